@@ -1,0 +1,4 @@
+#pragma once
+namespace vorn {
+int RunApp(int argc, char** argv);
+}

@@ -1,0 +1,88 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vorn {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(Clock& c)
+    : clock(c), time(c), scheduler(time), world(log, scheduler), scenes(world, log), previous_(g_current) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    Shutdown();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        std::fputs("vornstunts: no engine is running\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    Engine* saved = g_current;
+    g_current = this;
+    world.DestroyAll();
+    g_current = saved;
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void Engine::RunFrame() {
+    Engine* saved = g_current;
+    g_current = this;
+    auto systems = systems_;
+
+    int steps = time.BeginFrame();
+    for (auto* s : systems) s->PollInput();
+    scenes.Advance();
+    world.RunStarts();
+
+    for (int i = 0; i < steps; ++i) {
+        time.BeginFixedStep();
+        world.RunFixedUpdates();
+        for (auto* s : systems) s->FixedStep(Time::kFixedStep);
+        scheduler.NoteFixedStep();
+        scheduler.RunFixedStepPass();
+        time.EndFixedStep();
+    }
+
+    world.RunUpdates();
+    scheduler.RunFramePass();
+    for (auto* s : systems) s->AfterUpdate(time.DeltaTime());
+    world.RunLateUpdates();
+
+    for (auto* s : systems) s->Render();
+    scheduler.RunEndOfFramePass();
+
+    world.FlushDestroys();
+    scenes.RunPendingLoads();
+    for (auto* s : systems) s->EndFrame();
+    g_current = saved;
+}
+
+void Destroy(GameObject* object) { Engine::Current().world.Destroy(object); }
+void Destroy(Component* component) { Engine::Current().world.Destroy(component); }
+void DontDestroyOnLoad(GameObject& object) { Engine::Current().world.DontDestroyOnLoad(object); }
+
+}  // namespace vorn

@@ -1,0 +1,84 @@
+#pragma once
+// The engine: one instance per run (or per test), reached by game code through Engine::Current().
+//
+// It owns, in order of creation: the log, the time, the routine scheduler, the object world, the
+// scene loader, and the subsystems plugged in by the runners (physics, rendering, input, audio).
+// RunFrame is one pass of the frame loop:
+//
+//   read the clock; frame time = min(real delta, cap); scaled = frame time × time scale
+//   poll input
+//   advance scene loads (async progress, activation, unloads)
+//   first-frame hooks (Start) of behaviours that have not had one
+//   physics steps owed: step hooks → systems' step (vehicles, Bullet, contacts) → step waits
+//   frame hooks → routines waiting on frames or time → tweens → after-frame hooks
+//   render → end-of-frame waits
+//   destroy what was marked → loads asked by name
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/objects/World.h"
+#include "engine/routines/Scheduler.h"
+#include "engine/scenes/SceneLoader.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace vorn {
+
+// A part of the engine that joins the frame loop at fixed points. Systems are owned by whoever
+// adds them and must be removed before they go.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void PollInput() {}
+    virtual void FixedStep(double /*dt*/) {}  // after the FixedUpdate hooks of a step
+    virtual void AfterUpdate(double /*dt*/) {}  // after routines, before LateUpdate (tweens)
+    virtual void Render() {}
+    virtual void EndFrame() {}  // after destruction; the last thing in a frame
+};
+
+class Engine {
+public:
+    explicit Engine(Clock& clock);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine game code talks to. The most recently made engine that is still alive.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    void RunFrame();
+    void Shutdown();  // destroys every object with its hooks; idempotent
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    Clock& clock;
+    Log log;
+    Time time;
+    Scheduler scheduler;
+    World world;
+    SceneLoader scenes;
+
+private:
+    Engine* previous_ = nullptr;
+    std::vector<EngineSystem*> systems_;
+    bool shutDown_ = false;
+};
+
+// Shorthands for game code.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().world.FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Current().world.FindObjectsOfType<T>(includeInactive);
+}
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject& object);
+
+}  // namespace vorn

@@ -1,0 +1,432 @@
+#include "engine/objects/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log/Log.h"
+#include "engine/routines/Scheduler.h"
+
+namespace vorn {
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    if (!world_) return out;
+    for (GameObject* o : world_->AllObjects(true))
+        if (o->scene() == this && !o->transform().parent() && !o->IsMarkedForDestroy()) out.push_back(o);
+    return out;
+}
+
+World::World(Log& log, Scheduler& scheduler) : log_(log), scheduler_(scheduler) {}
+
+World::~World() {
+    // Free children before parents' bookkeeping goes away; hooks have run in DestroyAll already.
+    freeing_ = true;
+    for (auto& o : objects_) o->transform().children_.clear();
+    objects_.clear();
+}
+
+Scene& World::CreateScene(std::string name, int buildIndex, bool loaded) {
+    auto s = std::make_unique<Scene>();
+    s->world_ = this;
+    s->name_ = std::move(name);
+    s->buildIndex_ = buildIndex;
+    s->loaded_ = loaded;
+    scenes_.push_back(std::move(s));
+    return *scenes_.back();
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_)
+        if (s->loaded_ && !s->survivors_) out.push_back(s.get());
+    return out;
+}
+
+Scene* World::FindScene(std::string_view name) const {
+    for (auto& s : scenes_)
+        if (s->loaded_ && s->name_ == name) return s.get();
+    return nullptr;
+}
+
+Scene& World::SurvivorScene() {
+    if (!survivors_) {
+        survivors_ = &CreateScene("DontDestroyOnLoad", -1, true);
+        survivors_->survivors_ = true;
+    }
+    return *survivors_;
+}
+
+void World::SetSceneRecursive(GameObject& object, Scene* scene) {
+    object.scene_ = scene;
+    for (Transform* c : object.transform().children()) SetSceneRecursive(c->gameObject(), scene);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    // Only whole trees survive: the root takes its children along.
+    GameObject& root = object.transform().root()->gameObject();
+    SetSceneRecursive(root, &SurvivorScene());
+}
+
+void World::UnloadScene(Scene& scene) {
+    for (auto& o : objects_)
+        if (o->scene_ == &scene && !o->transform().parent()) Destroy(o.get());
+    FlushDestroys();
+    if (active_ == &scene) active_ = nullptr;
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; }),
+                  scenes_.end());
+    if (!active_) {
+        auto loaded = LoadedScenes();
+        if (!loaded.empty()) active_ = loaded.front();
+    }
+}
+
+// ---- creation and building ------------------------------------------------------------------
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    Scene* target = nullptr;
+    if (parent)
+        target = parent->gameObject().scene();
+    else if (!buildStack_.empty())
+        target = buildStack_.back();
+    else {
+        if (!active_) active_ = &CreateScene("Scene", -1, true);
+        target = active_;
+    }
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), target));
+    GameObject& o = *owned;
+    objects_.push_back(std::move(owned));
+    o.transform_ = o.AddComponent<Transform>();
+    if (!buildStack_.empty()) {
+        o.hooksDeferred_ = true;
+        buildMade_.back().push_back(Ref<GameObject>(&o));
+    }
+    if (parent) {
+        o.transform_->parent_ = parent;
+        parent->children_.push_back(o.transform_);
+        o.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+        if (parent->gameObject().hooksDeferred_ && !o.hooksDeferred_) {
+            // A child made under a tree that is still being built waits with it.
+            o.hooksDeferred_ = true;
+            if (!buildMade_.empty()) buildMade_.back().push_back(Ref<GameObject>(&o));
+        }
+    }
+    return o;
+}
+
+void World::BeginBuild(Scene* target) {
+    buildStack_.push_back(target ? target : active_);
+    buildMade_.emplace_back();
+}
+
+BuildBatch World::EndBuild() {
+    BuildBatch batch;
+    if (buildStack_.empty()) return batch;
+    buildStack_.pop_back();
+    batch.objects = std::move(buildMade_.back());
+    buildMade_.pop_back();
+    // A nested build belongs to the outer one: its hooks wait for the outer tree.
+    if (!buildMade_.empty()) {
+        auto& outer = buildMade_.back();
+        outer.insert(outer.end(), batch.objects.begin(), batch.objects.end());
+        return {};
+    }
+    return batch;
+}
+
+void World::Awaken(const BuildBatch& batch) {
+    for (auto& r : batch.objects)
+        if (r) r->hooksDeferred_ = false;
+    for (auto& r : batch.objects)
+        if (r && r->activeInHierarchy_ && !r->markedForDestroy_) RunEnableHooks(*r);
+}
+
+// ---- activation -----------------------------------------------------------------------------
+
+void World::Invoke(Behaviour& b, void (Behaviour::*hook)(), const char* hookName) {
+    try {
+        (b.*hook)();
+    } catch (const std::exception& e) {
+        log_.Error(std::string(hookName) + " of " + b.gameObject().name + " failed: " + e.what());
+    } catch (...) {
+        log_.Error(std::string(hookName) + " of " + b.gameObject().name + " failed");
+    }
+}
+
+void World::RunEnableHooks(GameObject& object) {
+    // Snapshot: hooks may add components to this object.
+    std::vector<Ref<Component>> comps;
+    for (auto& c : object.components_) comps.emplace_back(c.get());
+    for (auto& rc : comps) {
+        auto* b = dynamic_cast<Behaviour*>(rc.get());
+        if (!b || b->markedForDestroy_) continue;
+        if (!object.activeInHierarchy_) return;  // a hook deactivated the object
+        if (!b->awakened_) {
+            b->awakened_ = true;
+            Invoke(*b, &Behaviour::Awake, "Awake");
+        }
+        if (rc && b->enabled_ && !b->enabledHookRan_ && object.activeInHierarchy_) {
+            b->enabledHookRan_ = true;
+            Invoke(*b, &Behaviour::OnEnable, "OnEnable");
+        }
+    }
+}
+
+void World::RunDisableHooks(GameObject& object) {
+    std::vector<Ref<Component>> comps;
+    for (auto& c : object.components_) comps.emplace_back(c.get());
+    for (auto& rc : comps) {
+        auto* b = dynamic_cast<Behaviour*>(rc.get());
+        if (!b) continue;
+        scheduler_.StopAllOf(b);
+        if (b->enabledHookRan_) {
+            b->enabledHookRan_ = false;
+            Invoke(*b, &Behaviour::OnDisable, "OnDisable");
+        }
+    }
+}
+
+void World::Collect(GameObject& root, std::vector<GameObject*>& out) const {
+    out.push_back(&root);
+    for (Transform* c : root.transform().children()) Collect(c->gameObject(), out);
+}
+
+// Brings the subtree's activeInHierarchy flags up to date, running hooks where they change.
+void World::Activate(GameObject& root) {
+    std::vector<GameObject*> nodes;
+    Collect(root, nodes);
+    std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
+    for (auto& r : refs) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        Transform* p = o->transform().parent();
+        bool should = o->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+        if (should == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = should;
+        if (o->hooksDeferred_ || o->markedForDestroy_) continue;
+        if (should)
+            RunEnableHooks(*o);
+        else
+            RunDisableHooks(*o);
+    }
+}
+
+void World::SetActive(GameObject& object, bool active) {
+    if (object.activeSelf_ == active) return;
+    object.activeSelf_ = active;
+    Activate(object);
+}
+
+void World::OnParentChanged(GameObject& object, bool) { Activate(object); }
+
+void World::SetEnabled(Behaviour& b, bool enabled) {
+    if (b.enabled_ == enabled) return;
+    b.enabled_ = enabled;
+    GameObject& o = b.gameObject();
+    if (o.hooksDeferred_ || !o.activeInHierarchy_ || b.markedForDestroy_) return;
+    if (enabled && !b.enabledHookRan_) {
+        if (!b.awakened_) {
+            b.awakened_ = true;
+            Invoke(b, &Behaviour::Awake, "Awake");
+        }
+        b.enabledHookRan_ = true;
+        Invoke(b, &Behaviour::OnEnable, "OnEnable");
+    } else if (!enabled && b.enabledHookRan_) {
+        b.enabledHookRan_ = false;
+        Invoke(b, &Behaviour::OnDisable, "OnDisable");
+    }
+}
+
+void World::OnComponentAdded(GameObject& object, Component& component, unsigned hooks) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) return;
+    b->hooks_ = hooks;
+    startList_.push_back(b);
+    if (hooks & kHookUpdate) updateList_.push_back(b);
+    if (hooks & kHookLateUpdate) lateList_.push_back(b);
+    if (hooks & kHookFixedUpdate) fixedList_.push_back(b);
+    if (object.hooksDeferred_ || !object.activeInHierarchy_) return;
+    b->awakened_ = true;
+    Invoke(*b, &Behaviour::Awake, "Awake");
+    if (b->enabled_ && object.activeInHierarchy_ && !b->markedForDestroy_) {
+        b->enabledHookRan_ = true;
+        Invoke(*b, &Behaviour::OnEnable, "OnEnable");
+    }
+}
+
+// ---- finding --------------------------------------------------------------------------------
+
+bool World::Findable(const GameObject& o, bool includeInactive) const {
+    if (o.markedForDestroy_ || !o.scene_ || !o.scene_->loaded_) return false;
+    if (o.hooksDeferred_) return false;
+    return includeInactive || o.activeInHierarchy_;
+}
+
+GameObject* World::FindByName(std::string_view name) const {
+    for (auto& o : objects_)
+        if (Findable(*o, false) && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (Findable(*o, false) && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (Findable(*o, false) && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (includeInactive || o->activeInHierarchy_) out.push_back(o.get());
+    return out;
+}
+
+// ---- frame passes ---------------------------------------------------------------------------
+
+void World::RunStarts() {
+    // Behaviours made during this pass wait for the next frame.
+    std::size_t n = startList_.size();
+    std::vector<Behaviour*> pending(startList_.begin(), startList_.begin() + static_cast<long>(n));
+    for (Behaviour* b : pending) {
+        if (b->started_ || b->markedForDestroy_ || !b->awakened_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        if (b->hooks_ & kHookStart) Invoke(*b, &Behaviour::Start, "Start");
+    }
+    startList_.erase(std::remove_if(startList_.begin(), startList_.end(), [](Behaviour* b) { return b->started_; }),
+                     startList_.end());
+}
+
+namespace {
+template <class Fn>
+void Walk(std::vector<Behaviour*>& list, Fn&& fn) {
+    // Index walk up to the size at the start: behaviours added meanwhile start next frame anyway.
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (b->started() && !b->IsMarkedForDestroy() && b->isActiveAndEnabled()) fn(*b);
+    }
+}
+}  // namespace
+
+void World::RunFixedUpdates() {
+    Walk(fixedList_, [&](Behaviour& b) { Invoke(b, &Behaviour::FixedUpdate, "FixedUpdate"); });
+}
+void World::RunUpdates() {
+    Walk(updateList_, [&](Behaviour& b) { Invoke(b, &Behaviour::Update, "Update"); });
+}
+void World::RunLateUpdates() {
+    Walk(lateList_, [&](Behaviour& b) { Invoke(b, &Behaviour::LateUpdate, "LateUpdate"); });
+}
+
+// ---- destruction ----------------------------------------------------------------------------
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->markedForDestroy_) return;
+    object->markedForDestroy_ = true;
+    pendingObjects_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->markedForDestroy_) return;
+    if (dynamic_cast<Transform*>(component)) {
+        log_.Warning("a Transform cannot be destroyed on its own; destroy its object");
+        return;
+    }
+    component->markedForDestroy_ = true;
+    pendingComponents_.emplace_back(component);
+}
+
+void World::Teardown(GameObject& root) {
+    std::vector<GameObject*> nodes;
+    Collect(root, nodes);
+    for (GameObject* o : nodes) o->markedForDestroy_ = true;
+    // Deactivation hooks first, then destruction hooks, then routines go.
+    for (GameObject* o : nodes)
+        if (o->activeInHierarchy_ && !o->hooksDeferred_) RunDisableHooks(*o);
+    for (GameObject* o : nodes) {
+        std::vector<Behaviour*> bs;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) bs.push_back(b);
+        for (Behaviour* b : bs) {
+            scheduler_.StopAllOf(b);
+            if (b->awakened_) {
+                b->awakened_ = false;
+                Invoke(*b, &Behaviour::OnDestroy, "OnDestroy");
+            }
+            scheduler_.StopAllOf(b);
+        }
+    }
+}
+
+void World::FlushDestroys() {
+    // Hooks may destroy more; keep going until nothing is marked.
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        auto comps = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (auto& rc : comps) {
+            Component* c = rc.get();
+            if (!c) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                scheduler_.StopAllOf(b);
+                if (b->enabledHookRan_) {
+                    b->enabledHookRan_ = false;
+                    Invoke(*b, &Behaviour::OnDisable, "OnDisable");
+                }
+                if (b->awakened_) {
+                    b->awakened_ = false;
+                    Invoke(*b, &Behaviour::OnDestroy, "OnDestroy");
+                }
+                scheduler_.StopAllOf(b);
+            }
+        }
+        auto objs = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        std::vector<Ref<GameObject>> refs(objs.begin(), objs.end());
+        for (auto& r : refs)
+            if (r) Teardown(*r);
+        FreeDoomed();
+    }
+}
+
+void World::FreeDoomed() {
+    auto doomedComponent = [](Behaviour* b) { return b->IsMarkedForDestroy() || b->gameObject().IsMarkedForDestroy(); };
+    for (auto* list : {&startList_, &updateList_, &lateList_, &fixedList_})
+        list->erase(std::remove_if(list->begin(), list->end(), doomedComponent), list->end());
+
+    // Components destroyed on their own.
+    for (auto& o : objects_) {
+        if (o->markedForDestroy_) continue;
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->markedForDestroy_; }), cs.end());
+    }
+    // Whole objects: detach from surviving parents, then free.
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    for (auto& o : objects_) {
+        if (!o->markedForDestroy_) continue;
+        Transform* p = o->transform().parent();
+        if (p && !p->gameObject().markedForDestroy_) o->transform().DetachFromParent();
+        o->transform().children_.clear();
+        o->transform().parent_ = nullptr;
+        graveyard.push_back(std::move(o));
+    }
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    graveyard.clear();
+}
+
+void World::DestroyAll() {
+    for (auto& o : objects_)
+        if (!o->transform().parent()) Destroy(o.get());
+    FlushDestroys();
+    scenes_.clear();
+    active_ = survivors_ = nullptr;
+}
+
+}  // namespace vorn

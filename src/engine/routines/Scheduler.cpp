@@ -1,0 +1,176 @@
+#include "engine/routines/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/scenes/SceneLoader.h"
+#include "engine/time/Time.h"
+
+namespace vorn {
+
+Scheduler::~Scheduler() {
+    for (auto& [id, st] : routines_)
+        if (st->handle) st->handle.destroy();
+}
+
+RoutineHandle Scheduler::Start(Behaviour* owner, Routine routine, std::string name) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    auto owned = std::make_unique<RoutineState>();
+    RoutineState& st = *owned;
+    st.id = nextId_++;
+    st.scheduler = this;
+    st.name = std::move(name);
+    st.owner = owner;
+    if (owner) st.ownerLife = owner->life();
+    st.handle = h;
+    h.promise().state = &st;
+    std::uint64_t id = st.id;
+    routines_.emplace(id, std::move(owned));
+    order_.push_back(id);
+    Resume(st);
+    return Find(id) ? RoutineHandle(id) : RoutineHandle();
+}
+
+std::uint64_t Scheduler::StartChild(RoutineState& parent, Routine routine) {
+    std::string name = parent.name + "/child";
+    RoutineHandle h = Start(parent.owner, std::move(routine), std::move(name));
+    return h.id();
+}
+
+void Scheduler::Resume(RoutineState& st) {
+    st.running = true;
+    st.wait = WaitState{};
+    st.handle.resume();
+    st.running = false;
+    if (st.handle.done() || st.stopRequested) Finish(st.id);
+}
+
+void Scheduler::Finish(std::uint64_t id) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) return;
+    std::unique_ptr<RoutineState> st = std::move(it->second);
+    routines_.erase(it);
+    st->done = true;
+    // Destroying the frame runs the routine's scope guards.
+    if (st->handle) st->handle.destroy();
+    st->handle = {};
+    // Routines waiting on this one carry on at once, as if it had returned.
+    for (std::uint64_t w : st->waiters) {
+        RoutineState* ws = Find(w);
+        if (ws && !ws->running && !ws->stopRequested && ws->wait.kind == WaitKind::Routine && ws->wait.routine == id)
+            Resume(*ws);
+    }
+}
+
+void Scheduler::Stop(std::uint64_t id) {
+    RoutineState* st = Find(id);
+    if (!st) return;
+    if (st->running)
+        st->stopRequested = true;  // freed once it suspends
+    else
+        Finish(id);
+}
+
+void Scheduler::StopAllOf(const Behaviour* owner) {
+    if (!owner) return;
+    std::vector<std::uint64_t> ids;
+    for (std::uint64_t id : order_)
+        if (RoutineState* st = Find(id); st && st->owner == owner) ids.push_back(id);
+    for (std::uint64_t id : ids) Stop(id);
+}
+
+bool Scheduler::IsRunning(std::uint64_t id) const {
+    RoutineState* st = Find(id);
+    return st && !st->stopRequested;
+}
+
+RoutineState* Scheduler::Find(std::uint64_t id) const {
+    auto it = routines_.find(id);
+    return it == routines_.end() ? nullptr : it->second.get();
+}
+
+std::size_t Scheduler::CountOf(const Behaviour* owner) const {
+    std::size_t n = 0;
+    for (auto& [id, st] : routines_)
+        if (st->owner == owner && !st->stopRequested) ++n;
+    return n;
+}
+
+void Scheduler::BeginWait(RoutineState& st, WaitState wait) {
+    wait.frame = time_.FrameCount();
+    wait.step = steps_;
+    if (wait.kind == WaitKind::ScaledSeconds) wait.start = time_.FrameScaledTime();
+    if (wait.kind == WaitKind::RealSeconds) wait.start = time_.FrameRealtime();
+    if (wait.kind == WaitKind::EndOfFrame) wait.step = endPasses_;
+    st.wait = std::move(wait);
+}
+
+void Scheduler::AddWaiter(std::uint64_t awaited, std::uint64_t waiter) {
+    if (RoutineState* st = Find(awaited)) st->waiters.push_back(waiter);
+}
+
+bool Scheduler::Ready(const RoutineState& st) const {
+    const WaitState& w = st.wait;
+    // A small tolerance absorbs rounding in the summed frame times.
+    constexpr double kEps = 1e-9;
+    switch (w.kind) {
+        case WaitKind::None: return false;
+        case WaitKind::Frame: return time_.FrameCount() > w.frame;
+        case WaitKind::ScaledSeconds:
+            return time_.FrameCount() > w.frame && time_.FrameScaledTime() - w.start + kEps >= w.length;
+        case WaitKind::RealSeconds:
+            return time_.FrameCount() > w.frame && time_.FrameRealtime() - w.start + kEps >= w.length;
+        case WaitKind::Until: return time_.FrameCount() > w.frame && (!w.until || w.until());
+        case WaitKind::Operation: return !w.operation || w.operation->isDone;
+        case WaitKind::Routine: return !IsRunning(w.routine);
+        case WaitKind::EndOfFrame: return w.step < endPasses_;
+        case WaitKind::FixedStep: return steps_ > w.step;
+    }
+    return false;
+}
+
+void Scheduler::RunPass(bool (*accepts)(WaitKind)) {
+    std::vector<std::uint64_t> ids = order_;
+    for (std::uint64_t id : ids) {
+        RoutineState* st = Find(id);
+        if (!st || st->running || st->stopRequested || !accepts(st->wait.kind)) continue;
+        if (st->owner && (!st->ownerLife || !st->ownerLife->alive)) {
+            Finish(id);
+            continue;
+        }
+        if (Ready(*st)) Resume(*st);
+    }
+    order_.erase(std::remove_if(order_.begin(), order_.end(), [&](std::uint64_t id) { return !Find(id); }),
+                 order_.end());
+}
+
+void Scheduler::RunFramePass() {
+    RunPass([](WaitKind k) {
+        return k == WaitKind::Frame || k == WaitKind::ScaledSeconds || k == WaitKind::RealSeconds ||
+               k == WaitKind::Until || k == WaitKind::Operation || k == WaitKind::Routine;
+    });
+}
+
+void Scheduler::RunFixedStepPass() {
+    RunPass([](WaitKind k) { return k == WaitKind::FixedStep; });
+}
+
+void Scheduler::RunEndOfFramePass() {
+    ++endPasses_;
+    RunPass([](WaitKind k) { return k == WaitKind::EndOfFrame; });
+}
+
+std::vector<RoutineInfo> Scheduler::Live() const {
+    std::vector<RoutineInfo> out;
+    for (std::uint64_t id : order_)
+        if (RoutineState* st = Find(id)) {
+            std::string owner;
+            if (st->owner && st->ownerLife && st->ownerLife->alive) owner = st->owner->gameObject().name;
+            out.push_back({id, st->name, owner, st->wait.kind});
+        }
+    return out;
+}
+
+}  // namespace vorn

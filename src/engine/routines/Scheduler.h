@@ -1,0 +1,87 @@
+#pragma once
+// Owns every running routine and resumes them at their phase of the frame.
+//
+// Lists are never changed while walked: each pass works on a copy of the live ids, and a routine
+// stopped while it is on the stack (it stopped itself, or deactivated its own object) is only
+// marked and its frame destroyed once it has suspended.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/objects/Ref.h"
+#include "engine/routines/Routine.h"
+
+namespace vorn {
+
+class Time;
+class Scheduler;
+
+struct RoutineState {
+    std::uint64_t id = 0;
+    Scheduler* scheduler = nullptr;
+    std::string name;
+    Behaviour* owner = nullptr;
+    std::shared_ptr<Life> ownerLife;
+    Routine::Handle handle;
+    WaitState wait;
+    bool running = false;         // on the stack right now
+    bool stopRequested = false;
+    bool done = false;
+    std::vector<std::uint64_t> waiters;  // routines awaiting this one
+};
+
+struct RoutineInfo {
+    std::uint64_t id;
+    std::string name;
+    std::string owner;  // owner's object name
+    WaitKind waiting;
+};
+
+class Scheduler {
+public:
+    explicit Scheduler(const Time& time) : time_(time) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Adopts the frame and runs it up to its first wait. Returns an empty handle when the
+    // routine finished within the call.
+    RoutineHandle Start(Behaviour* owner, Routine routine, std::string name);
+    void Stop(std::uint64_t id);
+    void StopAllOf(const Behaviour* owner);
+    bool IsRunning(std::uint64_t id) const;
+
+    // Phases of the frame.
+    void RunFramePass();      // frame, timed, condition, routine and operation waits
+    void RunFixedStepPass();  // after a physics step
+    void RunEndOfFramePass();
+    void NoteFixedStep() { ++steps_; }
+
+    std::vector<RoutineInfo> Live() const;
+    std::size_t Count() const { return routines_.size(); }
+    std::size_t CountOf(const Behaviour* owner) const;
+
+    // Used by the wait objects and the Routine awaiter.
+    void BeginWait(RoutineState& state, WaitState wait);
+    std::uint64_t StartChild(RoutineState& parent, Routine routine);
+    void AddWaiter(std::uint64_t awaited, std::uint64_t waiter);
+    RoutineState* Find(std::uint64_t id) const;
+    std::uint64_t stepCount() const { return steps_; }
+
+private:
+    void Resume(RoutineState& state);
+    void Finish(std::uint64_t id);
+    bool Ready(const RoutineState& state) const;
+    void RunPass(bool (*accepts)(WaitKind));
+
+    const Time& time_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::uint64_t> order_;  // start order, for deterministic passes
+    std::uint64_t nextId_ = 1;
+    std::uint64_t steps_ = 0;
+    std::uint64_t endPasses_ = 0;
+};
+
+}  // namespace vorn

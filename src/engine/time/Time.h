@@ -1,0 +1,69 @@
+#pragma once
+// Frame and physics time, read from an injectable clock.
+//
+// The frame time is the real time since the last frame, capped; scaled time is that times the
+// time scale. Physics runs in fixed steps of 0.02 s of scaled time, at most maxCatchUpSteps per
+// frame; slow motion runs fewer steps of the same length, so suspension and contacts stay stable.
+// Game code reads these through the static accessors, which answer for the running engine.
+#include <cstdint>
+
+namespace vorn {
+
+class Clock;
+
+class Time {
+public:
+    static constexpr double kFixedStep = 0.02;
+    static constexpr double kDefaultFrameCap = 0.1;
+    static constexpr int kDefaultCatchUpSteps = 5;
+
+    explicit Time(const Clock& clock);
+
+    // Called by the engine at the start of each frame; returns the number of physics steps owed.
+    int BeginFrame();
+    void BeginFixedStep();
+    void EndFixedStep();
+
+    // The engine's own readings.
+    double DeltaTime() const { return inFixedStep_ ? kFixedStep : delta_; }
+    double UnscaledDeltaTime() const { return inFixedStep_ ? kFixedStep : unscaledDelta_; }
+    double ScaledTime() const { return inFixedStep_ ? fixedTime_ : time_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    double Realtime() const;  // raw clock since start, uncapped, read live
+    double FrameRealtime() const { return frameReal_; }  // raw clock at the start of this frame
+    double FrameScaledTime() const { return time_; }  // scaled time of this frame, even inside a step
+    double FixedTime() const { return fixedTime_; }
+    double TimeScale() const { return timeScale_; }
+    void SetTimeScaleValue(double s) { timeScale_ = s < 0 ? 0 : s; }
+    std::uint64_t FrameCount() const { return frame_; }
+    double frameCap = kDefaultFrameCap;
+    int maxCatchUpSteps = kDefaultCatchUpSteps;
+
+    // Static accessors for game code: the running engine's time.
+    static double deltaTime();
+    static double unscaledDeltaTime();
+    static double time();
+    static double unscaledTime();
+    static double realtimeSinceStartup();
+    static double fixedDeltaTime() { return kFixedStep; }
+    static double timeScale();
+    static void SetTimeScale(double scale);
+    static std::uint64_t frameCount();
+
+private:
+    const Clock& clock_;
+    double origin_ = 0;
+    double frameReal_ = 0;
+    double last_ = 0;
+    double delta_ = 0;
+    double unscaledDelta_ = 0;
+    double time_ = 0;
+    double unscaledTime_ = 0;
+    double fixedTime_ = 0;
+    double accumulator_ = 0;
+    double timeScale_ = 1;
+    bool inFixedStep_ = false;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace vorn

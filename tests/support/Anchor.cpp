@@ -1,0 +1,1 @@
+namespace vorn::test { int anchor = 0; }
