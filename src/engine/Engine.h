@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/objects/ObjectTemplate.h"
 #include "engine/objects/World.h"
 #include "engine/routines/Scheduler.h"
 #include "engine/scenes/SceneLoader.h"

@@ -430,3 +430,50 @@ void World::DestroyAll() {
 }
 
 }  // namespace vorn
+
+#include "engine/Engine.h"
+#include "engine/objects/ObjectTemplate.h"
+
+namespace vorn {
+
+namespace {
+GameObject* InstantiateImpl(const ObjectTemplate& tpl, const glm::vec3* position, const glm::quat* rotation,
+                            Transform* parent) {
+    World& world = Engine::Current().world;
+    if (!tpl) {
+        world.log().Error("Instantiate: the template " + (tpl.name().empty() ? std::string("(none)") : tpl.name()) +
+                          " is empty");
+        return nullptr;
+    }
+    world.BeginBuild(parent ? parent->gameObject().scene() : world.activeScene());
+    GameObject* root = nullptr;
+    try {
+        root = (*tpl.builder())();
+    } catch (const std::exception& e) {
+        world.log().Error("Instantiate: building " + tpl.name() + " failed: " + e.what());
+    }
+    BuildBatch batch = world.EndBuild();
+    if (!root) {
+        for (auto& r : batch.objects)
+            if (r && !r->transform().parent()) world.Destroy(r.get());
+        world.log().Error("Instantiate: the template " + tpl.name() + " made no object");
+        return nullptr;
+    }
+    if (parent) root->transform().SetParent(parent, false);
+    if (position) root->transform().SetPosition(*position);
+    if (rotation) root->transform().SetRotation(*rotation);
+    world.Awaken(batch);
+    return root;
+}
+}  // namespace
+
+GameObject* Instantiate(const ObjectTemplate& tpl, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+    return InstantiateImpl(tpl, &position, &rotation, parent);
+}
+
+GameObject* Instantiate(const ObjectTemplate& tpl, Transform* parent) {
+    return InstantiateImpl(tpl, nullptr, nullptr, parent);
+}
+
+}  // namespace vorn

@@ -1,1 +1,0 @@
-namespace vorn::test { int anchor = 0; }
