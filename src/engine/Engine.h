@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/objects/World.h"
 #include "engine/routines/Scheduler.h"
@@ -68,6 +69,7 @@ public:
     World world;
     SceneLoader scenes;
     KeyValueStore prefs;
+    Device device;
     std::string dataFolder;  // empty until UseDataFolder succeeds
 
 private:
