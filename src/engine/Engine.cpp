@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/storage/Files.h"
+
 namespace vorn {
 
 namespace {
@@ -12,7 +14,8 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(Clock& c)
-    : clock(c), time(c), scheduler(time), world(log, scheduler), scenes(world, log), previous_(g_current) {
+    : clock(c), time(c), scheduler(time), world(log, scheduler), scenes(world, log), prefs(log), device(log),
+      previous_(g_current) {
     g_current = this;
 }
 
@@ -46,6 +49,17 @@ void Engine::AddSystem(EngineSystem* system) {
 
 void Engine::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void Engine::UseDataFolder(const std::string& dir) {
+    std::string reason;
+    if (!CreateDirectories(dir, &reason)) {
+        log.Error("data folder: " + reason + "; progress is kept in memory only");
+        return;
+    }
+    dataFolder = dir;
+    log.OpenFile(JoinPath(dir, "vornstunts.log"));
+    prefs.Open(JoinPath(dir, "prefs.json"));
 }
 
 void Engine::RunFrame() {

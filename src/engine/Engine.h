@@ -15,13 +15,16 @@
 //   destroy what was marked → loads asked by name
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/objects/ObjectTemplate.h"
 #include "engine/objects/World.h"
 #include "engine/routines/Scheduler.h"
 #include "engine/scenes/SceneLoader.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
@@ -56,12 +59,19 @@ public:
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
 
+    // Keeps the log (vornstunts.log) and the per-user store (prefs.json) in dir, creating it.
+    // A folder that cannot be made is logged as an error; the run then keeps progress in memory.
+    void UseDataFolder(const std::string& dir);
+
     Clock& clock;
     Log log;
     Time time;
     Scheduler scheduler;
     World world;
     SceneLoader scenes;
+    KeyValueStore prefs;
+    Device device;
+    std::string dataFolder;  // empty until UseDataFolder succeeds
 
 private:
     Engine* previous_ = nullptr;

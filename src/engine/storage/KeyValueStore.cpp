@@ -1,0 +1,200 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <climits>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/storage/Files.h"
+
+namespace vorn {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int kMaxAsideNumber = 999;
+constexpr std::size_t kMaxKeyInMessage = 60;
+
+// Keys come from JSON or game code; quote and clip them before they go into a log line.
+std::string Quoted(std::string_view key) {
+    std::string clipped(key.substr(0, kMaxKeyInMessage));
+    std::string out = json(clipped).dump(-1, ' ', false, json::error_handler_t::replace);
+    if (key.size() > kMaxKeyInMessage) out += "...";
+    return out;
+}
+
+bool IsValidKey(std::string_view key) {
+    // The writer refuses strings that are not UTF-8; find out before the value is taken in.
+    try {
+        (void)json(std::string(key)).dump();
+        return true;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
+std::optional<std::map<std::string, int, std::less<>>> Parse(const std::string& text, std::string& reason) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        reason = "not valid JSON at byte " + std::to_string(e.byte);
+        return std::nullopt;
+    } catch (const json::exception&) {
+        reason = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        reason = "not a JSON object";
+        return std::nullopt;
+    }
+    std::map<std::string, int, std::less<>> values;
+    for (auto& [key, value] : doc.items()) {
+        if (!value.is_number_integer()) {
+            reason = "the value of " + Quoted(key) + " is not an integer";
+            return std::nullopt;
+        }
+        bool fits = value.is_number_unsigned()
+                        ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                        : value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
+        if (!fits) {
+            reason = "the value of " + Quoted(key) + " does not fit an int";
+            return std::nullopt;
+        }
+        values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
+    }
+    return values;
+}
+
+}  // namespace
+
+bool KeyValueStore::Open(const std::string& path) {
+    if (open_) {
+        // Switching files: the old file holds its values already, unless a write is still owed.
+        Save();
+        values_.clear();
+    }
+    auto pending = std::move(values_);
+    values_.clear();
+    path_ = path;
+    open_ = true;
+    owed_ = false;
+    lastFailure_.clear();
+    Load();
+    for (auto& [key, value] : pending) values_.insert_or_assign(key, value);
+    if (!pending.empty()) Persist();
+    return loadedCleanly_;
+}
+
+void KeyValueStore::Load() {
+    loadedCleanly_ = true;
+    if (!PathExists(path_)) return;
+    std::string reason;
+    auto text = ReadFile(path_, &reason, kMaxFileBytes);
+    if (text) {
+        if (auto parsed = Parse(*text, reason)) {
+            values_ = std::move(*parsed);
+            return;
+        }
+    }
+    loadedCleanly_ = false;
+    MoveAside(reason);
+}
+
+void KeyValueStore::MoveAside(const std::string& reason) {
+    // Keep the bad file for a bug report instead of overwriting it with the next save.
+    std::string moveError = "every name up to .corrupt." + std::to_string(kMaxAsideNumber) + " is taken";
+    for (int n = 0; n <= kMaxAsideNumber; ++n) {
+        std::string aside = path_ + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        if (PathExists(aside)) continue;
+        if (MovePath(path_, aside, &moveError)) {
+            log_.Warning("prefs: store file " + path_ + " is unusable (" + reason + "); moved it to " + aside +
+                         ", starting empty");
+            return;
+        }
+        break;
+    }
+    log_.Warning("prefs: store file " + path_ + " is unusable (" + reason + ") and could not be moved aside (" +
+                 moveError + "); starting empty");
+}
+
+bool KeyValueStore::Persist() {
+    if (!open_) return true;
+    json doc = json::object();
+    for (auto& [key, value] : values_) doc[key] = value;
+    std::string text;
+    std::string failure;
+    try {
+        text = doc.dump(2) + "\n";
+    } catch (const json::exception& e) {
+        failure = std::string("cannot encode the store: ") + e.what();
+    }
+    if (failure.empty() && text.size() > kMaxFileBytes)
+        failure = "the store would be larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    if (failure.empty() && !WriteFileAtomic(path_, text, &failure) && failure.empty()) failure = "unknown failure";
+    if (failure.empty()) {
+        if (!lastFailure_.empty()) log_.Info("prefs: saved " + path_ + " again");
+        lastFailure_.clear();
+        owed_ = false;
+        return true;
+    }
+    owed_ = true;
+    if (failure != lastFailure_) log_.Error("prefs: could not save " + path_ + ": " + failure);
+    lastFailure_ = failure;
+    return false;
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value && !owed_) return;
+    if (it == values_.end() && !IsValidKey(key)) {
+        log_.Warning("prefs: key " + Quoted(key) + " is not valid UTF-8; not stored");
+        return;
+    }
+    if (it == values_.end())
+        values_.emplace(std::string(key), value);
+    else
+        it->second = value;
+    Persist();
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end() && !owed_) return;
+    if (it != values_.end()) values_.erase(it);
+    Persist();
+}
+
+void KeyValueStore::DeleteAll() {
+    if (values_.empty() && !owed_) return;
+    values_.clear();
+    Persist();
+}
+
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
+bool KeyValueStore::Save() { return !owed_ || Persist(); }
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Engine::Current().prefs.GetInt(key, defaultValue); }
+void PlayerPrefs::SetInt(std::string_view key, int value) { Engine::Current().prefs.SetInt(key, value); }
+bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().prefs.HasKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().prefs.DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { Engine::Current().prefs.DeleteAll(); }
+bool PlayerPrefs::Save() { return Engine::Current().prefs.Save(); }
+
+}  // namespace vorn

@@ -1,0 +1,80 @@
+#pragma once
+// Per-user integer storage: unlocked levels, coins, settings.
+//
+// The store lives in memory until Open(path) backs it with a file; from then on every change
+// rewrites the whole file atomically, so progress survives a crash or a killed process at any
+// moment. The file is a JSON object of integers. A file that cannot be used (unreadable, not JSON,
+// not an object, a value that is not an int, absurdly large) is moved aside next to it as
+// "<name>.corrupt" (or "<name>.corrupt.N" when taken) with a warning, and the store starts empty
+// rather than refusing to run. A failed write is logged as an error; the value stays in memory and
+// the next change (or Save) tries again.
+//
+// Owned by the Engine and used from the main thread only; game code reaches the running engine's
+// store through PlayerPrefs.
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+class Log;
+
+class KeyValueStore {
+public:
+    // A store file beyond this is not a store file. Writes that would exceed it are refused, so
+    // the store never writes a file it would refuse to read back.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
+    explicit KeyValueStore(Log& log) : log_(log) {}
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Loads the file (a missing one is an empty store) and persists to it from now on. Values set
+    // before the first Open are newer than the file and are kept over it. Opening another file
+    // while one is open switches to it: the values then come from the new file only. Returns false
+    // when the file was unusable and moved aside.
+    bool Open(const std::string& path);
+    bool isOpen() const { return open_; }
+    const std::string& path() const { return path_; }
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    std::vector<std::string> Keys() const;  // sorted
+    std::size_t size() const { return values_.size(); }
+
+    // Writes now if a write is owed (after a failure). True when the file holds what memory holds,
+    // or when no file is open.
+    bool Save();
+    bool saved() const { return !owed_; }
+
+private:
+    void Load();
+    bool Persist();
+    void MoveAside(const std::string& reason);
+
+    Log& log_;
+    std::map<std::string, int, std::less<>> values_;
+    std::string path_;
+    std::string lastFailure_;  // the failure last logged, so a failing disk does not flood the log
+    bool open_ = false;
+    bool owed_ = false;
+    bool loadedCleanly_ = true;
+};
+
+// Game code's view of the running engine's store.
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    static bool Save();
+};
+
+}  // namespace vorn
