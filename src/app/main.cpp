@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) { return vorn::RunMain(argc, argv, std::cin, std::cout, std::cerr); }

@@ -62,6 +62,10 @@ void Engine::UseDataFolder(const std::string& dir) {
     prefs.Open(JoinPath(dir, "prefs.json"));
 }
 
+void Engine::DrainDispatcher() {
+    dispatcher.Drain([this](const std::string& what) { log.Error("a posted callback failed: " + what); });
+}
+
 void Engine::RunFrame() {
     Engine* saved = g_current;
     g_current = this;
@@ -69,6 +73,8 @@ void Engine::RunFrame() {
 
     int steps = time.BeginFrame();
     for (auto* s : systems) s->PollInput();
+    input.BeginFrame();
+    DrainDispatcher();
     scenes.Advance();
     world.RunStarts();
 

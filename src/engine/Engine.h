@@ -6,7 +6,7 @@
 // RunFrame is one pass of the frame loop:
 //
 //   read the clock; frame time = min(real delta, cap); scaled = frame time × time scale
-//   poll input
+//   poll input; run callbacks posted from other threads
 //   advance scene loads (async progress, activation, unloads)
 //   first-frame hooks (Start) of behaviours that have not had one
 //   physics steps owed: step hooks → systems' step (vehicles, Bullet, contacts) → step waits
@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/objects/ObjectTemplate.h"
 #include "engine/objects/World.h"
+#include "engine/routines/Dispatcher.h"
 #include "engine/routines/Scheduler.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/storage/KeyValueStore.h"
@@ -54,6 +56,7 @@ public:
     static bool HasCurrent();
 
     void RunFrame();
+    void DrainDispatcher();
     void Shutdown();  // destroys every object with its hooks; idempotent
 
     void AddSystem(EngineSystem* system);
@@ -72,6 +75,8 @@ public:
     KeyValueStore prefs;
     Device device;
     std::string dataFolder;  // empty until UseDataFolder succeeds
+    Input input;
+    Dispatcher dispatcher;  // callbacks from other threads, run on the main thread each frame
 
 private:
     Engine* previous_ = nullptr;

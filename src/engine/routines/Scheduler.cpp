@@ -28,7 +28,7 @@ RoutineHandle Scheduler::Start(Behaviour* owner, Routine routine, std::string na
     h.promise().state = &st;
     std::uint64_t id = st.id;
     routines_.emplace(id, std::move(owned));
-    order_.push_back(id);
+    order_.push_back(&st);
     Resume(st);
     return Find(id) ? RoutineHandle(id) : RoutineHandle();
 }
@@ -50,8 +50,10 @@ void Scheduler::Resume(RoutineState& st) {
 void Scheduler::Finish(std::uint64_t id) {
     auto it = routines_.find(id);
     if (it == routines_.end()) return;
-    std::unique_ptr<RoutineState> st = std::move(it->second);
+    std::unique_ptr<RoutineState> owned = std::move(it->second);
+    RoutineState* st = owned.get();
     routines_.erase(it);
+    graveyard_.push_back(std::move(owned));
     st->done = true;
     // Destroying the frame runs the routine's scope guards.
     if (st->handle) st->handle.destroy();
@@ -62,6 +64,12 @@ void Scheduler::Finish(std::uint64_t id) {
         if (ws && !ws->running && !ws->stopRequested && ws->wait.kind == WaitKind::Routine && ws->wait.routine == id)
             Resume(*ws);
     }
+    if (passDepth_ == 0) Sweep();
+}
+
+void Scheduler::Sweep() {
+    order_.erase(std::remove_if(order_.begin(), order_.end(), [](RoutineState* s) { return s->done; }), order_.end());
+    graveyard_.clear();
 }
 
 void Scheduler::Stop(std::uint64_t id) {
@@ -76,8 +84,8 @@ void Scheduler::Stop(std::uint64_t id) {
 void Scheduler::StopAllOf(const Behaviour* owner) {
     if (!owner) return;
     std::vector<std::uint64_t> ids;
-    for (std::uint64_t id : order_)
-        if (RoutineState* st = Find(id); st && st->owner == owner) ids.push_back(id);
+    for (RoutineState* st : order_)
+        if (!st->done && st->owner == owner) ids.push_back(st->id);
     for (std::uint64_t id : ids) Stop(id);
 }
 
@@ -132,18 +140,17 @@ bool Scheduler::Ready(const RoutineState& st) const {
 }
 
 void Scheduler::RunPass(bool (*accepts)(WaitKind)) {
-    std::vector<std::uint64_t> ids = order_;
-    for (std::uint64_t id : ids) {
-        RoutineState* st = Find(id);
-        if (!st || st->running || st->stopRequested || !accepts(st->wait.kind)) continue;
+    ++passDepth_;
+    std::vector<RoutineState*> snapshot = order_;
+    for (RoutineState* st : snapshot) {
+        if (st->done || st->running || st->stopRequested || !accepts(st->wait.kind)) continue;
         if (st->owner && (!st->ownerLife || !st->ownerLife->alive)) {
-            Finish(id);
+            Finish(st->id);
             continue;
         }
         if (Ready(*st)) Resume(*st);
     }
-    order_.erase(std::remove_if(order_.begin(), order_.end(), [&](std::uint64_t id) { return !Find(id); }),
-                 order_.end());
+    if (--passDepth_ == 0) Sweep();
 }
 
 void Scheduler::RunFramePass() {
@@ -164,11 +171,11 @@ void Scheduler::RunEndOfFramePass() {
 
 std::vector<RoutineInfo> Scheduler::Live() const {
     std::vector<RoutineInfo> out;
-    for (std::uint64_t id : order_)
-        if (RoutineState* st = Find(id)) {
+    for (RoutineState* st : order_)
+        if (!st->done) {
             std::string owner;
             if (st->owner && st->ownerLife && st->ownerLife->alive) owner = st->owner->gameObject().name;
-            out.push_back({id, st->name, owner, st->wait.kind});
+            out.push_back({st->id, st->name, owner, st->wait.kind});
         }
     return out;
 }

@@ -75,10 +75,14 @@ private:
     void Finish(std::uint64_t id);
     bool Ready(const RoutineState& state) const;
     void RunPass(bool (*accepts)(WaitKind));
+    void Sweep();
 
     const Time& time_;
     std::unordered_map<std::uint64_t, std::unique_ptr<RoutineState>> routines_;
-    std::vector<std::uint64_t> order_;  // start order, for deterministic passes
+    std::vector<RoutineState*> order_;  // start order, for deterministic passes
+    // Finished states are kept until no pass is walking a snapshot that may point at them.
+    std::vector<std::unique_ptr<RoutineState>> graveyard_;
+    int passDepth_ = 0;
     std::uint64_t nextId_ = 1;
     std::uint64_t steps_ = 0;
     std::uint64_t endPasses_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/SceneFixture.h"
 
 namespace vorn {
@@ -286,6 +288,27 @@ TEST_F(Routines, LiveListNamesRoutinesAndOwners) {
     EXPECT_EQ(live[0].name, "steps");
     EXPECT_EQ(live[0].owner, "host");
     EXPECT_EQ(live[0].waiting, WaitKind::Frame);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST_F(Routines, PostedCallbacksRunOnTheMainThreadInTheNextFrame) {
+    std::thread::id main = std::this_thread::get_id();
+    std::vector<std::thread::id> ranOn;
+    std::thread worker([&] {
+        engine.dispatcher.Post([&] { ranOn.push_back(std::this_thread::get_id()); });
+        engine.dispatcher.Post([] { throw std::runtime_error("late reply"); });
+        engine.dispatcher.Post([&] { ranOn.push_back(std::this_thread::get_id()); });
+    });
+    worker.join();
+    EXPECT_TRUE(ranOn.empty());
+    Frame();
+    EXPECT_EQ(ranOn, (std::vector<std::thread::id>{main, main}));
+    EXPECT_TRUE(LogHas("a posted callback failed: late reply"));
 }
 
 }  // namespace

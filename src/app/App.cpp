@@ -1,0 +1,139 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/ScriptRunner.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/GameScenes.h"
+#include "Version.h"
+
+namespace vorn {
+
+namespace {
+// The headless demo: start-up and whatever the first scenes lead to, printing each scene change.
+const char* kDemoScript = R"(# headless demo
+wait 8
+state
+)";
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {
+    if (options_.fast) {
+        auto manual = std::make_unique<ManualClock>();
+        manual_ = manual.get();
+        clock_ = std::move(manual);
+    } else {
+        clock_ = std::make_unique<SystemClock>();
+    }
+    engine_ = std::make_unique<Engine>(*clock_);
+    engine_->log.SetEcho(!options_.script.has_value());
+
+    // Where saves, settings and the log live.
+    if (auto dir = PrepareDataFolder(options_.dataDir.value_or(""), engine_->log)) engine_->UseDataFolder(*dir);
+    if (options_.memoryMb) engine_->device.OverrideSystemMemory(*options_.memoryMb);
+    if (options_.offline) engine_->device.OverrideReachability(NetworkReachability::NotReachable);
+
+    RegisterGameScenes(*engine_);
+}
+
+App::~App() { engine_->Shutdown(); }
+
+bool App::Start() {
+    const auto& list = engine_->scenes.buildList();
+    std::string first = options_.startScene ? *options_.startScene : (list.empty() ? "" : list.front().name);
+    if (first.empty()) {
+        engine_->log.Warning("the build list is empty: nothing to load");
+        return true;
+    }
+    return engine_->scenes.LoadNow(first);
+}
+
+void App::Frame() {
+    if (manual_) {
+        manual_->Advance(kFrame);
+    } else {
+        // Pace to real time so that script waits and the demo run at the game's speed.
+        double now = clock_->Now();
+        if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+        nextFrameAt_ = std::max(nextFrameAt_, now) + kFrame;
+    }
+    engine_->RunFrame();
+}
+
+bool App::quitRequested() const { return engine_->device.quitRequested(); }
+
+nlohmann::ordered_json App::State() const {
+    using json = nlohmann::ordered_json;
+    Engine& e = *engine_;
+    json s;
+    s["scene"] = e.scenes.activeSceneName();
+    s["scenes"] = e.scenes.loadedSceneNames();
+    s["timeScale"] = e.time.TimeScale();
+
+    // UI objects are those with a rectangle transform; names are unique within a scene.
+    json active = json::array();
+    json texts = json::object();
+    for (GameObject* o : e.world.AllObjects(false)) {
+        if (o->IsMarkedForDestroy() || !o->scene() || !o->scene()->isLoaded()) continue;
+        if (o->GetComponent<RectTransform>()) active.push_back(o->name);
+        if (auto* t = o->GetComponent<Text>(); t && t->isActiveAndEnabled()) texts[o->name] = t->text;
+    }
+    s["active"] = std::move(active);
+    s["texts"] = std::move(texts);
+    s["log"] = e.log.Last(50);
+    return s;
+}
+
+int RunHeadless(App& app, std::ostream& out, std::ostream& err) {
+    ScriptRunner runner(app, out, err);
+    if (!app.Start()) {
+        err << "vornstunts: nothing to run\n";
+        return 1;
+    }
+    const auto& script = app.options().script;
+    if (!script) {
+        runner.announceScenes = true;
+        std::istringstream demo(kDemoScript);
+        return runner.Run(demo);
+    }
+    if (*script == "-") return runner.Run(std::cin);
+    std::ifstream file(*script);
+    if (!file) {
+        err << "vornstunts: cannot read script " << *script << '\n';
+        return 2;
+    }
+    return runner.Run(file);
+}
+
+int RunMain(int argc, char** argv, std::istream&, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        err << "vornstunts: " << parsed.error << "\n(see vornstunts --help)\n";
+        return 2;
+    }
+    const AppOptions& o = parsed.options;
+    if (o.help) {
+        out << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        out << "vornstunts " << VORN_VERSION << '\n';
+        return 0;
+    }
+    if (o.screenshot) {
+        err << "vornstunts: --screenshot needs the renderer, which this build does not have yet\n";
+        return 2;
+    }
+    if (!o.headless) err << "vornstunts: this build has no window yet; running the headless demo\n";
+    App app(o);
+    return RunHeadless(app, out, err);
+}
+
+}  // namespace vorn

@@ -1,0 +1,49 @@
+#pragma once
+// The composition root: makes the clock, the engine, the services and the game's scenes from the
+// command line, and runs frames for the runners.
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "engine/Engine.h"
+
+namespace vorn {
+
+class App {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Loads the first scene (or --start-scene). False, with a logged reason, when there is none.
+    bool Start();
+    // One frame of 1/60 s: on the manual clock in --fast runs, paced to real time otherwise.
+    void Frame();
+    bool quitRequested() const;
+
+    // The state object of the `state` script line.
+    nlohmann::ordered_json State() const;
+
+    Engine& engine() { return *engine_; }
+    const AppOptions& options() const { return options_; }
+    bool fast() const { return manual_ != nullptr; }
+
+private:
+    AppOptions options_;
+    std::unique_ptr<Clock> clock_;
+    ManualClock* manual_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+    double nextFrameAt_ = 0;
+};
+
+// Entry points of the runners; each returns the process exit code.
+int RunHeadless(App& app, std::ostream& out, std::ostream& err);
+int RunMain(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace vorn

@@ -1,0 +1,98 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace vorn {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+std::string UsageText() {
+    return R"(usage: vornstunts [options]
+
+  (no options)                 play the game in a window
+  --headless                   no window: the demo plays through the menus and one level
+  --fast                       run on the manual clock as fast as the machine allows
+  --script FILE|-              drive the game from a script file or standard input
+  --screenshot OUT.png         render offscreen and save a PNG (with --scene NAME, --after SECONDS)
+  --data-dir DIR               where saves, settings and the log live
+  --memory-mb N                pretend the machine has N MB of memory
+  --offline                    pretend there is no network
+  --seed N                     seed for every random choice of the simulated services
+  --ads-sim SETTINGS           simulated ad networks, e.g. fill=1,latency=0.5,rewarded=completed
+  --remote-config-url URL      where the remote ad switches are fetched from
+  --analytics-url URL          HTTP collector for analytics events
+  --start-scene NAME           start in this scene instead of the first one
+  --version                    print the version and exit
+  --help                       print this text and exit
+
+Script lines: wait SECONDS | frames N | click NAME | input throttle|brake|left|right|nitro on|off
+              key KEY down|up | type NAME TEXT | state | expect PATH VALUE | quit   (# comments)
+)";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || (args[i + 1].rfind("--", 0) == 0 && args[i + 1] != "-")) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--fast") o.fast = true;
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--script") { if (!value(v)) return r; o.script = v; }
+        else if (a == "--screenshot") { if (!value(v)) return r; o.screenshot = v; }
+        else if (a == "--scene") { if (!value(v)) return r; o.scene = v; }
+        else if (a == "--data-dir") { if (!value(v)) return r; o.dataDir = v; }
+        else if (a == "--ads-sim") { if (!value(v)) return r; o.adsSim = v; }
+        else if (a == "--remote-config-url") { if (!value(v)) return r; o.remoteConfigUrl = v; }
+        else if (a == "--analytics-url") { if (!value(v)) return r; o.analyticsUrl = v; }
+        else if (a == "--start-scene") { if (!value(v)) return r; o.startScene = v; }
+        else if (a == "--after") {
+            if (!value(v)) return r;
+            if (!ParseSeconds(v, o.after)) { r.error = "--after needs a number of seconds, not '" + v + "'"; return r; }
+        } else if (a == "--memory-mb") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseNumber(v, n) || n <= 0) { r.error = "--memory-mb needs a positive whole number, not '" + v + "'"; return r; }
+            o.memoryMb = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            unsigned n = 0;
+            if (!ParseNumber(v, n)) { r.error = "--seed needs a whole number, not '" + v + "'"; return r; }
+            o.seed = n;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    if (o.script && !o.headless) o.headless = true;  // a script always runs without a window
+    return r;
+}
+
+}  // namespace vorn

@@ -1,0 +1,36 @@
+#pragma once
+// The command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct AppOptions {
+    bool headless = false;
+    bool fast = false;
+    std::optional<std::string> script;  // a file, or "-" for standard input
+    std::optional<std::string> screenshot;
+    std::optional<std::string> scene;  // for --screenshot
+    double after = 0;                  // seconds to run before the screenshot
+    std::optional<std::string> dataDir;
+    std::optional<int> memoryMb;
+    bool offline = false;
+    std::optional<unsigned> seed;
+    std::optional<std::string> adsSim;
+    std::optional<std::string> remoteConfigUrl;
+    std::optional<std::string> analyticsUrl;
+    std::optional<std::string> startScene;
+    bool version = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace vorn

@@ -1,4 +1,0 @@
-#include "app/Runner.h"
-namespace vorn {
-int RunApp(int, char**) { return 0; }
-}

@@ -1,4 +1,0 @@
-#pragma once
-namespace vorn {
-int RunApp(int argc, char** argv);
-}

@@ -1,0 +1,179 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "app/App.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+
+namespace vorn {
+
+namespace {
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream s(line);
+    std::vector<std::string> w;
+    for (std::string t; s >> t;) w.push_back(t);
+    return w;
+}
+
+std::string Trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+int ScriptRunner::Run(std::istream& in) {
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!RunLine(line, number)) return 1;
+        if (quit_ || app_.quitRequested()) break;
+    }
+    return 0;
+}
+
+bool ScriptRunner::Fail(int number, const std::string& message) {
+    err_ << "script line " << number << ": " << message << '\n';
+    return false;
+}
+
+void ScriptRunner::Announce() {
+    if (!announceScenes) return;
+    std::string scene = app_.engine().scenes.activeSceneName();
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        out_ << "scene " << scene << std::endl;
+    }
+}
+
+void ScriptRunner::RunFrames(int n) {
+    for (int i = 0; i < n && !app_.quitRequested(); ++i) {
+        app_.Frame();
+        Announce();
+    }
+}
+
+bool ScriptRunner::RunLine(const std::string& raw, int number) {
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') return true;
+    std::vector<std::string> w = Words(line);
+    const std::string& cmd = w[0];
+    Engine& engine = app_.engine();
+
+    if (cmd == "wait") {
+        double seconds = 0;
+        if (w.size() != 2 || !ParseDouble(w[1], seconds) || seconds < 0)
+            return Fail(number, "wait needs a number of seconds");
+        RunFrames(static_cast<int>(std::ceil(seconds / App::kFrame - 1e-6)));
+        return true;
+    }
+    if (cmd == "frames") {
+        double n = 0;
+        if (w.size() != 2 || !ParseDouble(w[1], n) || n < 0 || n != std::floor(n))
+            return Fail(number, "frames needs a whole number");
+        RunFrames(static_cast<int>(n));
+        return true;
+    }
+    if (cmd == "click") {
+        if (w.size() != 2) return Fail(number, "click needs one object name");
+        GameObject* o = GameObject::Find(w[1]);
+        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        if (!b || !b->isActiveAndEnabled() || !b->interactable)
+            return Fail(number, "no active, interactable button named '" + w[1] + "'");
+        b->Click();
+        return true;
+    }
+    if (cmd == "input") {
+        if (w.size() != 3 || !Input::IsControlName(w[1]) || (w[2] != "on" && w[2] != "off"))
+            return Fail(number, "input needs throttle|brake|left|right|nitro and on|off");
+        engine.input.SetControl(w[1], w[2] == "on");
+        return true;
+    }
+    if (cmd == "key") {
+        if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return Fail(number, "key needs a key name and down|up");
+        engine.input.SetKey(w[1], w[2] == "down");
+        return true;
+    }
+    if (cmd == "type") {
+        if (w.size() < 2) return Fail(number, "type needs an object name and a text");
+        // The text is everything after the name, spaces included.
+        auto pos = line.find(w[1], 4) + w[1].size();
+        std::string text = pos < line.size() ? Trim(line.substr(pos)) : std::string();
+        GameObject* o = GameObject::Find(w[1]);
+        InputField* f = o ? o->GetComponent<InputField>() : nullptr;
+        if (!f || !f->isActiveAndEnabled() || !f->interactable)
+            return Fail(number, "no active input field named '" + w[1] + "'");
+        f->SubmitText(text);
+        return true;
+    }
+    if (cmd == "state") {
+        if (w.size() != 1) return Fail(number, "state takes nothing");
+        out_ << app_.State().dump() << std::endl;
+        return true;
+    }
+    if (cmd == "expect") {
+        if (w.size() < 3) return Fail(number, "expect needs a path and a value");
+        auto pos = line.find(w[1], 6) + w[1].size();
+        std::string expected = Trim(line.substr(pos));
+        nlohmann::ordered_json state = app_.State();
+        const nlohmann::ordered_json* actual = Lookup(state, w[1]);
+        if (!actual) return Fail(number, "expect " + w[1] + ": no such value in the state (expected " + expected + ")");
+        if (!Matches(*actual, expected))
+            return Fail(number, "expect " + w[1] + ": is " + actual->dump() + ", expected " + expected);
+        return true;
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return true;
+    }
+    return Fail(number, "unknown command '" + cmd + "'");
+}
+
+const nlohmann::ordered_json* ScriptRunner::Lookup(const nlohmann::ordered_json& root, const std::string& path) {
+    const nlohmann::ordered_json* cur = &root;
+    std::istringstream parts(path);
+    for (std::string part; std::getline(parts, part, '.');) {
+        if (cur->is_object()) {
+            auto it = cur->find(part);
+            if (it == cur->end()) return nullptr;
+            cur = &*it;
+        } else if (cur->is_array()) {
+            double idx = 0;
+            if (!ParseDouble(part, idx) || idx < 0 || idx != std::floor(idx) || idx >= static_cast<double>(cur->size()))
+                return nullptr;
+            cur = &(*cur)[static_cast<size_t>(idx)];
+        } else {
+            return nullptr;
+        }
+    }
+    return cur;
+}
+
+bool ScriptRunner::Matches(const nlohmann::ordered_json& actual, const std::string& expected) {
+    nlohmann::ordered_json want = nlohmann::ordered_json::parse(expected, nullptr, false);
+    if (want.is_discarded()) want = expected;  // a bare word is a string
+    if (actual.is_number() && want.is_number()) {
+        double a = actual.get<double>(), b = want.get<double>();
+        return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));
+    }
+    if (actual.is_string() && !want.is_string()) return actual.get<std::string>() == expected;
+    return actual == want;
+}
+
+}  // namespace vorn
