@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/objects/World.h"
 #include "engine/routines/Scheduler.h"
@@ -61,6 +62,7 @@ public:
     Scheduler scheduler;
     World world;
     SceneLoader scenes;
+    Audio audio{time};
 
 private:
     Engine* previous_ = nullptr;
