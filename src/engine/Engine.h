@@ -20,6 +20,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/objects/World.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/routines/Scheduler.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/time/Clock.h"
@@ -63,6 +64,7 @@ public:
     World world;
     SceneLoader scenes;
     Audio audio{time};
+    RenderSettings renderSettings;
 
 private:
     Engine* previous_ = nullptr;
