@@ -20,10 +20,12 @@
 
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/objects/ObjectTemplate.h"
 #include "engine/objects/World.h"
 #include "engine/routines/Dispatcher.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/routines/Scheduler.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/storage/KeyValueStore.h"
@@ -77,6 +79,8 @@ public:
     std::string dataFolder;  // empty until UseDataFolder succeeds
     Input input;
     Dispatcher dispatcher;  // callbacks from other threads, run on the main thread each frame
+    Audio audio{time};
+    RenderSettings renderSettings;
 
 private:
     Engine* previous_ = nullptr;

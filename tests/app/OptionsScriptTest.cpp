@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--memory-mb", "lots"}, "--memory-mb needs a positive whole number, not 'lots'"},
                       OptionCase{{"--memory-mb", "-5"}, "--memory-mb needs a positive whole number, not '-5'"},
                       OptionCase{{"--after", "soon"}, "--after needs a number of seconds, not 'soon'"},
-                      OptionCase{{"--data-dir", "--fast"}, "--data-dir needs a value"}));
+                      OptionCase{{"--data-dir", "--fast"}, "--data-dir needs a value"}),
+    [](const auto& p) { return "case" + std::to_string(p.index); });
 
 TEST(OptionsMeaning, AScriptImpliesHeadless) {
     ParseResult r = ParseOptions({"--script", "run.txt", "--memory-mb", "512"});
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"key space sideways\n", "script line 1: key needs a key name and down|up"},
                       BadLine{"type nobody hello\n", "script line 1: no active input field named 'nobody'"},
                       BadLine{"expect scene Elsewhere\n", "script line 1: expect scene: is \"Probe\", expected Elsewhere"},
-                      BadLine{"expect nothing.here 1\n", "script line 1: expect nothing.here: no such value in the state (expected 1)"}));
+                      BadLine{"expect nothing.here 1\n", "script line 1: expect nothing.here: no such value in the state (expected 1)"}),
+    [](const auto& p) { return "line" + std::to_string(p.index); });
 
 TEST_F(Script, StateIsOneJsonLineWithTheCoreKeys) {
     ASSERT_EQ(Run("frames 2\nstate\n"), 0);
@@ -121,7 +123,7 @@ TEST_F(Script, InputAndKeyLinesReachTheInputState) {
 
 // The real program, as a user runs it.
 std::string RunBinary(const std::string& args, const std::string& stdinText, int& status) {
-    std::string cmd = "printf '%s' '" + stdinText + "' | " + std::string(VORN_BINARY) + " " + args + " 2>&1";
+    std::string cmd = "printf '" + stdinText + "' | " + std::string(VORN_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf{};

@@ -57,7 +57,7 @@ bool SceneLoader::LoadScene(std::string_view name, LoadSceneMode mode) {
 bool SceneLoader::LoadScene(int buildIndex, LoadSceneMode mode) {
     const BuildEntry* e = Entry(buildIndex);
     if (!e) {
-        Failed("#" + std::to_string(buildIndex));
+        Failed(std::string("#").append(std::to_string(buildIndex)));
         return false;
     }
     pending_.push_back({e->name, mode});
@@ -76,7 +76,7 @@ std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(std::string_view nam
 
 std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     const BuildEntry* e = Entry(buildIndex);
-    if (!e) return Failed("#" + std::to_string(buildIndex));
+    if (!e) return Failed(std::string("#").append(std::to_string(buildIndex)));
     return LoadSceneAsync(e->name, mode);
 }
 

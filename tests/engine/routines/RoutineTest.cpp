@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TimedWaits,
                          ::testing::Values(TimedCase{"real_0_2", true, 0.2, 11}, TimedCase{"scaled_0_2", false, 0.2, 11},
                                            TimedCase{"real_1", true, 1.0, 59}, TimedCase{"scaled_0_5", false, 0.5, 29},
                                            TimedCase{"zero", false, 0.0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Routines, ScaledWaitStandsStillAtTimeScaleZeroWhileRealWaitCompletes) {
     bool scaledDone = false, realDone = false;
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"object_destroyed", [](GameObject& o, Host&) { Destroy(&o); }, false, 2},
                       StopCase{"behaviour_destroyed", [](GameObject&, Host& h) { Destroy(&h); }, false, 2},
                       StopCase{"stop_all", [](GameObject&, Host& h) { h.StopAllRoutines(); }, false, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Routines, ARoutineThatDeactivatesItsOwnObjectRunsToItsNextWaitThenStops) {
     int after = 0;
