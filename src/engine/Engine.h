@@ -23,6 +23,7 @@
 #include "engine/scenes/SceneLoader.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace vorn {
 
@@ -61,6 +62,7 @@ public:
     Scheduler scheduler;
     World world;
     SceneLoader scenes;
+    Tweens tweens{time, log};
 
 private:
     Engine* previous_ = nullptr;
