@@ -89,6 +89,7 @@ void Engine::RunFrame() {
 
     world.RunUpdates();
     scheduler.RunFramePass();
+    tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
     for (auto* s : systems) s->AfterUpdate(time.DeltaTime());
     world.RunLateUpdates();
 

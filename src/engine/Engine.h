@@ -31,6 +31,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace vorn {
 
@@ -81,6 +82,7 @@ public:
     Dispatcher dispatcher;  // callbacks from other threads, run on the main thread each frame
     Audio audio{time};
     RenderSettings renderSettings;
+    Tweens tweens{time, log};
 
 private:
     Engine* previous_ = nullptr;
