@@ -57,6 +57,7 @@ public:
 
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
+    bool runs() const { return runs_; }
 
 private:
     friend class World;
@@ -64,6 +65,9 @@ private:
     bool awakened_ = false;
     bool started_ = false;
     bool enabledHookRan_ = false;  // OnEnable ran without a matching OnDisable yet
+    // Started, enabled, active in the hierarchy and not destroyed on its own: gets frame hooks.
+    // Kept up to date by the World so the per-frame walk need not visit the object.
+    bool runs_ = false;
     unsigned hooks_ = 0;
 };
 

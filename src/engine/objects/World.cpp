@@ -204,6 +204,7 @@ void World::Activate(GameObject& root) {
         bool should = o->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
         if (should == o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = should;
+        RefreshAll(*o);
         if (o->hooksDeferred_ || o->markedForDestroy_) continue;
         if (should)
             RunEnableHooks(*o);
@@ -220,9 +221,19 @@ void World::SetActive(GameObject& object, bool active) {
 
 void World::OnParentChanged(GameObject& object, bool) { Activate(object); }
 
+void World::Refresh(Behaviour& b) {
+    b.runs_ = b.started_ && b.enabled_ && !b.markedForDestroy_ && b.gameObject().activeInHierarchy_;
+}
+
+void World::RefreshAll(GameObject& o) {
+    for (auto& c : o.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Refresh(*b);
+}
+
 void World::SetEnabled(Behaviour& b, bool enabled) {
     if (b.enabled_ == enabled) return;
     b.enabled_ = enabled;
+    Refresh(b);
     GameObject& o = b.gameObject();
     if (o.hooksDeferred_ || !o.activeInHierarchy_ || b.markedForDestroy_) return;
     if (enabled && !b.enabledHookRan_) {
@@ -298,6 +309,7 @@ void World::RunStarts() {
     for (Behaviour* b : pending) {
         if (b->started_ || b->markedForDestroy_ || !b->awakened_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
+        Refresh(*b);
         if (b->hooks_ & kHookStart) Invoke(*b, &Behaviour::Start, "Start");
     }
     startList_.erase(std::remove_if(startList_.begin(), startList_.end(), [](Behaviour* b) { return b->started_; }),
@@ -311,7 +323,7 @@ void Walk(std::vector<Behaviour*>& list, Fn&& fn) {
     std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b->started() && !b->IsMarkedForDestroy() && b->isActiveAndEnabled()) fn(*b);
+        if (b->runs()) fn(*b);
     }
 }
 }  // namespace
@@ -341,6 +353,7 @@ void World::Destroy(Component* component) {
         return;
     }
     component->markedForDestroy_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(component)) Refresh(*b);
     pendingComponents_.emplace_back(component);
 }
 

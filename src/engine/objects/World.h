@@ -122,6 +122,8 @@ private:
     void Teardown(GameObject& object);
     void FreeDoomed();
     void SetSceneRecursive(GameObject& object, Scene* scene);
+    static void Refresh(Behaviour& b);
+    static void RefreshAll(GameObject& o);
 
     Log& log_;
     Scheduler& scheduler_;
