@@ -38,6 +38,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (auto dir = PrepareDataFolder(options_.dataDir.value_or(""), engine_->log)) engine_->UseDataFolder(*dir);
     if (options_.memoryMb) engine_->device.OverrideSystemMemory(*options_.memoryMb);
     if (options_.offline) engine_->device.OverrideReachability(NetworkReachability::NotReachable);
+    if (options_.seed) engine_->random.Seed(*options_.seed);
 
     RegisterGameScenes(*engine_);
 }

@@ -24,6 +24,7 @@
 #include "engine/log/Log.h"
 #include "engine/objects/ObjectTemplate.h"
 #include "engine/objects/World.h"
+#include "engine/random/Random.h"
 #include "engine/routines/Dispatcher.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/routines/Scheduler.h"
@@ -83,6 +84,7 @@ public:
     Audio audio{time};
     RenderSettings renderSettings;
     Tweens tweens{time, log};
+    RandomSource random;  // seeded from the machine; runners and tests may seed it
 
 private:
     Engine* previous_ = nullptr;

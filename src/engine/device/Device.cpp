@@ -104,6 +104,29 @@ std::optional<int> ParseMemTotalMB(std::string_view meminfo) {
     return std::nullopt;
 }
 
+std::optional<std::string> ParseProcessorModel(std::string_view cpuinfo) {
+    // x86 names the model per processor; ARM kernels name the board or the core instead.
+    for (std::string_view key : {"model name", "Hardware", "Processor"}) {
+        std::size_t at = 0;
+        while (at < cpuinfo.size()) {
+            std::size_t end = cpuinfo.find('\n', at);
+            if (end == std::string_view::npos) end = cpuinfo.size();
+            std::string_view line = cpuinfo.substr(at, end - at);
+            at = end + 1;
+            if (!line.starts_with(key)) continue;
+            std::string_view rest = line.substr(key.size());
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            if (rest.empty() || rest.front() != ':') continue;
+            rest.remove_prefix(1);
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t'))
+                rest.remove_suffix(1);
+            if (!rest.empty()) return std::string(rest);
+        }
+    }
+    return std::nullopt;
+}
+
 bool IsOpenableURL(std::string_view url, std::string* reason) {
     auto refuse = [&](const char* why) {
         if (reason) *reason = why;
@@ -203,6 +226,54 @@ void Device::OverrideSystemMemory(int megabytes) {
     memoryMB_ = megabytes;
 }
 
+std::string Device::processorType() const {
+    if (!processorType_) {
+        std::string reason;
+        auto text = ReadFile("/proc/cpuinfo", &reason, 4 << 20);
+        auto model = text ? ParseProcessorModel(*text) : std::nullopt;
+        if (!model)
+            log_.Warning("processor: cannot read the model from /proc/cpuinfo" +
+                         (text ? std::string() : " (" + reason + ")") + "; reporting unknown");
+        processorType_ = model.value_or("unknown");
+    }
+    return *processorType_;
+}
+
+int Device::processorCount() const {
+    if (processorCount_) return *processorCount_;
+    unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, INT_MAX));
+}
+
+void Device::OverrideProcessor(std::string type, int count) {
+    if (type.empty() || count <= 0) {
+        log_.Warning("processor override (" + type + ", " + std::to_string(count) +
+                     " cores) is not valid; it needs a name and a positive count; ignored");
+        return;
+    }
+    processorType_ = std::move(type);
+    processorCount_ = count;
+}
+
+void Device::SetGraphicsDevice(std::string name, int memoryMB) {
+    if (name.empty() || memoryMB < 0) {
+        log_.Warning("graphics device (" + name + ", " + std::to_string(memoryMB) +
+                     " MB) is not valid; it needs a name and a memory size of 0 or more; ignored");
+        return;
+    }
+    graphicsDeviceName_ = std::move(name);
+    graphicsMemoryMB_ = memoryMB;
+}
+
+void Device::SetQualityLevel(int level) {
+    if (level < 0 || level >= static_cast<int>(qualityNames_.size())) {
+        log_.Warning("quality level " + std::to_string(level) + " is not valid (0.." +
+                     std::to_string(qualityNames_.size() - 1) + "); keeping " + std::to_string(qualityLevel_));
+        return;
+    }
+    qualityLevel_ = level;
+}
+
 NetworkReachability Device::internetReachability() const {
     if (reachabilityOverride_) return *reachabilityOverride_;
     return ReachabilityOf(ListNetworkInterfaces());
@@ -291,5 +362,13 @@ int Screen::sleepTimeout() { return Engine::Current().device.sleepTimeout(); }
 void Screen::SetSleepTimeout(int value) { Engine::Current().device.SetSleepTimeout(value); }
 
 int SystemInfo::systemMemorySize() { return Engine::Current().device.systemMemorySize(); }
+std::string SystemInfo::processorType() { return Engine::Current().device.processorType(); }
+int SystemInfo::processorCount() { return Engine::Current().device.processorCount(); }
+std::string SystemInfo::graphicsDeviceName() { return Engine::Current().device.graphicsDeviceName(); }
+int SystemInfo::graphicsMemorySize() { return Engine::Current().device.graphicsMemorySize(); }
+
+const std::vector<std::string>& QualitySettings::names() { return Engine::Current().device.qualityLevelNames(); }
+int QualitySettings::GetQualityLevel() { return Engine::Current().device.qualityLevel(); }
+void QualitySettings::SetQualityLevel(int level) { Engine::Current().device.SetQualityLevel(level); }
 
 }  // namespace vorn

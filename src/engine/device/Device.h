@@ -49,6 +49,10 @@ std::vector<NetworkInterface> ListNetworkInterfaces();
 // The MemTotal line of a /proc/meminfo text, in MB (rounded down). Empty when absent or garbled.
 std::optional<int> ParseMemTotalMB(std::string_view meminfo);
 
+// The processor's model name from a /proc/cpuinfo text ("model name", else "Hardware" or
+// "Processor"). Empty when absent.
+std::optional<std::string> ParseProcessorModel(std::string_view cpuinfo);
+
 // True for an address OpenURL will hand on; otherwise *reason says why not.
 bool IsOpenableURL(std::string_view url, std::string* reason = nullptr);
 
@@ -83,6 +87,21 @@ public:
     int systemMemorySize() const;
     void OverrideSystemMemory(int megabytes);
 
+    // Processor model (from /proc/cpuinfo, read once) and logical processor count, unless overridden.
+    std::string processorType() const;
+    int processorCount() const;
+    void OverrideProcessor(std::string type, int count);
+
+    // The graphics device; the window runner reports it from its GL context. Headless there is none.
+    const std::string& graphicsDeviceName() const { return graphicsDeviceName_; }
+    int graphicsMemorySize() const { return graphicsMemoryMB_; }  // MB; 0 when unknown
+    void SetGraphicsDevice(std::string name, int memoryMB);
+
+    // Named quality levels and the current one (an index into the names).
+    const std::vector<std::string>& qualityLevelNames() const { return qualityNames_; }
+    int qualityLevel() const { return qualityLevel_; }
+    void SetQualityLevel(int level);
+
     NetworkReachability internetReachability() const;
     void OverrideReachability(std::optional<NetworkReachability> reachability);  // --offline: NotReachable
 
@@ -107,6 +126,12 @@ private:
     int screenHeight_ = kDefaultScreenHeight;
     std::optional<Rect> safeArea_;  // empty: the full screen
     mutable std::optional<int> memoryMB_;
+    mutable std::optional<std::string> processorType_;
+    std::optional<int> processorCount_;
+    std::string graphicsDeviceName_ = "none";
+    int graphicsMemoryMB_ = 0;
+    std::vector<std::string> qualityNames_{"Low", "Medium", "High"};
+    int qualityLevel_ = 2;
     std::optional<NetworkReachability> reachabilityOverride_;
     std::vector<std::string> openedURLs_;
     bool headless_ = true;
@@ -135,6 +160,17 @@ public:
 class SystemInfo {
 public:
     static int systemMemorySize();
+    static std::string processorType();
+    static int processorCount();
+    static std::string graphicsDeviceName();
+    static int graphicsMemorySize();
+};
+
+class QualitySettings {
+public:
+    static const std::vector<std::string>& names();
+    static int GetQualityLevel();
+    static void SetQualityLevel(int level);
 };
 
 }  // namespace vorn

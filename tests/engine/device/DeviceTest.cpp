@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/storage/Files.h"
@@ -282,4 +285,60 @@ TEST_F(DeviceTest, QuitIsAskedOnce) {
     Application::Quit();
     EXPECT_TRUE(engine.device.quitRequested());
     EXPECT_EQ(engine.log.Count("quit requested"), 1u);
+}
+
+TEST(CpuInfo, ProcessorModelParsing) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> model;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"processor\t: 0\nvendor_id\t: AuthenticAMD\nmodel name\t: Some CPU 3000  \nflags : x\n", "Some CPU 3000"},
+             {"processor\t: 0\nBogoMIPS\t: 48.00\nHardware\t: Board X\n", "Board X"},
+             {"Processor\t: ARMv7 rev 4 (v7l)\n", "ARMv7 rev 4 (v7l)"},
+             {"model name\t:\nHardware\t: Fallback\n", "Fallback"},  // an empty model falls through
+             {"model names: no colon form\n", std::nullopt},
+             {"", std::nullopt},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseProcessorModel(c.text), c.model);
+    }
+}
+
+TEST_F(DeviceTest, ProcessorAndGraphicsReadingsAndOverrides) {
+    EXPECT_FALSE(SystemInfo::processorType().empty());  // the machine's, or "unknown"
+    EXPECT_GE(SystemInfo::processorCount(), 1);
+    EXPECT_EQ(SystemInfo::graphicsDeviceName(), "none");
+    EXPECT_EQ(SystemInfo::graphicsMemorySize(), 0);
+
+    engine.device.OverrideProcessor("Test CPU", 8);
+    engine.device.SetGraphicsDevice("Test GPU", 2048);
+    EXPECT_EQ(SystemInfo::processorType(), "Test CPU");
+    EXPECT_EQ(SystemInfo::processorCount(), 8);
+    EXPECT_EQ(SystemInfo::graphicsDeviceName(), "Test GPU");
+    EXPECT_EQ(SystemInfo::graphicsMemorySize(), 2048);
+
+    engine.log.Clear();
+    engine.device.OverrideProcessor("", 4);
+    engine.device.OverrideProcessor("Other", 0);
+    engine.device.SetGraphicsDevice("", 10);
+    engine.device.SetGraphicsDevice("Other", -1);
+    EXPECT_EQ(engine.log.lines().size(), 4u);
+    EXPECT_EQ(SystemInfo::processorType(), "Test CPU");
+    EXPECT_EQ(SystemInfo::processorCount(), 8);
+    EXPECT_EQ(SystemInfo::graphicsDeviceName(), "Test GPU");
+    EXPECT_EQ(SystemInfo::graphicsMemorySize(), 2048);
+}
+
+TEST_F(DeviceTest, QualityLevelsRefuseIndicesOutsideTheList) {
+    EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Low", "Medium", "High"}));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    QualitySettings::SetQualityLevel(0);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    for (int bad : {-1, 3}) {
+        engine.log.Clear();
+        QualitySettings::SetQualityLevel(bad);
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+        EXPECT_EQ(LastLine().text, "quality level " + std::to_string(bad) + " is not valid (0..2); keeping 0");
+    }
 }
