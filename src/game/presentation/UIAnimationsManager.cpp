@@ -71,14 +71,14 @@ Routine UIAnimationsManager::AnimEffectAction() {
             Tween::Scale(ref, target, scaleTime).SetEase(EaseName(scaleType)).SetIgnoreTimeScale(ignoreTime);
 
             glm::vec3 spin(0);
+            bool spins = true;
             switch (animationType) {
                 case AnimationType::secondAnimType: spin.x = noOfRotations; break;
                 case AnimationType::thirdAnimType: spin.y = noOfRotations; break;
                 case AnimationType::forthAnimType: spin.z = noOfRotations; break;
-                default: break;
+                default: spins = false; break;
             }
-            bool spins = animationType == AnimationType::secondAnimType ||
-                         animationType == AnimationType::thirdAnimType || animationType == AnimationType::forthAnimType;
+            // The spin runs in scaled time even when the pop ignores the time scale.
             if (spins) Tween::Rotate(ref, spin, scaleTime).SetEase("linear");
 
             if (alphaChange) fades_.push_back(StartRoutine(TransparencyManager(ref), "TransparencyManager"));
