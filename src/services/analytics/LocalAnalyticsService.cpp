@@ -150,6 +150,8 @@ void LocalAnalyticsService::Work() {
     auto retryAt = std::chrono::steady_clock::now();
 
     std::unique_lock lock(mutex_);
+    busy_ = false;
+    idle_.notify_all();
     for (;;) {
         auto ready = [&] { return stopping_ || !queue_.empty() || !checks_.empty(); };
         if (retryPending)
