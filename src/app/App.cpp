@@ -10,15 +10,27 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/ProcessRecords.h"
+#include "game/core/SaveData.h"
 #include "game/scenes/GameScenes.h"
+#include "game/screens/Vorn_ConsentScript.h"
 #include "Version.h"
 
 namespace vorn {
 
 namespace {
 // The headless demo: start-up and whatever the first scenes lead to, printing each scene change.
-const char* kDemoScript = R"(# headless demo
-wait 8
+// A first-time player agrees to the consent dialog once it shows; for a returning player the
+// consent screen passes on by itself after 2.5 s. The splash then opens the main menu.
+const char* kFirstStartDemo = R"(# headless demo, first start
+wait 1
+click Yes
+wait 4
+state
+)";
+const char* kReturningDemo = R"(# headless demo, returning player
+wait 6
 state
 )";
 }  // namespace
@@ -40,6 +52,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (options_.offline) engine_->device.OverrideReachability(NetworkReachability::NotReachable);
     if (options_.seed) engine_->random.Seed(*options_.seed);
 
+    // A run starts its process-wide records afresh, then the services game code will call.
+    ProcessRecords::Reset();
+    services_ = std::make_unique<CoreServices>(*engine_, options_);
     RegisterGameScenes(*engine_);
 }
 
@@ -47,7 +62,7 @@ App::~App() { engine_->Shutdown(); }
 
 bool App::Start() {
     const auto& list = engine_->scenes.buildList();
-    std::string first = options_.startScene ? *options_.startScene : (list.empty() ? "" : list.front().name);
+    std::string first = options_.startScene ? *options_.startScene : (list.empty() ? "" : FirstGameScene());
     if (first.empty()) {
         engine_->log.Warning("the build list is empty: nothing to load");
         return true;
@@ -57,6 +72,8 @@ bool App::Start() {
 
 void App::Frame() {
     if (manual_) {
+        // The manual clock does not wait for the network: the services catch up between frames.
+        if (services_) services_->Settle();
         manual_->Advance(kFrame);
     } else {
         // Pace to real time so that script waits and the demo run at the game's speed.
@@ -76,6 +93,8 @@ nlohmann::ordered_json App::State() const {
     s["scene"] = e.scenes.activeSceneName();
     s["scenes"] = e.scenes.loadedSceneNames();
     s["timeScale"] = e.time.TimeScale();
+    s["GameManager"] = GameManager::Instance().ToJson();
+    s["SaveData"] = SaveData::Instance().ToJson();
 
     // UI objects are those with a rectangle transform; names are unique within a scene.
     json active = json::array();
@@ -88,6 +107,7 @@ nlohmann::ordered_json App::State() const {
     s["active"] = std::move(active);
     s["texts"] = std::move(texts);
     s["log"] = e.log.Last(50);
+    s["events"] = services_ ? services_->EventsState() : json::array();
     return s;
 }
 
@@ -100,7 +120,8 @@ int RunHeadless(App& app, std::ostream& out, std::ostream& err) {
     const auto& script = app.options().script;
     if (!script) {
         runner.announceScenes = true;
-        std::istringstream demo(kDemoScript);
+        bool consented = app.engine().prefs.GetInt(Vorn_ConsentScript::kConsentKey, 0) != 0;
+        std::istringstream demo(consented ? kReturningDemo : kFirstStartDemo);
         return runner.Run(demo);
     }
     if (*script == "-") return runner.Run(std::cin);
