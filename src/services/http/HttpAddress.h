@@ -1,0 +1,18 @@
+#pragma once
+// An http or https address split the way the HTTP client wants it: "scheme://host[:port]" and the
+// path with its query. Addresses come from the command line and settings files, so anything else
+// (no scheme, another scheme, no host, spaces or control characters) is refused with a reason.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+struct HttpAddress {
+    std::string origin;  // "http://127.0.0.1:8080"
+    std::string path;    // "/config.json?x=1"; "/" when the address has none
+
+    static std::optional<HttpAddress> Parse(std::string_view url, std::string* reason = nullptr);
+};
+
+}  // namespace vorn

@@ -1,0 +1,174 @@
+#include "services/remoteconfig/HttpRemoteConfigService.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "engine/log/Log.h"
+
+namespace vorn {
+
+// What the fetch threads share with the service. `owner` is read and cleared on the main thread
+// only (posted callbacks run there), so a result that arrives after the service is gone is dropped.
+struct HttpRemoteConfigService::Shared {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+    bool stopping = false;
+    std::vector<httplib::Client*> inFlight;
+    HttpRemoteConfigService* owner = nullptr;
+};
+
+namespace {
+
+std::string PercentEncode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Empty attribute records add nothing to the address.
+void AppendAttribute(std::string& path, const char* name, const nlohmann::json& value) {
+    if (value.is_null() || (value.is_object() && value.empty())) return;
+    path += path.find('?') == std::string::npos ? '?' : '&';
+    path += name;
+    path += '=';
+    path += PercentEncode(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+std::chrono::microseconds Micros(double seconds) {
+    return std::chrono::microseconds(static_cast<long long>(std::max(0.001, seconds) * 1e6));
+}
+
+}  // namespace
+
+HttpRemoteConfigService::HttpRemoteConfigService(HttpRemoteConfigSettings settings, Dispatcher& dispatcher)
+    : settings_(std::move(settings)), dispatcher_(dispatcher), shared_(std::make_shared<Shared>()) {
+    shared_->owner = this;
+}
+
+HttpRemoteConfigService::~HttpRemoteConfigService() {
+    shared_->owner = nullptr;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        for (auto* client : shared_->inFlight) client->stop();
+    }
+    for (auto& t : workers_)
+        if (t.joinable()) t.join();
+}
+
+void HttpRemoteConfigService::FetchConfigs(const nlohmann::json& userAttributes, const nlohmann::json& appAttributes) {
+    if (settings_.offline || settings_.url.empty()) return;
+    std::string reason;
+    auto address = HttpAddress::Parse(settings_.url, &reason);
+    if (!address) {
+        Log::warning("remote config: cannot use the address " + settings_.url + ": " + reason);
+        return;
+    }
+    std::string path = address->path;
+    AppendAttribute(path, "user", userAttributes);
+    AppendAttribute(path, "app", appAttributes);
+    {
+        std::lock_guard lock(shared_->mutex);
+        ++shared_->running;
+    }
+    ++started_;
+    workers_.emplace_back(&HttpRemoteConfigService::Run, shared_, *address, std::move(path), settings_, &dispatcher_);
+}
+
+void HttpRemoteConfigService::Run(std::shared_ptr<Shared> shared, HttpAddress address, std::string path,
+                                  HttpRemoteConfigSettings settings, Dispatcher* dispatcher) {
+    std::string failure;
+    nlohmann::json config;
+    {
+        httplib::Client client(address.origin);
+        client.set_connection_timeout(Micros(settings.timeoutSeconds));
+        client.set_read_timeout(Micros(settings.timeoutSeconds));
+        client.set_write_timeout(Micros(settings.timeoutSeconds));
+        client.set_follow_location(true);
+        bool cancelled = false;
+        {
+            std::lock_guard lock(shared->mutex);
+            cancelled = shared->stopping;
+            if (!cancelled) shared->inFlight.push_back(&client);
+        }
+        if (cancelled) {
+            failure = "cancelled";
+        } else {
+            // A server that drips its answer must not hold the fetch past the time-out.
+            auto deadline = std::chrono::steady_clock::now() + Micros(settings.timeoutSeconds);
+            std::string body;
+            bool tooLarge = false, tooSlow = false;
+            auto result = client.Get(path, httplib::Headers{{"Accept", "application/json"}},
+                                     [&](const char* data, size_t length) {
+                                         if (body.size() + length > settings.maxBodyBytes) return !(tooLarge = true);
+                                         if (std::chrono::steady_clock::now() > deadline) return !(tooSlow = true);
+                                         body.append(data, length);
+                                         return true;
+                                     });
+            {
+                std::lock_guard lock(shared->mutex);
+                std::erase(shared->inFlight, &client);
+            }
+            if (tooLarge) {
+                failure = "the answer is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
+            } else if (tooSlow) {
+                failure = "the answer took longer than the time-out";
+            } else if (!result) {
+                failure = httplib::to_string(result.error());
+            } else if (result->status != 200) {
+                failure = "the server answered " + std::to_string(result->status);
+            } else {
+                config = nlohmann::json::parse(body, nullptr, false);
+                if (config.is_discarded() || !config.is_object()) failure = "the answer is not a JSON object";
+            }
+        }
+    }
+
+    std::string url = address.origin + path;
+    if (failure.empty()) {
+        dispatcher->Post([shared, config = std::move(config)]() mutable {
+            if (shared->owner) shared->owner->Apply(std::move(config));
+        });
+    } else if (failure != "cancelled") {
+        dispatcher->Post([shared, line = "remote config: no configuration from " + url + " (" + failure +
+                                         "); the stored ad switches stay"] {
+            if (shared->owner) Log::info(line);
+        });
+    }
+    std::lock_guard lock(shared->mutex);
+    --shared->running;
+    shared->idle.notify_all();
+}
+
+void HttpRemoteConfigService::Apply(nlohmann::json config) {
+    config_ = std::move(config);
+    fetchCompleted.Invoke(ConfigResponse{ConfigRequestStatus::Success, ConfigOrigin::Remote});
+}
+
+bool HttpRemoteConfigService::GetBool(std::string_view key, bool defaultValue) const {
+    auto it = config_.find(key);
+    if (it == config_.end() || !it->is_boolean()) return defaultValue;
+    return it->get<bool>();
+}
+
+void HttpRemoteConfigService::WaitIdle() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->idle.wait(lock, [&] { return shared_->running == 0; });
+}
+
+}  // namespace vorn

@@ -1,0 +1,63 @@
+#pragma once
+// The remote configuration service over HTTP: a GET of a JSON object from a configured address.
+//
+// Each fetch runs on a worker thread of its own, bounded by a time-out (to connect, for each read,
+// and for the whole answer) and by a size limit. Its result is posted to the engine's dispatcher,
+// so the configuration is replaced and fetchCompleted raised on the main thread. A fetch that
+// fails (no answer, a status other than 200, not a JSON object, too large) completes nothing and
+// leaves one info line. Without an address, or offline, no fetch is made at all.
+//
+// Ownership: the composition root (or a test) owns the service and must keep it alive while the
+// engine whose dispatcher it posts to runs frames. The destructor cancels fetches in flight and
+// joins their threads; results still waiting in the dispatcher are then dropped.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/routines/Dispatcher.h"
+#include "services/http/HttpAddress.h"
+#include "services/remoteconfig/RemoteConfigService.h"
+
+namespace vorn {
+
+struct HttpRemoteConfigSettings {
+    std::string url;  // empty: no address, no fetch
+    bool offline = false;
+    double timeoutSeconds = 5;
+    std::size_t maxBodyBytes = 256 * 1024;
+};
+
+class HttpRemoteConfigService final : public RemoteConfigService {
+public:
+    HttpRemoteConfigService(HttpRemoteConfigSettings settings, Dispatcher& dispatcher);
+    ~HttpRemoteConfigService() override;
+
+    void FetchConfigs(const nlohmann::json& userAttributes, const nlohmann::json& appAttributes) override;
+    bool GetBool(std::string_view key, bool defaultValue) const override;
+
+    // The last fetched configuration; an empty object before the first success.
+    const nlohmann::json& appConfig() const { return config_; }
+    const HttpRemoteConfigSettings& settings() const { return settings_; }
+    int fetchesStarted() const { return started_; }
+
+    // Blocks the caller until every fetch started so far has finished and posted its result.
+    // Tests use it to line the worker up with the manual clock.
+    void WaitIdle();
+
+private:
+    struct Shared;
+    static void Run(std::shared_ptr<Shared> shared, HttpAddress address, std::string path,
+                    HttpRemoteConfigSettings settings, Dispatcher* dispatcher);
+    void Apply(nlohmann::json config);
+
+    HttpRemoteConfigSettings settings_;
+    Dispatcher& dispatcher_;
+    std::shared_ptr<Shared> shared_;
+    std::vector<std::thread> workers_;
+    nlohmann::json config_ = nlohmann::json::object();
+    int started_ = 0;
+};
+
+}  // namespace vorn
