@@ -6,10 +6,12 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AdsSetup.h"
 #include "app/ScriptRunner.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsState.h"
 #include "game/scenes/GameScenes.h"
 #include "Version.h"
 
@@ -38,6 +40,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (auto dir = PrepareDataFolder(options_.dataDir.value_or(""), engine_->log)) engine_->UseDataFolder(*dir);
     if (options_.memoryMb) engine_->device.OverrideSystemMemory(*options_.memoryMb);
     if (options_.offline) engine_->device.OverrideReachability(NetworkReachability::NotReachable);
+    ads_ = MakeAdNetworks(*engine_, options_);
 
     RegisterGameScenes(*engine_);
 }
@@ -86,6 +89,7 @@ nlohmann::ordered_json App::State() const {
     }
     s["active"] = std::move(active);
     s["texts"] = std::move(texts);
+    s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
     return s;
 }

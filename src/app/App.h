@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "services/ads/SimulatedAdNetworks.h"
 
 namespace vorn {
 
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SimulatedAdNetworks> ads_;  // after the engine: it is gone before the engine is
     double nextFrameAt_ = 0;
 };
 
