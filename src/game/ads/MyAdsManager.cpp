@@ -148,6 +148,7 @@ void MyAdsManager::InitializeAds() {
     p->Initialize([self](const InitializationStatus&) {
         MyAdsManager* m = self.get();
         if (!m) return;
+        m->initialised_ = true;
         Log::info("Initialized");
         m->Run(m->RequestPrimaryAds(), "RequestPrimaryAds");
     });
@@ -207,8 +208,8 @@ void MyAdsManager::ShowInterstitialAds() {
             } else if (isSecondaryInterstitialReady()) {
                 Run(ShowSecondaryInterstitial(), "ShowSecondaryInterstitial");
             } else {
-                Run(DelayRequestPrimaryInterstitial(0.2f), "DelayRequestPrimaryInterstitial");
-                Run(delayLoadSecondaryInterstitial(0.6f), "delayLoadSecondaryInterstitial");
+                Run(DelayRequestPrimaryInterstitial(0.2), "DelayRequestPrimaryInterstitial");
+                Run(delayLoadSecondaryInterstitial(0.6), "delayLoadSecondaryInterstitial");
             }
             break;
         case AdPriority::Secondary:
@@ -217,8 +218,8 @@ void MyAdsManager::ShowInterstitialAds() {
             } else if (isprimaryInterstitialLoaded()) {
                 ShowPrimaryInterstitial();
             } else {
-                Run(DelayRequestPrimaryInterstitial(0.6f), "DelayRequestPrimaryInterstitial");
-                Run(delayLoadSecondaryInterstitial(0.2f), "delayLoadSecondaryInterstitial");
+                Run(DelayRequestPrimaryInterstitial(0.6), "DelayRequestPrimaryInterstitial");
+                Run(delayLoadSecondaryInterstitial(0.2), "delayLoadSecondaryInterstitial");
             }
             break;
         default:
@@ -233,7 +234,9 @@ bool MyAdsManager::isInterstitialAdsLoaded() const {
 
 bool MyAdsManager::isprimaryInterstitialLoaded() const { return primaryInterstitial && primaryInterstitial->IsLoaded(); }
 
-bool MyAdsManager::isSecondaryInterstitialReady() const { return secondaryInterstitalId.has_value(); }
+// Never asks the network: a set placement counts as ready, and a show that cannot be played comes
+// back as the network's show failure.
+bool MyAdsManager::isSecondaryInterstitialReady() const { return initialised_ && secondaryInterstitalId.has_value(); }
 
 void MyAdsManager::RequestPrimaryInterstitial() {
     if (!primaryInterstitial) Run(delayReqtPrimaryInterstitial(), "delayReqtPrimaryInterstitial");
@@ -256,14 +259,14 @@ Routine MyAdsManager::delayReqtPrimaryInterstitial() {
     primaryInterstitial->LoadAd(AdRequest{});
 }
 
-Routine MyAdsManager::DelayRequestPrimaryInterstitial(float time) {
+Routine MyAdsManager::DelayRequestPrimaryInterstitial(double time) {
     co_await WaitRealSeconds(time);
     RequestPrimaryInterstitial();
 }
 
 void MyAdsManager::ShowPrimaryInterstitial() {
     if (!isprimaryInterstitialLoaded()) {
-        Run(DelayRequestPrimaryInterstitial(0.6f), "DelayRequestPrimaryInterstitial");
+        Run(DelayRequestPrimaryInterstitial(0.6), "DelayRequestPrimaryInterstitial");
         return;
     }
     HidePrimaryBanner();
@@ -302,7 +305,7 @@ Routine MyAdsManager::ReqtInterstitialDelay() {
         primaryInterstitial->Destroy();
         primaryInterstitial.reset();
     }
-    Run(DelayRequestPrimaryInterstitial(0.6f), "DelayRequestPrimaryInterstitial");
+    Run(DelayRequestPrimaryInterstitial(0.6), "DelayRequestPrimaryInterstitial");
     if (isShowBannerAfterCallBack) Run(ShowBannerRountine(), "ShowBannerRountine");
 }
 
@@ -311,7 +314,7 @@ void MyAdsManager::loadSecondaryInterstitial() {
     if (SecondaryAdNetwork* s = Secondary()) s->Load(*secondaryInterstitalId, this);
 }
 
-Routine MyAdsManager::delayLoadSecondaryInterstitial(float time) {
+Routine MyAdsManager::delayLoadSecondaryInterstitial(double time) {
     co_await WaitRealSeconds(time);
     loadSecondaryInterstitial();
 }
@@ -349,8 +352,8 @@ void MyAdsManager::ShowRewardedVideo(Callback rewardedFuction) {
                 } else if (isSecondaryVideoReady()) {
                     Run(ShowSecondaryRewardedVideo(), "ShowSecondaryRewardedVideo");
                 } else {
-                    Run(delayLoadPrimaryVideo(0.3f), "delayLoadPrimaryVideo");
-                    Run(delayLoadSecondaryVideo(0.6f), "delayLoadSecondaryVideo");
+                    Run(delayLoadPrimaryVideo(0.3), "delayLoadPrimaryVideo");
+                    Run(delayLoadSecondaryVideo(0.6), "delayLoadSecondaryVideo");
                 }
                 break;
             case AdPriority::Secondary:
@@ -359,8 +362,8 @@ void MyAdsManager::ShowRewardedVideo(Callback rewardedFuction) {
                 } else if (IsPrimaryRewardedVideoAvailable()) {
                     Run(ShowPrimaryRewardedVideo(), "ShowPrimaryRewardedVideo");
                 } else {
-                    Run(delayLoadPrimaryVideo(0.6f), "delayLoadPrimaryVideo");
-                    Run(delayLoadSecondaryVideo(0.3f), "delayLoadSecondaryVideo");
+                    Run(delayLoadPrimaryVideo(0.6), "delayLoadPrimaryVideo");
+                    Run(delayLoadSecondaryVideo(0.3), "delayLoadSecondaryVideo");
                 }
                 break;
             default:
@@ -411,7 +414,7 @@ Routine MyAdsManager::delayRqtPrimaryVideo() {
     primaryRewardBasedVideo->LoadAd(AdRequest{});
 }
 
-Routine MyAdsManager::delayLoadPrimaryVideo(float time) {
+Routine MyAdsManager::delayLoadPrimaryVideo(double time) {
     co_await WaitRealSeconds(time);
     RequestPrimaryRewardedVideo();
 }
@@ -434,11 +437,11 @@ void MyAdsManager::HandlePrimaryEarnedReward(RewardedAd& sender, const Reward&) 
     // The first report of the shown video only.
     if (!shownVideo_.Is(&sender) || shownVideo_.rewarded) return;
     shownVideo_.rewarded = true;
-    Run(delayRewardOnComplete(0.2f, shownVideo_.action), "delayRewardOnComplete");
-    Run(delayLoadPrimaryVideo(1.0f), "delayLoadPrimaryVideo");
+    Run(delayRewardOnComplete(0.2, shownVideo_.action), "delayRewardOnComplete");
+    Run(delayLoadPrimaryVideo(1.0), "delayLoadPrimaryVideo");
 }
 
-Routine MyAdsManager::delayRewardOnComplete(float time, std::uint64_t action) {
+Routine MyAdsManager::delayRewardOnComplete(double time, std::uint64_t action) {
     co_await WaitRealSeconds(time);
     // A callback installed after the ad went on screen belongs to another caller.
     if (action != videoActionNumber_ || !onRewardedVideoAdsCompleteAction) co_return;
@@ -468,13 +471,13 @@ Routine MyAdsManager::DelayDestoryPrimaryVideo(std::weak_ptr<RewardedAd> video) 
 void MyAdsManager::HandlePrimaryRewardedAdFailedToShow(RewardedAd& sender, const AdError&) {
     if (!shownVideo_.Is(&sender)) return;
     shownVideo_.ended = true;
-    Run(delayUnloadCompleteAction(0.5f, shownVideo_.action), "delayUnloadCompleteAction");
+    Run(delayUnloadCompleteAction(0.5, shownVideo_.action), "delayUnloadCompleteAction");
     Run(ShowBannerRountine(), "ShowBannerRountine");
     // A video that could not be shown is used up; drop it so the next request loads a new one.
     Run(DelayDestoryPrimaryVideo(primaryRewardBasedVideo), "DelayDestoryPrimaryVideo");
 }
 
-Routine MyAdsManager::delayUnloadCompleteAction(float time, std::uint64_t action) {
+Routine MyAdsManager::delayUnloadCompleteAction(double time, std::uint64_t action) {
     co_await WaitRealSeconds(time);
     if (action == videoActionNumber_) onRewardedVideoAdsCompleteAction = nullptr;
 }
@@ -485,17 +488,19 @@ void MyAdsManager::HandlePrimaryRewardedFailedToLoad(RewardedAd& sender, const A
     primaryRewardBasedVideo->Destroy();
     primaryRewardBasedVideo.reset();
     ++primaryVedioCheckCount;
-    if (primaryVedioCheckCount <= 2) Run(delayLoadPrimaryVideo(0.6f), "delayLoadPrimaryVideo");
+    if (primaryVedioCheckCount <= 2) Run(delayLoadPrimaryVideo(0.6), "delayLoadPrimaryVideo");
 }
 
-bool MyAdsManager::isSecondaryVideoReady() const { return AdsForAboveThree && secondaryRewardedId.has_value(); }
+bool MyAdsManager::isSecondaryVideoReady() const {
+    return initialised_ && AdsForAboveThree && secondaryRewardedId.has_value();
+}
 
 void MyAdsManager::loadSecondaryRewardedVideo() {
     if (!AdsForAboveThree || !secondaryRewardedId) return;
     if (SecondaryAdNetwork* s = Secondary()) s->Load(*secondaryRewardedId, this);
 }
 
-Routine MyAdsManager::delayLoadSecondaryVideo(float time) {
+Routine MyAdsManager::delayLoadSecondaryVideo(double time) {
     co_await WaitRealSeconds(time);
     loadSecondaryRewardedVideo();
 }
@@ -582,12 +587,12 @@ void MyAdsManager::userEarnedRewardCallback(const Reward&) {
     Log::info("user eran reward");
     if (onRewardedInterstitialCompleteAction && shownRewardedInterstitial_.action == interstitialActionNumber_) {
         Log::info("action i call in rountine");
-        Run(onRewardedInterstitialCompleteEventDelayed(0.1f, shownRewardedInterstitial_.action),
+        Run(onRewardedInterstitialCompleteEventDelayed(0.1, shownRewardedInterstitial_.action),
             "onRewardedInterstitialCompleteEventDelayed");
     }
 }
 
-Routine MyAdsManager::onRewardedInterstitialCompleteEventDelayed(float time, std::uint64_t action) {
+Routine MyAdsManager::onRewardedInterstitialCompleteEventDelayed(double time, std::uint64_t action) {
     co_await WaitRealSeconds(time);
     if (action == interstitialActionNumber_ && onRewardedInterstitialCompleteAction) {
         // Firing one callback clears both: the reward and the skip exclude each other.
@@ -596,19 +601,19 @@ Routine MyAdsManager::onRewardedInterstitialCompleteEventDelayed(float time, std
         onRewardedInterstitialSkipAction = nullptr;
         Fire(std::move(reward), "rewarded interstitial callback");
     }
-    Run(unloadRewardedInterstitialAction(0.2f, action), "unloadRewardedInterstitialAction");
-    Run(RewardedInterstitialDelayLoad(0.6f), "RewardedInterstitialDelayLoad");
+    Run(unloadRewardedInterstitialAction(0.2, action), "unloadRewardedInterstitialAction");
+    Run(RewardedInterstitialDelayLoad(0.6), "RewardedInterstitialDelayLoad");
 }
 
 void MyAdsManager::HandleAdDidDismiss(RewardedInterstitialAd& sender, const AdEventArgs&) {
     if (!shownRewardedInterstitial_.Is(&sender)) return;
     shownRewardedInterstitial_.ended = true;
     if (onRewardedInterstitialSkipAction && shownRewardedInterstitial_.action == interstitialActionNumber_)
-        Run(onRewardedInterstitialSkippedEventDelayed(0.2f, shownRewardedInterstitial_.action),
+        Run(onRewardedInterstitialSkippedEventDelayed(0.2, shownRewardedInterstitial_.action),
             "onRewardedInterstitialSkippedEventDelayed");
 }
 
-Routine MyAdsManager::onRewardedInterstitialSkippedEventDelayed(float time, std::uint64_t action) {
+Routine MyAdsManager::onRewardedInterstitialSkippedEventDelayed(double time, std::uint64_t action) {
     co_await WaitRealSeconds(time);
     if (action == interstitialActionNumber_ && onRewardedInterstitialSkipAction) {
         Callback skip = std::move(onRewardedInterstitialSkipAction);
@@ -616,16 +621,16 @@ Routine MyAdsManager::onRewardedInterstitialSkippedEventDelayed(float time, std:
         onRewardedInterstitialCompleteAction = nullptr;
         Fire(std::move(skip), "rewarded interstitial skip callback");
     }
-    Run(unloadRewardedInterstitialAction(0.2f, action), "unloadRewardedInterstitialAction");
-    Run(RewardedInterstitialDelayLoad(0.6f), "RewardedInterstitialDelayLoad");
+    Run(unloadRewardedInterstitialAction(0.2, action), "unloadRewardedInterstitialAction");
+    Run(RewardedInterstitialDelayLoad(0.6), "RewardedInterstitialDelayLoad");
 }
 
 void MyAdsManager::HandleAdFailedToPresent(RewardedInterstitialAd& sender, const AdError&) {
     if (!shownRewardedInterstitial_.Is(&sender)) return;
     shownRewardedInterstitial_.ended = true;
     ++rewardedInterstitialRequestCount;
-    if (rewardedInterstitialRequestCount <= 3) Run(RewardedInterstitialDelayLoad(0.6f), "RewardedInterstitialDelayLoad");
-    Run(unloadRewardedInterstitialAction(0.2f, shownRewardedInterstitial_.action), "unloadRewardedInterstitialAction");
+    if (rewardedInterstitialRequestCount <= 3) Run(RewardedInterstitialDelayLoad(0.6), "RewardedInterstitialDelayLoad");
+    Run(unloadRewardedInterstitialAction(0.2, shownRewardedInterstitial_.action), "unloadRewardedInterstitialAction");
     Log::info("Rewarded interstitial ad has failed to present.");
 }
 
@@ -637,7 +642,7 @@ void MyAdsManager::HandleRewardedPaidEvent(RewardedInterstitialAd&, const AdValu
     Log::info("Rewarded interstitial ad has received a paid event.");
 }
 
-Routine MyAdsManager::unloadRewardedInterstitialAction(float time, std::uint64_t action) {
+Routine MyAdsManager::unloadRewardedInterstitialAction(double time, std::uint64_t action) {
     co_await WaitRealSeconds(time);
     // Callbacks installed since belong to a newer request.
     if (action != interstitialActionNumber_) co_return;
@@ -645,7 +650,7 @@ Routine MyAdsManager::unloadRewardedInterstitialAction(float time, std::uint64_t
     onRewardedInterstitialSkipAction = nullptr;
 }
 
-Routine MyAdsManager::RewardedInterstitialDelayLoad(float time) {
+Routine MyAdsManager::RewardedInterstitialDelayLoad(double time) {
     co_await WaitRealSeconds(time);
     RequestPrimaryRewardedInterstitial();
 }
@@ -711,7 +716,7 @@ void MyAdsManager::HandleOnPrimaryBannerFailedToLoad(BannerView& sender, const A
     primaryBannerView->Destroy();
     primaryBannerView.reset();
     if (bannerRecheckCounter <= 2) {
-        Run(delayRequestBanner(0.2f), "delayRequestBanner");
+        Run(delayRequestBanner(0.2), "delayRequestBanner");
         ++bannerRecheckCounter;
     }
 }
@@ -719,10 +724,10 @@ void MyAdsManager::HandleOnPrimaryBannerFailedToLoad(BannerView& sender, const A
 void MyAdsManager::HandlePrimaryBannerClosed(BannerView& sender, const AdEventArgs&) {
     if (&sender != primaryBannerView.get()) return;
     Log::info("Banner Closed event received.");
-    Run(delayRequestBanner(0.2f), "delayRequestBanner");
+    Run(delayRequestBanner(0.2), "delayRequestBanner");
 }
 
-Routine MyAdsManager::delayRequestBanner(float time) {
+Routine MyAdsManager::delayRequestBanner(double time) {
     co_await WaitRealSeconds(time);
     if (isBannerShowing) RequestAndShowPrimaryBanner(bannerPosition);
 }
@@ -875,11 +880,11 @@ void MyAdsManager::OnSecondaryAdsFailedToLoad(const std::string& adUnitId, Secon
     if (adUnitId == secondaryInterstitalId) {
         ++secondaryInterstitialLoadCount;
         if (secondaryInterstitialLoadCount <= 2)
-            Run(delayLoadSecondaryInterstitial(0.2f), "delayLoadSecondaryInterstitial");
+            Run(delayLoadSecondaryInterstitial(0.2), "delayLoadSecondaryInterstitial");
     }
     if (adUnitId == secondaryRewardedId) {
         ++secondaryVideoLoadCount;
-        if (secondaryVideoLoadCount <= 2) Run(delayLoadSecondaryVideo(0.2f), "delayLoadSecondaryVideo");
+        if (secondaryVideoLoadCount <= 2) Run(delayLoadSecondaryVideo(0.2), "delayLoadSecondaryVideo");
     }
 }
 
@@ -892,7 +897,7 @@ void MyAdsManager::OnSecondaryAdsShowFailure(const std::string& adUnitId, Second
     }
     if (adUnitId == secondaryRewardedId && secondaryVideoShow_.active) {
         secondaryVideoShow_.active = false;
-        Run(delayUnloadCompleteAction(0.5f, secondaryVideoShow_.action), "delayUnloadCompleteAction");
+        Run(delayUnloadCompleteAction(0.5, secondaryVideoShow_.action), "delayUnloadCompleteAction");
         Run(ShowBannerRountine(), "ShowBannerRountine");
     }
 }
@@ -906,7 +911,7 @@ void MyAdsManager::OnSecondaryAdsShowComplete(const std::string& adUnitId, ShowC
         (showCompletionState == ShowCompletionState::Completed || showCompletionState == ShowCompletionState::Skipped)) {
         secondaryInterstitialShow_.active = false;
         Log::info("Secondary Ads interstitial Completed");
-        Run(delayLoadSecondaryInterstitial(0.2f), "delayLoadSecondaryInterstitial");
+        Run(delayLoadSecondaryInterstitial(0.2), "delayLoadSecondaryInterstitial");
         if (isShowBannerAfterCallBack) Run(ShowBannerRountine(), "ShowBannerRountine");
     } else if (adUnitId == secondaryInterstitalId) {
         secondaryInterstitialShow_.active = false;
@@ -915,8 +920,8 @@ void MyAdsManager::OnSecondaryAdsShowComplete(const std::string& adUnitId, ShowC
         secondaryVideoShow_.active = false;
         if (showCompletionState == ShowCompletionState::Completed) {
             Log::info("Secondary Ads Rewarded Ad Completed");
-            Run(delayRewardOnComplete(0.2f, secondaryVideoShow_.action), "delayRewardOnComplete");
-            Run(delayLoadSecondaryVideo(0.6f), "delayLoadSecondaryVideo");
+            Run(delayRewardOnComplete(0.2, secondaryVideoShow_.action), "delayRewardOnComplete");
+            Run(delayLoadSecondaryVideo(0.6), "delayLoadSecondaryVideo");
             Run(ShowBannerRountine(), "ShowBannerRountine");
         }
     }

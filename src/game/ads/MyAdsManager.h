@@ -178,27 +178,27 @@ private:
     Routine StartUp();
     Routine RequestPrimaryAds();
     Routine loadSecondaryAds();
-    Routine DelayRequestPrimaryInterstitial(float time);
+    Routine DelayRequestPrimaryInterstitial(double time);
     Routine delayReqtPrimaryInterstitial();
     Routine ShowInterstitialDelay();
     Routine ReqtInterstitialDelay();
-    Routine delayLoadSecondaryInterstitial(float time);
+    Routine delayLoadSecondaryInterstitial(double time);
     Routine ShowSecondaryInterstitial();
     Routine delayRqtPrimaryVideo();
-    Routine delayLoadPrimaryVideo(float time);
+    Routine delayLoadPrimaryVideo(double time);
     Routine ShowPrimaryRewardedVideo();
     Routine DelayDestoryPrimaryVideo(std::weak_ptr<RewardedAd> video);
-    Routine delayRewardOnComplete(float time, std::uint64_t action);
-    Routine delayUnloadCompleteAction(float time, std::uint64_t action);
-    Routine delayLoadSecondaryVideo(float time);
+    Routine delayRewardOnComplete(double time, std::uint64_t action);
+    Routine delayUnloadCompleteAction(double time, std::uint64_t action);
+    Routine delayLoadSecondaryVideo(double time);
     Routine ShowSecondaryRewardedVideo();
     Routine delayShowRewardInterstitial();
-    Routine onRewardedInterstitialCompleteEventDelayed(float time, std::uint64_t action);
-    Routine onRewardedInterstitialSkippedEventDelayed(float time, std::uint64_t action);
-    Routine unloadRewardedInterstitialAction(float time, std::uint64_t action);
-    Routine RewardedInterstitialDelayLoad(float time);
+    Routine onRewardedInterstitialCompleteEventDelayed(double time, std::uint64_t action);
+    Routine onRewardedInterstitialSkippedEventDelayed(double time, std::uint64_t action);
+    Routine unloadRewardedInterstitialAction(double time, std::uint64_t action);
+    Routine RewardedInterstitialDelayLoad(double time);
     Routine ShowBannerRountine();
-    Routine delayRequestBanner(float time);
+    Routine delayRequestBanner(double time);
     Routine delayRquestAdaptiveOnCallBacks();
     Routine delayLoadAppOpen();
 
@@ -259,6 +259,10 @@ private:
     std::weak_ptr<InterstitialAd> interstitialEnded_;  // its close or retried failure was taken
     std::uint64_t rewardedInterstitialLoad_ = 0;       // only the latest load's answer counts
     std::uint64_t appOpenLoad_ = 0;
+    // The primary network answered its initialisation. Until then (for the whole run when the
+    // device was offline at that moment) nothing is shown and nothing counts as ready, the
+    // secondary placements included.
+    bool initialised_ = false;
     mutable bool reportedMissingNetwork_ = false;
 
     static inline std::uint64_t videoActionNumber_ = 0;

@@ -51,8 +51,8 @@ std::optional<AdLoadFailure> Failure(std::string_view s) {
     return std::nullopt;
 }
 
-constexpr std::string_view kFormatSettings[] = {"fill",      "latency", "error", "show", "duration",
-                                                "duplicate", "reorder", "late",  "late_by"};
+constexpr std::string_view kFormatSettings[] = {"fill",    "latency", "error", "show",   "duration", "reward_at",
+                                                "duplicate", "reorder", "late", "late_by"};
 constexpr std::string_view kNetworkSettings[] = {"init_latency", "init"};
 
 bool IsIn(std::string_view s, auto& list) {
@@ -156,6 +156,7 @@ std::string ApplyOne(AdSimSettings& out, const std::string& entry) {
         if (setting == "fill") t->fill = *v;
         else if (setting == "latency") t->latency = *v;
         else if (setting == "duration") t->duration = *v;
+        else if (setting == "reward_at") t->rewardAt = *v;
         else if (setting == "duplicate") t->duplicate = *v;
         else if (setting == "reorder") t->reorder = *v;
         else if (setting == "late") t->late = *v;

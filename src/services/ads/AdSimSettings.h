@@ -14,6 +14,8 @@
 //   show=O        how a show ends: completed, skipped, closed (without reward), failed (to show);
 //                 banners take completed (just displayed) or closed (opened and closed once)
 //   duration=S    seconds a full-screen ad plays before its close control appears
+//   reward_at=S   seconds after the show at which a completed rewarded ad reports the reward
+//                 (default: when the countdown ends); past the close it comes after the close
 //   duplicate=P   chance each event is delivered twice
 //   reorder=P     chance a show's reward comes after its close instead of before
 //   late=P        chance an event is held back by up to late_by seconds
@@ -46,6 +48,7 @@ struct AdFormatSim {
     AdLoadFailure error = AdLoadFailure::NoFill;
     AdShowOutcome show = AdShowOutcome::Completed;
     double duration = 5;
+    double rewardAt = -1;  // below 0: at the end of the countdown
     double duplicate = 0;
     double reorder = 0;
     double late = 0;

@@ -330,7 +330,7 @@ public:
         }
         double close = Present(*sim);
         if (fs.show == AdShowOutcome::Completed) {
-            double reward = fs.duration;
+            double reward = fs.rewardAt >= 0 ? fs.rewardAt : fs.duration;
             if (sim->Chance(fs.reorder)) reward = close + sim->Uniform(0.02, 0.3);
             std::uint64_t id = presentation_;
             std::weak_ptr<AdSimulator> weakSim = sim_;
@@ -391,7 +391,7 @@ public:
             if (self && !self->destroyed_) self->paid.Invoke(*self, AdValue{12000, "USD"});
         }, tag_);
         if (fs.show == AdShowOutcome::Completed) {
-            double reward = fs.duration;
+            double reward = fs.rewardAt >= 0 ? fs.rewardAt : fs.duration;
             if (sim->Chance(fs.reorder)) reward = close + sim->Uniform(0.02, 0.3);
             std::uint64_t id = presentation_;
             std::weak_ptr<AdSimulator> weakSim = sim_;

@@ -7,9 +7,10 @@
 // as an invalid request. Loads while the device is offline fail as network errors.
 //
 // Timeline of a show (D is the format's duration): the ad goes on screen at once; completed: the
-// reward (rewarded formats) at D and the close at D + 0.5 s; skipped or closed: the close at D / 2
-// without reward; failed: a failure to show on the next frame and nothing on screen. Reordering
-// moves the reward to just after the close; lateness delays any event by up to late_by seconds.
+// reward (rewarded formats) at D, or at reward_at, and the close at D + 0.5 s; skipped or closed:
+// the close at D / 2 without reward; failed: a failure to show on the next frame and nothing on
+// screen. Reordering moves the reward to just after the close; lateness delays any event by up to
+// late_by seconds.
 #include <memory>
 #include <string>
 #include <string_view>
