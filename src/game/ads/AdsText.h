@@ -1,15 +1,15 @@
 #pragma once
-// Numbers in the ad layer's log lines, written the shortest way that reads back the same
-// ("150", "937.5", "0.8611111").
-#include <charconv>
+// Numbers in the ad layer's log lines: seven significant digits, no trailing zeros ("150",
+// "937.5", "930" for a height computed as 929.99994).
+#include <cstdio>
 #include <string>
 
 namespace vorn {
 
-inline std::string AdsNumber(float value) {
+inline std::string AdsNumber(double value) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+    std::snprintf(buf, sizeof buf, "%.7g", value);
+    return buf;
 }
 
 }  // namespace vorn
