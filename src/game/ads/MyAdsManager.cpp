@@ -275,7 +275,8 @@ void MyAdsManager::ShowPrimaryInterstitial() {
 
 Routine MyAdsManager::ShowInterstitialDelay() {
     co_await WaitRealSeconds(0.1);
-    if (primaryInterstitial) primaryInterstitial->Show();
+    // Two requests close together show it once.
+    if (isprimaryInterstitialLoaded()) primaryInterstitial->Show();
 }
 
 void MyAdsManager::HandleOnInterstitalLoaded(InterstitialAd& sender, const AdEventArgs&) {
@@ -563,7 +564,10 @@ void MyAdsManager::ShowRewardedInterstitialAd(Callback RewardFuction, Callback s
 
 Routine MyAdsManager::delayShowRewardInterstitial() {
     co_await constantDelay_Zero_Two;
-    if (!rewardedInterstitialAd) co_return;  // the callbacks stay installed
+    // None held, or the held one was shown already (it is reloaded after its show): nothing is
+    // shown and the callbacks stay installed. Showing an ad twice would mix up whose show its
+    // late events belong to.
+    if (!rewardedInterstitialAd || shownRewardedInterstitial_.ad.lock().get() == rewardedInterstitialAd.get()) co_return;
     std::shared_ptr<RewardedInterstitialAd> ad = rewardedInterstitialAd;
     shownRewardedInterstitial_ = ShownAd{ad, interstitialActionNumber_, false, false, true, Time::realtimeSinceStartup()};
     Ref<MyAdsManager> self(this);
@@ -585,7 +589,9 @@ Routine MyAdsManager::delayShowRewardInterstitial() {
 
 void MyAdsManager::userEarnedRewardCallback(const Reward&) {
     Log::info("user eran reward");
-    if (onRewardedInterstitialCompleteAction && shownRewardedInterstitial_.action == interstitialActionNumber_) {
+    // Started whoever's callback is installed: the routine calls it only if it was installed for
+    // this show, and reloads the ad in every case.
+    if (onRewardedInterstitialCompleteAction) {
         Log::info("action i call in rountine");
         Run(onRewardedInterstitialCompleteEventDelayed(0.1, shownRewardedInterstitial_.action),
             "onRewardedInterstitialCompleteEventDelayed");
@@ -608,7 +614,7 @@ Routine MyAdsManager::onRewardedInterstitialCompleteEventDelayed(double time, st
 void MyAdsManager::HandleAdDidDismiss(RewardedInterstitialAd& sender, const AdEventArgs&) {
     if (!shownRewardedInterstitial_.Is(&sender)) return;
     shownRewardedInterstitial_.ended = true;
-    if (onRewardedInterstitialSkipAction && shownRewardedInterstitial_.action == interstitialActionNumber_)
+    if (onRewardedInterstitialSkipAction)
         Run(onRewardedInterstitialSkippedEventDelayed(0.2, shownRewardedInterstitial_.action),
             "onRewardedInterstitialSkippedEventDelayed");
 }

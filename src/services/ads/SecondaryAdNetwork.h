@@ -7,7 +7,7 @@
 // (ForgetListener with the object itself, e.g. `this` of the listening class); answers still on
 // their way to any of its listener interfaces are then dropped. Answers reach the game on the main thread, on a
 // later frame than the call. A show's answers never arrive after the next show of the same
-// placement has begun.
+// placement has been asked for.
 #include <string>
 
 #include <nlohmann/json.hpp>

@@ -174,19 +174,24 @@ void SimSecondaryAdNetwork::Show(const std::string& placementId, SecondaryShowLi
     std::weak_ptr<Shared> weak = shared_;
     const void* key = Shared::KeyOf(listener);
     std::uint64_t epoch = shared_->EpochOf(key);
+    // Every show asked for starts a new serial: answers of earlier shows are dropped from now on.
+    std::uint64_t serial = placement ? ++placement->showSerial : 0;
+    auto current = [weak, placementId, serial, listener, key, epoch]() -> std::shared_ptr<Shared> {
+        auto s = weak.lock();
+        if (!s || !listener || s->EpochOf(key) != epoch) return nullptr;
+        Shared::Placement* p = s->Find(placementId);
+        return !p || p->showSerial == serial ? s : nullptr;
+    };
     if (failure) {
         if (placement && placement->state == PlacementState::Loaded && failure->first == SecondaryShowError::VideoPlayerError)
             placement->state = PlacementState::None;
-        sim.DeliverEvent(fs, 0, "showFailure", kSecondary, placementId, [weak, listener, key, epoch, failure, placementId] {
-            auto s = weak.lock();
-            if (s && listener && s->EpochOf(key) == epoch)
-                listener->OnSecondaryAdsShowFailure(placementId, failure->first, failure->second);
+        sim.DeliverEvent(fs, 0, "showFailure", kSecondary, placementId, [current, listener, failure, placementId] {
+            if (current()) listener->OnSecondaryAdsShowFailure(placementId, failure->first, failure->second);
         });
         return;
     }
 
     placement->state = PlacementState::None;  // used up by this show
-    std::uint64_t serial = ++placement->showSerial;
     std::uint64_t presentation =
         sim.BeginPresentation(kSecondary, placement->format, placementId, shared_->testMode, fs).id;
     bool completed = fs.show == AdShowOutcome::Completed;
@@ -198,13 +203,6 @@ void SimSecondaryAdNetwork::Show(const std::string& placementId, SecondaryShowLi
     sim.Deliver(close, {}, kSecondary, placementId, [weakSim, presentation] {
         if (auto s = weakSim.lock()) s->EndPresentation(presentation);
     });
-    // Answers of this show are dropped once the next show of the placement has begun.
-    auto current = [weak, placementId, serial, listener, key, epoch]() -> std::shared_ptr<Shared> {
-        auto s = weak.lock();
-        if (!s || !listener || s->EpochOf(key) != epoch) return nullptr;
-        Shared::Placement* p = s->Find(placementId);
-        return p && p->showSerial == serial ? s : nullptr;
-    };
     sim.DeliverEvent(fs, 0, "showStart", kSecondary, placementId, [current, listener, placementId] {
         if (current()) listener->OnSecondaryAdsShowStart(placementId);
     });

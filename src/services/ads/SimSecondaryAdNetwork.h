@@ -9,8 +9,8 @@
 //
 // Timeline of a show (D is the format's duration): the start at once; completed at D + 0.5 s;
 // skipped (state skipped) or closed (the third state) at D / 2; failed: a show failure on the next
-// frame. Lateness and duplication apply to every answer, but never across the next show of the
-// same placement.
+// frame. Lateness and duplication apply to every answer, but never across the next show asked
+// for on the same placement.
 #include <map>
 #include <memory>
 #include <string>

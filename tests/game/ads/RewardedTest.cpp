@@ -301,7 +301,7 @@ TEST_F(Rewarded, ARewardedInterstitialAskedForWhileNoneIsHeldShowsNothingAndKeep
 TEST_F(Rewarded, AFailedPresentationCallsNeitherAndReloadsAtMostThreeTimesPerRun) {
     sim().primary[AdFormat::RewardedInterstitial].show = AdShowOutcome::Failed;
     Started(3000);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         Probe reward, skip;
         double at = RunTime();
         manager->ShowRewardedInterstitialAd(reward.fn(this), skip.fn(this));
@@ -318,7 +318,12 @@ TEST_F(Rewarded, AFailedPresentationCallsNeitherAndReloadsAtMostThreeTimesPerRun
         if (reload) EXPECT_NEAR(*reload - *failed, 0.6, 1e-6);
     }
     EXPECT_TRUE(LogHas("Rewarded interstitial ad has failed to present."));
-    EXPECT_EQ(manager->rewardedInterstitialRequestCount, 5);
+    EXPECT_EQ(manager->rewardedInterstitialRequestCount, 4);
+    // The ad still held is the one that failed last: it is not shown a second time.
+    double at = RunTime();
+    manager->ShowRewardedInterstitialAd([] {}, [] {});
+    Advance(1);
+    EXPECT_FALSE(CallTime(Primary, "rewarded_interstitial.show", at));
 }
 
 TEST_F(Rewarded, ARewardedInterstitialThatFailsToLoadIsNotRetried) {
