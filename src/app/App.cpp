@@ -12,15 +12,27 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsState.h"
+#include "game/core/GameManager.h"
+#include "game/core/ProcessRecords.h"
+#include "game/core/SaveData.h"
 #include "game/scenes/GameScenes.h"
+#include "game/screens/Vorn_ConsentScript.h"
 #include "Version.h"
 
 namespace vorn {
 
 namespace {
 // The headless demo: start-up and whatever the first scenes lead to, printing each scene change.
-const char* kDemoScript = R"(# headless demo
-wait 8
+// A first-time player agrees to the consent dialog once it shows; for a returning player the
+// consent screen passes on by itself after 2.5 s. The splash then opens the main menu.
+const char* kFirstStartDemo = R"(# headless demo, first start
+wait 1
+click Yes
+wait 4
+state
+)";
+const char* kReturningDemo = R"(# headless demo, returning player
+wait 6
 state
 )";
 }  // namespace
@@ -40,8 +52,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (auto dir = PrepareDataFolder(options_.dataDir.value_or(""), engine_->log)) engine_->UseDataFolder(*dir);
     if (options_.memoryMb) engine_->device.OverrideSystemMemory(*options_.memoryMb);
     if (options_.offline) engine_->device.OverrideReachability(NetworkReachability::NotReachable);
-    ads_ = MakeAdNetworks(*engine_, options_);
 
+    // A run starts its process-wide records afresh, then the services game code will call.
+    ProcessRecords::Reset();
+    services_ = std::make_unique<CoreServices>(*engine_, options_);
+    ads_ = MakeAdNetworks(*engine_, options_);
     RegisterGameScenes(*engine_);
 }
 
@@ -49,7 +64,7 @@ App::~App() { engine_->Shutdown(); }
 
 bool App::Start() {
     const auto& list = engine_->scenes.buildList();
-    std::string first = options_.startScene ? *options_.startScene : (list.empty() ? "" : list.front().name);
+    std::string first = options_.startScene ? *options_.startScene : (list.empty() ? "" : FirstGameScene());
     if (first.empty()) {
         engine_->log.Warning("the build list is empty: nothing to load");
         return true;
@@ -78,6 +93,8 @@ nlohmann::ordered_json App::State() const {
     s["scene"] = e.scenes.activeSceneName();
     s["scenes"] = e.scenes.loadedSceneNames();
     s["timeScale"] = e.time.TimeScale();
+    s["GameManager"] = GameManager::Instance().ToJson();
+    s["SaveData"] = SaveData::Instance().ToJson();
 
     // UI objects are those with a rectangle transform; names are unique within a scene.
     json active = json::array();
@@ -91,6 +108,7 @@ nlohmann::ordered_json App::State() const {
     s["texts"] = std::move(texts);
     s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
+    s["events"] = services_ ? services_->EventsState() : json::array();
     return s;
 }
 
@@ -103,7 +121,8 @@ int RunHeadless(App& app, std::ostream& out, std::ostream& err) {
     const auto& script = app.options().script;
     if (!script) {
         runner.announceScenes = true;
-        std::istringstream demo(kDemoScript);
+        bool consented = app.engine().prefs.GetInt(Vorn_ConsentScript::kConsentKey, 0) != 0;
+        std::istringstream demo(consented ? kReturningDemo : kFirstStartDemo);
         return runner.Run(demo);
     }
     if (*script == "-") return runner.Run(std::cin);

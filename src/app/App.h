@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CoreServices.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
 #include "services/ads/SimulatedAdNetworks.h"
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<CoreServices> services_;  // after the engine: gone before it
     std::unique_ptr<SimulatedAdNetworks> ads_;  // after the engine: it is gone before the engine is
     double nextFrameAt_ = 0;
 };

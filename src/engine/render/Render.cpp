@@ -58,16 +58,20 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
         materials.front() = std::move(m);
 }
 
-std::shared_ptr<Material> Renderer::material() {
-    if (materials.empty() || !materials.front()) {
-        Engine::Current().log.Warning("renderer " + name() + " has no material");
+std::shared_ptr<Material> Renderer::material() { return ownMaterial(0); }
+
+std::shared_ptr<Material> Renderer::ownMaterial(std::size_t slot) {
+    if (slot >= materials.size() || !materials[slot]) {
+        Engine::Current().log.Warning("renderer " + name() + " has no material" +
+                                      (slot ? " in slot " + std::to_string(slot) : std::string()));
         return nullptr;
     }
-    if (materials.front() != instance_) {
-        instance_ = materials.front()->Clone();
-        materials.front() = instance_;
+    if (instances_.size() < materials.size()) instances_.resize(materials.size());
+    if (materials[slot] != instances_[slot]) {
+        instances_[slot] = materials[slot]->Clone();
+        materials[slot] = instances_[slot];
     }
-    return instance_;
+    return instances_[slot];
 }
 
 // ---- particle system ------------------------------------------------------------------------

@@ -127,6 +127,33 @@ bool MovePath(const std::string& from, const std::string& to, std::string* error
     return true;
 }
 
+bool AppendFile(const std::string& path, std::string_view bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "cannot open " + path + " to append: " + Reason(errno));
+        return false;
+    }
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            SetError(error, "cannot append to " + path + ": " + Reason(err));
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        SetError(error, "cannot close " + path + ": " + Reason(errno));
+        return false;
+    }
+    return true;
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     if (path.empty() || path.back() == '/') {
         SetError(error, "cannot write a file named \"" + path + "\"");

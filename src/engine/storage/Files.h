@@ -34,6 +34,11 @@ bool MovePath(const std::string& from, const std::string& to, std::string* error
 // old file (if any) is left as it was, and the reason goes to *error.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error);
 
+// Appends bytes to the file, creating it (mode 0644) when missing: for records that only grow, such
+// as the analytics lines. Not atomic like WriteFileAtomic: a failed write may leave a partial last
+// record, so readers of such files skip a last line they cannot parse. Safe from any thread.
+bool AppendFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
 // "a" + "b" → "a/b", without doubling the slash.
 std::string JoinPath(std::string_view folder, std::string_view name);
 // The folder part of a path: "a/b/c" → "a/b", "c" → ".", "/c" → "/".

@@ -1,17 +1,13 @@
 #include "game/ads/AdIdsContent.h"
 
 #include <array>
-#include <cstdlib>
 #include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/storage/Files.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/ads/NativeBanner.h"
-
-#ifndef VORN_CONTENT_DIR
-#define VORN_CONTENT_DIR "content"
-#endif
+#include "game/scenes/Content.h"
 
 namespace vorn {
 
@@ -142,10 +138,7 @@ void Enum(const json& j, const char* key, E& out) {
 
 }  // namespace
 
-std::string AdIdsContent::DefaultPath() {
-    const char* dir = std::getenv("VORN_STUNTS_CONTENT_DIR");
-    return JoinPath(dir && *dir ? dir : VORN_CONTENT_DIR, "ads/ad_ids.json");
-}
+std::string AdIdsContent::DefaultPath() { return JoinPath(Content::Folder(), "ads/ad_ids.json"); }
 
 std::optional<AdIdsContent> AdIdsContent::Load(const std::string& path, Log& log) {
     std::string error;

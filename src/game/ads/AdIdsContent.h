@@ -19,7 +19,7 @@ class NativeBanner;
 
 class AdIdsContent {
 public:
-    // $VORN_STUNTS_CONTENT_DIR/ads/ad_ids.json, or the source tree's content folder.
+    // ads/ad_ids.json in the content folder.
     static std::string DefaultPath();
     static std::optional<AdIdsContent> Load(const std::string& path, Log& log);
     static std::optional<AdIdsContent> Parse(const std::string& text, const std::string& origin, Log& log);

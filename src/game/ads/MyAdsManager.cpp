@@ -68,7 +68,7 @@ PrimaryAdNetwork* MyAdsManager::Primary() const {
     PrimaryAdNetwork* p = AdServices::Primary();
     if (!p && !reportedMissingNetwork_) {
         reportedMissingNetwork_ = true;
-        Log::error("ads: no primary ad network is installed; no ads this run");
+        Log::warning("ads: no primary ad network is installed; no ads this run");
     }
     return p;
 }

@@ -31,7 +31,7 @@ void NativeBanner::OnDisable() {
 void NativeBanner::RequestBanner() {
     PrimaryAdNetwork* network = AdServices::Primary();
     if (!network) {
-        Log::error("ads: no primary ad network is installed; " + gameObject().name + " shows no banner");
+        Log::warning("ads: no primary ad network is installed; " + gameObject().name + " shows no banner");
         return;
     }
     MyAdsManager* manager = MyAdsManager::instance.get();

@@ -9,6 +9,8 @@
 namespace vorn {
 
 void CreateAdsObjects() {
+    // Both first scenes place them; the second finds them already there.
+    if (MyAdsManager::instance) return;
     Log& log = Engine::Current().log;
 
     GameObject& managerObject = GameObject::Create("MyAdsManager");

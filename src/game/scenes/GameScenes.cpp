@@ -1,11 +1,31 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/Engine.h"
+#include "game/core/Scenes.h"
+#include "game/scenes/ConsentScene.h"
+#include "game/scenes/SplashScene.h"
 
 namespace vorn {
 
-void RegisterGameScenes(Engine&) {
-    // The catalogue grows here as the screens and gameplay scenes are built.
+void RegisterGameScenes(Engine& engine) {
+    SceneLoader& list = engine.scenes;
+    auto add = [&](int index, Scenes scene, SceneBuilder builder) {
+        list.Register(index, std::string(SceneName(scene)), std::move(builder));
+    };
+    // Scenes without a builder yet hold only their name; the screens and gameplay fill them in.
+    add(0, Scenes::MySplashScreen, BuildSplashScene);
+    add(1, Scenes::MyMainMenu, {});
+    add(2, Scenes::MyLevelSelection, {});
+    add(3, Scenes::MyPlayerSelection, {});
+    add(4, Scenes::MyGamePlayGT, {});
+    add(5, Scenes::MyGamePlayMega, {});
+    add(6, Scenes::MyGamePlayImpossible, {});
+    add(7, Scenes::MyGamePlayMultiPlayer, {});
+    // GT and mega-ramp level scenes take 8 + i and 28 + i when their content is built.
+    add(kGeneralGameplaySceneIndex, Scenes::MyGamePlay, {});
+    list.Register(kConsentSceneIndex, kConsentScene, BuildConsentScene);
 }
+
+const char* FirstGameScene() { return kConsentScene; }
 
 }  // namespace vorn

@@ -32,11 +32,12 @@ std::optional<HttpAddress> HttpAddress::Parse(std::string_view url, std::string*
         return std::nullopt;
     }
     HttpAddress out;
-    out.origin = std::string(scheme) + std::string(host);
+    out.origin.assign(scheme);
+    out.origin.append(host);
     std::string_view path = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash);
     if (auto hash = path.find('#'); hash != std::string_view::npos) path = path.substr(0, hash);
-    if (path.empty() || path.front() != '/') out.path = "/" + std::string(path);
-    else out.path = std::string(path);
+    if (path.empty() || path.front() != '/') out.path.push_back('/');
+    out.path.append(path);
     return out;
 }
 

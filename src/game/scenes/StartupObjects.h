@@ -1,0 +1,13 @@
+#pragma once
+// The behaviours that, once created, survive every scene load and run their own start-up beside
+// the first screens: the analytics bridge and the remote ad switches. The first scenes of a run
+// (consent, splash) each place them, so a run started in either has them; a later copy of the
+// switches destroys itself, and the bridge is only made while there is none.
+namespace vorn {
+
+class StartupObjects {
+public:
+    static void Add();
+};
+
+}  // namespace vorn
