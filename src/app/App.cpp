@@ -6,10 +6,12 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AdsSetup.h"
 #include "app/ScriptRunner.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsState.h"
 #include "game/core/GameManager.h"
 #include "game/core/ProcessRecords.h"
 #include "game/core/SaveData.h"
@@ -55,6 +57,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     // A run starts its process-wide records afresh, then the services game code will call.
     ProcessRecords::Reset();
     services_ = std::make_unique<CoreServices>(*engine_, options_);
+    ads_ = MakeAdNetworks(*engine_, options_);
     RegisterGameScenes(*engine_);
 }
 
@@ -106,6 +109,7 @@ nlohmann::ordered_json App::State() const {
     }
     s["active"] = std::move(active);
     s["texts"] = std::move(texts);
+    s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
     s["events"] = services_ ? services_->EventsState() : json::array();
     return s;

@@ -10,6 +10,7 @@
 #include "app/CoreServices.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "services/ads/SimulatedAdNetworks.h"
 
 namespace vorn {
 
@@ -41,6 +42,7 @@ private:
     ManualClock* manual_ = nullptr;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<CoreServices> services_;  // after the engine: gone before it
+    std::unique_ptr<SimulatedAdNetworks> ads_;  // after the engine: it is gone before the engine is
     double nextFrameAt_ = 0;
 };
 

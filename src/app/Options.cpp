@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "services/ads/AdSimSettings.h"
+
 namespace vorn {
 
 namespace {
@@ -69,7 +71,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--screenshot") { if (!value(v)) return r; o.screenshot = v; }
         else if (a == "--scene") { if (!value(v)) return r; o.scene = v; }
         else if (a == "--data-dir") { if (!value(v)) return r; o.dataDir = v; }
-        else if (a == "--ads-sim") { if (!value(v)) return r; o.adsSim = v; }
+        else if (a == "--ads-sim") {
+            if (!value(v)) return r;
+            AdSimSettings probe;
+            if (std::string why = probe.Apply(v); !why.empty()) { r.error = "--ads-sim: " + why; return r; }
+            o.adsSim = v;
+        }
         else if (a == "--remote-config-url") { if (!value(v)) return r; o.remoteConfigUrl = v; }
         else if (a == "--analytics-url") { if (!value(v)) return r; o.analyticsUrl = v; }
         else if (a == "--start-scene") { if (!value(v)) return r; o.startScene = v; }

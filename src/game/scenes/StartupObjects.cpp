@@ -3,6 +3,7 @@
 #include "engine/objects/GameObject.h"
 #include "game/ads/AdsRemoteConfigManager.h"
 #include "game/core/AnalyticsBridge.h"
+#include "game/scenes/AdsObjects.h"
 
 namespace vorn {
 
@@ -11,6 +12,7 @@ void StartupObjects::Add() {
     // The designer values hold until the stored switches are loaded: the same as the first-run
     // defaults, so an ad asked for in the first 1.6 s follows the usual rules.
     GameObject::Create("AdsRemoteConfigManager").AddComponent<AdsRemoteConfigManager>();
+    CreateAdsObjects();
 }
 
 }  // namespace vorn

@@ -59,7 +59,9 @@ TEST_F(Catalogue, UiObjectsOfTheConsentSceneCarryRectanglesAndUniqueNames) {
     for (const char* n : {"dialog", "consentTitle", "consentMessage", "Yes", "No", "openPrivacyPolicy", "openTermPolicy"})
         EXPECT_TRUE(names.count(n)) << n;
     for (GameObject* o : engine.world.AllObjects(true)) {
-        if (o->name == "AnalyticsBridge" || o->name == "AdsRemoteConfigManager") continue;
+        if (o->name == "AnalyticsBridge" || o->name == "AdsRemoteConfigManager" || o->name == "MyAdsManager" ||
+            o->name == "AdSafeAreaManager")
+            continue;
         EXPECT_TRUE(o->GetComponent<RectTransform>()) << o->name;
     }
 }

@@ -1,0 +1,128 @@
+#pragma once
+// The shared heart of the simulated ad networks: their settings, one seeded random stream, the
+// timetable of events still on their way, the one screen full-screen ads take turns on, and the
+// record of every call the game made.
+//
+// Timing reads the engine's real-time clock at the start of each frame, so a run on the manual
+// clock is exactly repeatable. Each frame, before the engine drains its dispatcher, the events
+// that have come due are posted to `Engine::Current().dispatcher` in due order: game code hears
+// them on the main thread, on a later frame than the call that caused them, exactly as it would
+// hear a real network's callbacks posted from another thread.
+//
+// Owned by SimulatedAdNetworks through a shared pointer; ad objects keep a weak one, so an ad the
+// game still holds after the networks are gone simply does nothing. Registered as an engine
+// system for its lifetime; the engine must outlive it.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "services/ads/AdFormat.h"
+#include "services/ads/AdSimSettings.h"
+
+namespace vorn {
+
+// One call of the game into a network, or one event delivered back.
+struct AdCall {
+    double time = 0;  // engine real time, seconds
+    AdNetworkId network = AdNetworkId::Primary;
+    std::string what;  // e.g. "banner.load", "interstitial.show", "initialize"; events: "rewarded.closed"
+    std::string id;    // unit id, placement id or game id
+    std::string detail;
+};
+
+// A full-screen ad on the screen. In a window it is drawn as a panel with a countdown and, once the
+// countdown is over, a close control.
+struct AdPresentation {
+    std::uint64_t id = 0;
+    AdNetworkId network = AdNetworkId::Primary;
+    AdFormat format = AdFormat::Interstitial;
+    std::string unitId;
+    bool test = false;
+    AdShowOutcome outcome = AdShowOutcome::Completed;
+    double shownAt = 0;
+    double countdown = 0;  // seconds from shownAt until the close control appears
+    double endedAt = std::numeric_limits<double>::infinity();
+    bool rewarded = false;  // the network reported a reward for it (at least once)
+};
+
+class AdSimulator final : public EngineSystem {
+public:
+    // How long the simulated player takes to press close once the countdown is over.
+    static constexpr double kCloseAfterCountdown = 0.5;
+
+    AdSimulator(Engine& engine, AdSimSettings settings, std::uint64_t seed);
+    ~AdSimulator() override;
+    AdSimulator(const AdSimulator&) = delete;
+    AdSimulator& operator=(const AdSimulator&) = delete;
+
+    AdSimSettings settings;
+
+    Engine& engine() const { return engine_; }
+    double Now() const;
+    bool online() const;
+
+    // Seeded draws. A chance of 0 or 1 draws nothing, so switching a knob fully on or off does not
+    // shift the stream for everything else.
+    bool Chance(double p);
+    double Uniform(double lo, double hi);
+
+    // Delivers fn `delay` seconds from now. Tagged deliveries can be cancelled together.
+    void Deliver(double delay, std::string what, AdNetworkId network, std::string id, std::function<void()> fn,
+                 std::uint64_t tag = 0);
+    // The same, with the format's test knobs: the event may come late, and may come twice.
+    void DeliverEvent(const AdFormatSim& sim, double delay, std::string what, AdNetworkId network, std::string id,
+                      const std::function<void()>& fn, std::uint64_t tag = 0);
+    void Cancel(std::uint64_t tag);
+    std::uint64_t NewTag() { return ++nextTag_; }
+    std::size_t pendingCount() const { return pending_.size(); }
+
+    // Every call is recorded and written to the engine log ("ads: primary banner.load <id> ...").
+    void Record(AdNetworkId network, std::string what, std::string id, std::string detail = {});
+    const std::vector<AdCall>& calls() const { return calls_; }
+    const std::vector<AdCall>& events() const { return events_; }
+
+    // The screen. One full-screen ad at a time.
+    bool screenBusy() const { return showing_ != nullptr; }
+    AdPresentation& BeginPresentation(AdNetworkId network, AdFormat format, const std::string& unitId, bool test,
+                                      const AdFormatSim& sim);
+    void MarkRewarded(std::uint64_t presentation);
+    void EndPresentation(std::uint64_t presentation);
+    const AdPresentation* showing() const { return showing_; }
+    const std::vector<std::unique_ptr<AdPresentation>>& presentations() const { return presentations_; }
+    nlohmann::ordered_json ShowingState() const;
+    nlohmann::ordered_json RequestsOf(AdNetworkId network, std::size_t last = 100) const;
+
+    void PollInput() override;
+
+private:
+    struct Pending {
+        std::string what;
+        AdNetworkId network;
+        std::string id;
+        std::function<void()> fn;
+        std::uint64_t tag;
+    };
+    AdPresentation* Find(std::uint64_t presentation) const;
+
+    Engine& engine_;
+    std::mt19937_64 random_;
+    std::map<std::pair<double, std::uint64_t>, Pending> pending_;  // by due time, then by order made
+    std::uint64_t nextSeq_ = 0;
+    std::uint64_t nextTag_ = 0;
+    std::vector<AdCall> calls_;
+    std::vector<AdCall> events_;
+    std::vector<std::unique_ptr<AdPresentation>> presentations_;
+    AdPresentation* showing_ = nullptr;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vorn
