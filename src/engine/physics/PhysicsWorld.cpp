@@ -33,6 +33,10 @@ constexpr float kTouching = 0.005f;
 // Bullet cannot take an infinite ray.
 constexpr float kLongestRay = 1e5f;
 
+// Rays against boxes and hulls by GJK: the default sub-simplex cast loses centimetres against
+// large boxes (a ground slab), which makes wheel suspensions jitter.
+constexpr unsigned kPreciseConvexRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 Rigidbody* BodyOf(const btCollisionObject* o) {
     return o->getUserIndex() == kBodyTag ? static_cast<Rigidbody*>(o->getUserPointer()) : nullptr;
 }
@@ -162,7 +166,6 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<PhysicsStepParticipant*> participants;
-    std::vector<std::pair<btActionInterface*, Rigidbody*>> actions;
     std::vector<btCollisionShape*> retired;  // freed once nothing refers to them
     std::vector<Touch> touching;             // pairs touching after the last step, sorted
     std::uint64_t steps = 0;
@@ -171,6 +174,8 @@ struct PhysicsWorld::Impl {
     bool stepping = false;
 
     struct RayFilter;
+    struct RayWalker;
+    void RayTest(RayFilter& filter, const btVector3& from, const btVector3& to);
 
     // Taking up changes.
     void Sync();
@@ -324,14 +329,18 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody& b) {
                                                                               &dispatcher);
         world.updateSingleAabb(body);
     }
-    // Fast bodies sweep a sphere so that they do not pass through thin track pieces.
+    // Fast bodies sweep a sphere so that they do not pass through thin track pieces. The sphere
+    // sits at the centre of mass and must stay inside the body: one poking out would "hit" the
+    // ground the body rests on and stall it.
     btVector3 mn, mx;
     body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
     btVector3 extent = mx - mn;
     float smallest = std::max(0.01f, std::min({extent.x(), extent.y(), extent.z()}));
-    if (b.collisionDetectionMode == CollisionDetectionMode::Continuous && !members.empty()) {
+    float inside = std::min({-mn.x(), -mn.y(), -mn.z(), mx.x(), mx.y(), mx.z()});
+    float sphere = std::min(smallest * 0.4f, inside * 0.9f);
+    if (b.collisionDetectionMode == CollisionDetectionMode::Continuous && !members.empty() && sphere > 0.01f) {
         body->setCcdMotionThreshold(smallest * 0.5f);
-        body->setCcdSweptSphereRadius(smallest * 0.4f);
+        body->setCcdSweptSphereRadius(sphere);
     } else {
         body->setCcdMotionThreshold(0);
     }
@@ -721,6 +730,124 @@ struct PhysicsWorld::Impl::RayFilter final : btCollisionWorld::RayResultCallback
     }
 };
 
+// Walks the broadphase along a ray and tests each candidate. Boxes and spheres are tested
+// exactly: Bullet's iterative ray casts miss or misplace a few percent of the rays against large
+// boxes (a ground slab), which would make wheels drop through and suspensions jitter.
+struct PhysicsWorld::Impl::RayWalker final : btBroadphaseRayCallback {
+    RayFilter& filter;
+    btVector3 from, to;
+
+    RayWalker(RayFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {
+        btVector3 dir = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(b - a);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (filter.m_closestHitFraction == 0) return false;
+        if (!filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                TestShape(o, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
+        } else {
+            TestShape(o, shape, o->getWorldTransform(), -1);
+        }
+        return true;
+    }
+
+    void Report(const btCollisionObject* o, int index, float fraction, const btVector3& normalWorld) {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = index;
+        btCollisionWorld::LocalRayResult r(o, &info, normalWorld, fraction);
+        filter.addSingleResult(r, true);
+    }
+
+    // Forwards Bullet's own tests, stamping the compound child index.
+    struct Adder final : btCollisionWorld::RayResultCallback {
+        RayWalker* walker = nullptr;
+        int index = -1;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = -1;
+            info.m_triangleIndex = index;
+            if (index >= 0 || !r.m_localShapeInfo) r.m_localShapeInfo = &info;
+            btScalar f = walker->filter.addSingleResult(r, normalInWorldSpace);
+            m_closestHitFraction = walker->filter.m_closestHitFraction;
+            return f;
+        }
+    };
+
+    void TestShape(btCollisionObject* o, const btCollisionShape* shape, const btTransform& t, int index) {
+        int type = shape->getShapeType();
+        if (type == BOX_SHAPE_PROXYTYPE) {
+            btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            btTransform inv = t.inverse();
+            btVector3 a = inv * from, b = inv * to, d = b - a;
+            // A ray from inside does not hit.
+            if (std::abs(a.x()) < half.x() && std::abs(a.y()) < half.y() && std::abs(a.z()) < half.z()) return;
+            float enter = 0, exit = 1;
+            int axis = -1;
+            float sign = 0;
+            for (int i = 0; i < 3; ++i) {
+                if (std::abs(d[i]) < 1e-12f) {
+                    if (a[i] < -half[i] || a[i] > half[i]) return;
+                    continue;
+                }
+                float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+                float s = -1;
+                if (t0 > t1) {
+                    std::swap(t0, t1);
+                    s = 1;
+                }
+                if (t0 > enter) {
+                    enter = t0;
+                    axis = i;
+                    sign = s;
+                }
+                exit = std::min(exit, t1);
+                if (enter > exit) return;
+            }
+            if (axis < 0) return;
+            btVector3 n(0, 0, 0);
+            n[axis] = sign;
+            Report(o, index, enter, t.getBasis() * n);
+            return;
+        }
+        if (type == SPHERE_SHAPE_PROXYTYPE) {
+            float r = static_cast<const btSphereShape*>(shape)->getRadius();
+            btVector3 c = t.getOrigin(), d = to - from, m = from - c;
+            float cc = m.dot(m) - r * r;
+            if (cc < 0) return;  // from inside
+            float aa = d.dot(d), bb = m.dot(d);
+            float disc = bb * bb - aa * cc;
+            if (aa <= 0 || disc < 0 || bb > 0) return;
+            float f = (-bb - std::sqrt(disc)) / aa;
+            if (f < 0 || f > 1) return;
+            Report(o, index, f, (from + d * f - c).normalized());
+            return;
+        }
+        Adder adder;
+        adder.walker = this;
+        adder.index = index;
+        adder.m_flags = filter.m_flags;
+        adder.m_closestHitFraction = filter.m_closestHitFraction;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+                                        o, shape, t, adder);
+    }
+};
+
+void PhysicsWorld::Impl::RayTest(RayFilter& filter, const btVector3& from, const btVector3& to) {
+    RayWalker walker(filter, from, to);
+    world.getBroadphase()->rayTest(from, to, walker);
+}
+
 // ---- PhysicsWorld ---------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Log& log) : impl_(std::make_unique<Impl>(log, *this)) {}
@@ -731,8 +858,6 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders) Remove(*c);
     auto bodies = impl_->bodies;
     for (Rigidbody* b : bodies) Remove(*b);
-    for (auto& [action, body] : impl_->actions) impl_->world.removeAction(action);
-    impl_->actions.clear();
     impl_->FreeRetired();
 }
 
@@ -748,8 +873,8 @@ const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, cons
     cb.ignore = ignore;
     cb.from = ToBt(from);
     cb.to = ToBt(to);
-    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    impl_->world.rayTest(cb.from, cb.to, cb);
+    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | kPreciseConvexRays;
+    impl_->RayTest(cb, cb.from, cb.to);
     if (!cb.hasHit()) return nullptr;
     point = ToGlm(cb.point);
     normal = glm::normalize(ToGlm(cb.normal));
@@ -774,8 +899,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     cb.ignore = ignore;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * reach);
-    if (frontFacesOnly) cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    impl_->world.rayTest(cb.from, cb.to, cb);
+    cb.m_flags = kPreciseConvexRays;
+    if (frontFacesOnly) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    impl_->RayTest(cb, cb.from, cb.to);
     if (!cb.hasHit() || !cb.collider) return false;
     hit.point = ToGlm(cb.point);
     glm::vec3 n = ToGlm(cb.normal);
@@ -878,14 +1004,6 @@ void PhysicsWorld::Add(Rigidbody& b) {
 
 void PhysicsWorld::Remove(Rigidbody& b) {
     if (b.world_ != this) return;
-    for (auto it = impl_->actions.begin(); it != impl_->actions.end();) {
-        if (it->second == &b) {
-            impl_->world.removeAction(it->first);
-            it = impl_->actions.erase(it);
-        } else {
-            ++it;
-        }
-    }
     auto& list = impl_->bodies;
     list.erase(std::remove(list.begin(), list.end(), &b), list.end());
     impl_->world.removeRigidBody(b.body_);
@@ -927,24 +1045,6 @@ void PhysicsWorld::AddParticipant(PhysicsStepParticipant& p) {
 void PhysicsWorld::RemoveParticipant(PhysicsStepParticipant& p) {
     auto& list = impl_->participants;
     list.erase(std::remove(list.begin(), list.end(), &p), list.end());
-}
-
-void PhysicsWorld::AddAction(btActionInterface& action, Rigidbody& body) {
-    if (HasAction(action)) return;
-    impl_->world.addAction(&action);
-    impl_->actions.emplace_back(&action, &body);
-}
-
-void PhysicsWorld::RemoveAction(btActionInterface& action) {
-    auto& list = impl_->actions;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.first == &action; });
-    if (it == list.end()) return;
-    impl_->world.removeAction(&action);
-    list.erase(it);
-}
-
-bool PhysicsWorld::HasAction(const btActionInterface& action) const {
-    return std::any_of(impl_->actions.begin(), impl_->actions.end(), [&](auto& p) { return p.first == &action; });
 }
 
 }  // namespace vorn

@@ -21,7 +21,6 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/RaycastHit.h"
 
-class btActionInterface;
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
 
@@ -73,10 +72,6 @@ public:
     void ResolveIfDirty();
     void AddParticipant(PhysicsStepParticipant& participant);
     void RemoveParticipant(PhysicsStepParticipant& participant);
-    // Actions (vehicles) ride on a body: they leave the world with it.
-    void AddAction(btActionInterface& action, Rigidbody& body);
-    void RemoveAction(btActionInterface& action);
-    bool HasAction(const btActionInterface& action) const;
 
     btDiscreteDynamicsWorld& bullet();
     Log& log();
