@@ -34,6 +34,13 @@ TrackBuilder& TrackBuilder::At(const glm::vec3& position, float headingDegrees) 
     return *this;
 }
 
+void TrackBuilder::Line(const glm::vec3& from, const glm::vec3& to) {
+    if (line_.empty() || line_.back() != from) line_.push_back(from);
+    constexpr float kSpacing = 5;
+    int n = std::max(1, static_cast<int>(std::ceil(glm::distance(from, to) / kSpacing)));
+    for (int i = 1; i <= n; ++i) line_.push_back(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
+}
+
 GameObject& TrackBuilder::Piece(const std::string& kind) {
     GameObject& o = GameObject::Create(kind + "_" + std::to_string(count_++), &root_->transform());
     o.layer = layer_;
@@ -46,6 +53,7 @@ GameObject& TrackBuilder::Straight(float length) {
     glm::vec3 f = forward();
     o.transform().SetPositionAndRotation(cursor_ + f * (length * 0.5f) - glm::vec3(0, thickness * 0.5f, 0), Yaw(heading_));
     o.AddComponent<BoxCollider>()->size = {width, thickness, length};
+    Line(cursor_, cursor_ + f * length);
     cursor_ += f * length;
     return o;
 }
@@ -60,6 +68,7 @@ GameObject& TrackBuilder::Ramp(float length, float rise) {
     glm::vec3 normal = rot * glm::vec3(0, 1, 0);
     o.transform().SetPositionAndRotation((start + end) * 0.5f - normal * (thickness * 0.5f), rot);
     o.AddComponent<BoxCollider>()->size = {width, thickness, slope};
+    Line(start, end);
     cursor_ = end;
     return o;
 }
@@ -93,6 +102,8 @@ GameObject& TrackBuilder::Turn(float radius, float angleDegrees, int segments) {
         mesh->AddQuad(l0 + down, r0 + down, r1 + down, l1 + down);  // underside
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
+    for (int i = 1; i <= n; ++i) Line(edge(std::abs(angleDegrees) * static_cast<float>(i - 1) / static_cast<float>(n), 0),
+                                      edge(std::abs(angleDegrees) * static_cast<float>(i) / static_cast<float>(n), 0));
     cursor_ = edge(std::abs(angleDegrees), 0);
     heading_ += angleDegrees;
     return o;
@@ -141,6 +152,7 @@ GameObject& TrackBuilder::Loop(float radius, float lateralShift, float drop, int
         mesh->AddQuad(p0 - side * half + d0, p0 + side * half + d0, p1 + side * half + d1, p1 - side * half + d1);  // outside
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
+    for (std::size_t i = 1; i < centre.size(); ++i) Line(centre[i - 1], centre[i]);
     cursor_ = centre.back();
     cursor_.y = centre.front().y - drop;
     return o;

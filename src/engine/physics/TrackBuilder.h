@@ -9,6 +9,7 @@
 // slabs); turns and loops are triangle meshes whose driving side faces up / inward.
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/physics/Layers.h"
 
@@ -31,6 +32,9 @@ public:
     glm::vec3 forward() const;
     glm::vec3 right() const;
     TrackBuilder& At(const glm::vec3& position, float headingDegrees = 0);
+    // The road's centre line as laid by the cursor pieces, in driving order, a point every few
+    // units (a racing line to start from; a gap is the jump between two points).
+    const std::vector<glm::vec3>& centreLine() const { return line_; }
 
     // Road from the cursor; the cursor moves to the piece's end.
     GameObject& Straight(float length);
@@ -60,12 +64,14 @@ public:
 
 private:
     GameObject& Piece(const std::string& kind);
+    void Line(const glm::vec3& from, const glm::vec3& to);  // points from (exclusive) to `to`
 
     GameObject* root_;
     int layer_;
     int count_ = 0;
     glm::vec3 cursor_{0};
     float heading_ = 0;
+    std::vector<glm::vec3> line_;
 };
 
 }  // namespace vorn

@@ -538,9 +538,9 @@ void VehicleController::ReadPlayerInput(float dt) {
     } else {
         // Keys steer gradually, and slower at speed, so that a tap is a correction, not a swerve.
         VehicleSettings& s = Engine::Current().vehicleSettings();
-        float speedFactor = 1.0f / (1.0f + speed_ / 120.0f);
-        float rate = (std::abs(in.steer) > 0.01f && in.steer * steerInput >= 0 ? s.keyboardSteerSpeed : s.keyboardReturnSpeed) *
-                     speedFactor * dt;
+        bool turning = std::abs(in.steer) > 0.01f && in.steer * steerInput >= 0;
+        float rate = turning ? s.keyboardSteerSpeed / (1.0f + speed_ / 60.0f) : s.keyboardReturnSpeed / (1.0f + speed_ / 120.0f);
+        rate *= dt;
         float d = in.steer - steerInput;
         steerInput += std::clamp(d, -rate, rate);
     }

@@ -68,8 +68,8 @@ public:
     // Steering: the limit falls from steerAngle at rest to highSpeedSteerAngle at
     // highSpeedSteerAngleAtSpeed and beyond.
     float steerAngle = 38;             // degrees
-    float highSpeedSteerAngle = 10;
-    float highSpeedSteerAngleAtSpeed = 140;  // km/h
+    float highSpeedSteerAngle = 8;
+    float highSpeedSteerAngleAtSpeed = 120;  // km/h
 
     // Assistance.
     bool steeringHelper = true;

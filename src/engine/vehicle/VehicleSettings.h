@@ -16,8 +16,9 @@ enum class MobileController { TouchScreen, SteeringWheel };
 class VehicleSettings {
 public:
     MobileController mobileController = MobileController::TouchScreen;
-    // Keyboard steering: how fast the wheel turns toward a held key, and back to the centre.
-    float keyboardSteerSpeed = 3.0f;    // per second, of the full range
+    // Keyboard steering: how fast the wheel turns toward a held key, and back to the centre, in
+    // full ranges per second at a standstill (slower with speed, so that a tap corrects).
+    float keyboardSteerSpeed = 2.5f;
     float keyboardReturnSpeed = 5.0f;
     std::function<bool()> haltHook;
 
