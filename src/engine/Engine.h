@@ -36,6 +36,10 @@
 
 namespace vorn {
 
+class Navigation;
+class PhysicsWorld;
+class VehicleSettings;
+
 // A part of the engine that joins the frame loop at fixed points. Systems are owned by whoever
 // adds them and must be removed before they go.
 class EngineSystem {
@@ -70,6 +74,14 @@ public:
     // A folder that cannot be made is logged as an error; the run then keeps progress in memory.
     void UseDataFolder(const std::string& dir);
 
+    // Made on first use: the physics world (a system stepped with the physics steps), the
+    // navigation of the agents (a system run after the frame's updates), the vehicles' settings.
+    PhysicsWorld& physics();
+    Navigation& navigation();
+    VehicleSettings& vehicleSettings();
+    PhysicsWorld* physicsIfMade() const { return physics_.get(); }
+    Navigation* navigationIfMade() const { return navigation_.get(); }
+
     Clock& clock;
     Log log;
     Time time;
@@ -89,6 +101,9 @@ public:
 private:
     Engine* previous_ = nullptr;
     std::vector<EngineSystem*> systems_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Navigation> navigation_;
+    std::unique_ptr<VehicleSettings> vehicleSettings_;
     bool shutDown_ = false;
 };
 

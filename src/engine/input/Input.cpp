@@ -18,10 +18,24 @@ void Input::SetControl(std::string_view control, bool on) {
         controls_.erase(std::string(control));
 }
 
+void Input::SetAxis(std::string_view axis, float value) {
+    if (value == 0 || !(value == value)) {
+        if (auto it = axes_.find(axis); it != axes_.end()) axes_.erase(it);
+        return;
+    }
+    axes_[std::string(axis)] = value;
+}
+
+float Input::GetAxis(std::string_view axis) const {
+    auto it = axes_.find(axis);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
 void Input::ReleaseAll() {
     for (auto& k : held_) pendingUp_.insert(k);
     held_.clear();
     controls_.clear();
+    axes_.clear();
 }
 
 void Input::BeginFrame() {

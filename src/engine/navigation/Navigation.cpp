@@ -1,0 +1,52 @@
+#include "engine/navigation/Navigation.h"
+
+#include <recastnavigation/DetourObstacleAvoidance.h>
+
+#include <algorithm>
+
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+
+namespace vorn {
+
+namespace {
+constexpr int kMaxNeighbours = 8;
+constexpr int kMaxSegments = 8;
+}  // namespace
+
+Navigation::Navigation(Log& log) : log_(log), avoidance_(dtAllocObstacleAvoidanceQuery()) {
+    avoidance_->init(kMaxNeighbours, kMaxSegments);
+}
+
+Navigation::~Navigation() {
+    for (NavMeshAgent* a : agents_) a->nav_ = nullptr;
+    dtFreeObstacleAvoidanceQuery(avoidance_);
+}
+
+void Navigation::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
+    mesh_ = std::move(mesh);
+    ++revision_;
+}
+
+void Navigation::Add(NavMeshAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+    agent.nav_ = this;
+}
+
+void Navigation::Remove(NavMeshAgent& agent) {
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+    agent.nav_ = nullptr;
+}
+
+void Navigation::AfterUpdate(double dt) {
+    ++revision_;
+    auto f = static_cast<float>(dt);
+    if (!(f > 0)) return;
+    auto agents = agents_;
+    for (NavMeshAgent* a : agents)
+        if (a->nav_ == this) a->Move(f);
+    for (NavMeshAgent* a : agents)
+        if (a->nav_ == this) a->Measure(f);
+}
+
+}  // namespace vorn

@@ -1,0 +1,85 @@
+#pragma once
+// The physics world: a Bullet dynamics world stepped with the engine's physics steps.
+//
+// One per engine (Engine::physics()), made on first use. Each step, in order:
+//   take up what code changed (colliders added or removed, Transforms moved, body settings)
+//   participants before the step (vehicles: inputs, engine, brakes, steering, helpers)
+//   drag, freeze constraints → one Bullet step of exactly the step length
+//   body poses written to their Transforms → participants after the step
+//   trigger begin/end and collision begin delivered to behaviours
+// Contacts are pairs of colliders, each reported once per step whatever the number of contact
+// points; a trigger pair ends when it is no longer touching after a step, or when one side left
+// the world (a pair of a sleeping body is kept). Only pairs with a body on at least one side
+// report.
+//
+// Components register themselves while enabled; nothing else adds to the world.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RaycastHit.h"
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+
+namespace vorn {
+
+class Collider;
+class Log;
+class PhysicsStepParticipant;
+class Rigidbody;
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    explicit PhysicsWorld(Log& log);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(double dt) override { Step(static_cast<float>(dt)); }
+    // One physics step of dt seconds (the engine calls it with its fixed step).
+    void Step(float dt);
+    void SyncTransforms();
+
+    // See Physics::Raycast. `ignore` skips a body and the triggers that ride on it; with
+    // frontFacesOnly off, triangle meshes are hit from both sides.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                 LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore = nullptr,
+                 bool frontFacesOnly = true);
+    // The same, answering with Bullet's object for the vehicles' wheel rays.
+    const btCollisionObject* RaycastObject(const glm::vec3& from, const glm::vec3& to, LayerMask mask,
+                                           const Rigidbody* ignore, glm::vec3& point, glm::vec3& normal,
+                                           float& fraction, Collider** collider = nullptr);
+
+    glm::vec3 gravity() const;
+    void SetGravity(const glm::vec3& g);
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+
+    std::uint64_t stepCount() const;
+    float lastStepLength() const;
+    std::size_t bodyCount() const;
+    std::size_t colliderCount() const;
+
+    // Registration, by the components.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void MarkDirty();
+    void ResolveIfDirty();
+    void AddParticipant(PhysicsStepParticipant& participant);
+    void RemoveParticipant(PhysicsStepParticipant& participant);
+
+    btDiscreteDynamicsWorld& bullet();
+    Log& log();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,77 @@
+#pragma once
+// Builds a test track out of static colliders: a cursor lays road pieces one after another
+// (straights, ramps, gaps, flat turns, loops), and boxes, walls and tagged trigger zones go
+// anywhere. Every piece is a child of the track's root object, named after its kind and number
+// ("Straight_0", "Ramp_1", ...). Lengths in units, angles in degrees; a heading of 0 drives
+// along +z, positive headings turn right.
+//
+// The cursor sits on the road surface at the centre line. Straights and ramps are boxes (thick
+// slabs); turns and loops are triangle meshes whose driving side faces up / inward.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Layers.h"
+
+namespace vorn {
+
+class GameObject;
+class Transform;
+
+class TrackBuilder {
+public:
+    explicit TrackBuilder(const std::string& name = "Track", Transform* parent = nullptr, int layer = Layers::kDefault);
+
+    float width = 10;
+    float thickness = 1;
+    std::string roadTag = "Untagged";
+
+    GameObject& root() const { return *root_; }
+    glm::vec3 cursor() const { return cursor_; }
+    float heading() const { return heading_; }
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    TrackBuilder& At(const glm::vec3& position, float headingDegrees = 0);
+    // The road's centre line as laid by the cursor pieces, in driving order, a point every few
+    // units (a racing line to start from; a gap is the jump between two points).
+    const std::vector<glm::vec3>& centreLine() const { return line_; }
+
+    // Road from the cursor; the cursor moves to the piece's end.
+    GameObject& Straight(float length);
+    GameObject& Ramp(float length, float rise);  // a slope up (or down, for a negative rise)
+    TrackBuilder& Gap(float length, float drop = 0);  // no road: a jump's flight
+    GameObject& Turn(float radius, float angleDegrees, int segments = 0);
+    // A vertical loop, teardrop-shaped: its bend tightens evenly from the bottom to `radius` at
+    // the top (about 3.4 radii high) and opens again, leaving about 4.5 radii further on. The way
+    // out must clear the way in where they cross near the bottom: either drop the road by at
+    // least the car's height plus the road's thickness, twice over (the loop stays in its plane;
+    // a car follows it by itself), or shift it sideways by at least twice the width (the loop
+    // winds as a helix, and the car must hold its line). A car needs about 8·g·radius of speed²
+    // at the entry.
+    GameObject& Loop(float radius, float lateralShift, float drop = 0, int segments = 48);
+    // A trigger zone standing on the road at the cursor, across the road.
+    GameObject& Trigger(const glm::vec3& size, const std::string& tag, const std::string& name = "");
+
+    // Anywhere.
+    GameObject& Ground(const glm::vec3& center, const glm::vec2& size);  // top surface at center.y
+    GameObject& Block(const glm::vec3& center, const glm::vec3& size, float headingDegrees = 0,
+                      const std::string& tag = "Untagged");
+    // A wall standing on the line from `from` to `to` (their heights give its foot).
+    GameObject& Wall(const glm::vec3& from, const glm::vec3& to, float height, float wallThickness = 0.5f,
+                     const std::string& tag = "Untagged");
+    GameObject& TriggerBox(const glm::vec3& center, const glm::vec3& size, const std::string& tag,
+                           const std::string& name = "", float headingDegrees = 0);
+
+private:
+    GameObject& Piece(const std::string& kind);
+    void Line(const glm::vec3& from, const glm::vec3& to);  // points from (exclusive) to `to`
+
+    GameObject* root_;
+    int layer_;
+    int count_ = 0;
+    glm::vec3 cursor_{0};
+    float heading_ = 0;
+    std::vector<glm::vec3> line_;
+};
+
+}  // namespace vorn

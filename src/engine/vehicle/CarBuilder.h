@@ -1,0 +1,46 @@
+#pragma once
+// Builds a drivable car: root (Rigidbody, VehicleController) with a body box, four wheels with
+// models, head, brake and reverse lights. The root's origin is on the ground under the car's
+// centre when the wheels hang free; +z is forward. For tests, benchmarks and vehicle templates.
+//
+//   <name>                 Rigidbody, VehicleController
+//     Body                 BoxCollider
+//     FrontLeftWheel ...   WheelCollider, with a "Model" child
+//     HeadLightLeft ...    VehicleLight
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/objects/ObjectTemplate.h"
+
+namespace vorn {
+
+class GameObject;
+class Transform;
+class VehicleController;
+
+struct CarSpec {
+    std::string name = "Car";
+    std::string tag = "Untagged";
+    int layer = 0;
+    float mass = 1300;
+    glm::vec3 bodySize{1.8f, 0.75f, 4.2f};
+    float bodyClearance = 0.45f;  // underside of the body above the ground, wheels hanging free
+    float wheelRadius = 0.38f;
+    float track = 1.62f;         // between the left and right wheel centres
+    float wheelBase = 2.6f;
+    float suspensionDistance = 0.3f;
+    float suspensionSpring = 50000;
+    float suspensionDamper = 5000;
+    float centerOfMassHeight = 0.6f;  // a little inside the body, low for stability
+    float maxspeed = 200;        // km/h
+    bool lights = true;
+    bool externalController = false;
+};
+
+class CarBuilder {
+public:
+    static GameObject& Build(const CarSpec& spec, Transform* parent = nullptr);
+    static ObjectTemplate Template(const CarSpec& spec);
+};
+
+}  // namespace vorn

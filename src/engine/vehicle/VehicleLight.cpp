@@ -1,0 +1,52 @@
+#include "engine/vehicle/VehicleLight.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleSettings.h"
+
+namespace vorn {
+
+Light* VehicleLight::light() const { return GetComponent<Light>(); }
+
+void VehicleLight::Awake() {
+    if (light()) return;
+    Light* l = gameObject().AddComponent<Light>();
+    l->type = lightType == VehicleLightType::HeadLight ? LightType::Spot : LightType::Point;
+    l->range = lightType == VehicleLightType::HeadLight ? 40.0f : 4.0f;
+    l->color = lightType == VehicleLightType::HeadLight   ? glm::vec4(1, 0.96f, 0.85f, 1)
+               : lightType == VehicleLightType::BrakeLight ? glm::vec4(1, 0.05f, 0.05f, 1)
+                                                           : glm::vec4(1, 1, 1, 1);
+    l->intensity = 0;
+}
+
+float VehicleLight::targetIntensity() const {
+    VehicleController* v = vehicle ? vehicle.get() : GetComponentInParent<VehicleController>();
+    if (!v) return 0;
+    switch (lightType) {
+    case VehicleLightType::HeadLight:
+        return v->lowBeamHeadLightsOn ? frontLightIntensity : 0;
+    case VehicleLightType::BrakeLight:
+        if (v->braking()) return backLightIntensity;
+        return v->lowBeamHeadLightsOn ? backLightIntensity * tailLightFraction : 0;
+    case VehicleLightType::ReverseLight:
+        return v->reversing() && v->forwardSpeed() < 0.5f ? backLightIntensity : 0;
+    }
+    return 0;
+}
+
+void VehicleLight::Update() {
+    Light* l = light();
+    if (!l) return;
+    Engine& e = Engine::Current();
+    if (e.vehicleSettings().Halted()) return;
+    float target = targetIntensity();
+    float dt = static_cast<float>(e.time.DeltaTime());
+    float t = inertia > 0 ? std::clamp(dt / inertia, 0.0f, 1.0f) : 1.0f;
+    l->intensity += (target - l->intensity) * t;
+}
+
+}  // namespace vorn

@@ -1,0 +1,34 @@
+#pragma once
+// A light of a vehicle, driving the engine Light on its object (added when missing).
+//
+// A head light shines at frontLightIntensity while the vehicle's low-beam head lights are on. A
+// brake light glows at backLightIntensity while braking, and at tailLightFraction of it when
+// the head lights are on. A reverse light shines at backLightIntensity while reversing. Changes
+// ease in over `inertia` seconds. The light stands still while the vehicles are halted.
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/Ref.h"
+
+namespace vorn {
+
+class Light;
+class VehicleController;
+
+enum class VehicleLightType { HeadLight, BrakeLight, ReverseLight };
+
+class VehicleLight final : public Behaviour {
+public:
+    VehicleLightType lightType = VehicleLightType::HeadLight;
+    float frontLightIntensity = 2;
+    float backLightIntensity = 2;
+    float tailLightFraction = 0.3f;
+    float inertia = 0.1f;
+    Ref<VehicleController> vehicle;  // the one above it when empty
+
+    Light* light() const;
+    float targetIntensity() const;
+
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace vorn

@@ -1,0 +1,137 @@
+// Ray casts: what they report, layer masks, triggers, rays from inside, mesh faces.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "support/SceneFixture.h"
+
+namespace vorn {
+namespace {
+
+class RaycastTest : public test::SceneFixture {
+protected:
+    GameObject& Box(const char* name, const glm::vec3& at, int layer = 0, bool trigger = false) {
+        auto& o = GameObject::Create(name);
+        o.transform().SetPosition(at);
+        o.layer = layer;
+        auto* c = o.AddComponent<BoxCollider>();
+        c->size = {2, 2, 2};
+        c->isTrigger = trigger;
+        return o;
+    }
+};
+
+TEST_F(RaycastTest, ReportsPointNormalDistanceAndTheObjectHit) {
+    auto& box = Box("crate", {0, 1, 10});
+    box.transform().SetEulerAngles({0, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 2}, hit));  // direction need not be unit length
+    EXPECT_NEAR(hit.point.z, 9, 1e-3);
+    EXPECT_NEAR(hit.distance, 9, 1e-3);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-4);
+    EXPECT_EQ(hit.gameObject(), &box);
+    EXPECT_EQ(hit.collider, box.GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform(), &box.transform());
+
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 8.5f));  // out of reach
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, -1}, hit));       // the other way
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 0}, hit));        // no direction
+}
+
+TEST_F(RaycastTest, HonoursTheLayerMask) {
+    constexpr int kTrack = 9, kCars = 10;
+    Box("near", {0, 0, 5}, kCars);
+    Box("far", {0, 0, 10}, kTrack);
+    struct Case {
+        LayerMask mask;
+        const char* expected;  // null: no hit
+    } cases[] = {
+        {Layers::kEverything, "near"},
+        {Layers::Mask(kTrack), "far"},
+        {Layers::Mask(kCars), "near"},
+        {Layers::Mask({kTrack, kCars}), "near"},
+        {Layers::Mask(Layers::kDefault), nullptr},
+        {Layers::kNothing, nullptr},
+    };
+    for (auto& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask);
+        if (!c.expected) {
+            EXPECT_FALSE(got) << "mask " << c.mask;
+        } else {
+            ASSERT_TRUE(got) << "mask " << c.mask;
+            EXPECT_EQ(hit.gameObject()->name, c.expected) << "mask " << c.mask;
+        }
+    }
+}
+
+TEST_F(RaycastTest, IgnoreRaycastLayerIsSkippedByDefaultOnly) {
+    Box("ghost", {0, 0, 5}, Layers::kIgnoreRaycast);
+    Box("wall", {0, 0, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "wall");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, Layers::kEverything));
+    EXPECT_EQ(hit.gameObject()->name, "ghost");
+}
+
+TEST_F(RaycastTest, TriggersAreHitOnlyWhenAskedFor) {
+    Box("zone", {0, 0, 5}, 0, true);
+    Box("wall", {0, 0, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "wall");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, Layers::kEverything,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.gameObject()->name, "zone");
+}
+
+TEST_F(RaycastTest, ARayStartingInsideAColliderDoesNotHitIt) {
+    Box("around", {0, 0, 0});
+    Box("beyond", {0, 0, 10});
+    auto& ball = GameObject::Create("ball");
+    ball.AddComponent<SphereCollider>()->radius = 3;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->name, "beyond");
+}
+
+TEST_F(RaycastTest, TriangleMeshesAreHitFromTheirFrontSide) {
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->AddQuad({-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5});  // faces up
+    auto& road = GameObject::Create("road");
+    road.AddComponent<MeshCollider>()->mesh = mesh;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 3, 1}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 0, 1e-4);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4);
+    EXPECT_FALSE(Physics::Raycast({1, -3, 1}, {0, 1, 0}, hit));
+}
+
+TEST_F(RaycastTest, MovedStaticColliderIsFoundWhereItWentAndNotWhereItWas) {
+    auto& box = Box("gate", {0, 0, 5});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    box.transform().SetPosition({0, 10, 5});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, 0, 1}));
+}
+
+TEST(LayersTest, NamesAndMasks) {
+    EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+    EXPECT_EQ(Layers::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(Layers::NameToLayer("no such"), -1);
+    EXPECT_FALSE(Layers::SetName(3, "mine"));  // the engine's own range
+    EXPECT_TRUE(Layers::SetName(12, "Obstacles"));
+    EXPECT_EQ(Layers::GetMask({"Obstacles", "Default", "unknown"}), (1u << 12) | 1u);
+    EXPECT_EQ(Layers::LayerToName(12), "Obstacles");
+    EXPECT_EQ(Layers::Mask(40), 0u);
+}
+
+}  // namespace
+}  // namespace vorn
