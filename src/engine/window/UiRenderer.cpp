@@ -92,7 +92,7 @@ void StrokePoly(ImDrawList* dl, const Frame& f, const Poly& poly, ImU32 col, flo
 Poly Ellipse(glm::vec2 c, glm::vec2 r, int n = 40, float a0 = 0, float sweep = 2 * kPi) {
     Poly p;
     for (int i = 0; i < n; ++i) {
-        float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(sweep >= 2 * kPi ? n : n - 1);
+        float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(std::abs(sweep) >= 2 * kPi ? n : n - 1);
         p.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * r);
     }
     return p;
@@ -195,6 +195,33 @@ bool DrawShape(ImDrawList* dl, const Frame& full, const std::string& name, ImU32
         FillPoly(dl, sq, Ellipse({0.5f, 0.64f}, {0.07f, 0.07f}, 12), dark);
     } else {
         return false;
+    }
+    return true;
+}
+
+// A radial fill of a round shape: a pie of the circle, an arc of the ring. False for other shapes
+// or fills, which draw whole.
+bool DrawRadialShape(ImDrawList* dl, const Frame& full, const std::string& name, const Image& img, ImU32 col) {
+    if (img.type != ImageType::Filled || img.fillMethod != FillMethod::Radial360 || img.fillAmount() >= 1) return false;
+    if (name != "circle" && name != "ring") return false;
+    Frame sq = full.Square();
+    static const float start[4] = {kPi / 2, 0, -kPi / 2, kPi};  // bottom, right, top, left
+    float a0 = start[std::clamp(img.fillOrigin, 0, 3)];
+    float sweep = 2 * kPi * img.fillAmount() * (img.fillClockwise ? 1.0f : -1.0f);
+    if (img.fillAmount() <= 0) return true;
+    if (name == "ring") {
+        float line = std::max(1.5f, std::min(full.width(), full.height()) * 0.12f);
+        int n = std::max(3, static_cast<int>(48 * img.fillAmount()));
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.44f, 0.44f}, n, a0, sweep), col, line * 0.8f, false);
+        return true;
+    }
+    // Convex slices of at most a quarter turn.
+    int slices = static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 2)));
+    for (int i = 0; i < slices; ++i) {
+        float b0 = a0 + sweep * static_cast<float>(i) / static_cast<float>(slices);
+        Poly fan{{0.5f, 0.5f}};
+        for (auto& q : Ellipse({0.5f, 0.5f}, {0.5f, 0.5f}, 12, b0, sweep / static_cast<float>(slices))) fan.push_back(q);
+        FillPoly(dl, sq, fan, col);
     }
     return true;
 }
@@ -369,7 +396,8 @@ void UiRenderer::DrawElement(const UiElement& e, const UiInput& input, double se
                 ImVec2 a = f.P(region[0].x, region[0].y), b = f.P(region[2].x, region[2].y);
                 dl->PushClipRect(ImVec2(std::min(a.x, b.x), std::min(a.y, b.y)), ImVec2(std::max(a.x, b.x), std::max(a.y, b.y)), true);
             }
-            if (!DrawShape(dl, f, path.substr(6), col, c)) {
+            if (DrawRadialShape(dl, f, path.substr(6), *img, col)) {
+            } else if (!DrawShape(dl, f, path.substr(6), col, c)) {
                 if (warned_.insert(path).second)
                     log_.Warning("sprite " + img->sprite->name + ": no shape named " + path.substr(6) + "; drawn as a rectangle");
                 FillPoly(dl, f, region, col);
