@@ -26,6 +26,23 @@ WindowConfig ConfigFor(const AppOptions& o, bool offscreen) {
     return c;
 }
 
+// Loads a scene by name from the build list or the showcase. False (said on err) when it cannot.
+bool LoadNamed(Engine& engine, const std::string& name, std::ostream& err, int* code) {
+    if (engine.scenes.Entry(name)) {
+        if (engine.scenes.LoadNow(name)) return true;
+        err << "vornstunts: scene " << name << " cannot be loaded\n";
+        *code = 1;
+        return false;
+    }
+    if (auto builder = FindShowcaseScene(name)) {
+        engine.scenes.LoadBuilt(name, builder);
+        return true;
+    }
+    err << "vornstunts: no scene named '" << name << "'\n";
+    *code = 2;
+    return false;
+}
+
 }  // namespace
 
 std::optional<int> RunWindowed(const AppOptions& options, std::ostream&, std::ostream& err) {
@@ -54,10 +71,13 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream&, std::os
             engine.audio.SetBackend(nullptr);
             return 1;
         }
-        if (!app.Start()) {
-            err << "vornstunts: nothing to run\n";
+        // --scene opens that scene (a showcase scene too); otherwise the game starts as usual.
+        int code = 0;
+        bool started = options.scene ? LoadNamed(engine, *options.scene, err, &code) : app.Start();
+        if (!started) {
+            if (!options.scene) err << "vornstunts: nothing to run\n";
             engine.audio.SetBackend(nullptr);
-            return 1;
+            return code ? code : 1;
         }
         while (!app.quitRequested()) engine.RunFrame();
         // Objects go (and their sounds stop) while the renderer and the mixer still exist.
@@ -89,17 +109,8 @@ int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err)
     std::string name = options.scene.value_or("");
     const auto& list = engine.scenes.buildList();
     if (name.empty()) name = list.empty() ? ShowcaseSceneNames().front() : list.front().name;
-    if (engine.scenes.Entry(name)) {
-        if (!engine.scenes.LoadNow(name)) {
-            err << "vornstunts: scene " << name << " cannot be loaded\n";
-            return 1;
-        }
-    } else if (auto builder = FindShowcaseScene(name)) {
-        engine.scenes.LoadBuilt(name, builder);
-    } else {
-        err << "vornstunts: no scene named '" << name << "'\n";
-        return 2;
-    }
+    int code = 0;
+    if (!LoadNamed(engine, name, err, &code)) return code;
 
     // At least one frame; then as many 1/60 s frames as --after asks for.
     int frames = 1 + static_cast<int>(std::ceil(options.after / App::kFrame - 1e-6));

@@ -7,8 +7,9 @@
 
 namespace vorn {
 
-// Plays the game in a window until it quits. Empty when no window can be opened (no display):
-// the caller then runs the headless demo.
+// Plays the game in a window until it quits (--scene NAME opens that scene instead of the first,
+// showcase scenes included). Empty when no window can be opened (no display): the caller then runs
+// the headless demo.
 std::optional<int> RunWindowed(const AppOptions& options, std::ostream& out, std::ostream& err);
 
 // --screenshot: renders the scene (--scene, else the first of the build list, else the first

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
 #include "support/SceneFixture.h"
@@ -56,6 +60,23 @@ struct Picture {
     }
 };
 
+// Mesa's driver and its rasteriser threads keep allocations it never frees (and unloads itself at
+// exit, so they cannot even be named): while a GL context lives the leak checker looks away. Our
+// own code's leaks are still caught by the tests that run without GL; memory errors are caught
+// everywhere.
+struct DriverAllocations {
+    DriverAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+    }
+    ~DriverAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+};
+
 class OffscreenFixture : public SceneFixture {
 protected:
     static constexpr int kWidth = 320;
@@ -67,6 +88,7 @@ protected:
         config.width = kWidth;
         config.height = kHeight;
         std::string why;
+        driver = std::make_unique<DriverAllocations>();
         window = Window::Open(config, &why);
         if (!window) GTEST_SKIP() << "no offscreen GL context here: " << why;
         system = std::make_unique<WindowSystem>(engine, *window, std::string(VORN_SOURCE_DIR) + "/content");
@@ -77,6 +99,7 @@ protected:
         engine.Shutdown();
         system.reset();
         window.reset();
+        driver.reset();
     }
     // One frame, then what it drew.
     Picture Shot() {
@@ -86,6 +109,7 @@ protected:
         return p;
     }
 
+    std::unique_ptr<DriverAllocations> driver;
     std::unique_ptr<Window> window;
     std::unique_ptr<WindowSystem> system;
 };

@@ -159,7 +159,7 @@ void MixerAudioBackend::Play(const AudioSource& source) {
         }
     }
     if (listenerPaused_) Mix_Pause(ch);
-    Follow(ch);
+    Follow(ch, Ears());
     started_.push_back(v.clip);
     if (started_.size() > kKeepStarted) started_.pop_front();
 }
@@ -198,7 +198,7 @@ void MixerAudioBackend::PlayOneShot(const AudioSource& source, const AudioClip& 
     v.clip = clip.name;
     v.scale = volume;
     if (listenerPaused_) Mix_Pause(ch);
-    Follow(ch);
+    Follow(ch, Ears());
     started_.push_back(v.clip);
     if (started_.size() > kKeepStarted) started_.pop_front();
 }
@@ -215,7 +215,7 @@ void MixerAudioBackend::PlayAtPoint(const AudioClip& clip, const glm::vec3& posi
     v.scale = volume;
     v.position = position;
     if (listenerPaused_) Mix_Pause(ch);
-    Follow(ch);
+    Follow(ch, Ears());
     started_.push_back(v.clip);
     if (started_.size() > kKeepStarted) started_.pop_front();
 }
@@ -243,6 +243,7 @@ void MixerAudioBackend::Halt(int ch) {
 // ---- following live values ----------------------------------------------------------------------
 
 void MixerAudioBackend::Update() {
+    const Transform* ears = Ears();
     for (std::size_t i = 0; i < voices_.size(); ++i) {
         Voice& v = voices_[i];
         if (!v.busy) continue;
@@ -255,11 +256,19 @@ void MixerAudioBackend::Update() {
             Halt(ch);  // its source went without a Stop
             continue;
         }
-        Follow(ch);
+        Follow(ch, ears);
     }
 }
 
-void MixerAudioBackend::Follow(int ch) {
+const Transform* MixerAudioBackend::Ears() const {
+    // The first enabled listener, else the main camera; none leaves every sound flat.
+    for (AudioListener* l : world_.FindObjectsOfType<AudioListener>())
+        if (l->enabled()) return &l->transform();
+    if (Camera* cam = Camera::main()) return &cam->transform();
+    return nullptr;
+}
+
+void MixerAudioBackend::Follow(int ch, const Transform* ears) {
     Voice& v = voices_[static_cast<std::size_t>(ch)];
     const AudioSource* s = v.source && v.alive ? v.source : nullptr;
     float volume = v.scale, blend = 1, minD = 1, maxD = 500;
@@ -276,15 +285,6 @@ void MixerAudioBackend::Follow(int ch) {
             v.pitch->rate.store(p, std::memory_order_relaxed);
         }
     }
-    // The ears: the first enabled listener, else the main camera; none leaves the sound flat.
-    const Transform* ears = nullptr;
-    for (AudioListener* l : world_.FindObjectsOfType<AudioListener>())
-        if (l->enabled()) {
-            ears = &l->transform();
-            break;
-        }
-    if (!ears)
-        if (Camera* cam = Camera::main()) ears = &cam->transform();
     float gain = 1, pan = 0;
     if (ears && blend > 0) {
         glm::vec3 local = glm::inverse(ears->rotation()) * (at - ears->position());

@@ -28,6 +28,7 @@ struct Mix_Chunk;
 namespace vorn {
 
 class Log;
+class Transform;
 class World;
 
 class MixerAudioBackend final : public AudioBackend {
@@ -76,7 +77,8 @@ private:
     MixerAudioBackend(Log& log, World& world, std::string contentFolder) : log_(log), world_(world), content_(std::move(contentFolder)) {}
     Mix_Chunk* Load(const AudioClip& clip);
     int Start(Mix_Chunk* chunk, bool loop);
-    void Follow(int channel);
+    const Transform* Ears() const;
+    void Follow(int channel, const Transform* ears);
     void Halt(int channel);
 
     Log& log_;

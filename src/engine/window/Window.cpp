@@ -22,6 +22,12 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
     std::uint32_t wanted = SDL_INIT_VIDEO | (config.offscreen ? 0u : SDL_INIT_GAMECONTROLLER);
     if (SDL_InitSubSystem(wanted) != 0) return fail("the video system cannot start");
     w->subsystems_ = wanted;
+    // Without a display SDL falls back to drivers that show nothing; a window there is no window.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!config.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        if (error) *error = "no display to open it on";
+        return nullptr;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -73,6 +79,8 @@ glm::ivec2 Window::drawableSize() const {
 }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+bool Window::minimized() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
 
 void Window::SetFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 

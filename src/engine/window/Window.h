@@ -39,6 +39,7 @@ public:
     glm::ivec2 size() const;          // in window coordinates (what the mouse reports)
     glm::ivec2 drawableSize() const;  // in pixels
     bool fullscreen() const;
+    bool minimized() const;
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
     bool vsync() const { return vsync_; }

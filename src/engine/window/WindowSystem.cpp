@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/audio/AudioBackend.h"
@@ -194,8 +195,11 @@ void WindowSystem::EndFrame() {
     lastFrameTicks_ = now;
     if (!present) return;
     window_.Swap();
-    if (!window_.offscreen())
-        pacer_.Wait(FramePacer::PeriodFor(engine_.device.targetFrameRate(), window_.vsync(), window_.refreshRate()));
+    if (window_.offscreen()) return;
+    double period = FramePacer::PeriodFor(engine_.device.targetFrameRate(), window_.vsync(), window_.refreshRate());
+    // A minimised window shows nothing and its swap may not wait: keep the loop slow.
+    if (window_.minimized()) period = std::max(period, 1.0 / 30);
+    pacer_.Wait(period);
 }
 
 }  // namespace vorn

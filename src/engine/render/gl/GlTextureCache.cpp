@@ -39,7 +39,7 @@ bool Pattern(std::string_view name, int& size, std::vector<std::uint8_t>& px) {
                 int d = std::abs(x - size / 2);
                 v = ((y + d) % 32) < 12 ? 255 : 120;
             } else if (name == "noise") {
-                std::uint32_t h = static_cast<std::uint32_t>(x * 374761393 + y * 668265263);
+                std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
                 h = (h ^ (h >> 13)) * 1274126177u;
                 v = static_cast<std::uint8_t>(200 + (h >> 24) % 56);
             } else {
