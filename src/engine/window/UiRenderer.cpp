@@ -83,6 +83,22 @@ void FillPoly(ImDrawList* dl, const Frame& f, const Poly& poly, ImU32 col) {
     dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), col);
 }
 
+// A fan of triangles around poly[0], in one piece (no seams where convex slices would meet):
+// for pies and stars, which are not convex.
+void FanFill(ImDrawList* dl, const Frame& f, const Poly& poly, ImU32 col) {
+    if (poly.size() < 3) return;
+    int n = static_cast<int>(poly.size());
+    ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    dl->PrimReserve((n - 2) * 3, n);
+    auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+    for (auto& q : poly) dl->PrimWriteVtx(f.P(q.x, q.y), white, col);
+    for (int i = 1; i + 1 < n; ++i) {
+        dl->PrimWriteIdx(base);
+        dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+}
+
 void StrokePoly(ImDrawList* dl, const Frame& f, const Poly& poly, ImU32 col, float thickness, bool closed) {
     std::vector<ImVec2> pts;
     for (auto& q : poly) pts.push_back(f.P(q.x, q.y));
@@ -183,8 +199,9 @@ bool DrawShape(ImDrawList* dl, const Frame& full, const std::string& name, ImU32
             float a = -kPi / 2 + kPi * static_cast<float>(i) / 5, r = i % 2 ? 0.21f : 0.5f;
             star.push_back(glm::vec2(0.5f, 0.53f) + glm::vec2(std::cos(a), std::sin(a)) * r);
         }
-        // Not convex: a fan of triangles from the centre.
-        for (int i = 0; i < 10; ++i) FillPoly(dl, sq, {{0.5f, 0.53f}, star[static_cast<std::size_t>(i)], star[static_cast<std::size_t>((i + 1) % 10)]}, col);
+        star.insert(star.begin(), glm::vec2(0.5f, 0.53f));
+        star.push_back(star[1]);
+        FanFill(dl, sq, star, col);
     } else if (name == "coin") {
         FillPoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.5f, 0.5f}), dark);
         FillPoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.42f, 0.42f}), col);
@@ -215,14 +232,10 @@ bool DrawRadialShape(ImDrawList* dl, const Frame& full, const std::string& name,
         StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.44f, 0.44f}, n, a0, sweep), col, line * 0.8f, false);
         return true;
     }
-    // Convex slices of at most a quarter turn.
-    int slices = static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 2)));
-    for (int i = 0; i < slices; ++i) {
-        float b0 = a0 + sweep * static_cast<float>(i) / static_cast<float>(slices);
-        Poly fan{{0.5f, 0.5f}};
-        for (auto& q : Ellipse({0.5f, 0.5f}, {0.5f, 0.5f}, 12, b0, sweep / static_cast<float>(slices))) fan.push_back(q);
-        FillPoly(dl, sq, fan, col);
-    }
+    Poly pie{{0.5f, 0.5f}};
+    int n = std::max(3, static_cast<int>(64 * img.fillAmount()));
+    for (auto& q : Ellipse({0.5f, 0.5f}, {0.5f, 0.5f}, n, a0, sweep)) pie.push_back(q);
+    FanFill(dl, sq, pie, col);
     return true;
 }
 

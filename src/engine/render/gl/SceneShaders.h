@@ -87,10 +87,10 @@ void main() {
     if (uUnlit == 0) {
         float sun = max(dot(n, uSunDir), 0.0) * Shadow(n);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 spec = vec3(0.0);
+        vec3 highlight = vec3(0.0);
         if (uGloss > 0.0) {
             vec3 h = normalize(uSunDir + v);
-            spec = uSunColor * pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * 0.5 * sun;
+            highlight = uSunColor * pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * 0.5 * sun;
         }
         vec3 lights = vec3(0.0);
         for (int i = 0; i < uLightCount; ++i) {
@@ -104,7 +104,7 @@ void main() {
         }
         // A cool rim from the sky keeps dark shapes apart from dark backgrounds.
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.3;
-        lit = base.rgb * (ambient + uSunColor * sun + lights) + spec + uAmbientSky * rim * (0.4 + base.rgb);
+        lit = base.rgb * (ambient + uSunColor * sun + lights) + highlight + uAmbientSky * rim * (0.4 + base.rgb);
     }
     lit += uEmission;
     lit = mix(uFogColor, lit, FogKeep(length(uCameraPos - vWorld)));
