@@ -8,6 +8,7 @@
 
 #include "app/AdsSetup.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowRunner.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -153,11 +154,9 @@ int RunMain(int argc, char** argv, std::istream&, std::ostream& out, std::ostrea
         out << "vornstunts " << VORN_VERSION << '\n';
         return 0;
     }
-    if (o.screenshot) {
-        err << "vornstunts: --screenshot needs the renderer, which this build does not have yet\n";
-        return 2;
-    }
-    if (!o.headless) err << "vornstunts: this build has no window yet; running the headless demo\n";
+    if (o.screenshot) return RunScreenshot(o, out, err);
+    if (!o.headless)
+        if (auto code = RunWindowed(o, out, err)) return *code;
     App app(o);
     return RunHeadless(app, out, err);
 }

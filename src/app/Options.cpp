@@ -32,6 +32,7 @@ std::string UsageText() {
   --fast                       run on the manual clock as fast as the machine allows
   --script FILE|-              drive the game from a script file or standard input
   --screenshot OUT.png         render offscreen and save a PNG (with --scene NAME, --after SECONDS)
+  --size WIDTHxHEIGHT          window or screenshot size (default 1280x720)
   --data-dir DIR               where saves, settings and the log live
   --memory-mb N                pretend the machine has N MB of memory
   --offline                    pretend there is no network
@@ -83,6 +84,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--after") {
             if (!value(v)) return r;
             if (!ParseSeconds(v, o.after)) { r.error = "--after needs a number of seconds, not '" + v + "'"; return r; }
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192) {
+                r.error = "--size needs WIDTHxHEIGHT between 16 and 8192, not '" + v + "'";
+                return r;
+            }
+            o.width = w;
+            o.height = h;
         } else if (a == "--memory-mb") {
             if (!value(v)) return r;
             int n = 0;

@@ -13,6 +13,8 @@ struct AppOptions {
     std::optional<std::string> screenshot;
     std::optional<std::string> scene;  // for --screenshot
     double after = 0;                  // seconds to run before the screenshot
+    int width = 0;                     // --size: the window or screenshot size; 0 for 1280×720
+    int height = 0;
     std::optional<std::string> dataDir;
     std::optional<int> memoryMb;
     bool offline = false;

@@ -121,6 +121,7 @@ void Engine::RunFrame() {
     tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
     for (auto* s : systems) s->AfterUpdate(time.DeltaTime());
     world.RunLateUpdates();
+    audio.backend().Update();
 
     for (auto* s : systems) s->Render();
     scheduler.RunEndOfFramePass();

@@ -10,7 +10,7 @@
 //   advance scene loads (async progress, activation, unloads)
 //   first-frame hooks (Start) of behaviours that have not had one
 //   physics steps owed: step hooks → systems' step (vehicles, Bullet, contacts) → step waits
-//   frame hooks → routines waiting on frames or time → tweens → after-frame hooks
+//   frame hooks → routines waiting on frames or time → tweens → after-frame hooks → audio back end
 //   render → end-of-frame waits
 //   destroy what was marked → loads asked by name
 #include <functional>

@@ -30,6 +30,9 @@ public:
     virtual void PlayAtPoint(const AudioClip& clip, const glm::vec3& position, float volume) = 0;
     virtual void SetListenerVolume(float volume) = 0;
     virtual void SetListenerPause(bool paused) = 0;
+    // Once a frame, after the frame hooks: a back end that follows live values (volumes,
+    // positions, pitch) reads them here.
+    virtual void Update() {}
 };
 
 enum class AudioEventKind { Play, Stop, Pause, UnPause, OneShot, AtPoint, ListenerVolume, ListenerPause, ListenerUnPause };

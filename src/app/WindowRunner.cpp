@@ -1,0 +1,131 @@
+#include "app/WindowRunner.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "app/App.h"
+#include "app/ContentFolder.h"
+#include "app/ShowcaseScenes.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowSystem.h"
+
+namespace vorn {
+
+namespace {
+
+WindowConfig ConfigFor(const AppOptions& o, bool offscreen) {
+    WindowConfig c;
+    if (o.width > 0 && o.height > 0) {
+        c.width = o.width;
+        c.height = o.height;
+    }
+    c.offscreen = offscreen;
+    return c;
+}
+
+// Loads a scene by name from the build list or the showcase. False (said on err) when it cannot.
+bool LoadNamed(Engine& engine, const std::string& name, std::ostream& err, int* code) {
+    if (engine.scenes.Entry(name)) {
+        if (engine.scenes.LoadNow(name)) return true;
+        err << "vornstunts: scene " << name << " cannot be loaded\n";
+        *code = 1;
+        return false;
+    }
+    if (auto builder = FindShowcaseScene(name)) {
+        engine.scenes.LoadBuilt(name, builder);
+        return true;
+    }
+    err << "vornstunts: no scene named '" << name << "'\n";
+    *code = 2;
+    return false;
+}
+
+}  // namespace
+
+std::optional<int> RunWindowed(const AppOptions& options, std::ostream&, std::ostream& err) {
+    std::string why;
+    auto window = Window::Open(ConfigFor(options, false), &why);
+    if (!window) {
+        err << "vornstunts: no window (" << why << "); running the headless demo\n";
+        return std::nullopt;
+    }
+    std::string content = FindContentFolder();
+    App app(options);
+    Engine& engine = app.engine();
+    engine.device.SetHeadless(false);
+    engine.log.Info("window: " + window->rendererName());
+
+    if (auto sound = MixerAudioBackend::Open(engine.log, engine.world, content, &why)) {
+        engine.log.Info("sound: " + sound->driver());
+        engine.audio.SetBackend(std::move(sound));
+    } else {
+        engine.log.Warning("sound: " + why + "; playing without sound");
+    }
+    {
+        WindowSystem system(engine, *window, content);
+        if (!system.Init(&why)) {
+            err << "vornstunts: the renderer cannot start (" << why << ")\n";
+            engine.audio.SetBackend(nullptr);
+            return 1;
+        }
+        // --scene opens that scene (a showcase scene too); otherwise the game starts as usual.
+        int code = 0;
+        bool started = options.scene ? LoadNamed(engine, *options.scene, err, &code) : app.Start();
+        if (!started) {
+            if (!options.scene) err << "vornstunts: nothing to run\n";
+            engine.audio.SetBackend(nullptr);
+            return code ? code : 1;
+        }
+        while (!app.quitRequested()) engine.RunFrame();
+        // Objects go (and their sounds stop) while the renderer and the mixer still exist.
+        engine.Shutdown();
+    }
+    engine.audio.SetBackend(nullptr);
+    return 0;
+}
+
+int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err) {
+    AppOptions options = given;
+    options.fast = true;  // the manual clock: --after is game time, however slow the drawing
+    std::string why;
+    auto window = Window::Open(ConfigFor(options, true), &why);
+    if (!window) {
+        err << "vornstunts: no offscreen window (" << why << ")\n";
+        return 1;
+    }
+    App app(options);
+    Engine& engine = app.engine();
+    WindowSystem system(engine, *window, FindContentFolder());
+    system.present = false;
+    if (!system.Init(&why)) {
+        err << "vornstunts: the renderer cannot start (" << why << ")\n";
+        return 1;
+    }
+
+    // The scene: by name from the build list or the showcase, else the first there is.
+    std::string name = options.scene.value_or("");
+    const auto& list = engine.scenes.buildList();
+    if (name.empty()) name = list.empty() ? ShowcaseSceneNames().front() : list.front().name;
+    int code = 0;
+    if (!LoadNamed(engine, name, err, &code)) return code;
+
+    // At least one frame; then as many 1/60 s frames as --after asks for.
+    int frames = 1 + static_cast<int>(std::ceil(options.after / App::kFrame - 1e-6));
+    for (int i = 0; i < frames && !app.quitRequested(); ++i) app.Frame();
+
+    int w = 0, h = 0;
+    auto pixels = system.ReadFrame(&w, &h);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // an opaque picture
+    if (pixels.empty() || !stbi_write_png(given.screenshot->c_str(), w, h, 4, pixels.data(), w * 4)) {
+        err << "vornstunts: cannot write " << *given.screenshot << '\n';
+        return 1;
+    }
+    out << "screenshot " << *given.screenshot << ' ' << w << 'x' << h << " of " << name << '\n';
+    engine.Shutdown();
+    return 0;
+}
+
+}  // namespace vorn

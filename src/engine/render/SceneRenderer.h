@@ -1,0 +1,74 @@
+#pragma once
+// The forward renderer: draws the loaded scenes through every enabled camera into the current GL
+// framebuffer. Needs a current OpenGL 3.3 core context for its whole life (the window's).
+//
+// A frame: particles are simulated; the sun (first enabled directional light) draws its shadow map
+// when its `shadows` is on; then each camera, lowest depth first, clears as its clearFlags say
+// (the gradient sky of RenderSettings' skybox material, see GradientSky, or its background colour),
+// draws the opaque meshes, the see-through ones back to front and the particles as billboards, into
+// an offscreen target; a full-screen pass then darkens edges (outlines where depth jumps or
+// surfaces fold), applies the speed blur and a light vignette, and writes the current framebuffer.
+//
+// What a MeshRenderer draws: the MeshFilter mesh on its object, sub-mesh i with material i (the
+// last material for the rest). What it reads from a material:
+//   color ("_Color") × vertex colours × the main texture ("_MainTex", else "_BaseMap", with that
+//   slot's offset and scale, so MoveMaterials scrolls it), "_EmissionColor" (glow, unlit light),
+//   "_Glossiness" or "_Smoothness" (sun highlight), "_Cull" 0 (draw both sides), and the shader
+//   name: "...Unlit..." is not lit, "...Transparent..." or a colour alpha below 1 blends,
+//   "...Additive..." adds light.
+// Lighting: the sun at its colour × intensity, up to eight point and spot lights, a hemisphere
+// ambient from RenderSettings' ambient light tinted by the sky colours, and fog by the fog mode.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/ParticleSimulator.h"
+
+namespace vorn {
+
+class Camera;
+class Engine;
+class GlMeshCache;
+class GlProgram;
+class GlTextureCache;
+class Light;
+class Mesh;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    std::size_t triangles = 0;
+    std::size_t particles = 0;
+    bool shadows = false;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer(Engine& engine, GlTextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Compiles the programs; false with the reason in *error.
+    bool Init(std::string* error);
+
+    // One frame at that size into the framebuffer bound now. speedBlur is the "_Size" of the
+    // active blur overlay (0 for none).
+    void Render(int width, int height, float speedBlur);
+    // The benchmark's baseline: the given triangles in one draw with the mesh program and this
+    // frame's lighting, through the main camera, into the same offscreen target.
+    void RenderBaseline(const std::shared_ptr<Mesh>& merged, int width, int height);
+
+    const RenderStats& stats() const { return stats_; }
+    float edgeStrength = 0.55f;  // how dark outlines are, 0..1
+    int shadowMapSize = 2048;
+    float shadowDistance = 120;  // world units ahead of the camera that cast and take shadows
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+};
+
+}  // namespace vorn

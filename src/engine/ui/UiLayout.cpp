@@ -1,0 +1,137 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace vorn {
+
+namespace {
+
+glm::mat3 Translate(const glm::vec2& t) {
+    glm::mat3 m(1);
+    m[2] = glm::vec3(t, 1);
+    return m;
+}
+
+glm::mat3 RotateScale(float radians, const glm::vec2& s) {
+    float c = std::cos(radians), n = std::sin(radians);
+    glm::mat3 m(1);
+    m[0] = glm::vec3(c * s.x, n * s.x, 0);
+    m[1] = glm::vec3(-n * s.y, c * s.y, 0);
+    return m;
+}
+
+bool Drawable(const GameObject& o) {
+    return o.activeInHierarchy() && !o.IsMarkedForDestroy() && o.scene() && o.scene()->isLoaded();
+}
+
+bool IsHitTarget(const GameObject& o) {
+    for (auto* i : o.GetComponents<Image>())
+        if (i->enabled() && i->raycastTarget) return true;
+    for (auto* t : o.GetComponents<Text>())
+        if (t->enabled() && t->raycastTarget) return true;
+    for (auto* s : o.GetComponents<Selectable>())
+        if (s->enabled()) return true;
+    return false;
+}
+
+}  // namespace
+
+float UiLayout::ScaleFor(const glm::vec2& px) {
+    if (!(px.x > 0) || !(px.y > 0)) return 1;
+    // The geometric middle of matching width and matching height.
+    return std::sqrt((px.x / kReferenceWidth) * (px.y / kReferenceHeight));
+}
+
+void UiLayout::Build(World& world, const glm::vec2& windowPixels) {
+    elements_.clear();
+    window_ = glm::max(windowPixels, glm::vec2(1));
+    scale_ = ScaleFor(window_);
+    canvas_ = window_ / scale_;
+
+    struct Root {
+        GameObject* object;
+        int order;
+    };
+    std::vector<Root> roots;
+    for (GameObject* o : world.AllObjects(false)) {
+        if (!Drawable(*o) || !o->GetComponent<RectTransform>()) continue;
+        bool nested = false;
+        for (Transform* p = o->transform().parent(); p && !nested; p = p->parent())
+            nested = p->gameObject().GetComponent<RectTransform>() != nullptr;
+        if (nested) continue;
+        auto* canvas = o->GetComponent<Canvas>();
+        roots.push_back({o, canvas && canvas->enabled() ? canvas->sortingOrder : 0});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+
+    // Canvas units (bottom-left origin, y up) to window pixels (top-left origin, y down).
+    glm::mat3 toWindow(1);
+    toWindow[0] = glm::vec3(scale_, 0, 0);
+    toWindow[1] = glm::vec3(0, -scale_, 0);
+    toWindow[2] = glm::vec3(0, window_.y, 1);
+    for (const Root& r : roots) Visit(*r.object, toWindow, 0);
+}
+
+void UiLayout::Visit(GameObject& o, const glm::mat3& parent, int depth) {
+    if (!Drawable(o)) return;
+    glm::mat3 mine = parent;
+    int childDepth = depth;
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+        UiRect rect = rt->ScreenRect(canvas_);
+        const Transform& t = o.transform();
+        glm::vec2 pivot = rect.min + rect.size * rt->pivot;
+        glm::vec3 euler = t.localEulerAngles();
+        glm::vec3 s = t.localScale();
+        glm::vec2 offset(t.localPosition());
+        mine = parent * Translate(offset + pivot) * RotateScale(glm::radians(euler.z), glm::vec2(s)) * Translate(-pivot);
+
+        UiElement e;
+        e.object = Ref<GameObject>(&o);
+        e.rect = rect;
+        e.toPixels = mine;
+        glm::vec2 lo = rect.min, hi = rect.max();
+        auto px = [&](float x, float y) { return glm::vec2(mine * glm::vec3(x, y, 1)); };
+        e.corners = {px(lo.x, hi.y), px(hi.x, hi.y), px(hi.x, lo.y), px(lo.x, lo.y)};
+        e.alpha = CanvasGroup::AlphaAt(o);
+        e.blocksRaycasts = CanvasGroup::BlocksRaycastsAt(o);
+        e.hitTarget = IsHitTarget(o);
+        e.depth = depth;
+        elements_.push_back(e);
+        childDepth = depth + 1;
+    }
+    for (Transform* c : o.transform().children()) Visit(c->gameObject(), mine, childDepth);
+}
+
+glm::vec2 UiLayout::LocalFraction(const UiElement& e, const glm::vec2& pixel) {
+    float det = glm::determinant(e.toPixels);
+    if (!(std::abs(det) > 1e-12f) || e.rect.size.x == 0 || e.rect.size.y == 0) return glm::vec2(-1);
+    glm::vec2 canvas(glm::inverse(e.toPixels) * glm::vec3(pixel, 1));
+    return (canvas - e.rect.min) / e.rect.size;
+}
+
+const UiElement* UiLayout::HitTest(const glm::vec2& pixel) const {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        const UiElement& e = *it;
+        if (!e.hitTarget || !e.blocksRaycasts || !e.object) continue;
+        glm::vec2 f = LocalFraction(e, pixel);
+        if (f.x >= 0 && f.y >= 0 && f.x <= 1 && f.y <= 1) return &e;
+    }
+    return nullptr;
+}
+
+const UiElement* UiLayout::Find(const GameObject& object) const {
+    for (const UiElement& e : elements_)
+        if (e.object.get() == &object) return &e;
+    return nullptr;
+}
+
+}  // namespace vorn

@@ -1,0 +1,205 @@
+// Sections: life · input · drawing · showing and pacing.
+#include "engine/window/WindowSystem.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/window/KeyNames.h"
+
+namespace vorn {
+
+// ---- life ---------------------------------------------------------------------------------------
+
+WindowSystem::WindowSystem(Engine& engine, Window& window, std::string contentFolder)
+    : engine_(engine),
+      window_(window),
+      textures_(engine.log, std::move(contentFolder)),
+      scene_(engine, textures_),
+      uiRenderer_(engine.log, textures_) {}
+
+WindowSystem::~WindowSystem() {
+    engine_.RemoveSystem(this);
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+}
+
+bool WindowSystem::Init(std::string* error) {
+    if (!scene_.Init(error) || !uiRenderer_.Init(window_.sdl(), window_.glContext(), error)) return false;
+    SDL_StopTextInput();  // on only while an input field has the keyboard
+    sleepTimeout_ = engine_.device.sleepTimeout();
+    if (sleepTimeout_ == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    ReportSize();
+    engine_.AddSystem(this);
+    return true;
+}
+
+void WindowSystem::ReportSize() {
+    glm::ivec2 px = window_.drawableSize();
+    engine_.device.SetScreenSize(px.x, px.y);
+}
+
+// ---- input --------------------------------------------------------------------------------------
+
+void WindowSystem::PollInput() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    UpdateControls();
+    if (ui_.editing() != textInput_) {
+        textInput_ = ui_.editing();
+        if (textInput_) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+    if (int s = engine_.device.sleepTimeout(); s != sleepTimeout_) {
+        sleepTimeout_ = s;
+        if (s == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
+}
+
+void WindowSystem::UpdateControls() {
+    std::set<std::string> wanted = DrivingControls::FromKeys(keysHeld_);
+    for (auto& [id, pad] : pads_) {
+        PadState p;
+        auto axis = [&](SDL_GameControllerAxis a) { return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f; };
+        auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+        p.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+        p.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        p.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        p.south = button(SDL_CONTROLLER_BUTTON_A);
+        p.dpadLeft = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        p.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        p.dpadUp = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+        p.dpadDown = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        wanted.merge(DrivingControls::FromPad(p));
+    }
+    wanted.merge(ui_.heldControls());
+    controls_.Apply(engine_.input, wanted);
+}
+
+void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
+    SDL_Keycode sym = k.keysym.sym;
+    if (ui_.editing()) {
+        // Typing: editing keys work the field and reach nothing else.
+        if (!down) return;
+        if (sym == SDLK_BACKSPACE) ui_.Backspace();
+        else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) ui_.Submit();
+        else if (sym == SDLK_ESCAPE) ui_.CancelEdit();
+        return;
+    }
+    if (k.repeat) return;
+    if (down && sym == SDLK_F11) window_.ToggleFullscreen();
+    if (down && sym == SDLK_F3) showOverlay = !showOverlay;
+    std::string name = KeyName(sym);
+    if (name.empty()) return;
+    if (down) keysHeld_.insert(name);
+    else keysHeld_.erase(name);
+    engine_.input.SetKey(name, down);
+}
+
+void WindowSystem::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: engine_.device.Quit(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportSize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Nothing stays held while the player is away.
+                for (const auto& k : keysHeld_) engine_.input.SetKey(k, false);
+                keysHeld_.clear();
+                ui_.Cancel();
+            }
+            break;
+        case SDL_KEYDOWN: Key(e.key, true); break;
+        case SDL_KEYUP: Key(e.key, false); break;
+        case SDL_TEXTINPUT: ui_.TypeText(e.text.text); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                ui_.PointerDown(layout_, glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                ui_.PointerUp(layout_, glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            ui_.PointerMove(layout_, glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (pads_.count(id)) SDL_GameControllerClose(pad);
+                else pads_[id] = pad;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            // The east button and Start are the controller's back key.
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                engine_.input.SetKey("escape", e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        default: break;
+    }
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+void WindowSystem::Render() {
+    glm::ivec2 size = window_.size(), px = window_.drawableSize();
+    layout_.Build(engine_.world, glm::vec2(size));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    scene_.Render(px.x, px.y, UiRenderer::SpeedBlurOf(layout_));
+    uiRenderer_.overlay = showOverlay ? OverlayText() : std::string();
+    uiRenderer_.Draw(layout_, ui_, engine_.time.Realtime());
+}
+
+std::string WindowSystem::OverlayText() const {
+    const RenderStats& s = scene_.stats();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "%.1f ms  %d draws  %zu triangles  %zu particles%s\n%zu objects  %zu routines  %zu tweens\nscene %s",
+                  frameSeconds_ * 1000, s.drawCalls, s.triangles, s.particles, s.shadows ? "  shadows" : "",
+                  engine_.world.ObjectCount(), engine_.scheduler.Count(), engine_.tweens.Count(),
+                  engine_.scenes.activeSceneName().c_str());
+    std::string text = line;
+    for (const auto& r : engine_.scheduler.Live()) {
+        if (text.size() > 1500) break;
+        text += "\n  routine " + r.name;
+    }
+    return text;
+}
+
+std::vector<std::uint8_t> WindowSystem::ReadFrame(int* width, int* height) const {
+    glm::ivec2 px = window_.drawableSize();
+    if (width) *width = px.x;
+    if (height) *height = px.y;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return window_.ReadPixels(px.x, px.y);
+}
+
+// ---- showing and pacing -------------------------------------------------------------------------
+
+void WindowSystem::EndFrame() {
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastFrameTicks_) {
+        double dt = static_cast<double>(now - lastFrameTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        frameSeconds_ = frameSeconds_ > 0 ? frameSeconds_ * 0.9 + dt * 0.1 : dt;
+    }
+    lastFrameTicks_ = now;
+    if (!present) return;
+    window_.Swap();
+    if (window_.offscreen()) return;
+    double period = FramePacer::PeriodFor(engine_.device.targetFrameRate(), window_.vsync(), window_.refreshRate());
+    // A minimised window shows nothing and its swap may not wait: keep the loop slow.
+    if (window_.minimized()) period = std::max(period, 1.0 / 30);
+    pacer_.Wait(period);
+}
+
+}  // namespace vorn

@@ -1,0 +1,87 @@
+#pragma once
+// The window's part in the frame loop (an EngineSystem): it turns SDL events into input, draws the
+// frame (3D scene, then the UI) and shows it, and paces the loop to the frame-rate target.
+//
+//   PollInput  keyboard keys into Input by name; the driving controls from keys, game controllers
+//              and on-screen touch areas; the mouse as a touch on the UI that was drawn last;
+//              typed text into the focused input field; resizes reported to the Device; closing
+//              the window asks the Device to quit. F11 toggles fullscreen, F3 the debug overlay.
+//              Escape is the platform back key ("escape"), except while typing, where it cancels.
+//   Render     lays out the UI, draws the scene with the speed blur the UI's blur overlay asks for,
+//              then the UI over it.
+//   EndFrame   shows the frame and waits out the rest of the frame period (not offscreen).
+//
+// Made and owned by the windowed runner (or a test), after the engine and the window; it adds
+// itself to the engine and takes itself out when it goes.
+#include <SDL_events.h>
+#include <SDL_gamecontroller.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/window/DrivingControls.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/UiRenderer.h"
+#include "engine/window/Window.h"
+
+namespace vorn {
+
+class WindowSystem final : public EngineSystem {
+public:
+    WindowSystem(Engine& engine, Window& window, std::string contentFolder);
+    ~WindowSystem() override;
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    // Builds the renderers; false with the reason in *error.
+    bool Init(std::string* error);
+
+    void PollInput() override;
+    void Render() override;
+    void EndFrame() override;
+
+    // One SDL event, as PollInput handles it (tests feed events through here).
+    void Handle(const SDL_Event& event);
+
+    // The frame as drawn last, RGBA, top row first, at the drawable size.
+    std::vector<std::uint8_t> ReadFrame(int* width, int* height) const;
+
+    SceneRenderer& scene() { return scene_; }
+    const UiLayout& layout() const { return layout_; }
+    UiInput& ui() { return ui_; }
+    bool showOverlay = false;
+    bool present = true;  // swap and pace at the end of each frame (off for screenshots)
+
+private:
+    void ReportSize();
+    void Key(const SDL_KeyboardEvent& key, bool down);
+    void UpdateControls();
+    std::string OverlayText() const;
+
+    Engine& engine_;
+    Window& window_;
+    GlTextureCache textures_;
+    SceneRenderer scene_;
+    UiRenderer uiRenderer_;
+    UiLayout layout_;
+    UiInput ui_;
+    DrivingControls controls_;
+    FramePacer pacer_;
+    std::set<std::string> keysHeld_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    bool textInput_ = false;
+    int sleepTimeout_ = 0;
+    double frameSeconds_ = 0;
+    std::uint64_t lastFrameTicks_ = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,126 @@
+// --screenshot as a user runs it: offscreen pictures of the showcase scenes, checked by pixels.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <glm/glm.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/ShowcaseScenes.h"
+#include "support/TempFolder.h"
+
+namespace vorn {
+namespace {
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    explicit operator bool() const { return !rgb.empty(); }
+    glm::vec3 Mean(int y0, int y1) const {
+        glm::dvec3 sum(0);
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
+                sum += glm::dvec3(p[0], p[1], p[2]) / 255.0;
+            }
+        return glm::vec3(sum / static_cast<double>(width * (y1 - y0)));
+    }
+    // Distinct colours among the pixels, roughly: a blank picture has one or two.
+    std::size_t Colours() const {
+        std::set<int> seen;
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) seen.insert((rgb[i] >> 3) << 10 | (rgb[i + 1] >> 3) << 5 | (rgb[i + 2] >> 3));
+        return seen.size();
+    }
+};
+
+Png Load(const std::string& path) {
+    Png p;
+    int n = 0;
+    if (unsigned char* d = stbi_load(path.c_str(), &p.width, &p.height, &n, 3)) {
+        p.rgb.assign(d, d + p.width * p.height * 3);
+        stbi_image_free(d);
+    }
+    return p;
+}
+
+class Screenshot : public ::testing::Test {
+protected:
+    // Runs the program; the exit status and what it printed. Mesa's driver leaves allocations behind
+    // at exit that a sanitizer build would count as the program's (see support/OffscreenWindow.h).
+    int Run(const std::string& args, std::string* printed = nullptr) {
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VORN_BINARY) + " --data-dir " + data.path() + " " + args + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 4096> buf{};
+        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        int status = pclose(p);
+        if (printed) *printed = out;
+        return status;
+    }
+    Png Shoot(const std::string& scene, const std::string& size = "320x180", const std::string& after = "0") {
+        std::string file = folder / (scene + ".png"), out;
+        int status = Run("--screenshot " + file + " --scene " + scene + " --size " + size + " --after " + after, &out);
+        if (out.find("no offscreen window") != std::string::npos) skipped = out;
+        EXPECT_EQ(status, 0) << out;
+        return Load(file);
+    }
+    test::TempFolder folder, data;
+    std::string skipped;
+};
+
+TEST_F(Screenshot, IsAPictureOfTheSizeAsked) {
+    Png day = Shoot("Showcase", "320x180", "0.1");
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day.width, 320);
+    EXPECT_EQ(day.height, 180);
+    EXPECT_GT(day.Colours(), 200u) << "a blank picture";
+    Png wide = Shoot("ShowcaseUi", "400x160");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide.width, 400);
+    EXPECT_EQ(wide.height, 160);
+    EXPECT_GT(wide.Colours(), 50u);
+}
+
+TEST_F(Screenshot, SkiesZeroAndTwoDiffer) {
+    Png day = Shoot("Showcase");
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    Png night = Shoot("ShowcaseNight");
+    ASSERT_TRUE(day && night);
+    // Below the HUD bar, where the sky shows.
+    glm::vec3 a = day.Mean(24, 50), b = night.Mean(24, 50);
+    EXPECT_GT(glm::length(a - b), 0.3f);
+    EXPECT_GT(a.b, b.b);
+    EXPECT_GT(day.Mean(0, 180).g, night.Mean(0, 180).g);
+}
+
+TEST_F(Screenshot, AnUnknownSceneIsAnErrorThatNamesIt) {
+    std::string out;
+    int status = Run("--screenshot " + (folder / "x.png") + " --scene Nowhere --size 64x36", &out);
+    if (out.find("no offscreen window") != std::string::npos) GTEST_SKIP() << out;
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("no scene named 'Nowhere'"), std::string::npos) << out;
+    EXPECT_FALSE(Load(folder / "x.png"));
+}
+
+TEST(ScreenshotOptions, SizeIsWidthByHeight) {
+    ParseResult ok = ParseOptions({"--screenshot", "a.png", "--size", "640x360"});
+    EXPECT_EQ(ok.error, "");
+    EXPECT_EQ(ok.options.width, 640);
+    EXPECT_EQ(ok.options.height, 360);
+    for (const char* bad : {"640", "12x9", "640x", "x360", "640x360x2", "-640x360"})
+        EXPECT_EQ(ParseOptions({"--size", bad}).error, std::string("--size needs WIDTHxHEIGHT between 16 and 8192, not '") + bad + "'");
+}
+
+TEST(ShowcaseScenes, EveryNameHasABuilder) {
+    for (const auto& name : ShowcaseSceneNames()) EXPECT_TRUE(FindShowcaseScene(name)) << name;
+    EXPECT_FALSE(FindShowcaseScene("Nowhere"));
+}
+
+}  // namespace
+}  // namespace vorn

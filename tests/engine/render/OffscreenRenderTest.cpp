@@ -1,0 +1,165 @@
+// The renderer drawing into an offscreen window: pictures are checked by simple pixel tests.
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/GradientSky.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshGenerator.h"
+#include "engine/render/ParticleStyle.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "support/OffscreenWindow.h"
+
+namespace vorn::test {
+namespace {
+
+class OffscreenRender : public OffscreenFixture {
+protected:
+    // A camera looking down +z from (0, 2, -10), a sun, a ground plane and a box in the middle.
+    void BuildScene(int sky, glm::vec4 boxColor = {0.9f, 0.1f, 0.1f, 1}) {
+        Build("Probe", [&] {
+            auto& cam = GameObject::Create("camera");
+            cam.tag = Camera::kMainCameraTag;
+            cam.AddComponent<Camera>();
+            cam.transform().SetPosition({0, 2, -10});
+            auto& sun = GameObject::Create("sun");
+            sun.transform().SetEulerAngles({50, 30, 0});
+            light = sun.AddComponent<Light>();
+            light->shadows = true;
+            RenderSettings::Current().skybox =
+                sky == 0 ? GradientSky::Make("day", {0.2f, 0.45f, 0.9f}, {0.75f, 0.85f, 0.95f}, {0.3f, 0.3f, 0.3f})
+                         : GradientSky::Make("night", {0.02f, 0.02f, 0.08f}, {0.1f, 0.12f, 0.25f}, {0.05f, 0.05f, 0.05f});
+            ground = Add("ground", MeshGenerator::Plane(200, 200), {0.3f, 0.6f, 0.25f, 1}, {0, 0, 0});
+            box = Add("box", MeshGenerator::Box({3, 3, 3}), boxColor, {0, 1.5f, 0});
+        });
+    }
+    MeshRenderer* Add(const std::string& name, std::shared_ptr<Mesh> mesh, glm::vec4 color, glm::vec3 at) {
+        auto& o = GameObject::Create(name);
+        o.transform().SetPosition(at);
+        o.AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
+        auto* r = o.AddComponent<MeshRenderer>();
+        auto m = std::make_shared<Material>(name, "Standard");
+        m->color = color;
+        r->materials.push_back(m);
+        return r;
+    }
+    glm::vec3 Centre(const Picture& p) const { return p.Mean(p.width / 2 - 8, p.height / 2 - 2, p.width / 2 + 8, p.height / 2 + 14); }
+
+    Light* light = nullptr;
+    MeshRenderer* ground = nullptr;
+    MeshRenderer* box = nullptr;
+};
+
+TEST_F(OffscreenRender, DrawsAPictureOfTheWindowSize) {
+    BuildScene(0);
+    Picture p = Shot();
+    ASSERT_EQ(p.width, kWidth);
+    ASSERT_EQ(p.height, kHeight);
+    EXPECT_GT(p.Spread(), 0.05) << "a blank picture";
+    glm::vec3 sky = p.Mean(0, 0, kWidth, 20), centre = Centre(p), floor = p.Mean(0, kHeight - 20, kWidth, kHeight);
+    EXPECT_GT(sky.b, sky.r) << "the day sky is blue";
+    EXPECT_GT(centre.r, centre.g + 0.2f) << "the red box stands in the middle";
+    EXPECT_GT(floor.g, floor.b) << "the green ground is below";
+}
+
+TEST_F(OffscreenRender, TwoSkiesGiveTwoMoods) {
+    BuildScene(0);
+    Picture day = Shot();
+    BuildScene(1);
+    Picture night = Shot();
+    glm::vec3 a = day.Mean(0, 0, kWidth, 30), b = night.Mean(0, 0, kWidth, 30);
+    EXPECT_GT(glm::length(a - b), 0.3f) << "the sky band should change with the sky";
+    EXPECT_GT(day.Mean().r + day.Mean().g + day.Mean().b, night.Mean().r + night.Mean().g + night.Mean().b);
+}
+
+TEST_F(OffscreenRender, TheSunsIntensityLightsTheScene) {
+    BuildScene(0);
+    light->intensity = 1.2f;
+    glm::vec3 bright = Centre(Shot());
+    light->intensity = 0.3f;  // the night sky's dimmed sun
+    glm::vec3 dim = Centre(Shot());
+    EXPECT_GT(bright.r, dim.r + 0.1f);
+}
+
+TEST_F(OffscreenRender, OnlyActiveEnabledRenderersDraw) {
+    BuildScene(0);
+    glm::vec3 with = Centre(Shot());
+    box->SetEnabled(false);
+    glm::vec3 without = Centre(Shot());
+    box->SetEnabled(true);
+    box->gameObject().SetActive(false);
+    glm::vec3 inactive = Centre(Shot());
+    EXPECT_GT(with.r, without.r + 0.2f);
+    EXPECT_NEAR(without.r, inactive.r, 0.02f);
+}
+
+TEST_F(OffscreenRender, SkyboxCameraWithoutSkyClearsToItsBackground) {
+    BuildScene(0);
+    RenderSettings::Current().skybox = nullptr;
+    Camera::main()->backgroundColor = {1, 0, 1, 1};
+    Picture p = Shot();
+    glm::vec3 top = p.Mean(0, 0, kWidth, 10);
+    EXPECT_GT(top.r, 0.8f);
+    EXPECT_LT(top.g, 0.2f);
+}
+
+TEST_F(OffscreenRender, TextureOffsetsMoveTheTexture) {
+    BuildScene(0, glm::vec4(1));
+    auto m = box->sharedMaterial();
+    m->SetTexture("_MainTex", std::make_shared<Texture>(Texture{"stripes", "builtin:checker", 64, 64}));
+    m->SetTextureScale("_MainTex", {4, 4});
+    Picture a = Shot();
+    m->SetTextureOffset("_MainTex", {0.125f, 0});  // half a checker square
+    Picture b = Shot();
+    int differ = 0;
+    for (int y = kHeight / 2 - 10; y < kHeight / 2 + 10; ++y)
+        for (int x = kWidth / 2 - 10; x < kWidth / 2 + 10; ++x) differ += glm::length(a.At(x, y) - b.At(x, y)) > 0.05f;
+    EXPECT_GT(differ, 50) << "the checker squares should have moved";
+}
+
+TEST_F(OffscreenRender, PlayingParticlesShowAsBillboards) {
+    BuildScene(0);
+    box->gameObject().SetActive(false);
+    glm::vec3 before = Centre(Shot());
+    auto& fx = GameObject::Create("nitroEffect");
+    fx.transform().SetPosition({0, 2, 0});
+    auto* style = fx.AddComponent<ParticleStyle>();
+    style->rate = 400;
+    style->speed = 0.5f;
+    style->startSize = style->endSize = 1.5f;
+    style->startColor = style->endColor = glm::vec4(1, 0.6f, 0.1f, 1);
+    style->additive = true;
+    auto* ps = fx.AddComponent<ParticleSystem>();
+    Frames(10);
+    glm::vec3 playing = Centre(Shot());
+    EXPECT_GT(playing.r, before.r + 0.15f);
+    ps->Stop();
+    ps->Clear();
+    glm::vec3 cleared = Centre(Shot());
+    EXPECT_NEAR(cleared.r, before.r, 0.05f);
+}
+
+TEST_F(OffscreenRender, TheBlurOverlaysSizeBlursTheView) {
+    BuildScene(0);
+    box->transform().SetPosition({4, 1.5f, 0});  // off centre, where the blur streaks
+    auto& overlay = GameObject::Create("blurImage");
+    overlay.AddComponent<RectTransform>()->Stretch();
+    auto* img = overlay.AddComponent<Image>();
+    img->material = std::make_shared<Material>("blur", "UI/SpeedBlur");
+    img->material->SetFloat("_Size", 0);
+    Picture sharp = Shot();
+    img->material->SetFloat("_Size", 0.5f);
+    Picture blurred = Shot();
+    EXPECT_LT(blurred.Detail(200, 40, 310, 150), sharp.Detail(200, 40, 310, 150) * 0.8) << "edges should smear";
+    // The overlay itself is not drawn: with no blur the picture is what it was without it.
+    overlay.SetActive(false);
+    Picture none = Shot();
+    EXPECT_NEAR(glm::length(none.Mean() - sharp.Mean()), 0.0f, 0.002f);
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,154 @@
+// The UI as the window draws it and the mouse uses it: a click at a button's drawn rectangle.
+#include <gtest/gtest.h>
+
+#include <SDL_events.h>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchArea.h"
+#include "support/OffscreenWindow.h"
+
+namespace vorn::test {
+namespace {
+
+class WindowUi : public OffscreenFixture {
+protected:
+    void BuildMenu() {
+        Build("Menu", [&] {
+            auto& cam = GameObject::Create("camera");
+            cam.tag = Camera::kMainCameraTag;
+            auto* c = cam.AddComponent<Camera>();
+            c->clearFlags = CameraClearFlags::SolidColor;
+            c->backgroundColor = {0, 0, 0, 1};
+            auto& canvas = GameObject::Create("canvas");
+            canvas.AddComponent<RectTransform>()->Stretch();
+            // A green button right of centre, a yellow pedal at the bottom left.
+            auto& b = GameObject::Create("PlayBtn", &canvas.transform());
+            auto* r = b.AddComponent<RectTransform>();
+            r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+            r->anchoredPosition = {300, 100};
+            r->sizeDelta = {240, 120};
+            b.AddComponent<Image>()->color = {0, 1, 0, 1};
+            button = b.AddComponent<Button>();
+            button->onClick.AddListener([this] { ++clicks; });
+            auto* t = GameObject::Create("label", &b.transform()).AddComponent<Text>();
+            t->text = "PLAY";
+            t->gameObject().AddComponent<RectTransform>()->Stretch();
+            auto& p = GameObject::Create("RaceBtn", &canvas.transform());
+            auto* pr = p.AddComponent<RectTransform>();
+            pr->anchorMin = pr->anchorMax = {0, 0};
+            pr->anchoredPosition = {100, 100};
+            pr->sizeDelta = {160, 160};
+            p.AddComponent<Image>()->color = {1, 1, 0, 1};
+            pedal = p.AddComponent<TouchArea>();
+            pedal->control = "throttle";
+        });
+    }
+    void Mouse(Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(at.x);
+            e.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(at.x);
+            e.button.y = static_cast<Sint32>(at.y);
+        }
+        system->Handle(e);
+    }
+    glm::vec2 DrawnCentre(const char* name) {
+        const UiElement* e = system->layout().Find(*GameObject::Find(name));
+        EXPECT_NE(e, nullptr);
+        return e ? (e->corners[0] + e->corners[2]) * 0.5f : glm::vec2(-1);
+    }
+
+    Button* button = nullptr;
+    TouchArea* pedal = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(WindowUi, AClickAtTheButtonsDrawnRectangleClicksIt) {
+    BuildMenu();
+    Picture p = Shot();
+    glm::vec2 at = DrawnCentre("PlayBtn");
+    // The reference layout is 1280×720: the window is a quarter of that, so the button is too.
+    EXPECT_NEAR(at.x, (640 + 300) / 4.0f, 1.0f);
+    EXPECT_NEAR(at.y, (360 - 100) / 4.0f, 1.0f);
+    glm::vec4 drawn = p.At(static_cast<int>(at.x) - 20, static_cast<int>(at.y) - 10);
+    EXPECT_GT(drawn.g, 0.8f) << "the button is drawn where it is hit";
+    EXPECT_LT(drawn.r, 0.3f);
+
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    EXPECT_EQ(clicks, 1);
+    // Outside the rectangle, or released elsewhere: no click.
+    Mouse(SDL_MOUSEBUTTONDOWN, at + glm::vec2(40, 0));
+    Mouse(SDL_MOUSEBUTTONUP, at + glm::vec2(40, 0));
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Mouse(SDL_MOUSEBUTTONUP, glm::vec2(5, 5));
+    EXPECT_EQ(clicks, 1);
+    // A button that cannot be used now takes no click.
+    button->interactable = false;
+    Shot();
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowUi, HoldingAnOnScreenPedalHoldsItsControl) {
+    BuildMenu();
+    Shot();
+    glm::vec2 at = DrawnCentre("RaceBtn");
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Frame();
+    EXPECT_TRUE(pedal->isPressed());
+    EXPECT_TRUE(engine.input.GetControl("throttle"));
+    // Sliding off keeps the hold, as a thumb would; letting go ends it.
+    Mouse(SDL_MOUSEMOTION, at + glm::vec2(60, -40));
+    Frame();
+    EXPECT_TRUE(engine.input.GetControl("throttle"));
+    Mouse(SDL_MOUSEBUTTONUP, at + glm::vec2(60, -40));
+    Frame();
+    EXPECT_FALSE(pedal->isPressed());
+    EXPECT_FALSE(engine.input.GetControl("throttle"));
+}
+
+TEST_F(WindowUi, KeysReachInputByNameAndDrive) {
+    BuildMenu();
+    Shot();
+    auto key = [&](SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        system->Handle(e);
+    };
+    key(SDLK_ESCAPE, true);
+    key(SDLK_w, true);
+    key(SDLK_SPACE, true);
+    Frame();
+    EXPECT_TRUE(engine.input.GetKeyDown("escape"));
+    EXPECT_TRUE(engine.input.GetKey("w"));
+    EXPECT_TRUE(engine.input.GetControl("throttle"));
+    EXPECT_TRUE(engine.input.GetControl("nitro"));
+    key(SDLK_w, false);
+    key(SDLK_ESCAPE, false);
+    Frame();
+    EXPECT_FALSE(engine.input.GetControl("throttle"));
+    EXPECT_TRUE(engine.input.GetControl("nitro"));
+    EXPECT_TRUE(engine.input.GetKeyUp("escape"));
+    // Losing focus lets go of everything.
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    system->Handle(lost);
+    Frame();
+    EXPECT_FALSE(engine.input.GetControl("nitro"));
+    EXPECT_FALSE(engine.input.GetKey("space"));
+}
+
+}  // namespace
+}  // namespace vorn::test
