@@ -8,6 +8,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "game/core/AnalyticsBridge.h"
@@ -47,6 +49,7 @@ protected:
         GameManager::Instance().selectedLevel = level;
         GameManager::Instance().selectedPlayer = 0;
         Build("MyGamePlayImpossible", [&] {
+            camera = GameObject::Create("Main Camera").AddComponent<Camera>();
             spawn = &GameObject::Create("SpawnPoint").transform();
             spawn->SetPosition({5, 2, -3});
             spawn->SetEulerAngles({0, 30, 0});
@@ -125,6 +128,17 @@ protected:
     Transform* spawn = nullptr;
     Ref<GameObject> controls;
     Ref<Light> light;
+    Ref<Camera> camera;
+
+    // A trigger zone (or a solid obstacle) with a tag, at `at`.
+    Collider& Zone(const std::string& tag, const glm::vec3& at = {0, 0, 0}, bool trigger = true) {
+        GameObject& g = GameObject::Create(tag);
+        g.tag = tag;
+        g.transform().SetPosition(at);
+        auto* box = g.AddComponent<BoxCollider>();
+        box->isTrigger = trigger;
+        return *box;
+    }
 };
 
 }  // namespace vorn::test
