@@ -187,7 +187,7 @@ TEST_F(Rewarded, AFailedPrimaryVideoIsDroppedAndRetriedTwiceForTheRun) {
     auto loads = calls.Times(Primary, "rewarded.load");
     ASSERT_EQ(loads.size(), 3u);
     // Failure 0.5 s after the load, retry 0.6 s later, on the network after its own 0.2 s.
-    for (std::size_t i = 1; i < loads.size(); ++i) EXPECT_NEAR(loads[i] - loads[i - 1], 1.3, 1e-6);
+    for (std::size_t i = 1; i < loads.size(); ++i) { EXPECT_NEAR(loads[i] - loads[i - 1], 1.3, 1e-6); }
     EXPECT_EQ(calls.Count(Primary, "rewarded.destroy"), 3u);
     EXPECT_FALSE(manager->primaryRewardBasedVideo);
     EXPECT_EQ(manager->primaryVedioCheckCount, 3);
@@ -321,7 +321,7 @@ TEST_F(Rewarded, AFailedPresentationCallsNeitherAndReloadsAtMostThreeTimesPerRun
         EXPECT_TRUE(skip.at.empty());
         auto reload = CallTime(Primary, "rewarded_interstitial.load", at);
         EXPECT_EQ(reload.has_value(), i < 3) << "show " << i;
-        if (reload) EXPECT_NEAR(*reload - *failed, 0.6, 1e-6);
+        if (reload) { EXPECT_NEAR(*reload - *failed, 0.6, 1e-6); }
     }
     EXPECT_TRUE(LogHas("Rewarded interstitial ad has failed to present."));
     EXPECT_EQ(manager->rewardedInterstitialRequestCount, 4);
@@ -445,7 +445,7 @@ TEST_F(Rewarded, SecondaryRewardedLoadFailuresAreLoggedAndRetriedTwice) {
     for (auto& l : calls.Of(Secondary, "load"))
         if (l.id == kRewardedPlacement) loads.push_back(l.time);
     ASSERT_EQ(loads.size(), 3u);
-    for (std::size_t i = 1; i < loads.size(); ++i) EXPECT_NEAR(loads[i] - loads[i - 1], 0.7, 1e-6);
+    for (std::size_t i = 1; i < loads.size(); ++i) { EXPECT_NEAR(loads[i] - loads[i - 1], 0.7, 1e-6); }
     EXPECT_EQ(engine.log.Count("Error loading Ad Unit: Rewarded_Vorn - NoFill - no ad is available for this placement"), 3u);
     // A successful load starts the count again.
     sim().secondary[AdFormat::Rewarded].fill = 1;
