@@ -74,6 +74,8 @@ bool App::Start() {
 
 void App::Frame() {
     if (manual_) {
+        // The manual clock does not wait for the network: the services catch up between frames.
+        if (services_) services_->Settle();
         manual_->Advance(kFrame);
     } else {
         // Pace to real time so that script waits and the demo run at the game's speed.

@@ -56,6 +56,11 @@ CoreServices::~CoreServices() {
     analytics_.reset();
 }
 
+void CoreServices::Settle() {
+    remoteConfig_->WaitIdle();
+    analytics_->WaitIdle();
+}
+
 nlohmann::ordered_json CoreServices::EventsState() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const AnalyticsEvent& e : analytics_->sent()) out.push_back(e.ToJson());

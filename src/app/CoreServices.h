@@ -37,6 +37,11 @@ public:
 
     LocalAnalyticsService& analytics() { return *analytics_; }
     HttpRemoteConfigService& remoteConfig() { return *remoteConfig_; }
+    // Waits until both services have finished what they were asked (fetches answered or timed out,
+    // lines written). The --fast runner calls it before each frame, so that on the manual clock a
+    // request takes one frame, as it would take a moment in play, and scripted runs repeat exactly.
+    void Settle();
+
     // The analytics events sent so far (the `events` of the state dump).
     nlohmann::ordered_json EventsState() const;
 

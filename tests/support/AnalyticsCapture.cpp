@@ -1,8 +1,40 @@
 #include "support/AnalyticsCapture.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "engine/storage/Files.h"
 
 namespace vorn::test {
+
+struct AnalyticsCapture::Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool open = false;
+};
+
+void AnalyticsCapture::HoldWorker() {
+    gate_ = std::make_shared<Gate>();
+    service_->CheckAndFixDependenciesAsync([gate = gate_](int) {
+        std::unique_lock lock(gate->mutex);
+        gate->entered = true;
+        gate->changed.notify_all();
+        gate->changed.wait(lock, [&] { return gate->open; });
+    });
+    std::unique_lock lock(gate_->mutex);
+    gate_->changed.wait(lock, [&] { return gate_->entered; });
+}
+
+void AnalyticsCapture::ReleaseWorker() {
+    if (!gate_) return;
+    {
+        std::lock_guard lock(gate_->mutex);
+        gate_->open = true;
+    }
+    gate_->changed.notify_all();
+    gate_.reset();
+}
 
 AnalyticsCapture::AnalyticsCapture(Engine& engine, const std::string& folder, LocalAnalyticsSettings settings) {
     settings.folder = folder;
@@ -12,7 +44,10 @@ AnalyticsCapture::AnalyticsCapture(Engine& engine, const std::string& folder, Lo
     AnalyticsService::Install(service_.get());
 }
 
-AnalyticsCapture::~AnalyticsCapture() = default;  // the service uninstalls itself
+AnalyticsCapture::~AnalyticsCapture() {
+    ReleaseWorker();
+    service_.reset();  // uninstalls itself
+}
 
 std::vector<AnalyticsEvent> AnalyticsCapture::Events() const {
     return {service_->sent().begin(), service_->sent().end()};

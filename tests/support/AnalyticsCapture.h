@@ -26,6 +26,11 @@ public:
     // Lets the worker finish what it was given: the readiness check, the writes.
     void Settle() { service_->WaitIdle(); }
 
+    // Keeps the worker busy until ReleaseWorker, so a readiness check asked for meanwhile is
+    // answered only then (the SDK taking its time).
+    void HoldWorker();
+    void ReleaseWorker();
+
     // The events the service collected so far, and their names.
     std::vector<AnalyticsEvent> Events() const;
     std::vector<std::string> Names() const;
@@ -33,6 +38,8 @@ public:
     std::vector<nlohmann::json> FileLines();
 
 private:
+    struct Gate;
+    std::shared_ptr<Gate> gate_;
     std::unique_ptr<LocalAnalyticsService> service_;
 };
 

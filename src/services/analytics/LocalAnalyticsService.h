@@ -63,8 +63,8 @@ public:
     std::string filePath() const;
     std::size_t collectorBacklog() const;
 
-    // Blocks the caller until the worker has done everything asked of it so far (a post waiting
-    // for its retry counts as done). Tests use it to line the worker up with the manual clock.
+    // Blocks the caller until the worker has done its start-up and everything asked of it so far
+    // (a post waiting for its retry counts as done). Tests use it to line the worker up with the manual clock.
     void WaitIdle();
 
     // "2024-05-01T10:15:00.123Z" for the present moment.
@@ -85,7 +85,7 @@ private:
     std::vector<std::function<void(int)>> checks_;
     std::deque<std::string> backlog_;  // worker; read under the lock
     std::size_t dropped_ = 0;
-    bool busy_ = false;
+    bool busy_ = true;  // until the worker's start-up (old file, new file) is done
     bool stopping_ = false;
     bool enabled_ = false;
 

@@ -18,11 +18,15 @@ protected:
 
 TEST_F(Analytics, AnEventBeforeReadinessIsLostAndTheSameEventAfterwardsArrivesSixTenthsLater) {
     MakeBridge();
+    analytics->HoldWorker();  // the SDK's check takes longer than the event's 0.6 s
     Advance(0.1);
     LogEvents::Instance().Event("main_menu_started", "main_menu_started", "started");
-    MakeAnalyticsReady();
-    Advance(1.0);
+    Advance(0.65);
+    EXPECT_FALSE(AnalyticsBridge::isReady.load());
+    analytics->ReleaseWorker();
     analytics->Settle();
+    ASSERT_TRUE(AnalyticsBridge::isReady.load());
+    Advance(1.0);
     EXPECT_TRUE(analytics->Events().empty()) << "dropped, not queued";
 
     LogEvents::Instance().Event("main_menu_started", "main_menu_started", "started");
