@@ -221,6 +221,8 @@ void Vorn_GameController::ResumeGame() {
 
 void Vorn_GameController::CheckLevelStatus() {
     NitroUp();
+    // A crash after the result (time-up, a lost race) neither revives nor pays a second time.
+    if (resultGiven_) return;
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
     const auto* level = Level();
     int chances = level ? std::clamp(level->survivalChances, 0, 5) : 0;
@@ -241,6 +243,7 @@ Routine Vorn_GameController::RevivingVehicle(double restDelay) {
 }
 
 void Vorn_GameController::RevivePlayer() {
+    resultGiven_ = false;  // a revive by video after a failure plays on
     _GameManager->isFinished = false;
     isNitro = false;
     // A revive by video leaves the offer behind.
@@ -280,6 +283,11 @@ void Vorn_GameController::NitroUp() {
 }
 
 void Vorn_GameController::LevelComplete() {
+    if (resultGiven_) {
+        Log::warning("Vorn_GameController: the level has already ended; LevelComplete ignored");
+        return;
+    }
+    resultGiven_ = true;
     PlaySfx(soundProps.cheerUpSFX);
     VehicleSounds(false);
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
@@ -293,6 +301,11 @@ void Vorn_GameController::LevelComplete() {
 }
 
 void Vorn_GameController::LevelFailed() {
+    if (resultGiven_) {
+        Log::warning("Vorn_GameController: the level has already ended; LevelFailed ignored");
+        return;
+    }
+    resultGiven_ = true;
     isVideoAvailable = false;
     VehicleSounds(false);
     if (boostEffect) boostEffect->gameObject().SetActive(false);

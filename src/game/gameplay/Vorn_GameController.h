@@ -159,6 +159,7 @@ private:
     RoutineHandle countdown_;
     bool countdownRunning_ = false;
     bool timerRunning_ = false;
+    bool resultGiven_ = false;  // the play has ended (complete or failed) and no revive followed
 };
 
 }  // namespace vorn

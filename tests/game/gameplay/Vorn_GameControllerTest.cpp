@@ -197,6 +197,27 @@ TEST_F(GameController, TimeUpFailsTheLevelOnlyWhenTheLevelSaysSo) {
     }
 }
 
+TEST_F(GameController, ACrashAfterTimeUpNeitherRevivesNorPaysAgain) {
+    Play(2, 0, [](Gameplay_Level_Props& l, int) {
+        l.isTimeBased = true;
+        l.timeInSeconds = 2;
+        l.failOnTimeUp = true;
+        l.survivalChances = 3;
+    });
+    gc->StartPlaying();
+    Advance(2.1);
+    EXPECT_EQ(SaveData::Instance().Coins, 50);
+    gc->CheckLevelStatus();
+    gc->LevelFailed();
+    Advance(5);
+    EXPECT_EQ(SaveData::Instance().Coins, 50);
+    EXPECT_EQ(gc->deadCount, 0);
+    // A revive by video lets the play go on, and its next end counts again.
+    gc->RevivePlayer();
+    gc->LevelFailed();
+    EXPECT_EQ(SaveData::Instance().Coins, 100);
+}
+
 TEST_F(GameController, NextLevelOnTheLastLevelReloadsTheSameLevel) {
     Play(2, 2);
     gc->NextLevel();
