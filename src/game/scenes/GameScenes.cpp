@@ -3,7 +3,9 @@
 #include "engine/Engine.h"
 #include "game/core/Scenes.h"
 #include "game/scenes/ConsentScene.h"
+#include "game/scenes/GameplayScenes.h"
 #include "game/scenes/SplashScene.h"
+#include "game/scenes/TestLevels.h"
 
 namespace vorn {
 
@@ -17,11 +19,12 @@ void RegisterGameScenes(Engine& engine) {
     add(1, Scenes::MyMainMenu, {});
     add(2, Scenes::MyLevelSelection, {});
     add(3, Scenes::MyPlayerSelection, {});
-    add(4, Scenes::MyGamePlayGT, {});
-    add(5, Scenes::MyGamePlayMega, {});
-    add(6, Scenes::MyGamePlayImpossible, {});
-    add(7, Scenes::MyGamePlayMultiPlayer, {});
-    // GT and mega-ramp level scenes take 8 + i and 28 + i when their content is built.
+    add(4, Scenes::MyGamePlayGT, GameplayScenes::Builder(0));
+    add(5, Scenes::MyGamePlayMega, GameplayScenes::Builder(1));
+    add(6, Scenes::MyGamePlayImpossible, GameplayScenes::Builder(2));
+    add(7, Scenes::MyGamePlayMultiPlayer, GameplayScenes::Builder(3));
+    // GT and mega-ramp level scenes take 8 + i and 28 + i; test levels until the content lands.
+    TestLevels::Register(list);
     add(kGeneralGameplaySceneIndex, Scenes::MyGamePlay, {});
     list.Register(kConsentSceneIndex, kConsentScene, BuildConsentScene);
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Scenes.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/TestLevels.h"
 #include "support/GameFixture.h"
 
 namespace vorn {
@@ -34,8 +35,11 @@ TEST_F(Catalogue, FrontEndAndModeScenesFirstLevelSlotsFreeThenGeneralGameplayAnd
         ASSERT_TRUE(e) << i;
         EXPECT_EQ(e->name, first[i]);
     }
-    for (int i = kGTLevelSceneBase; i < kMegaLevelSceneBase + kLevelSceneSlots; ++i)
-        EXPECT_FALSE(engine.scenes.Entry(i)) << "level slot " << i << " is for the level scenes";
+    // The level slots hold the test levels of the two scene-loaded modes, and nothing else.
+    for (int i = kGTLevelSceneBase; i < kMegaLevelSceneBase + kLevelSceneSlots; ++i) {
+        int slot = i < kMegaLevelSceneBase ? i - kGTLevelSceneBase : i - kMegaLevelSceneBase;
+        EXPECT_EQ(engine.scenes.Entry(i) != nullptr, slot < TestLevels::kCount) << "level slot " << i;
+    }
     EXPECT_EQ(engine.scenes.Entry(kGeneralGameplaySceneIndex)->name, "MyGamePlay");
     EXPECT_EQ(engine.scenes.Entry(kConsentSceneIndex)->name, kConsentScene);
     EXPECT_STREQ(FirstGameScene(), kConsentScene);

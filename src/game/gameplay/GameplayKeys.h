@@ -1,0 +1,19 @@
+#pragma once
+// Keyboard controls of a gameplay scene: nitro held on "left shift" (or "n"), pause and resume
+// on "escape" (or "p"). The on-screen controls call the same operations.
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/Ref.h"
+
+namespace vorn {
+
+class Vorn_GameController;
+
+class GameplayKeys final : public Behaviour {
+public:
+    Ref<Vorn_GameController> controller;
+    bool paused = false;
+
+    void Update() override;
+};
+
+}  // namespace vorn

@@ -1,0 +1,117 @@
+// Whole plays in the real gameplay scenes: each mode loads its level from the session record,
+// a test level is won at the finish, and lost by deaths and by time-up.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "game/core/AnalyticsBridge.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/gameplay/Vorn_GameController.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/TestLevels.h"
+#include "support/GameFixture.h"
+
+namespace vorn {
+namespace {
+
+class GameplaySession : public test::GameFixture {
+protected:
+    void SetUp() override {
+        RegisterGameScenes(engine);
+        Build("Boot", [] { GameObject::Create("AnalyticsBridge").AddComponent<AnalyticsBridge>(); });
+        MakeAnalyticsReady();
+    }
+    // What level selection leaves in the session record, then the scene of the mode.
+    Vorn_GameController& Open(int mode, int level, int vehicle = 0) {
+        GameManager& gm = GameManager::Instance();
+        gm.currentMode = mode;
+        gm.selectedLevel = level;
+        gm.selectedPlayer = vehicle;
+        static const char* kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible",
+                                       "MyGamePlayMultiPlayer"};
+        EXPECT_TRUE(engine.scenes.LoadNow(kScene[mode]));
+        auto* gc = FindObjectOfType<Vorn_GameController>();
+        EXPECT_NE(gc, nullptr);
+        for (int i = 0; i < 10 && !gc->activeCar; ++i) Frame();
+        return *gc;
+    }
+    void Press(const char* button) {
+        GameObject* g = GameObject::Find(button);
+        ASSERT_NE(g, nullptr) << button;
+        g->GetComponent<Button>()->onClick.Invoke();
+    }
+    // Puts the player car into the zone named `zone` and lets physics notice.
+    void DriveInto(Vorn_GameController& gc, const char* zone) {
+        GameObject* z = GameObject::Find(zone);
+        ASSERT_NE(z, nullptr) << zone;
+        Rigidbody& rb = *gc.activeCarRB;
+        rb.SetPosition(z->transform().position());
+        rb.SetVelocity({0, 0, 0});
+        Frames(3);
+    }
+};
+
+TEST_F(GameplaySession, EachModeLoadsTheChosenLevelWithTheChosenVehicle) {
+    for (int mode = 0; mode < 4; ++mode) {
+        for (int level = 0; level < TestLevels::kCount; ++level) {
+            SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(level));
+            Vorn_GameController& gc = Open(mode, level, (mode + level) % 3);
+            EXPECT_NE(GameObject::Find("Level" + std::to_string(level + 1)), nullptr);
+            ASSERT_TRUE(gc.activeCar);
+            EXPECT_EQ(gc.activeCar->name, "PlayerVehicle" + std::to_string((mode + level) % 3 + 1));
+            for (const char* tag : {"CheckPoint", "Nitro", "SpiralEnter", "SpiralExit", "Finish", "DeadZone", "Hurdle"})
+                EXPECT_NE(GameObject::FindWithTag(tag), nullptr) << tag;
+            EXPECT_EQ(gc.gameplay_UI.gameLevel->text, std::to_string(level + 1));
+        }
+    }
+}
+
+TEST_F(GameplaySession, WinningATestLevelPaysUnlocksAndSaves) {
+    Vorn_GameController& gc = Open(0, 0);
+    Press("StartPlaying");
+    ASSERT_TRUE(gc.PlayerControls()->activeSelf());
+    Advance(1.05);
+    EXPECT_EQ(gc.gameplay_UI.levelTime->text, "01 : 29");
+    DriveInto(gc, "Finish");
+    EXPECT_TRUE(GameManager::Instance().isFinished);
+    Advance(2.5);
+    EXPECT_TRUE(gc.gameplay_UI.levelCompletePanel->activeSelf());
+    // 500 for the win, 88 / 90 × 100 = 97 for the time left (88 s, less one).
+    EXPECT_GE(SaveData::Instance().Coins, 500 + 95);
+    EXPECT_EQ(SaveData::Instance().GTLevelsUnlocked, 2);
+    EXPECT_EQ(SavedFile()["Coins"], SaveData::Instance().Coins);
+    EXPECT_EQ(SavedFile()["GTLevelsUnlocked"], 2);
+    EXPECT_EQ(gc.gameplay_UI.levelCompleteTotal->text, std::to_string(SaveData::Instance().Coins));
+}
+
+TEST_F(GameplaySession, LosingByDeathsAfterTheRevives) {
+    Vorn_GameController& gc = Open(2, 0);  // two chances
+    Press("StartPlaying");
+    for (int death = 0; death < 2; ++death) {
+        DriveInto(gc, "DeadZone");
+        Advance(4.2);
+        EXPECT_FALSE(gc.gameplay_UI.levelFailPanel->activeSelf());
+        EXPECT_LT(glm::distance(gc.activeCar->transform().position(), TestLevels::kSpawn), 1.0f);
+    }
+    DriveInto(gc, "DeadZone");
+    Advance(2.5);
+    EXPECT_TRUE(gc.gameplay_UI.levelFailPanel->activeSelf());
+    EXPECT_EQ(SavedFile()["Coins"], SaveData::Instance().Coins);
+    EXPECT_EQ(SaveData::Instance().ImpossibleLevelsUnlocked, 1);
+}
+
+TEST_F(GameplaySession, LosingByTimeUp) {
+    Vorn_GameController& gc = Open(3, 1);  // 60 s
+    Press("StartPlaying");
+    Advance(59.5, 0.1);
+    EXPECT_FALSE(GameManager::Instance().showStats);
+    Advance(1, 0.1);
+    EXPECT_TRUE(GameManager::Instance().showStats);
+    Advance(2.5, 0.1);
+    EXPECT_TRUE(gc.gameplay_UI.levelFailPanel->activeSelf());
+    EXPECT_EQ(gc.gameplay_UI.levelTime->text, "00 : 00");
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,161 @@
+// The player vehicle's events and effects: nitro, dead zones, hurdles, the finish.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Collision.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
+#include "game/gameplay/GameplayFixture.h"
+
+namespace vorn {
+namespace {
+
+using test::GameplayFixture;
+
+class VehicleManagerTest : public GameplayFixture {};
+
+struct BoostCase {
+    const char* name;
+    float speedAhead;
+    bool inSpiral;
+    int wheels;
+    float expected;  // forward speed after one boost step
+};
+
+TEST_F(VehicleManagerTest, NitroPullsTowardFiftyAheadAndNeverAbove) {
+    const float k = 2 * 0.02f;  // the share of the gap taken per step
+    for (BoostCase c : {BoostCase{"from rest", 0, false, 4, 50 * k}, BoostCase{"near the top", 49, false, 4, 49 + k},
+                        BoostCase{"at fifty", 50, false, 4, 50}, BoostCase{"above", 60, false, 4, 60},
+                        BoostCase{"in a spiral", 10, true, 4, 10}, BoostCase{"three wheels", 10, false, 3, 10}}) {
+        SCOPED_TRACE(c.name);
+        Play(2, 0);
+        VehicleManager& vm = *Manager();
+        ASSERT_EQ(vm._Colliders.size(), 4u);
+        vm._Colliders.resize(c.wheels);
+        vm.inSpiral = c.inSpiral;
+        Rigidbody& rb = *gc->activeCarRB;
+        glm::vec3 fwd = vm.transform().forward();
+        rb.SetVelocity(fwd * c.speedAhead);
+        vm.AddVelocity();
+        EXPECT_NEAR(glm::dot(rb.velocity(), fwd), c.expected, 1e-3);
+        EXPECT_NEAR(glm::length(rb.velocity() - fwd * glm::dot(rb.velocity(), fwd)), 0, 1e-3);
+    }
+}
+
+TEST_F(VehicleManagerTest, AtFullSpeedNitroStillBlursShowsTheFlameAndWidensTheView) {
+    Play(2, 0);
+    VehicleManager& vm = *Manager();
+    GameObject& flame = GameObject::Create("flame", &vm.transform());
+    vm.nitroEffect = &flame;
+    flame.SetActive(false);
+    const float normal = camera->fieldOfView;
+    gc->NitroDown();
+    vm.transform().SetPosition({0, 0, 0});
+    gc->activeCarRB->useGravity = false;
+    gc->activeCarRB->SetVelocity(vm.transform().forward() * 55.0f);
+    Frames(2);
+    EXPECT_EQ(gc->blurMat->GetFloat("_Size"), 0.5f);
+    EXPECT_TRUE(flame.activeSelf());
+    EXPECT_EQ(camera->fieldOfView, 90);
+    EXPECT_LE(glm::length(gc->activeCarRB->velocity()), 55.01f);
+    gc->NitroUp();
+    Frames(2);
+    EXPECT_EQ(gc->blurMat->GetFloat("_Size"), 0);
+    EXPECT_FALSE(flame.activeSelf());
+    EXPECT_EQ(camera->fieldOfView, normal);
+}
+
+TEST_F(VehicleManagerTest, TwoDeadZoneContactsBeforeTheReviveAreOneDeath) {
+    Play(2, 0, [](Gameplay_Level_Props& l, int) { l.survivalChances = 3; });
+    VehicleManager& vm = *Manager();
+    Collider& dead = Zone("DeadZone");
+    vm.OnTriggerEnter(dead);
+    vm.OnTriggerEnter(dead);
+    EXPECT_EQ(gc->deadCount, 1);
+    EXPECT_TRUE(GameManager::Instance().isFinished);
+    Advance(4.1);
+    EXPECT_FALSE(vm.isDead);
+    vm.OnTriggerEnter(dead);
+    EXPECT_EQ(gc->deadCount, 2);
+}
+
+TEST_F(VehicleManagerTest, AHurdleParksThePlayerHighWithoutGravityAndCountsOneDeath) {
+    Play(2, 0, [](Gameplay_Level_Props& l, int) { l.survivalChances = 3; });
+    VehicleManager& vm = *Manager();
+    Collision hit;
+    hit.collider = &Zone("Hurdle", {0, 0, 0}, false);
+    hit.gameObject = &hit.collider->gameObject();
+    vm.OnCollisionEnter(hit);
+    vm.OnCollisionEnter(hit);
+    EXPECT_EQ(gc->deadCount, 1);
+    EXPECT_FALSE(gc->activeCarRB->useGravity);
+    EXPECT_NEAR(vm.transform().position().y, 1000, 1e-3);
+}
+
+TEST_F(VehicleManagerTest, AComputerCarIsRespawnedAtItsLastCheckpointAndNeverCountsAsADeath) {
+    Play(2, 0);
+    GameObject& ai = CarBuilder::Build(CarSpec{});
+    auto* vm = ai.AddComponent<VehicleManager>();
+    vm->vehicleType = VehicleType::AI;
+    Frame();
+    ai.transform().SetPosition({3, 2, 10});
+    vm->OnTriggerEnter(Zone("CheckPoint", {4, 7, 11}));
+    ai.transform().SetPosition({50, -20, 80});
+    vm->OnTriggerEnter(Zone("DeadZone"));
+    EXPECT_NEAR(glm::distance(ai.transform().position(), glm::vec3(4, 3, 11)), 0, 1e-3);
+    EXPECT_FALSE(vm->isDead);
+    Collision hit;
+    hit.collider = &Zone("Hurdle", {0, 0, 0}, false);
+    hit.gameObject = &hit.collider->gameObject();
+    ai.transform().SetPosition({50, -20, 80});
+    vm->OnCollisionEnter(hit);
+    EXPECT_NEAR(glm::distance(ai.transform().position(), glm::vec3(4, 3, 11)), 0, 1e-3);
+    EXPECT_EQ(gc->deadCount, 0);
+    EXPECT_FALSE(GameManager::Instance().isFinished);
+}
+
+struct RankCase {
+    int before;  // computer cars over the line first
+    int rank;
+    bool wins;
+};
+
+TEST_F(VehicleManagerTest, TheRaceIsWonOnlyByCrossingTheFinishFirst) {
+    for (RankCase c : {RankCase{0, 1, true}, RankCase{2, 3, false}}) {
+        SCOPED_TRACE(c.before);
+        Play(3, 0);
+        GameManager::Instance().playerRank = c.before;
+        VehicleManager& vm = *Manager();
+        Collider& finish = Zone("Finish");
+        GameObject& party = GameObject::Create("confetti", &finish.transform());
+        party.SetActive(false);
+        vm.OnTriggerEnter(finish);
+        vm.OnTriggerEnter(Zone("Finish"));  // a second finish reports nothing
+        EXPECT_EQ(GameManager::Instance().playerRank, c.rank);
+        EXPECT_TRUE(party.activeSelf());
+        EXPECT_FALSE(finish.enabled());
+        Advance(1.1);
+        EXPECT_EQ(Shown(gc->gameplay_UI.levelCompletePanel), c.wins);
+        EXPECT_EQ(Shown(gc->gameplay_UI.levelFailPanel), !c.wins);
+        EXPECT_EQ(SaveData::Instance().Coins, c.wins ? 200 : 50);
+        SaveData::Instance().Coins = 0;
+    }
+}
+
+TEST_F(VehicleManagerTest, SpiralsLowerTheAssistsAndRestoreThem) {
+    Play(2, 0);
+    VehicleManager& vm = *Manager();
+    vm.OnTriggerEnter(Zone("SpiralEnter"));
+    EXPECT_TRUE(vm.inSpiral);
+    EXPECT_FLOAT_EQ(vm._VehicleController->steerHelperLinearVelStrength, 0.01f);
+    EXPECT_FLOAT_EQ(vm._VehicleController->ABSThreshold, 0.1f);
+    vm.OnTriggerEnter(Zone("SpiralExit"));
+    EXPECT_FALSE(vm.inSpiral);
+    EXPECT_FLOAT_EQ(vm._VehicleController->steerHelperAngularVelStrength, 0.8f);
+    EXPECT_FLOAT_EQ(vm._VehicleController->ABSThreshold, 0.5f);
+    Collider& pickup = Zone("Nitro");
+    vm.OnTriggerEnter(pickup);
+    EXPECT_FALSE(pickup.gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace vorn
