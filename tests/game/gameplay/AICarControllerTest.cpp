@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/objects/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
@@ -305,7 +307,7 @@ TEST_F(AICarOnFlatTest, AStuckCarAgainstAWallBacksOutAndDrivesOnAt25) {
 class AICarOnTrackTest : public AICarControllerTest {
 protected:
     void SetUp() override {
-        track.Ground({0, -1.2f, 0}, {1000, 1000});
+        under.Ground({0, -1.2f, 0}, {1000, 1000});  // off the road: not part of the navigation mesh
         track.At({0, 0, 0});
         for (int i = 0; i < 4; ++i) {
             track.Straight(60);
@@ -319,26 +321,49 @@ protected:
         for (std::size_t i = 4; i < line.size(); i += 4) points.push_back(line[i]);
         Route(points);
     }
+    TrackBuilder under{"Under"};
 };
 
 TEST_F(AICarOnTrackTest, AnOpponentLapsTheTrackWithoutStayingStuck) {
-    AICarController& ai = Opponent(track.centreLine()[1] + glm::vec3(0, 0.05f, 0), 0);
-    ai.nextWaypointPassRadius = 8;
-    ai.limitSpeed = true;
-    ai.maximumSpeed = 80;
-    float lowest = 1e9f;
-    float longestStuck = 0;
-    bool braked = false;
-    Drive(45, [&] {
-        lowest = std::min(lowest, car->transform().position().y);
-        longestStuck = std::max(longestStuck, ai.resetTime);
-        if (ai.inBrakeZone) braked = true;
-    });
-    EXPECT_GE(ai.lap, 1);
-    EXPECT_GT(lowest, -0.5f);  // never left the road
-    EXPECT_LT(longestStuck, 2);
-    EXPECT_TRUE(braked);
-    EXPECT_GT(Uprightness(*car), 0.9f);
+    // By the waypoints' bearing alone, then with the navigation agent on a mesh of the road.
+    for (bool navMesh : {false, true}) {
+        SCOPED_TRACE(navMesh);
+        NavMeshSurface* surface = nullptr;
+        if (navMesh) {
+            surface = track.root().AddComponent<NavMeshSurface>();
+            ASSERT_TRUE(surface->navMesh());
+        }
+        AICarController& ai = Opponent(track.centreLine()[1] + glm::vec3(0, 0.05f, 0), 0);
+        ai.nextWaypointPassRadius = 8;
+        ai.limitSpeed = true;
+        ai.maximumSpeed = 80;
+        Frame();
+        if (navMesh) {
+            ASSERT_TRUE(ai.navigator->isOnNavMesh());
+        }
+        float lowest = 1e9f;
+        float longestStuck = 0;
+        bool braked = false;
+        double firstLap = -1, start = Now();
+        Drive(45, [&] {
+            lowest = std::min(lowest, car->transform().position().y);
+            longestStuck = std::max(longestStuck, ai.resetTime);
+            if (ai.inBrakeZone) braked = true;
+            if (firstLap < 0 && ai.lap >= 1) firstLap = Now() - start;
+        });
+        if (navMesh) {
+            EXPECT_TRUE(ai.navigator->hasPath());  // it planned toward the waypoint
+        }
+        EXPECT_GE(ai.lap, 1);
+        EXPECT_GT(firstLap, 0);
+        EXPECT_GT(lowest, -0.5f);  // never left the road
+        EXPECT_LT(longestStuck, 2);
+        EXPECT_TRUE(braked);
+        EXPECT_GT(Uprightness(*car), 0.9f);
+        Destroy(&car->gameObject());
+        if (surface) Destroy(surface);
+        Frame();
+    }
 }
 
 }  // namespace
