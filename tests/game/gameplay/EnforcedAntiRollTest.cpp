@@ -84,6 +84,18 @@ TEST_F(EnforcedAntiRollTest, RightsACarOnItsRoofBeforeItLands) {
     EXPECT_GT(longestFlight, 2);
 }
 
+TEST_F(EnforcedAntiRollTest, AboveARampSlopingDownItPitchesTheNoseDownToMatch) {
+    track.At({0, 20, -20}).Ramp(40, -10);  // about 14 degrees down
+    EnforcedAntiRoll& ar = Flying(30, {0, 0, 0}, {0, 8, 0}, false, 100);
+    ar.groundLayer = Layers::kDefaultRaycastLayers;
+    Frame();
+    ar.FixRotation();
+    Advance(1.0);
+    float pitch = car->transform().eulerAngles().x;
+    EXPECT_GT(pitch, 3);   // nose down, toward the slope
+    EXPECT_LT(pitch, 16);  // never past it
+}
+
 TEST_F(EnforcedAntiRollTest, TouchDownStopsTheCorrectionInThatFrame) {
     EnforcedAntiRoll& ar = Flying(1.2f, {20, 0, 0}, {0, 0, 0}, false);
     ar.fixAutomatically = false;
