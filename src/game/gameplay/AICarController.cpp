@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
@@ -68,7 +69,11 @@ Transform* AICarController::CurrentGoal() {
     if (_AIType == AIType::ChasePlayer) return waypointsContainer->target.get();
     auto& points = waypointsContainer->waypoints;
     int count = static_cast<int>(points.size());
-    if (currentWaypoint < 0 || currentWaypoint >= count) currentWaypoint = 0;
+    if (currentWaypoint < 0 || currentWaypoint >= count) {
+        Log::warning("Waypoint " + std::to_string(currentWaypoint) + " is not on the route of " + gameObject().name +
+                     "; heading for the first one");
+        currentWaypoint = 0;
+    }
     // A waypoint that has gone away is stepped over, as if passed.
     for (int tries = 0; tries < count; ++tries) {
         if (Transform* t = points[static_cast<std::size_t>(currentWaypoint)].get()) return t;

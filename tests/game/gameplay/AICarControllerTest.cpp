@@ -95,6 +95,27 @@ TEST_F(AICarOnFlatTest, PassesAWaypointWithinTheRadiusAndWrapsTheLap) {
     EXPECT_EQ(ai.totalWaypointPassed, 2);
 }
 
+TEST_F(AICarOnFlatTest, AStartingWaypointOffTheRouteFallsBackToTheFirst) {
+    Route({{0, 0, 200}, {0, 0, 400}});
+    AICarController& ai = Opponent();
+    ai.currentWaypoint = 7;
+    Step();
+    EXPECT_EQ(ai.currentWaypoint, 0);
+    EXPECT_TRUE(LogHas("Waypoint 7 is not on the route of Car; heading for the first one"));
+    EXPECT_TRUE(ai.enabled());
+}
+
+TEST_F(AICarOnFlatTest, AWaypointThatIsGoneIsSteppedOver) {
+    AIWaypointsContainer& route = Route({{0, 0, 300}, {0, 0, 30}, {0, 0, 600}});
+    AICarController& ai = Opponent();
+    Destroy(&route.waypoints[0]->gameObject());
+    Frame();
+    Step();
+    EXPECT_EQ(ai.currentWaypoint, 2);  // the one at 30 was passed
+    EXPECT_EQ(ai.totalWaypointPassed, 1);
+    EXPECT_TRUE(ai.enabled());
+}
+
 TEST_F(AICarOnFlatTest, AWaypointBeyondTheRadiusIsNotPassed) {
     Route({{0, 0, 45}, {0, 0, 90}});
     AICarController& ai = Opponent();
