@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/core/Scenes.h"
 #include "game/scenes/ConsentScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/SplashScene.h"
 
 namespace vorn {
@@ -14,7 +15,7 @@ void RegisterGameScenes(Engine& engine) {
     };
     // Scenes without a builder yet hold only their name; the screens and gameplay fill them in.
     add(0, Scenes::MySplashScreen, BuildSplashScene);
-    add(1, Scenes::MyMainMenu, {});
+    add(1, Scenes::MyMainMenu, BuildMainMenuScene);
     add(2, Scenes::MyLevelSelection, {});
     add(3, Scenes::MyPlayerSelection, {});
     add(4, Scenes::MyGamePlayGT, {});
