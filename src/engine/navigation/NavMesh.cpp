@@ -84,8 +84,7 @@ TriangleMesh NavMesh::Triangles() const {
                                                            : &tile->detailVerts[(pd.vertBase + t[k] - poly.vertCount) * 3];
                     v[k] = {f[0], f[1], f[2]};
                 }
-                // Detour winds clockwise seen from above; turn them to face up.
-                out.AddTriangle(v[0], v[2], v[1]);
+                out.AddTriangle(v[0], v[1], v[2]);
             }
         }
     }

@@ -4,6 +4,7 @@
 // Axes: x right, y up, z forward. Rotations are quaternions; Euler angles are in degrees and
 // applied z, then x, then y (roll, pitch, yaw), and read back in [0, 360). World values are derived
 // from the parent chain and cached until something above changes.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -68,6 +69,10 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
 
+    // Rises with every change of any Transform's pose or parent, so that caches of world poses
+    // (the physics world's) can skip a look when nothing moved.
+    static std::uint64_t changeCount() { return changes_; }
+
     // Euler conversions in the engine's convention, exposed for tests and tools.
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& q);
@@ -85,6 +90,7 @@ private:
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
+    inline static std::uint64_t changes_ = 0;
 };
 
 }  // namespace vorn

@@ -5,8 +5,9 @@
 // that body; without one it is static and follows its Transform (a script may move it; the world
 // picks the move up before the next step or query). A trigger collider takes part in no contact
 // response and reports OnTriggerEnter / OnTriggerExit instead. Size follows the object's world
-// scale. A collider is in the world while it is enabled and its object active in the hierarchy;
-// changes to its settings are taken up before the next step or query.
+// scale. A collider is in the world while it is enabled and its object active in the hierarchy.
+// Moves are taken up before the next step or query; changes to its size or trigger flag before
+// the next step (or Physics::SyncTransforms).
 //
 // Contacts are delivered to the enabled behaviours of the collider's object and, when it belongs
 // to a body on another object, of the body's object too.

@@ -172,6 +172,12 @@ struct PhysicsWorld::Impl {
     float lastDt = 0;
     bool topologyDirty = true;
     bool stepping = false;
+    std::uint64_t syncedAt = ~0ull;  // Transform::changeCount() as of the last sync
+
+    // Before a query: only when something was added or removed, or some Transform moved.
+    void SyncForQuery() {
+        if (topologyDirty || Transform::changeCount() != syncedAt) Sync();
+    }
 
     struct RayFilter;
     struct RayWalker;
@@ -264,6 +270,7 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     FreeRetired();
+    syncedAt = Transform::changeCount();
 }
 
 void PhysicsWorld::Impl::UpdateMass(Rigidbody& b) {
@@ -508,7 +515,9 @@ void PhysicsWorld::Impl::Step(float dt) {
     PreStepVelocities(dt);
     // One internal step of exactly dt: the fixed step keeps the raycast suspension stable.
     world.stepSimulation(dt, 0, dt);
+    bool inStep = syncedAt == Transform::changeCount();
     WriteBack();
+    if (inStep) syncedAt = Transform::changeCount();  // the poses just written are the world's own
     parts = participants;
     for (auto* p : parts)
         if (std::find(participants.begin(), participants.end(), p) != participants.end()) p->AfterPhysicsStep(dt);
@@ -889,7 +898,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     float len = glm::length(direction);
     if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
-    impl_->Sync();
+    impl_->SyncForQuery();
     float reach = std::min(maxDistance, kLongestRay);
     glm::vec3 dir = direction / len;
     Impl::RayFilter cb;

@@ -166,6 +166,23 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
     Persist();
 }
 
+void KeyValueStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    bool changed = owed_;
+    for (const auto& [key, value] : values) {
+        auto it = values_.find(key);
+        if (it != values_.end()) {
+            changed |= it->second != value;
+            it->second = value;
+        } else if (!IsValidKey(key)) {
+            log_.Warning("prefs: key " + Quoted(key) + " is not valid UTF-8; not stored");
+        } else {
+            values_.emplace(key, value);
+            changed = true;
+        }
+    }
+    if (changed) Persist();
+}
+
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
@@ -192,6 +209,9 @@ bool KeyValueStore::Save() { return !owed_ || Persist(); }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Engine::Current().prefs.GetInt(key, defaultValue); }
 void PlayerPrefs::SetInt(std::string_view key, int value) { Engine::Current().prefs.SetInt(key, value); }
+void PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    Engine::Current().prefs.SetInts(values);
+}
 bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().prefs.HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().prefs.DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Engine::Current().prefs.DeleteAll(); }

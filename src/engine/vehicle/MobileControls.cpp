@@ -18,8 +18,8 @@ void MobileControls::ShowLayout(MobileController kind) {
 void MobileControls::OnEnable() { ShowLayout(Engine::Current().vehicleSettings().mobileController); }
 
 void MobileControls::Update() {
-    MobileController wanted = Engine::Current().vehicleSettings().mobileController;
-    if (wanted != shown_) ShowLayout(wanted);
+    // Every frame: the layouts may have been set after this was enabled, or shown by other code.
+    ShowLayout(Engine::Current().vehicleSettings().mobileController);
 }
 
 VehicleInputs MobileControls::Read() const {

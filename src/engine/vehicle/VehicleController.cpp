@@ -203,6 +203,11 @@ void VehicleController::BuildVehicle() {
     for (auto& s : impl_->slots)
         s.driven = driveType == DriveType::AllWheelDrive || (driveType == DriveType::FrontWheelDrive) == s.front;
 
+    if (rb->mass < 100 && !warnedMass_) {
+        warnedMass_ = true;
+        Engine::Current().log.Warning("vehicle " + name() + ": a body of " + std::to_string(rb->mass) +
+                                      " kg is far too light for a car; its springs and engine will throw it about");
+    }
     btRigidBody* body = rb->bulletBody();
     impl_->raycaster.world = &world;
     impl_->raycaster.self = rb;

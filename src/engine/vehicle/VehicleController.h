@@ -155,7 +155,7 @@ private:
     bool wheelsDirty_ = true;
     bool registered_ = false;
     std::uint64_t enableOrder_ = 0;
-    float lastYaw_ = 0;
+    bool warnedMass_ = false;
 };
 
 }  // namespace vorn

@@ -51,7 +51,6 @@ const std::array<M::Switch, 16> M::kFetched = {{
 }};
 
 int M::StoredSwitch::Get() const { return PlayerPrefs::GetInt(key, defaultValue); }
-void M::StoredSwitch::Set(int value) const { PlayerPrefs::SetInt(key, value); }
 
 void AdsRemoteConfigManager::Awake() {
     if (Instance && Instance.get() != this) {
@@ -107,7 +106,10 @@ void AdsRemoteConfigManager::ApplyConfig(const ConfigResponse&) {
 }
 
 void AdsRemoteConfigManager::UpdateAdsPrefValues() {
-    for (const Switch& s : kSwitches) s.stored->Set(ConvertBoolToInt(this->*s.field));
+    std::vector<std::pair<std::string, int>> values;
+    values.reserve(kSwitches.size());
+    for (const Switch& s : kSwitches) values.emplace_back(std::string(s.stored->key), ConvertBoolToInt(this->*s.field));
+    PlayerPrefs::SetInts(values);
 }
 
 void AdsRemoteConfigManager::UpdateAdsValuesToLastSaves() {

@@ -82,11 +82,11 @@ public:
 
 private:
     // A switch's value in the per-user storage under its own name; 1 on, 0 off, any non-zero on.
+    // UpdateAdsPrefValues writes all twenty at once, with one write of the store's file.
     struct StoredSwitch {
         std::string_view key;
         int defaultValue;
         int Get() const;
-        void Set(int value) const;
     };
     static constexpr StoredSwitch _BannerShow{"BannerShow", 1};
     static constexpr StoredSwitch _HideAllAds{"HideAllAds", 0};

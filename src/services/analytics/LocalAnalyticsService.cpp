@@ -35,6 +35,11 @@ std::string LocalAnalyticsService::UtcNow() {
 LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings) : settings_(std::move(settings)) {
     if (!settings_.now) settings_.now = &LocalAnalyticsService::UtcNow;
     if (settings_.queueLimit == 0) settings_.queueLimit = 1;
+    std::string reason;
+    if (!settings_.collectorUrl.empty() && !HttpAddress::Parse(settings_.collectorUrl, &reason)) {
+        Report("analytics: no collector: cannot use the address " + settings_.collectorUrl + ": " + reason, false);
+        settings_.collectorUrl.clear();
+    }
     worker_ = std::thread([this] { Work(); });
 }
 

@@ -207,6 +207,21 @@ TEST_F(RenderTest, RendererMaterialIsItsOwnCopy) {
     EXPECT_EQ(GameObject::Find("carA")->GetComponent<Renderer>(), a);
 }
 
+TEST_F(RenderTest, OwnMaterialCopiesOneSlotOnce) {
+    auto body = std::make_shared<Material>("Car_Body");
+    auto glass = std::make_shared<Material>("Glass");
+    auto* r = GameObject::Create("car").AddComponent<MeshRenderer>();
+    r->materials = {glass, body};
+    auto own = r->ownMaterial(1);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, body);
+    EXPECT_EQ(r->ownMaterial(1), own);  // made once
+    EXPECT_EQ(r->materials[1], own);
+    EXPECT_EQ(r->materials[0], glass) << "other slots stay shared";
+    EXPECT_EQ(r->ownMaterial(5), nullptr);
+    EXPECT_TRUE(engine.log.Contains("renderer car has no material in slot 5"));
+}
+
 TEST_F(RenderTest, RenderSettingsBelongToTheEngine) {
     auto sky = std::make_shared<Material>("Sunset", "skybox");
     RenderSettings::Current().skybox = sky;

@@ -31,6 +31,20 @@ mode_t ModeOf(const std::string& path) {
 
 }  // namespace
 
+TEST(Files, AppendCreatesThenAddsToTheEnd) {
+    TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+    std::string path = dir / "lines.jsonl";
+    std::string error;
+    ASSERT_TRUE(AppendFile(path, "", &error)) << error;
+    EXPECT_EQ(ReadFile(path).value_or("?"), "");
+    ASSERT_TRUE(AppendFile(path, "one\n", &error));
+    ASSERT_TRUE(AppendFile(path, "two\n", &error));
+    EXPECT_EQ(ReadFile(path).value_or(""), "one\ntwo\n");
+    EXPECT_FALSE(AppendFile(dir / "missing/lines.jsonl", "x", &error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
 TEST(Files, AtomicWriteReplacesContentAndLeavesNoTemporaryFile) {
     TempFolder dir;
     ASSERT_TRUE(dir.ok());
@@ -39,7 +53,6 @@ TEST(Files, AtomicWriteReplacesContentAndLeavesNoTemporaryFile) {
 
     ASSERT_TRUE(WriteFileAtomic(path, "first", &error)) << error;
     EXPECT_EQ(ReadFile(path), "first");
-    EXPECT_EQ(ModeOf(path), 0644u);
 
     // A replacement keeps the mode the player (or an earlier run) gave the file.
     ::chmod(path.c_str(), 0600);

@@ -234,3 +234,22 @@ TEST_F(KeyValueStoreTest, BadKeysAndOversizedStoresChangeNothingOnDisk) {
     EXPECT_TRUE(reread.Open(path));
     EXPECT_EQ(reread.Keys(), (std::vector<std::string>{"Coins"}));
 }
+
+TEST_F(KeyValueStoreTest, SetIntsStoresTogetherAndWritesOnlyWhenSomethingChanged) {
+    KeyValueStore& store = engine.prefs;
+    ASSERT_TRUE(store.Open(path));
+    store.SetInts({{"BannerShow", 1}, {"HideAllAds", 0}, {"MainMenu", 1}});
+    {
+        KeyValueStore again(engine.log);
+        ASSERT_TRUE(again.Open(path));
+        EXPECT_EQ(again.GetInt("HideAllAds", -1), 0);
+        EXPECT_EQ(again.GetInt("MainMenu", -1), 1);
+    }
+    std::filesystem::remove(path);
+    store.SetInts({{"BannerShow", 1}, {"HideAllAds", 0}});
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing changed, nothing written";
+    store.SetInts({{"HideAllAds", 1}, {"bad\xff", 1}});
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(store.GetInt("HideAllAds"), 1);
+    EXPECT_FALSE(store.HasKey("bad\xff"));
+}

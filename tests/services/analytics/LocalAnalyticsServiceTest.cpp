@@ -152,6 +152,18 @@ TEST_F(AnalyticsServiceTest, AFailingCollectorKeepsTheEventsAndTakesThemLater) {
     EXPECT_LT(last.body.find("\"name\":\"a\""), last.body.find("\"name\":\"b\""));
 }
 
+TEST_F(AnalyticsServiceTest, AnUnusableCollectorAddressIsReportedOnceAndOnlyTheFileIsWritten) {
+    LocalAnalyticsSettings s;
+    s.collectorUrl = "collector.example/in";
+    auto c = Make(s);
+    c->service().LogEvent("a", "a", "started");
+    EXPECT_EQ(c->FileLines().size(), 1u);
+    EXPECT_EQ(c->service().collectorBacklog(), 0u);
+    Frame();
+    EXPECT_TRUE(LogHas("analytics: no collector: cannot use the address collector.example/in: the address must start "
+                       "with http:// or https://"));
+}
+
 TEST_F(AnalyticsServiceTest, ALargeOldFileIsMovedAsideAtStart) {
     ASSERT_TRUE(WriteFileAtomic(folder / "analytics.jsonl", std::string(100, 'x') + "\n", nullptr));
     LocalAnalyticsSettings s;

@@ -1,0 +1,235 @@
+// One physics step of a race: the player and 7 opponent cars driving on a test track, through
+// the engine's physics world (colliders, bodies, vehicles, contacts, poses written back), against
+// a bare Bullet world with the same static shapes, bodies and ray-cast vehicles stepped directly.
+// Prints the ratio of the two, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TrackBuilder.h"
+#include "engine/vehicle/CarBuilder.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
+
+namespace {
+
+using namespace vorn;
+
+constexpr int kCars = 8;
+constexpr float kStep = 0.02f;
+constexpr int kWarmUpSteps = 150;
+
+// The test track: a wide field with ramps, walls, blocks and a few trigger zones.
+void BuildTrack() {
+    TrackBuilder t("BenchTrack");
+    t.Ground({0, 0, 0}, {900, 900});
+    for (int i = 0; i < 4; ++i) {
+        float x = -300 + 200.0f * static_cast<float>(i);
+        t.At({x, 0, 150}).Ramp(20, 4);
+        t.Straight(10);
+        t.Ramp(20, -4);
+        t.Wall({x - 30, 0, -200}, {x + 30, 0, -200}, 2, 1, "Hurdle");
+        t.Block({x, 1, 300}, {4, 2, 4});
+        t.TriggerBox({x, 2, -100}, {10, 4, 10}, "CheckPoint");
+    }
+    t.At({0, 0, 350}).Turn(40, 120);
+}
+
+glm::vec3 StartOf(int i) { return {-300.0f + 200.0f * static_cast<float>(i % 4), 0, i < 4 ? -30.0f : 40.0f}; }
+
+// The engine's world.
+struct EngineRace {
+    ManualClock clock;
+    Engine engine{clock};
+    std::vector<VehicleController*> cars;
+
+    EngineRace() {
+        engine.log.SetEcho(false);
+        BuildTrack();
+        for (int i = 0; i < kCars; ++i) {
+            CarSpec spec;
+            spec.name = i == 0 ? "Player" : "Opponent_" + std::to_string(i);
+            spec.externalController = i != 0;
+            GameObject& car = CarBuilder::Build(spec);
+            car.transform().SetPosition(StartOf(i));
+            cars.push_back(car.GetComponent<VehicleController>());
+        }
+        for (int s = 0; s < kWarmUpSteps; ++s) Step();
+    }
+    void Step() {
+        // The player's inputs as the frame left them; the opponents' written before the step.
+        for (auto* c : cars) {
+            c->throttleInput = c->speed() < 60 ? 0.8f : 0.2f;
+            c->steerInput = 0.35f;
+        }
+        engine.physics().Step(kStep);
+    }
+};
+
+// The bare world: Bullet objects only, the same shapes and tuning.
+struct BareRace {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+    std::vector<std::unique_ptr<btRigidBody>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+
+    BareRace() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        // Copy the track's colliders out of an engine that builds it.
+        {
+            ManualClock clock;
+            Engine e(clock);
+            e.log.SetEcho(false);
+            BuildTrack();
+            for (Collider* c : e.world.FindObjectsOfType<Collider>()) {
+                const Transform& t = c->transform();
+                btCollisionShape* shape = c->MakeShape(t.lossyScale(), false);
+                shapes.emplace_back(shape);
+                // Static bodies (Bullet's vehicle rays only stand on rigid bodies).
+                btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+                auto o = std::make_unique<btRigidBody>(info);
+                o->setWorldTransform(MakeBtTransform(t.TransformPoint(c->center), t.rotation()));
+                if (c->isTrigger) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                world.addRigidBody(o.get());
+                statics.push_back(std::move(o));
+            }
+        }
+        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
+        CarSpec spec;
+        for (int i = 0; i < kCars; ++i) {
+            auto compound = std::make_unique<btCompoundShape>(false);
+            auto box = std::make_unique<btBoxShape>(ToBt(spec.bodySize * 0.5f));
+            btTransform child;
+            child.setIdentity();
+            child.setOrigin(btVector3(0, spec.bodyClearance + spec.bodySize.y * 0.5f - spec.centerOfMassHeight, 0));
+            compound->addChildShape(child, box.get());
+            btVector3 inertia;
+            compound->calculateLocalInertia(spec.mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(spec.mass, nullptr, compound.get(), inertia);
+            auto body = std::make_unique<btRigidBody>(info);
+            glm::vec3 start = StartOf(i) + glm::vec3(0, spec.centerOfMassHeight, 0);
+            body->setWorldTransform(MakeBtTransform(start, glm::quat(1, 0, 0, 0)));
+            body->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(body.get());
+            auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
+            vehicle->setCoordinateSystem(0, 1, 2);
+            float top = spec.wheelRadius + spec.suspensionDistance - spec.centerOfMassHeight;
+            for (int w = 0; w < 4; ++w) {
+                float x = (w % 2 ? 1.0f : -1.0f) * spec.track * 0.5f, z = (w < 2 ? 1.0f : -1.0f) * spec.wheelBase * 0.5f;
+                btWheelInfo& wi = vehicle->addWheel(btVector3(x, top, z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                    spec.suspensionDistance, spec.wheelRadius, tuning, w < 2);
+                wi.m_suspensionStiffness = spec.suspensionSpring / spec.mass;
+                wi.m_wheelsDampingCompression = spec.suspensionDamper / spec.mass;
+                wi.m_wheelsDampingRelaxation = spec.suspensionDamper * 1.3f / spec.mass;
+                wi.m_frictionSlip = 1.8f;
+                wi.m_rollInfluence = 0.08f;
+                wi.m_maxSuspensionTravelCm = spec.suspensionDistance * 100;
+                wi.m_maxSuspensionForce = spec.mass * 9.81f * 12;
+            }
+            world.addAction(vehicle.get());
+            shapes.push_back(std::move(box));
+            shapes.push_back(std::move(compound));
+            bodies.push_back(std::move(body));
+            vehicles.push_back(std::move(vehicle));
+        }
+        for (int s = 0; s < kWarmUpSteps; ++s) Step();
+    }
+    ~BareRace() {
+        for (auto& v : vehicles) world.removeAction(v.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& o : statics) world.removeRigidBody(o.get());
+    }
+    void Step() {
+        for (auto& v : vehicles) {
+            float kmh = v->getCurrentSpeedKmHour();
+            float force = (kmh < 60 ? 0.8f : 0.2f) * 2500;
+            for (int w = 0; w < 4; ++w) {
+                v->applyEngineForce(force, w);
+                v->setBrake(0, w);
+                if (w < 2) v->setSteeringValue(0.35f * 0.5f, w);
+            }
+        }
+        world.stepSimulation(kStep, 0, kStep);
+    }
+};
+
+void BM_BareBulletStep(benchmark::State& state) {
+    BareRace race;
+    for (auto _ : state) {
+        race.Step();
+        benchmark::ClobberMemory();
+    }
+    int grounded = 0;
+    for (auto& v : race.vehicles)
+        for (int w = 0; w < v->getNumWheels(); ++w)
+            if (v->getWheelInfo(w).m_raycastInfo.m_isInContact) {
+                ++grounded;
+                break;
+            }
+    state.counters["cars_on_wheels"] = grounded;
+}
+
+void BM_EngineStep(benchmark::State& state) {
+    EngineRace race;
+    for (auto _ : state) {
+        race.Step();
+        benchmark::ClobberMemory();
+    }
+    // The cars really drove (and kept their wheels down) while measured.
+    int grounded = 0;
+    for (auto* c : race.cars) grounded += c->isGrounded() ? 1 : 0;
+    state.counters["cars_on_wheels"] = grounded;
+}
+
+BENCHMARK(BM_BareBulletStep);
+BENCHMARK(BM_EngineStep);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (auto& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Target: the engine's bookkeeping (changes taken up, helpers, exact wheel rays, contact
+    // pairs, poses written back) may cost up to about twice the bare step.
+    constexpr double kTarget = 2.0;
+    auto e = reporter.ns.find("BM_EngineStep");
+    auto b = reporter.ns.find("BM_BareBulletStep");
+    if (e != reporter.ns.end() && b != reporter.ns.end() && b->second > 0) {
+        double ratio = e->second / b->second;
+        std::printf("\nratio to the bare Bullet step (target):\n  %-16s / %-18s %7.2f  (<= %.1f) %s\n", "BM_EngineStep",
+                    "BM_BareBulletStep", ratio, kTarget, ratio <= kTarget ? "ok" : "MISSED");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

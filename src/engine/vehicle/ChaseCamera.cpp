@@ -1,0 +1,218 @@
+#include "engine/vehicle/ChaseCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/TouchDragArea.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleSettings.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr float kSnapDistance = 40;
+
+float WrapDegrees(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a - 180.0f;
+}
+
+// Critically damped follow, frame-rate independent.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float x = omega * dt;
+    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * e;
+    return target + (change + temp) * e;
+}
+
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime, float dt) {
+    glm::vec3 out;
+    for (int i = 0; i < 3; ++i) out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, dt);
+    return out;
+}
+
+glm::quat LookRotation(const glm::vec3& forward) {
+    glm::vec3 f = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+    glm::vec3 up(0, 1, 0);
+    if (std::abs(glm::dot(f, up)) > 0.999f) up = glm::vec3(0, 0, 1);
+    glm::vec3 r = glm::normalize(glm::cross(up, f));
+    glm::vec3 u = glm::cross(f, r);
+    return glm::quat_cast(glm::mat3(r, u, f));
+}
+
+}  // namespace
+
+Camera* ChaseCamera::camera() const { return camera_.get(); }
+Transform* ChaseCamera::pivot() const { return pivot_.get(); }
+
+VehicleController* ChaseCamera::target() const {
+    if (playerCar) return playerCar.get();
+    return VehicleController::ActivePlayer();
+}
+
+void ChaseCamera::Awake() {
+    Transform* p = transform().Find("Pivot");
+    if (!p) {
+        GameObject& o = GameObject::Create("Pivot", &transform());
+        p = &o.transform();
+    }
+    pivot_ = p;
+    Camera* cam = GetComponentInChildren<Camera>(true);
+    if (!cam) {
+        GameObject& o = GameObject::Create("Camera", p);
+        o.tag = Camera::kMainCameraTag;
+        cam = o.AddComponent<Camera>();
+    }
+    camera_ = cam;
+    pivotFromPosition_ = pivotToPosition_ = p->localPosition();
+    pivotFromRotation_ = pivotToRotation_ = p->localRotation();
+}
+
+void ChaseCamera::SetPivot(const glm::vec3& localPosition, const glm::quat& localRotation) {
+    if (!pivot_) return;
+    pivotFromPosition_ = pivot_->localPosition();
+    pivotFromRotation_ = pivot_->localRotation();
+    pivotToPosition_ = localPosition;
+    pivotToRotation_ = glm::normalize(localRotation);
+    pivotBlend_ = pivotSwitchTime > 0 ? 0.0f : 1.0f;
+    if (pivotBlend_ >= 1) {
+        pivot_->SetLocalPosition(pivotToPosition_);
+        pivot_->SetLocalRotation(pivotToRotation_);
+    }
+}
+
+void ChaseCamera::AutoRotate(float speed) {
+    if (!std::isfinite(speed)) return;
+    float dt = static_cast<float>(Engine::Current().time.UnscaledDeltaTime());
+    orbitAngleOffset = WrapDegrees(orbitAngleOffset + speed * dt);
+    rotatedThisFrame_ = true;
+}
+
+glm::vec3 ChaseCamera::DesiredPosition(const VehicleController& car, float& fov) const {
+    const Transform& ct = car.transform();
+    float speed = car.speed();
+    float d = distance * (1.0f + speed / 500.0f);
+    float yaw = glm::radians(yaw_ + orbitAngleOffset);
+    float pitch = glm::radians(std::clamp(tilt_ + orbitPitch, -30.0f, 75.0f));
+    glm::vec3 back(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), -std::cos(yaw) * std::cos(pitch));
+    fov = useFixedFieldOfView ? fixedFieldOfView
+                              : minFieldOfView + (maxFieldOfView - minFieldOfView) *
+                                                     std::clamp(speed / std::max(1.0f, car.maxspeed), 0.0f, 1.0f);
+    return ct.position() + glm::vec3(0, height, 0) + back * d;
+}
+
+void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car) {
+    glm::vec3 look = car.transform().position() + glm::vec3(0, lookHeight, 0);
+    glm::vec3 at = position;
+    if (avoidObstacles) {
+        // Pull in before a wall between the car and the camera.
+        glm::vec3 dir = at - look;
+        float len = glm::length(dir);
+        RaycastHit hit;
+        if (len > 0.5f &&
+            Engine::Current().physics().Raycast(look, dir, hit, len, obstacleLayers, QueryTriggerInteraction::Ignore,
+                                                car.rigidbody()))
+            at = look + dir / len * std::max(0.5f, hit.distance - 0.3f);
+    }
+    transform().SetPositionAndRotation(at, LookRotation(look - at));
+}
+
+void ChaseCamera::SnapToTarget() {
+    VehicleController* car = target();
+    if (!car) return;
+    glm::vec3 f = car->transform().forward();
+    if (f.x * f.x + f.z * f.z > 0.01f) yaw_ = glm::degrees(std::atan2(f.x, f.z));
+    yawVelocity_ = 0;
+    tilt_ = 0;
+    float fov = 0;
+    position_ = DesiredPosition(*car, fov);
+    velocity_ = glm::vec3(0);
+    lastTarget_ = car->transform().position();
+    placed_ = true;
+    Place(position_, *car);
+    if (camera_) camera_->fieldOfView = fov;
+}
+
+void ChaseCamera::LateUpdate() {
+    Engine& e = Engine::Current();
+    bool rotated = rotatedThisFrame_;
+    rotatedThisFrame_ = false;
+    if (e.vehicleSettings().Halted()) return;
+    float real = static_cast<float>(e.time.UnscaledDeltaTime());
+
+    // The pivot swings in real time, so that it also swings in slow motion.
+    if (pivot_ && pivotBlend_ < 1) {
+        pivotBlend_ = std::min(1.0f, pivotBlend_ + real / std::max(pivotSwitchTime, 1e-4f));
+        float t = pivotBlend_ * pivotBlend_ * (3 - 2 * pivotBlend_);
+        pivot_->SetLocalPosition(glm::mix(pivotFromPosition_, pivotToPosition_, t));
+        pivot_->SetLocalRotation(glm::slerp(pivotFromRotation_, pivotToRotation_, t));
+    }
+
+    VehicleController* car = target();
+    if (!car) return;
+    const Transform& ct = car->transform();
+    glm::vec3 p = ct.position();
+    if (!placed_ || glm::distance(p, lastTarget_) > kSnapDistance) {
+        SnapToTarget();
+        return;
+    }
+    lastTarget_ = p;
+    float dt = static_cast<float>(e.time.DeltaTime());
+
+    // Orbit: drags turn it; untouched for a while, it swings back behind a moving car.
+    bool dragging = dragArea && dragArea->pressed();
+    if (dragArea) {
+        glm::vec2 d = dragArea->TakeDelta();
+        orbitAngleOffset = WrapDegrees(orbitAngleOffset + d.x * dragSensitivity);
+        orbitPitch = std::clamp(orbitPitch - d.y * dragSensitivity, -15.0f, 60.0f);
+    }
+    if (dragging || rotated)
+        idle_ = 0;
+    else
+        idle_ += real;
+    if (!dragging && !rotated && idle_ >= orbitReturnDelay && car->speed() > 5) {
+        float step = orbitReturnSpeed * real;
+        orbitAngleOffset = std::abs(orbitAngleOffset) <= step ? 0 : orbitAngleOffset - std::copysign(step, orbitAngleOffset);
+        orbitPitch = std::abs(orbitPitch) <= step ? 0 : orbitPitch - std::copysign(step, orbitPitch);
+    }
+    if (dt <= 0) {
+        Place(position_, *car);
+        return;
+    }
+
+    // Heading: the car's, lagging; in the air, or pointing up or down, it holds.
+    bool grounded = car->isGrounded();
+    glm::vec3 f = ct.forward();
+    float flat = std::sqrt(f.x * f.x + f.z * f.z);
+    if (grounded && flat > 0.5f) {
+        float wanted = glm::degrees(std::atan2(f.x, f.z));
+        float target = yaw_ + WrapDegrees(wanted - yaw_);
+        yaw_ = WrapDegrees(SmoothDamp(yaw_, target, yawVelocity_, headingSmoothTime, dt));
+    } else {
+        yawVelocity_ *= std::max(0.0f, 1.0f - 2.0f * dt);
+        yaw_ = WrapDegrees(yaw_ + yawVelocity_ * dt * 0.5f);
+    }
+    // Tilt: half the car's slope on the ground (behind and below it up a ramp), level in the air.
+    float carPitch = glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+    float wantedTilt = grounded ? std::clamp(-carPitch * slopeTilt, -25.0f, 25.0f) : 0.0f;
+    tilt_ += (wantedTilt - tilt_) * std::clamp(dt * (grounded ? 4.0f : 1.5f), 0.0f, 1.0f);
+
+    float fov = 0;
+    glm::vec3 desired = DesiredPosition(*car, fov);
+    position_ = SmoothDamp(position_, desired, velocity_, grounded ? followSmoothTime : followSmoothTime * 2, dt);
+    Place(position_, *car);
+    if (camera_) camera_->fieldOfView += (fov - camera_->fieldOfView) * std::clamp(dt * 3.0f, 0.0f, 1.0f);
+}
+
+}  // namespace vorn

@@ -1,0 +1,86 @@
+#pragma once
+// The chase camera: a rig that follows a vehicle from behind and above.
+//
+//   <rig>         ChaseCamera: placed behind the car each frame, looking at it
+//     Pivot       the pivot switch moves this (dramatic angles), eased over pivotSwitchTime
+//       Camera    the Camera component (tagged "MainCamera"): switch it off to cut away
+//
+// The follow keeps the car readable on ramps and in the air: the heading follows the car's with a
+// lag, the camera tilts with slopes only while the wheels are down, and in the air it holds the
+// last heading instead of spinning with the car. It pulls in before walls, widens its view with
+// speed (unless the field of view is fixed), orbits while the player drags the touch-drag area
+// (or AutoRotate is called), and swings back behind the car once it drives on. While the vehicles
+// are halted (VehicleSettings) it stands still. A target that jumps far (a respawn) is met at once.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/Ref.h"
+#include "engine/physics/Layers.h"
+
+namespace vorn {
+
+class Camera;
+class TouchDragArea;
+class VehicleController;
+
+class ChaseCamera final : public Behaviour {
+public:
+    Ref<VehicleController> playerCar;  // empty: the active player vehicle
+    float distance = 6.5f;
+    float height = 2.2f;
+    float lookHeight = 1.0f;
+    float followSmoothTime = 0.1f;   // seconds
+    float headingSmoothTime = 0.3f;  // seconds; doubled in the air
+    float slopeTilt = 0.5f;          // of the car's pitch the camera follows on the ground
+    float minFieldOfView = 55;
+    float maxFieldOfView = 72;       // at the car's top speed
+    bool useFixedFieldOfView = false;
+    float fixedFieldOfView = 60;
+    float orbitAngleOffset = 0;      // degrees the view turns clockwise round the car (at 90 it looks
+                                     // across the car from its left); drags and auto-rotation
+    float orbitPitch = 0;            // degrees above the normal view, from drags
+    float orbitReturnDelay = 1.5f;   // seconds untouched before it swings back behind
+    float orbitReturnSpeed = 90;     // degrees per second, while the car drives
+    float dragSensitivity = 0.25f;   // degrees per UI pixel
+    float pivotSwitchTime = 0.35f;   // real seconds to swing to a new pivot; 0 at once
+    bool avoidObstacles = true;
+    LayerMask obstacleLayers = Layers::kDefaultRaycastLayers;
+    Ref<TouchDragArea> dragArea;
+
+    Camera* camera() const;
+    Transform* pivot() const;
+    VehicleController* target() const;
+
+    // The pivot switch: the pivot's local pose; zero and identity restore the normal view.
+    void SetPivot(const glm::vec3& localPosition, const glm::quat& localRotation);
+    void ResetPivot() { SetPivot(glm::vec3(0), glm::quat(1, 0, 0, 0)); }
+    // Orbits around the car at `speed` degrees per second, for this frame.
+    void AutoRotate(float speed);
+    // Jumps to the follow pose at once.
+    void SnapToTarget();
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    glm::vec3 DesiredPosition(const VehicleController& car, float& fov) const;
+    void Place(const glm::vec3& position, const VehicleController& car);
+
+    Ref<Transform> pivot_;
+    Ref<Camera> camera_;
+    bool placed_ = false;
+    glm::vec3 position_{0};
+    glm::vec3 velocity_{0};
+    glm::vec3 lastTarget_{0};
+    float yaw_ = 0;
+    float yawVelocity_ = 0;
+    float tilt_ = 0;
+    float idle_ = 0;      // seconds since the last drag or auto-rotation
+    bool rotatedThisFrame_ = false;
+    glm::vec3 pivotFromPosition_{0}, pivotToPosition_{0};
+    glm::quat pivotFromRotation_{1, 0, 0, 0}, pivotToRotation_{1, 0, 0, 0};
+    float pivotBlend_ = 1;
+};
+
+}  // namespace vorn
