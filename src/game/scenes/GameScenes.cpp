@@ -4,6 +4,7 @@
 #include "game/core/Scenes.h"
 #include "game/scenes/ConsentScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/SplashScene.h"
 
 namespace vorn {
@@ -17,7 +18,7 @@ void RegisterGameScenes(Engine& engine) {
     add(0, Scenes::MySplashScreen, BuildSplashScene);
     add(1, Scenes::MyMainMenu, BuildMainMenuScene);
     add(2, Scenes::MyLevelSelection, {});
-    add(3, Scenes::MyPlayerSelection, {});
+    add(3, Scenes::MyPlayerSelection, BuildPlayerSelectionScene);
     add(4, Scenes::MyGamePlayGT, {});
     add(5, Scenes::MyGamePlayMega, {});
     add(6, Scenes::MyGamePlayImpossible, {});
