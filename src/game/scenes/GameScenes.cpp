@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/core/Scenes.h"
 #include "game/scenes/ConsentScene.h"
+#include "game/scenes/LevelSelectionScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/SplashScene.h"
@@ -17,7 +18,7 @@ void RegisterGameScenes(Engine& engine) {
     // Scenes without a builder yet hold only their name; the screens and gameplay fill them in.
     add(0, Scenes::MySplashScreen, BuildSplashScene);
     add(1, Scenes::MyMainMenu, BuildMainMenuScene);
-    add(2, Scenes::MyLevelSelection, {});
+    add(2, Scenes::MyLevelSelection, BuildLevelSelectionScene);
     add(3, Scenes::MyPlayerSelection, BuildPlayerSelectionScene);
     add(4, Scenes::MyGamePlayGT, {});
     add(5, Scenes::MyGamePlayMega, {});
