@@ -38,7 +38,7 @@ std::vector<std::string> AdCallLog::Lines() const {
 std::vector<std::string> AdCallLog::EventLines() const {
     std::vector<std::string> out;
     for (const AdCall& c : sim_.events())
-        if (!c.what.empty()) out.push_back(LineOf(c));
+        out.push_back(LineOf(c));
     return out;
 }
 

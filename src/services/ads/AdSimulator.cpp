@@ -145,7 +145,7 @@ void AdSimulator::PollInput() {
     for (Pending& p : due) {
         engine_.dispatcher.Post([this, alive, p = std::move(p)] {
             if (alive.expired()) return;
-            events_.push_back(AdCall{Now(), p.network, p.what, p.id, {}});
+            if (!p.what.empty()) events_.push_back(AdCall{Now(), p.network, p.what, p.id, {}});
             if (p.fn) p.fn();
         });
     }

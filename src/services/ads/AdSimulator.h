@@ -75,7 +75,8 @@ public:
     bool Chance(double p);
     double Uniform(double lo, double hi);
 
-    // Delivers fn `delay` seconds from now. Tagged deliveries can be cancelled together.
+    // Delivers fn `delay` seconds from now. Tagged deliveries can be cancelled together. A delivery
+    // without a name is the simulator's own bookkeeping and is not recorded as an event.
     void Deliver(double delay, std::string what, AdNetworkId network, std::string id, std::function<void()> fn,
                  std::uint64_t tag = 0);
     // The same, with the format's test knobs: the event may come late, and may come twice.

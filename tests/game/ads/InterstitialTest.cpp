@@ -133,7 +133,7 @@ TEST_P(AfterAClose, TheInterstitialIsDestroyedTheBannerComesBackAsAskedAndANewOn
     EXPECT_NEAR(*After(closedAt, Primary, "interstitial.destroy"), 0.2, 1e-6);
     auto bannerBack = After(closedAt, Primary, "banner.show");
     EXPECT_EQ(bannerBack.has_value(), GetParam().flag);
-    if (bannerBack) EXPECT_NEAR(*bannerBack, 0.4, 1e-6);
+    if (bannerBack) { EXPECT_NEAR(*bannerBack, 0.4, 1e-6); }
     EXPECT_NEAR(*After(closedAt, Primary, "interstitial.load"), 1.0, 1e-6);
     EXPECT_EQ(manager->isBannerShowing, GetParam().flag);
 }
@@ -149,7 +149,7 @@ TEST_F(Interstitials, FourFailedLoadsInARowAreRetriedThreeTimesThenNeverAgain) {
     auto loads = calls.Times(Primary, "interstitial.load");
     ASSERT_EQ(loads.size(), 4u);
     // Each retry 1.0 s after the failure, which comes 0.5 s after its load.
-    for (std::size_t i = 1; i < loads.size(); ++i) EXPECT_NEAR(loads[i] - loads[i - 1], 1.5, 1e-6);
+    for (std::size_t i = 1; i < loads.size(); ++i) { EXPECT_NEAR(loads[i] - loads[i - 1], 1.5, 1e-6); }
     EXPECT_EQ(manager->interRecheckCounter, 3);
     // The last failed object stays held; asking for an interstitial requests nothing more.
     EXPECT_TRUE(manager->primaryInterstitial);
@@ -209,8 +209,8 @@ TEST_P(SecondaryInterstitialEnd, CompletedAndSkippedReloadAndBringTheBannerBack)
     auto banner = After(*endAt, Primary, "banner.show");
     EXPECT_EQ(reload.has_value(), GetParam().reloadAndBanner);
     EXPECT_EQ(banner.has_value(), GetParam().reloadAndBanner);
-    if (reload) EXPECT_NEAR(*reload, 0.2, 1e-6);
-    if (banner) EXPECT_NEAR(*banner, 0.2, 1e-6);
+    if (reload) { EXPECT_NEAR(*reload, 0.2, 1e-6); }
+    if (banner) { EXPECT_NEAR(*banner, 0.2, 1e-6); }
     EXPECT_EQ(LogHas("Secondary Ads interstitial Completed"), GetParam().reloadAndBanner);
 }
 
@@ -230,7 +230,7 @@ TEST_F(Interstitials, SecondaryLoadFailuresAreLoggedAndRetriedTwice) {
     for (auto& l : loads)
         if (l.id == kInterstitialPlacement) interstitial.push_back(l.time);
     ASSERT_EQ(interstitial.size(), 3u);
-    for (std::size_t i = 1; i < interstitial.size(); ++i) EXPECT_NEAR(interstitial[i] - interstitial[i - 1], 0.7, 1e-6);
+    for (std::size_t i = 1; i < interstitial.size(); ++i) { EXPECT_NEAR(interstitial[i] - interstitial[i - 1], 0.7, 1e-6); }
     EXPECT_EQ(engine.log.Count("Error loading Ad Unit: Interstitial_Vorn - NoFill - no ad is available for this placement"), 3u);
     EXPECT_EQ(manager->secondaryInterstitialLoadCount, 3);
 }

@@ -187,7 +187,7 @@ TEST_F(Rewarded, AFailedPrimaryVideoIsDroppedAndRetriedTwiceForTheRun) {
     auto loads = calls.Times(Primary, "rewarded.load");
     ASSERT_EQ(loads.size(), 3u);
     // Failure 0.5 s after the load, retry 0.6 s later, on the network after its own 0.2 s.
-    for (std::size_t i = 1; i < loads.size(); ++i) EXPECT_NEAR(loads[i] - loads[i - 1], 1.3, 1e-6);
+    for (std::size_t i = 1; i < loads.size(); ++i) { EXPECT_NEAR(loads[i] - loads[i - 1], 1.3, 1e-6); }
     EXPECT_EQ(calls.Count(Primary, "rewarded.destroy"), 3u);
     EXPECT_FALSE(manager->primaryRewardBasedVideo);
     EXPECT_EQ(manager->primaryVedioCheckCount, 3);
@@ -221,6 +221,8 @@ TEST_F(Rewarded, TheMiddleTierPlaysTheRewardedInterstitialForARewardedVideo) {
     EXPECT_NEAR(probe.at[0] - *reward, 0.1, 1e-6);
     EXPECT_TRUE(LogHas("user eran reward"));
     EXPECT_TRUE(LogHas("action i call in rountine"));
+    EXPECT_TRUE(LogHas("Rewarded interstitial ad has presented."));
+    EXPECT_TRUE(LogHas("Rewarded interstitial ad has received a paid event."));
     // Reloaded 0.6 s after the reward routine ran.
     EXPECT_NEAR(*CallTime(Primary, "rewarded_interstitial.load", at) - probe.at[0], 0.6, 1e-6);
     EXPECT_FALSE(CallTime(Primary, "rewarded.show", at));
@@ -248,6 +250,7 @@ struct TieCase {
     const char* name;
     double rewardAt;
     bool rewardWins;
+    std::size_t reloads;  // both routines ran: each asks for the next ad, the later request wins
 };
 
 class TieBreak : public Rewarded, public ::testing::WithParamInterface<TieCase> {};
@@ -259,6 +262,7 @@ TEST_P(TieBreak, RewardOrSkipFiresOnceAndNeverBoth) {
     fs.rewardAt = GetParam().rewardAt;
     ASSERT_TRUE(manager->isRewardedInterstitialAdReady());
     Probe reward, skip;
+    std::size_t loadsBefore = calls.Count(Primary, "rewarded_interstitial.load");
     double at = RunTime();
     manager->ShowRewardedInterstitialAd(reward.fn(this), skip.fn(this));
     Advance(5);
@@ -273,14 +277,16 @@ TEST_P(TieBreak, RewardOrSkipFiresOnceAndNeverBoth) {
         EXPECT_TRUE(reward.at.empty());
         EXPECT_NEAR(skip.at[0] - shownAt, 2.5 + 0.2, 1e-6);
     }
+    EXPECT_EQ(calls.Times(Primary, "rewarded_interstitial.load").size() - loadsBefore, GetParam().reloads);
+    EXPECT_TRUE(manager->isRewardedInterstitialAdReady());
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, TieBreak,
-                         ::testing::Values(TieCase{"reward_well_before", 1.0, true},
-                                           TieCase{"together", 2.5, true},
-                                           TieCase{"dismissed_0_05_before", 2.55, true},
-                                           TieCase{"dismissed_0_15_before", 2.65, false},
-                                           TieCase{"dismissed_0_5_before", 3.0, false}),
+                         ::testing::Values(TieCase{"reward_well_before", 1.0, true, 1},
+                                           TieCase{"together", 2.5, true, 2},
+                                           TieCase{"dismissed_0_05_before", 2.55, true, 2},
+                                           TieCase{"dismissed_0_15_before", 2.65, false, 2},
+                                           TieCase{"dismissed_0_5_before", 3.0, false, 1}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Rewarded, ARewardedInterstitialAskedForWhileNoneIsHeldShowsNothingAndKeepsTheCallbacks) {
@@ -315,7 +321,7 @@ TEST_F(Rewarded, AFailedPresentationCallsNeitherAndReloadsAtMostThreeTimesPerRun
         EXPECT_TRUE(skip.at.empty());
         auto reload = CallTime(Primary, "rewarded_interstitial.load", at);
         EXPECT_EQ(reload.has_value(), i < 3) << "show " << i;
-        if (reload) EXPECT_NEAR(*reload - *failed, 0.6, 1e-6);
+        if (reload) { EXPECT_NEAR(*reload - *failed, 0.6, 1e-6); }
     }
     EXPECT_TRUE(LogHas("Rewarded interstitial ad has failed to present."));
     EXPECT_EQ(manager->rewardedInterstitialRequestCount, 4);
@@ -360,6 +366,92 @@ TEST_F(Rewarded, ASecondRequestBeforeTheFirstFinishedReplacesTheFirstCallersCall
     EXPECT_TRUE(first.at.empty());
     EXPECT_EQ(second.at.size(), 1u);
     EXPECT_EQ(calls.Count(Primary, "rewarded.show"), 1u);
+}
+
+
+struct NoRewardCase {
+    const char* name;
+    AdShowOutcome outcome;
+};
+
+class PrimaryVideoWithoutReward : public Rewarded, public ::testing::WithParamInterface<NoRewardCase> {};
+
+TEST_P(PrimaryVideoWithoutReward, GivesNothingDropsTheVideoAndBringsTheBannerBack) {
+    sim().primary[AdFormat::Rewarded].show = GetParam().outcome;
+    Started(4096);
+    Probe probe;
+    double at = RunTime();
+    manager->ShowRewardedVideo(probe.fn(this));
+    Advance(3);
+    auto closed = EventTime(Primary, "rewarded.closed", at);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(probe.at.empty());
+    EXPECT_NEAR(*CallTime(Primary, "rewarded.destroy", at) - *closed, 0.2, 1e-6);
+    EXPECT_NEAR(*CallTime(Primary, "banner.show", at) - *closed, 0.2, 1e-6);
+    EXPECT_FALSE(manager->primaryRewardBasedVideo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, PrimaryVideoWithoutReward,
+                         ::testing::Values(NoRewardCase{"skipped", AdShowOutcome::Skipped},
+                                           NoRewardCase{"closed_without_reward", AdShowOutcome::Closed}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct OfflineTierCase {
+    const char* name;
+    int memory;
+};
+
+class OfflineVideo : public Rewarded, public ::testing::WithParamInterface<OfflineTierCase> {};
+
+TEST_P(OfflineVideo, InstallsNothingAndShowsNothing) {
+    Started(GetParam().memory);
+    SetOnline(false);
+    Probe probe;
+    double at = RunTime();
+    manager->ShowRewardedVideo(probe.fn(this));
+    EXPECT_FALSE(MyAdsManager::onRewardedVideoAdsCompleteAction);
+    EXPECT_FALSE(MyAdsManager::onRewardedInterstitialCompleteAction);
+    EXPECT_FALSE(manager->IsRewardedVideoesAvailable());
+    Advance(3);
+    EXPECT_TRUE(probe.at.empty());
+    EXPECT_FALSE(CallTime(Primary, "rewarded.show", at));
+    EXPECT_FALSE(CallTime(Primary, "rewarded_interstitial.show", at));
+    EXPECT_FALSE(CallTime(Secondary, "show", at));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, OfflineVideo,
+                         ::testing::Values(OfflineTierCase{"middle", 3000}, OfflineTierCase{"top", 4096}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Rewarded, TheMiddleTierWithoutARewardedInterstitialDoesNothing) {
+    Started(3000);
+    manager->rewardedInterstitialAd->Destroy();
+    manager->rewardedInterstitialAd.reset();
+    EXPECT_FALSE(manager->IsRewardedVideoesAvailable());
+    Probe probe;
+    double at = RunTime();
+    manager->ShowRewardedVideo(probe.fn(this));
+    EXPECT_FALSE(MyAdsManager::onRewardedInterstitialCompleteAction);
+    Advance(3);
+    EXPECT_TRUE(probe.at.empty());
+    EXPECT_FALSE(CallTime(Primary, "banner.hide", at));
+}
+
+TEST_F(Rewarded, SecondaryRewardedLoadFailuresAreLoggedAndRetriedTwice) {
+    sim().secondary[AdFormat::Rewarded].fill = 0;
+    Started(4096);
+    Advance(3);
+    std::vector<double> loads;
+    for (auto& l : calls.Of(Secondary, "load"))
+        if (l.id == kRewardedPlacement) loads.push_back(l.time);
+    ASSERT_EQ(loads.size(), 3u);
+    for (std::size_t i = 1; i < loads.size(); ++i) { EXPECT_NEAR(loads[i] - loads[i - 1], 0.7, 1e-6); }
+    EXPECT_EQ(engine.log.Count("Error loading Ad Unit: Rewarded_Vorn - NoFill - no ad is available for this placement"), 3u);
+    // A successful load starts the count again.
+    sim().secondary[AdFormat::Rewarded].fill = 1;
+    manager->loadSecondaryRewardedVideo();
+    Advance(1);
+    EXPECT_EQ(manager->secondaryVideoLoadCount, 0);
 }
 
 }  // namespace
