@@ -26,14 +26,37 @@ namespace {
 // The headless demo: start-up and whatever the first scenes lead to, printing each scene change.
 // A first-time player agrees to the consent dialog once it shows; for a returning player the
 // consent screen passes on by itself after 2.5 s. The splash then opens the main menu.
+// From the main menu the demo walks the menus into the GT mode's first level; a first-time player
+// claims the daily reward and buys the second vehicle with it on the way.
 const char* kFirstStartDemo = R"(# headless demo, first start
 wait 1
 click Yes
 wait 4
+click ClaimReward
+click HideRewardPanel
+click PlayBtn
+wait 1.5
+click SelectVehicle_1
+click BuyBtn
+wait 0.5
+click PlayLevel
+wait 1.5
+click SelectMode_0
+click LevelCard_0
+click SelectSky_0
+wait 1.5
 state
 )";
 const char* kReturningDemo = R"(# headless demo, returning player
 wait 6
+click PlayBtn
+wait 1.5
+click PlayLevel
+wait 1.5
+click SelectMode_0
+click LevelCard_0
+click SelectSky_0
+wait 1.5
 state
 )";
 }  // namespace

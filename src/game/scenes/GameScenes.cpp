@@ -4,6 +4,9 @@
 #include "game/core/Scenes.h"
 #include "game/scenes/ConsentScene.h"
 #include "game/scenes/GameplayScenes.h"
+#include "game/scenes/LevelSelectionScene.h"
+#include "game/scenes/MainMenuScene.h"
+#include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/SplashScene.h"
 #include "game/scenes/TestLevels.h"
 
@@ -14,11 +17,11 @@ void RegisterGameScenes(Engine& engine) {
     auto add = [&](int index, Scenes scene, SceneBuilder builder) {
         list.Register(index, std::string(SceneName(scene)), std::move(builder));
     };
-    // Scenes without a builder yet hold only their name; the screens and gameplay fill them in.
+    // Scenes without a builder yet hold only their name.
     add(0, Scenes::MySplashScreen, BuildSplashScene);
-    add(1, Scenes::MyMainMenu, {});
-    add(2, Scenes::MyLevelSelection, {});
-    add(3, Scenes::MyPlayerSelection, {});
+    add(1, Scenes::MyMainMenu, BuildMainMenuScene);
+    add(2, Scenes::MyLevelSelection, BuildLevelSelectionScene);
+    add(3, Scenes::MyPlayerSelection, BuildPlayerSelectionScene);
     add(4, Scenes::MyGamePlayGT, GameplayScenes::Builder(0));
     add(5, Scenes::MyGamePlayMega, GameplayScenes::Builder(1));
     add(6, Scenes::MyGamePlayImpossible, GameplayScenes::Builder(2));

@@ -1,0 +1,255 @@
+#include "game/gameplay/AICarController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/objects/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
+#include "game/gameplay/AIBrakeZone.h"
+#include "game/gameplay/AIWaypointsContainer.h"
+
+namespace vorn {
+namespace {
+
+float Clamp01(float a) { return std::clamp(a, 0.0f, 1.0f); }
+
+}  // namespace
+
+void AICarController::Awake() {
+    if (!carController) carController = GetComponent<VehicleController>();
+    if (!rigid) rigid = GetComponent<Rigidbody>();
+    if (carController) carController->externalController = true;
+    if (!waypointsContainer) waypointsContainer = FindObjectOfType<AIWaypointsContainer>();
+
+    GameObject& nav = GameObject::Create("Navigator", &transform());
+    nav.transform().SetLocalPosition(glm::vec3(0));
+    auto* agent = nav.AddComponent<NavMeshAgent>();
+    agent->radius = 1;
+    agent->speed = 1;
+    agent->angularSpeed = 1000;
+    agent->height = 1;
+    agent->avoidancePriority = 50;
+    // The car carries the agent; the agent only plans.
+    agent->updatePosition = false;
+    agent->updateRotation = false;
+    navigator = agent;
+    navigatorObject = &nav;
+
+    currentWaypoint = initialWaypoint;
+    reSpawnPos = transform().position();
+    reSpawnRot = transform().eulerAngles();
+}
+
+void AICarController::Update() {
+    if (!navigatorObject || !carController) return;
+    WheelCollider* fl = carController->frontLeftWheel.get();
+    if (!fl) return;
+    glm::vec3 local = transform().InverseTransformPoint(fl->transform().position());
+    navigatorObject->transform().SetLocalPosition({0, local.y, local.z});
+}
+
+void AICarController::FixedUpdate() {
+    if (!carController || !carController->canControl) return;
+    if (!Navigation()) return;
+    RayCasting();
+    ApplyTorques();
+    Resetting();
+}
+
+Transform* AICarController::CurrentGoal() {
+    if (_AIType == AIType::ChasePlayer) return waypointsContainer->target.get();
+    auto& points = waypointsContainer->waypoints;
+    int count = static_cast<int>(points.size());
+    if (currentWaypoint < 0 || currentWaypoint >= count) {
+        Log::warning("Waypoint " + std::to_string(currentWaypoint) + " is not on the route of " + gameObject().name +
+                     "; heading for the first one");
+        currentWaypoint = 0;
+    }
+    // A waypoint that has gone away is stepped over, as if passed.
+    for (int tries = 0; tries < count; ++tries) {
+        if (Transform* t = points[static_cast<std::size_t>(currentWaypoint)].get()) return t;
+        if (++currentWaypoint >= count) {
+            currentWaypoint = 0;
+            ++lap;
+        }
+    }
+    return nullptr;
+}
+
+bool AICarController::Navigation() {
+    if (!waypointsContainer) {
+        Log::error("Waypoints Container Couldn't Found!");
+        SetEnabled(false);
+        return false;
+    }
+    bool follow = _AIType == AIType::FollowWaypoints;
+    if (follow && waypointsContainer->waypoints.empty()) {
+        Log::error("Waypoints Container Doesn't Have Any Waypoints!");
+        SetEnabled(false);
+        return false;
+    }
+    Transform* goal = CurrentGoal();
+    if (follow && !goal) {
+        Log::error("Waypoints Container Doesn't Have Any Waypoints!");
+        SetEnabled(false);
+        return false;
+    }
+
+    // Steering toward the goal; a chasing car with no target steers by avoidance only.
+    float n = 0;
+    glm::vec3 w{0};
+    glm::vec3 local{0};
+    if (goal) {
+        w = goal->position();
+        local = transform().InverseTransformPoint(w);
+        NavMeshAgent* agent = navigator.get();
+        if (agent && agent->isOnNavMesh()) {
+            glm::vec3 desired = transform().InverseTransformDirection(agent->desiredVelocity());
+            n = std::clamp(1.5f * desired.x, -1.0f, 1.0f);
+            agent->SetDestination(w);
+        } else {
+            float len = glm::length(local);
+            n = len > 0.00001f ? std::clamp(1.5f * local.x / len, -1.0f, 1.0f) : 0.0f;
+        }
+    }
+
+    float s;
+    if (carController->direction >= 0)
+        s = (ignoreWaypointNow || isAvoiding) ? rayInput : n;
+    else
+        s = -n - rayInput;
+    steerInput = std::clamp(s, -2.0f, 2.0f);
+
+    float v = carController->speed();
+    bool shifting = carController->changingGear();
+    if (inBrakeZone && maximumSpeedInBrakeZone <= 0) {
+        // A zone asking for a standstill: full brakes, no throttle.
+        brakeInput = v > 0 ? 1.0f : 0.0f;
+        gasInput = 0;
+    } else if (inBrakeZone) {
+        float z = maximumSpeedInBrakeZone;
+        brakeInput = Clamp01((v - z) / z);
+        gasInput = shifting ? 0.0f : 1.0f - Clamp01(v / z);
+    } else {
+        brakeInput = v >= 25 ? 0.85f * std::min(std::abs(steerInput), 1.0f) : 0.0f;
+        if (shifting)
+            gasInput = 0;
+        else if (v < 10)
+            gasInput = 1;
+        else
+            gasInput = std::clamp(std::abs(rayInput) / 10 - std::abs(n) / 10 + 1, 0.75f, 1.0f);
+    }
+
+    if (follow && glm::length(local) < static_cast<float>(nextWaypointPassRadius)) {
+        reSpawnPos = w;
+        reSpawnRot = transform().eulerAngles();
+        ++currentWaypoint;
+        ++totalWaypointPassed;
+        if (currentWaypoint >= static_cast<int>(waypointsContainer->waypoints.size())) {
+            currentWaypoint = 0;
+            ++lap;
+        }
+    }
+    return true;
+}
+
+void AICarController::RayCasting() {
+    if (!isAvoiding) {
+        isLeft = isRight = isMiddle = false;
+        rayInput = 0;
+    }
+    const Transform& t = transform();
+    glm::vec3 up = t.up(), fwd = t.forward(), right = t.right();
+    glm::vec3 start = t.position() + fwd;
+    float length = static_cast<float>(std::max(wideRayLength, 0));
+    bool fired = false;
+    auto cast = [&](const glm::vec3& from, const glm::vec3& dir, RaycastHit& hit) {
+        return length > 0 && Physics::Raycast(from, dir, hit, length, obstacleLayers);
+    };
+    auto fraction = [&](const RaycastHit& hit) { return Clamp01(hit.distance / length); };
+
+    RaycastHit hit;
+    glm::vec3 rightDir = glm::angleAxis(glm::radians(10.0f), up) * fwd;
+    if (cast(start + right, rightDir, hit) && !isRight && !isMiddle) {
+        isLeft = true;
+        rayInput = 2 * fraction(hit) - 2;
+        fired = true;
+    }
+    glm::vec3 leftDir = glm::angleAxis(glm::radians(-10.0f), up) * fwd;
+    if (cast(start - right, leftDir, hit) && !isLeft && !isMiddle) {
+        isRight = true;
+        rayInput = 2 - 2 * fraction(hit);
+        fired = true;
+    }
+    if (cast(start, fwd, hit) && !isLeft && !isRight) {
+        isMiddle = true;
+        rayInput = hit.normal.x < 0 ? 2 * fraction(hit) - 2 : 2 - 2 * fraction(hit);
+        fired = true;
+    }
+    if (fired && !isAvoiding) {
+        isAvoiding = true;
+        StartRoutine(ResetIsAvoiding(), "ResetIsAvoiding");
+    }
+}
+
+Routine AICarController::ResetIsAvoiding() {
+    co_await WaitSeconds(0.5);
+    isAvoiding = false;
+}
+
+void AICarController::ApplyTorques() {
+    VehicleController& car = *carController;
+    bool forward = car.direction >= 0;
+    float v = car.speed();
+    float throttle = 0;
+    if (forward) {
+        throttle = gasInput;
+        if (limitSpeed && maximumSpeed > 0) throttle *= Clamp01(10 * (1 - Clamp01(v / maximumSpeed)));
+    }
+    car.throttleInput = throttle;
+    if (smoothedSteer) {
+        float k = Clamp01(20 * static_cast<float>(Time::fixedDeltaTime()));
+        car.steerInput += (steerInput - car.steerInput) * k;
+    } else {
+        car.steerInput = steerInput;
+    }
+    car.brakeInput = forward ? brakeInput : gasInput;
+}
+
+void AICarController::Resetting() {
+    VehicleController& car = *carController;
+    float v = car.speed();
+    float forwardVelocity = 0;
+    if (rigid) forwardVelocity = transform().InverseTransformDirection(rigid->velocity()).z;
+    if (v <= 5 && forwardVelocity < 1) resetTime += static_cast<float>(Time::fixedDeltaTime());
+    if (resetTime >= 2) car.direction = -1;
+    if (resetTime >= 4 || v >= 25) {
+        car.direction = 1;
+        resetTime = 0;
+    }
+}
+
+void AICarController::OnTriggerEnter(Collider& other) {
+    if (auto* zone = other.gameObject().GetComponent<AIBrakeZone>()) {
+        inBrakeZone = true;
+        maximumSpeedInBrakeZone = zone->targetSpeed;
+    }
+}
+
+void AICarController::OnTriggerExit(Collider& other) {
+    if (other.gameObject().GetComponent<AIBrakeZone>()) {
+        inBrakeZone = false;
+        maximumSpeedInBrakeZone = 0;
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,77 @@
+#pragma once
+// Drives an opponent car: writes the vehicle's throttle, brake and steering every physics step
+// while it may be controlled. It heads for the waypoints of the scene's route (or at the route's
+// target when chasing), with a navigation agent riding at its front axle; three forward rays steer
+// it round obstacles; brake zones and the speed limit slow it; a stuck car backs up and tries again.
+#include <glm/glm.hpp>
+
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/Ref.h"
+#include "engine/physics/Layers.h"
+#include "game/gameplay/AIType.h"
+
+namespace vorn {
+
+class AIWaypointsContainer;
+class GameObject;
+class NavMeshAgent;
+class Rigidbody;
+class VehicleController;
+
+class AICarController final : public Behaviour {
+public:
+    Ref<VehicleController> carController;
+    Ref<Rigidbody> rigid;
+    Ref<AIWaypointsContainer> waypointsContainer;
+    AIType _AIType = AIType::FollowWaypoints;
+
+    int initialWaypoint = 0;
+    int currentWaypoint = 0;
+    int nextWaypointPassRadius = 40;
+    int lap = 0;
+    int totalWaypointPassed = 0;
+    bool ignoreWaypointNow = false;
+
+    LayerMask obstacleLayers = Layers::kEverything;
+    int wideRayLength = 20;
+
+    bool limitSpeed = false;
+    float maximumSpeed = 100;  // km/h
+    bool smoothedSteer = true;
+
+    float steerInput = 0;
+    float gasInput = 0;
+    float brakeInput = 0;
+    float rayInput = 0;  // −2 .. 2
+    bool isLeft = false;
+    bool isRight = false;
+    bool isMiddle = false;
+    bool isAvoiding = false;
+
+    bool inBrakeZone = false;
+    float maximumSpeedInBrakeZone = 0;
+    float resetTime = 0;  // seconds stuck
+
+    Ref<NavMeshAgent> navigator;
+    Ref<GameObject> navigatorObject;
+
+    // Read and written by the player-vehicle manager (checkpoints, respawns).
+    glm::vec3 reSpawnPos{0};
+    glm::vec3 reSpawnRot{0};  // Euler degrees
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    bool Navigation();  // false once the controller has disabled itself
+    void RayCasting();
+    void ApplyTorques();
+    void Resetting();
+    Routine ResetIsAvoiding();
+    Transform* CurrentGoal();
+};
+
+}  // namespace vorn

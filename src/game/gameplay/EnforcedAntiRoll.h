@@ -1,0 +1,35 @@
+#pragma once
+// Keeps a long jump landable: once all wheels have been off the ground for a while with the nose
+// tipped, it stops the body's spin and eases it level with the ground it is about to hit, keeping
+// the heading. Touching down ends the correction at once.
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/Ref.h"
+#include "engine/physics/Layers.h"
+
+namespace vorn {
+
+class VehicleController;
+
+class EnforcedAntiRoll final : public Behaviour {
+public:
+    Ref<VehicleController> playerCar;  // own one when empty
+    LayerMask groundLayer = Layers::kDefaultRaycastLayers;
+    bool fixAutomatically = true;
+    float airTimeRequiredForActivation = 1;  // seconds
+    float lastAirTime = 0;
+    float airTime = 0;
+    bool fixingRot = false;
+
+    // On demand, when the automatic mode is off.
+    void FixRotation();
+    bool IsInAir() const;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    Routine FixRotationCoroutine();
+    void BeginFix();
+};
+
+}  // namespace vorn

@@ -1,0 +1,29 @@
+#pragma once
+// Sets a vehicle's light intensities every frame and switches its headlights on 0.2 s (scaled)
+// after the vehicle is enabled, once per enabling.
+#include <vector>
+
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/Ref.h"
+
+namespace vorn {
+
+class VehicleController;
+class VehicleLight;
+
+class LightManager final : public Behaviour {
+public:
+    static constexpr float kHeadLightDelay = 0.2f;
+
+    std::vector<Ref<VehicleLight>> forntlights;
+    std::vector<Ref<VehicleLight>> backlights;
+    float frontLigthIntensity = 2;
+    float backLightIntensity = 2;
+    float lightDelay = 0;  // seconds since enabled, capped
+    Ref<VehicleController> carController;  // found under the object when empty
+
+    void OnEnable() override;
+    void Update() override;
+};
+
+}  // namespace vorn

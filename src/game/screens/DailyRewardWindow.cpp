@@ -1,0 +1,74 @@
+#include "game/screens/DailyRewardWindow.h"
+
+#include "engine/Engine.h"
+#include "game/core/DeferredSave.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/core/Vorn_SaveLoad.h"
+
+namespace vorn {
+
+void DailyRewardWindow::Start() {
+    GameManager& gm = GameManager::Instance();
+    if (!gm.Initialized) {
+        gm.Initialized = true;
+        Vorn_SaveLoad::LoadProgress();
+    }
+    if (calendar) calendar->onClaim = [this](int day, const DailyReward& r) { OnClaim(day, r); };
+    WriteCoins();
+    Refresh();
+}
+
+void DailyRewardWindow::WriteCoins() {
+    std::string coins = std::to_string(SaveData::Instance().Coins);
+    if (totalCoins) totalCoins->text = coins;
+    if (totalCoinsHeader) totalCoinsHeader->text = coins;
+}
+
+void DailyRewardWindow::Refresh() {
+    if (dayText) dayText->text = calendar ? "Day " + std::to_string(calendar->NextDay()) : std::string();
+    if (ClaimReward) ClaimReward->interactable = calendar && calendar->CanClaim();
+}
+
+void DailyRewardWindow::ClaimRewardBtn() {
+    if (!calendar || !calendar->Claim()) {
+        Engine::Current().log.Info("Daily reward already claimed today");
+        return;
+    }
+    Refresh();
+}
+
+void DailyRewardWindow::HideRewardPanel() {
+    if (rewardPanel) rewardPanel->SetActive(false);
+}
+
+void DailyRewardWindow::OnClaim(int day, const DailyReward& reward) {
+    if (rewardPanel) rewardPanel->SetActive(true);
+    if (rewardImage) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = reward.sprite;
+        sprite->path = reward.sprite;
+        rewardImage->sprite = reward.sprite.empty() ? nullptr : sprite;
+    }
+    if (reward.amount < 1) {
+        if (rewardText) rewardText->text = "You got " + reward.unit + "!";
+        return;
+    }
+    SaveData& save = SaveData::Instance();
+    auto& players = save.Players;
+    if (day == 15) {
+        for (auto& p : players) p.isLocked = false;
+    } else if (day == 10) {
+        if (players.size() >= 5) players[3].isLocked = false;
+    } else if (day == 2) {
+        if (players.size() >= 3) players[1].isLocked = false;
+    }
+    // Coins stay within the 32-bit balance however large a content reward is.
+    long long coins = static_cast<long long>(save.Coins) + reward.amount;
+    save.Coins = coins > 2147483647LL ? 2147483647 : static_cast<int>(coins);
+    WriteCoins();
+    if (rewardText) rewardText->text = "You got " + std::to_string(reward.amount) + " " + reward.unit + "!";
+    StartRoutine(DeferredSave::delaySave(), "delaySave");
+}
+
+}  // namespace vorn

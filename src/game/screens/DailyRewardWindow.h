@@ -1,0 +1,42 @@
+#pragma once
+// The daily-reward window of the main menu: the calendar's claim grants coins and, on days 2, 10
+// and 15, vehicles. The calendar (services/dailyrewards) keeps the days; this window turns a claim
+// into coins and unlocks in SaveData and writes them through its own delaySave.
+//
+// The calendar is given by the scene builder (rewards from content/); without one the claim
+// button does nothing.
+#include <memory>
+#include <string>
+
+#include "engine/objects/Behaviour.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/dailyrewards/DailyRewardCalendar.h"
+
+namespace vorn {
+
+class DailyRewardWindow final : public Behaviour {
+public:
+    std::unique_ptr<DailyRewardCalendar> calendar;
+    Ref<Text> totalCoins;        // the window's two coin labels
+    Ref<Text> totalCoinsHeader;
+    Ref<GameObject> rewardPanel;
+    Ref<Image> rewardImage;
+    Ref<Text> rewardText;
+    Ref<Text> dayText;           // "Day N" of the next claim
+    Ref<Button> ClaimReward;     // interactable while today's claim is open
+
+    void Start() override;
+    // Bound to the claim button.
+    void ClaimRewardBtn();
+    void HideRewardPanel();
+    // The calendar's claim callback.
+    void OnClaim(int day, const DailyReward& reward);
+
+private:
+    void WriteCoins();
+    void Refresh();
+};
+
+}  // namespace vorn

@@ -1,0 +1,22 @@
+#pragma once
+// One card of the level grid (on each child of the level selection's levelsContent). Every field
+// is optional; level selection drives the number, status, colour, background and stars.
+#include "engine/objects/Behaviour.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace vorn {
+
+class LevelCard final : public Behaviour {
+public:
+    Ref<Button> levelBtn;
+    Ref<Image> backgroundImage;
+    Ref<Image> rendererImage;  // not driven
+    Ref<Text> levelNo;
+    Ref<Text> levelStatus;
+    Ref<GameObject> emptyStars;  // not driven
+    Ref<GameObject> filledStars;
+};
+
+}  // namespace vorn

@@ -1,0 +1,39 @@
+#include "game/screens/StoreLinks.h"
+
+#include "engine/Engine.h"
+#include "engine/device/Device.h"
+#include "game/scenes/Content.h"
+
+namespace vorn {
+
+const StoreLinks& StoreLinks::Get() {
+    static const StoreLinks links = [] {
+        StoreLinks l;
+        constexpr const char* kFile = "store_links.json";
+        if (auto json = Content::ReadJson(kFile); json && json->is_object()) {
+            l.storeDetailsPrefix = Content::Text(*json, "storeDetailsPrefix", kFile);
+            l.gamePackageId = Content::Text(*json, "gamePackageId", kFile);
+            l.rateUsPackageId = Content::Text(*json, "rateUsPackageId", kFile);
+            l.developerPage = Content::Text(*json, "developerPage", kFile);
+            l.privacyPolicy = Content::Text(*json, "privacyPolicy", kFile);
+        }
+        return l;
+    }();
+    return links;
+}
+
+std::string StoreLinks::StorePage(const std::string& packageId) {
+    const StoreLinks& l = Get();
+    if (l.storeDetailsPrefix.empty() || packageId.empty()) return {};
+    return l.storeDetailsPrefix + packageId;
+}
+
+void StoreLinks::Open(const std::string& url, const char* what) {
+    if (url.empty()) {
+        Engine::Current().log.Warning(std::string("No address for ") + what + "; nothing is opened");
+        return;
+    }
+    Application::OpenURL(url);
+}
+
+}  // namespace vorn

@@ -1,0 +1,295 @@
+#include "game/screens/Vorn_LevelSelection.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/device/Device.h"
+#include "engine/scenes/SceneLoader.h"
+#include "engine/time/Time.h"
+#include "game/ads/AdsRemoteConfigManager.h"
+#include "game/ads/Vorn_AdsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LogEvents.h"
+#include "game/core/SaveData.h"
+#include "game/core/SceneChange.h"
+#include "game/core/Vorn_SaveLoad.h"
+#include "game/screens/StoreLinks.h"
+
+namespace vorn {
+
+namespace {
+void Play(const Ref<AudioSource>& s) {
+    if (s) s->Play();
+}
+void Show(const Ref<GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+void SendEvent(const char* name, const char* value) { LogEvents::Instance().Event(name, name, value); }
+}  // namespace
+
+std::optional<Scenes> Vorn_LevelSelection::ModeScene(int mode) {
+    switch (mode) {
+        case 0: return Scenes::MyGamePlayGT;
+        case 1: return Scenes::MyGamePlayMega;
+        case 2: return Scenes::MyGamePlayImpossible;
+        case 3: return Scenes::MyGamePlayMultiPlayer;
+        default: return std::nullopt;
+    }
+}
+
+std::string Vorn_LevelSelection::LevelNumber(int n) { return n >= 1 && n <= 9 ? "0" + std::to_string(n) : std::to_string(n); }
+
+void Vorn_LevelSelection::Start() {
+    _gamemanager = &GameManager::Instance();
+    SaveData::Instance();
+    _savedata = SaveData::instance;
+    Application::SetTargetFrameRate(kFrameRate);
+    Time::SetTimeScale(1);
+    AudioListener::SetPause(false);
+    if (!_gamemanager->Initialized) {
+        _gamemanager->Initialized = true;
+        StartRoutine(delaySave(), "delaySave");
+    }
+    WriteCoins();
+    SetupSkies();
+    LevelSelectionSettings();
+    SetupLevels();
+    CheckLevelStatus();
+    RefreshSpecialButtons();
+    ShowAds(SequenceID);
+    SendEvent("level_selection_started", "started");
+}
+
+Routine Vorn_LevelSelection::delaySave() {
+    co_await WaitRealSeconds(0.2);
+    Vorn_SaveLoad::SaveProgress();
+}
+
+void Vorn_LevelSelection::WriteCoins() {
+    std::string coins = std::to_string(SaveData::Instance().Coins);
+    for (const Ref<Text>* label : {&levelSelectionUI.totalCoins, &levelSelectionUI.totalCoins2, &levelSelectionUI.totalCoins3})
+        if (*label) (*label)->text = coins;
+}
+
+void Vorn_LevelSelection::LevelSelectionSettings() {
+    if (!SaveData::Instance().isMusic) AudioListener::SetVolume(0);
+}
+
+void Vorn_LevelSelection::SetupSkies() {
+    if (!levelSelectionUI.skiesContent) return;
+    Transform& t = levelSelectionUI.skiesContent->transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (auto* sky = t.GetChild(i)->gameObject().GetComponent<SkyInfo>()) skyInfo.emplace_back(sky);
+}
+
+void Vorn_LevelSelection::SetupLevels() {
+    if (!levelsContent) return;
+    Transform& t = levelsContent->transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        GameObject& child = t.GetChild(i)->gameObject();
+        if (auto* card = child.GetComponent<LevelCard>()) levelCards.emplace_back(card);
+        if (auto* button = child.GetComponent<Button>()) {
+            button->onClick.AddListener([this, i] {
+                selectedLevel = i;
+                CheckLevelStatus();
+                Play(soundProps.selectionBtnSFX);
+                Show(levelSelectionUI.skyPanel, true);
+            });
+        }
+    }
+}
+
+void Vorn_LevelSelection::CheckLevelStatus() {
+    for (std::size_t k = 0; k < levelCards.size(); ++k) {
+        if (!levelCards[k]) continue;
+        LevelCard& card = *levelCards[k];
+        int i = static_cast<int>(k), n = i + 1;
+        bool open = i < unlockedLevels && i < playableLevels;
+        if (card.levelNo) card.levelNo->text = open ? LevelNumber(n) : std::string();
+        Show(card.filledStars, false);
+        if (open) {
+            if (card.levelBtn) card.levelBtn->interactable = true;
+            if (!card.levelStatus) continue;
+            if (n == unlockedLevels) {
+                card.levelStatus->text = "AVAILABLE";
+                if (card.levelNo) card.levelNo->color = availableColor;
+                if (card.backgroundImage) card.backgroundImage->sprite = availableSprite;
+            } else {
+                Show(card.filledStars, true);
+                card.levelStatus->text = "CLEARED";
+                if (card.levelNo) card.levelNo->color = clearedColor;
+                if (card.backgroundImage) card.backgroundImage->sprite = clearedSprite;
+            }
+        } else {
+            if (card.levelBtn) card.levelBtn->interactable = false;
+            if (!card.levelStatus) continue;
+            card.levelStatus->text.clear();
+            if (card.levelNo) card.levelNo->color = lockedColor;
+            if (card.backgroundImage) card.backgroundImage->sprite = lockedSprite;
+        }
+    }
+}
+
+int Vorn_LevelSelection::SpecialBought() const {
+    return std::clamp(SaveData::Instance().EventsUnlocked, 0, static_cast<int>(specialLevelProps.size()));
+}
+
+void Vorn_LevelSelection::SelectMode(int indexValue) {
+    GameManager::Instance().currentMode = indexValue;
+    const SaveData& save = SaveData::Instance();
+    int counts[] = {gtPlayableLevels, megaPlayableLevels, imposiblePlayableLevels, multiPlayableLevels};
+    int counters[] = {save.GTLevelsUnlocked, save.MegaLevelsUnlocked, save.ImpossibleLevelsUnlocked,
+                      save.MultiplayerLevelsUnlocked};
+    if (indexValue >= 0 && indexValue <= 3) {
+        playableLevels = counts[indexValue] + SpecialBought();
+        unlockedLevels = counters[indexValue];
+    }
+    CheckLevelStatus();
+    CheckSkyStatus();
+    Show(levelSelectionUI.modePanel, false);
+    Play(soundProps.defaultBtnSFX);
+}
+
+void Vorn_LevelSelection::CheckSkyStatus() {
+    for (auto& ref : skyInfo) {
+        if (!ref) continue;
+        SkyInfo& sky = *ref;
+        bool locked = sky.levelToUnlock > unlockedLevels;
+        if (sky.unlockInfo) {
+            sky.unlockInfo->SetEnabled(locked);
+            if (locked) sky.unlockInfo->text = "Unlocks After Level " + std::to_string(sky.levelToUnlock);
+        }
+        if (sky.skyBtn) sky.skyBtn->interactable = !locked;
+    }
+}
+
+void Vorn_LevelSelection::SelectSky(int skyIndex) {
+    GameManager::Instance().selectedSky = skyIndex;
+    Show(levelSelectionUI.skyPanel, false);
+    PlayLevel();
+}
+
+void Vorn_LevelSelection::PlayLevel() {
+    Show(iconAd1, false);
+    Play(soundProps.nextBtnSFX);
+    GameManager& gm = GameManager::Instance();
+    gm.selectedLevel = selectedLevel;
+    SceneChange::Begin(levelSelectionUI.barFill, levelSelectionUI.loadingPanel, {});
+    Vorn_AdsManager::HideBanner();
+    SendEvent("level_selection_completed", "completed");
+    if (auto scene = ModeScene(gm.currentMode)) StartRoutine(LoadScene(std::string(SceneName(*scene))), "LoadScene");
+    else Engine::Current().log.Warning("PlayLevel: no gameplay scene for mode " + std::to_string(gm.currentMode));
+}
+
+Routine Vorn_LevelSelection::LoadScene(std::string loadScene) {
+    co_await SceneChange::LoadScene(std::move(loadScene), SceneChange::kMenuDelay, levelSelectionUI.barFill);
+}
+
+void Vorn_LevelSelection::BackBtn() {
+    Play(soundProps.backBtnSFX);
+    Show(levelSelectionUI.loadingPanel, true);
+    Vorn_AdsManager::HideBanner();
+    SendEvent("level_selection_to_player_selection", "completed");
+    StartRoutine(LoadScene(std::string(SceneName(PreviousScene))), "LoadScene");
+}
+
+void Vorn_LevelSelection::NormalLevels() {
+    Play(soundProps.defaultBtnSFX);
+    Show(levelSelectionUI.normalLevelPanel, true);
+    Show(levelSelectionUI.specialLevelPanel, false);
+    Show(levelSelectionUI.eventsBtn, true);
+    Show(levelSelectionUI.levelsBtn, false);
+}
+
+void Vorn_LevelSelection::SpecialEvents() {
+    Play(soundProps.defaultBtnSFX);
+    if (levelSelectionUI.totalCoins) {
+        if (Transform* parent = levelSelectionUI.totalCoins->transform().parent()) parent->gameObject().SetActive(true);
+        levelSelectionUI.totalCoins->text = std::to_string(SaveData::Instance().Coins);
+    }
+    Show(levelSelectionUI.normalLevelPanel, false);
+    Show(levelSelectionUI.specialLevelPanel, true);
+    Show(levelSelectionUI.eventsBtn, false);
+    Show(levelSelectionUI.levelsBtn, true);
+}
+
+void Vorn_LevelSelection::RefreshSpecialButtons() {
+    int bought = SpecialBought();
+    for (int i = 0; i < static_cast<int>(specialLevelProps.size()); ++i) {
+        SpecialLevelProperties& s = specialLevelProps[static_cast<std::size_t>(i)];
+        s.isLocked = i >= bought;
+        if (s.gamelLevel) s.gamelLevel->interactable = i == bought;
+    }
+}
+
+void Vorn_LevelSelection::UnlockBtn(int levelIndex) {
+    Play(soundProps.defaultBtnSFX);
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(specialLevelProps.size())) {
+        Engine::Current().log.Warning("UnlockBtn: no special level " + std::to_string(levelIndex));
+        return;
+    }
+    if (levelIndex != SpecialBought()) {
+        Engine::Current().log.Info(levelIndex < SpecialBought() ? "Special level already unlocked"
+                                                                : "Unlock the earlier special levels first");
+        return;
+    }
+    if (levelSelectionUI.notEnoughCoins) levelSelectionUI.notEnoughCoins->SetEnabled(false);
+    lockedLevelIndex = levelIndex;
+    Show(levelSelectionUI.unlockPanel, true);
+    if (levelSelectionUI.unlockCoinsLabel)
+        levelSelectionUI.unlockCoinsLabel->text = std::to_string(specialLevelProps[static_cast<std::size_t>(levelIndex)].unlockCoins);
+}
+
+void Vorn_LevelSelection::PurchaseWithCoins() {
+    if (levelSelectionUI.notEnoughCoins) levelSelectionUI.notEnoughCoins->SetEnabled(false);
+    Play(soundProps.buyingBtnSFX);
+    if (lockedLevelIndex < 0 || lockedLevelIndex >= static_cast<int>(specialLevelProps.size()) ||
+        lockedLevelIndex != SpecialBought())
+        return;
+    int price = specialLevelProps[static_cast<std::size_t>(lockedLevelIndex)].unlockCoins;
+    SaveData& save = SaveData::Instance();
+    if (save.Coins < price) {
+        if (levelSelectionUI.notEnoughCoins) levelSelectionUI.notEnoughCoins->SetEnabled(true);
+        Engine::Current().log.Info("Not Enough Coins");
+        return;
+    }
+    Show(levelSelectionUI.unlockPanel, false);
+    save.EventsUnlocked += 1;
+    save.Coins -= price;
+    if (levelSelectionUI.totalCoins) levelSelectionUI.totalCoins->text = std::to_string(save.Coins);
+    int mode = GameManager::Instance().currentMode;
+    int counts[] = {gtPlayableLevels, megaPlayableLevels, imposiblePlayableLevels, multiPlayableLevels};
+    if (mode >= 0 && mode <= 3 && playableLevels > 0) playableLevels = counts[mode] + SpecialBought();
+    RefreshSpecialButtons();
+    CheckLevelStatus();
+}
+
+void Vorn_LevelSelection::CancleBtn() {
+    Play(soundProps.defaultBtnSFX);
+    Show(levelSelectionUI.unlockPanel, false);
+}
+
+void Vorn_LevelSelection::UpdateStatus() {
+    if (levelSelectionUI.totalCoins) levelSelectionUI.totalCoins->text = std::to_string(SaveData::Instance().Coins);
+    CheckLevelStatus();
+}
+
+void Vorn_LevelSelection::SetColors(int selectedIndex) {
+    for (std::size_t i = 0; i < normalLevelProps.size(); ++i) {
+        if (!normalLevelProps[i].gamelLevel) continue;
+        if (auto* image = normalLevelProps[i].gamelLevel->gameObject().GetComponent<Image>())
+            image->color = static_cast<int>(i) == selectedIndex ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 1, 1, 1);
+    }
+}
+
+void Vorn_LevelSelection::PromoBtn() {
+    StoreLinks::Open(StoreLinks::StorePage(StoreLinks::Get().gamePackageId), "PromoBtn");
+}
+
+void Vorn_LevelSelection::ShowAds(PlaceholderName id) {
+    if (AdsRemoteConfigManager::Instance && AdsRemoteConfigManager::Instance->CanShowInterstitialAd(id))
+        Vorn_AdsManager::ShowInterstitial(id, "MyLevelSelection");
+}
+
+}  // namespace vorn

@@ -1,0 +1,202 @@
+#include "game/screens/Vorn_MainMenu.h"
+
+#include <cctype>
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/device/Device.h"
+#include "engine/tween/Tween.h"
+#include "engine/vehicle/VehicleSettings.h"
+#include "game/ads/MyAdsManager.h"
+#include "game/ads/Vorn_AdsManager.h"
+#include "game/core/DeferredSave.h"
+#include "game/core/GameManager.h"
+#include "game/core/LogEvents.h"
+#include "game/core/SaveData.h"
+#include "game/core/SceneChange.h"
+#include "game/core/ScreenStart.h"
+#include "game/core/Vorn_SaveLoad.h"
+#include "game/screens/StoreLinks.h"
+
+namespace vorn {
+
+namespace {
+void Show(const Ref<GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+// The "selected" mark of a control-layout button.
+void ShowMark(const Ref<GameObject>& button, bool on) {
+    if (!button || button->transform().childCount() == 0) return;
+    button->transform().GetChild(0)->gameObject().SetActive(on);
+}
+}  // namespace
+
+void Vorn_MainMenu::Start() {
+    _gamemanager = &ScreenStart::Begin(true);
+    _myadsmanager = MyAdsManager::Instance();
+    _savedata = SaveData::instance ? SaveData::instance : (SaveData::Instance(), SaveData::instance);
+    Show(menu_UI.HelpScreen, false);
+    Show(menu_UI.ExitDialogue, false);
+    Show(menu_UI.resetConfirmPanel, false);
+    WriteCoins();
+    SettingsAdjustment();
+    ShowAds();
+    LogEvents::Instance().Event("main_menu_started", "main_menu_started", "started");
+}
+
+void Vorn_MainMenu::WriteCoins() {
+    if (menu_UI.totalCoins) menu_UI.totalCoins->text = std::to_string(SaveData::Instance().Coins);
+}
+
+void Vorn_MainMenu::PlayClick() {
+    if (defaultBtn_SFX) defaultBtn_SFX->Play();
+}
+
+void Vorn_MainMenu::SettingsAdjustment() {
+    SaveData& save = SaveData::Instance();
+    Show(settingsProps.vibrationOff, false);
+    Show(settingsProps.vibrationOn, false);
+    ShowMark(settingsProps.rightControlOn, save.isRightControls);
+    ShowMark(settingsProps.leftControlOn, !save.isRightControls);
+    AudioListener::SetVolume(save.isMusic ? 1.0f : 0.0f);
+    Show(settingsProps.musicOn, save.isMusic);
+    Show(settingsProps.musicOff, !save.isMusic);
+    StartRoutine(DeferredSave::delaySave(), "delaySave");
+}
+
+void Vorn_MainMenu::PlayBtn() {
+    SceneChange::Begin(menu_UI.fillBar, menu_UI.loadingPanel, {});
+    Vorn_AdsManager::HideBanner();
+    LogEvents::Instance().Event("main_menu_completed", "main_menu_completed", "completed");
+    StartRoutine(LoadScene(), "LoadScene");
+}
+
+Routine Vorn_MainMenu::LoadScene() {
+    co_await SceneChange::LoadScene(std::string(SceneName(NextScene)), SceneChange::kMenuDelay, menu_UI.fillBar);
+}
+
+void Vorn_MainMenu::ShowSettingsPanel() {
+    const SaveData& save = SaveData::Instance();
+    isSound = save.isSound;
+    isMusic = save.isMusic;
+    isRightControls = save.isRightControls;
+}
+
+void Vorn_MainMenu::AdjustMusic() {
+    SaveData& save = SaveData::Instance();
+    save.isMusic = !save.isMusic;
+    SettingsAdjustment();
+}
+
+void Vorn_MainMenu::AdjustVibration() {
+    SaveData& save = SaveData::Instance();
+    save.isVibration = !save.isVibration;
+    SettingsAdjustment();
+}
+
+void Vorn_MainMenu::RightControls() {
+    SaveData::Instance().isRightControls = true;
+    VehicleSettings::Instance().mobileController = MobileController::TouchScreen;
+    SettingsAdjustment();
+}
+
+void Vorn_MainMenu::LeftControls() {
+    SaveData::Instance().isRightControls = false;
+    VehicleSettings::Instance().mobileController = MobileController::SteeringWheel;
+    SettingsAdjustment();
+}
+
+void Vorn_MainMenu::HideSettingsPopup() {
+    SaveData& save = SaveData::Instance();
+    save.isMusic = isMusic;
+    save.isSound = isSound;
+    save.isRightControls = isRightControls;
+    StartRoutine(DeferredSave::delaySave(), "delaySave");
+    SettingsAdjustment();
+}
+
+void Vorn_MainMenu::ShowProfile() {
+    PlayClick();
+    Show(menu_UI.menuPanel, false);
+    Show(menu_UI.profilePanel, true);
+}
+
+void Vorn_MainMenu::SelectAvatar(int avatarIndex) {
+    if (avatarIndex < 0 || avatarIndex >= static_cast<int>(playerAvatars.size())) {
+        Engine::Current().log.Warning("SelectAvatar: no avatar " + std::to_string(avatarIndex) + "; nothing changes");
+        return;
+    }
+    PlayClick();
+    SaveData::Instance().SelectedAvatar = avatarIndex;
+    const auto& sprite = playerAvatars[static_cast<std::size_t>(avatarIndex)];
+    if (menu_UI.profileImg) menu_UI.profileImg->sprite = sprite;
+    if (menu_UI.ReplaceableAvatar) menu_UI.ReplaceableAvatar->sprite = sprite;
+}
+
+std::string Vorn_MainMenu::ProfileNameFor(const std::string& typed) {
+    if (typed.empty()) return "Player Name";
+    std::string name = typed;
+    // Bytes of multi-byte UTF-8 letters are left as typed; only single-byte letters change.
+    for (char& c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) c = static_cast<char>(std::toupper(u));
+    }
+    return name;
+}
+
+void Vorn_MainMenu::CreateProfile() {
+    PlayClick();
+    std::string name = ProfileNameFor(menu_UI.inputName ? menu_UI.inputName->text() : std::string());
+    SaveData& save = SaveData::Instance();
+    save.ProfileName = name;
+    save.ProfileCreated = true;
+    if (menu_UI.profileName) menu_UI.profileName->text = name;
+    Show(menu_UI.menuPanel, true);
+    Show(menu_UI.profilePanel, false);
+    StartRoutine(DeferredSave::delaySave(), "delaySave");
+}
+
+void Vorn_MainMenu::RateUs() { StoreLinks::Open(StoreLinks::StorePage(StoreLinks::Get().rateUsPackageId), "RateUs"); }
+void Vorn_MainMenu::MoreFunBtn() { StoreLinks::Open(StoreLinks::Get().developerPage, "MoreFunBtn"); }
+void Vorn_MainMenu::PrivacyPolicy() { StoreLinks::Open(StoreLinks::Get().privacyPolicy, "PrivacyPolicy"); }
+
+void Vorn_MainMenu::ShowExitDialogue() { PlayClick(); Show(menu_UI.ExitDialogue, true); }
+void Vorn_MainMenu::HideExitDialogue() { PlayClick(); Show(menu_UI.ExitDialogue, false); }
+void Vorn_MainMenu::ShowHelp() { PlayClick(); Show(menu_UI.HelpScreen, true); }
+void Vorn_MainMenu::HideHelp() { PlayClick(); Show(menu_UI.HelpScreen, false); }
+void Vorn_MainMenu::Exit() { Application::Quit(); }
+void Vorn_MainMenu::ShowAds() { Vorn_AdsManager::ShowBanner(); }
+
+void Vorn_MainMenu::dailyRewards() {
+    if (!dailyRewardContent) return;
+    Ref<GameObject> content = &dailyRewardContent->gameObject();
+    Tween::MoveLocalX(content, kAttentionRight, 0).SetEase("linear").OnComplete([content] {
+        Tween::MoveLocalX(content, kAttentionLeft, 2).SetEase("linear").OnComplete([content] {
+            Tween::MoveLocalX(content, kAttentionRight, 2).SetEase("linear");
+        });
+    });
+}
+
+void Vorn_MainMenu::UpdateStatus() {
+    SaveData::Instance().Coins += kOfferCoins;
+    WriteCoins();
+    StartRoutine(DeferredSave::delaySave(), "delaySave");
+}
+
+void Vorn_MainMenu::ShowResetConfirm() { PlayClick(); Show(menu_UI.resetConfirmPanel, true); }
+void Vorn_MainMenu::HideResetConfirm() { PlayClick(); Show(menu_UI.resetConfirmPanel, false); }
+
+void Vorn_MainMenu::ResetSaveData() {
+    PlayClick();
+    Show(menu_UI.resetConfirmPanel, false);
+    // A reset means a new game: the fresh record replaces the progress in memory and on disk.
+    SaveData::instance = std::make_shared<SaveData>();
+    _savedata = SaveData::instance;
+    Vorn_SaveLoad::DeleteProgress();
+    Vorn_SaveLoad::SaveProgress();
+    WriteCoins();
+    if (menu_UI.profileName) menu_UI.profileName->text = "Player Name";
+    SettingsAdjustment();
+}
+
+}  // namespace vorn

@@ -1,0 +1,60 @@
+// The menus as a player walks them: consent, splash, main menu (claiming the daily reward), vehicle
+// selection (buying a vehicle), level selection, and into a gameplay scene, by clicks only.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/Files.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string RunScript(const std::string& dataDir, const std::string& script, int& status) {
+    std::string cmd = "printf '" + script + "' | " + std::string(VORN_BINARY) +
+                      " --headless --fast --data-dir " + dataDir + " --script - 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    status = pclose(p);
+    return out;
+}
+
+constexpr const char* kToTheShowroom =
+    "wait 1\\nclick Yes\\nwait 4\\nexpect scene MyMainMenu\\n"
+    "click ClaimReward\\nexpect SaveData.Coins 500\\n"
+    "click PlayBtn\\nwait 1.5\\nexpect scene MyPlayerSelection\\n"
+    "click SelectVehicle_1\\nclick BuyBtn\\nexpect SaveData.Coins 0\\n";
+
+TEST(MenuWalk, BuysAVehicleAndReachesGameplayByClicks) {
+    vorn::test::TempFolder dir;
+    ASSERT_TRUE(dir.ok());
+    int status = 0;
+    std::string out = RunScript(dir.path(),
+                                std::string(kToTheShowroom) +
+                                    "click PlayLevel\\nwait 1.5\\nexpect scene MyLevelSelection\\n"
+                                    "click SelectMode_0\\nclick LevelCard_0\\nclick SelectSky_0\\nwait 1.5\\n"
+                                    "expect scene MyGamePlayGT\\nexpect GameManager.selectedPlayer 1\\n"
+                                    "expect GameManager.currentMode 0\\nquit\\n",
+                                status);
+    ASSERT_EQ(status, 0) << out;
+}
+
+TEST(MenuWalk, ThePurchaseIsInTheSaveFileAfterPointTwoSeconds) {
+    struct Case { const char* wait; bool saved; } cases[] = {{"0.1", false}, {"0.25", true}};
+    for (const Case& c : cases) {
+        vorn::test::TempFolder dir;
+        int status = 0;
+        std::string out = RunScript(dir.path(), std::string(kToTheShowroom) + "wait " + c.wait + "\\nquit\\n", status);
+        ASSERT_EQ(status, 0) << out;
+        auto save = nlohmann::json::parse(vorn::ReadFile(dir / "SavedGame.json").value_or("{}"), nullptr, false);
+        bool bought = save.contains("Players") && save["Players"].size() > 1 && save["Players"][1]["isLocked"] == false &&
+                      save["Coins"] == 0;
+        EXPECT_EQ(bought, c.saved) << c.wait << "\n" << save.dump(1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Level selection: cards per counter, numbers, skies, special-level purchase, mode scenes, silence.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/scenes/SceneLoader.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/scenes/GameScenes.h"
+#include "game/screens/Vorn_LevelSelection.h"
+#include "support/GameFixture.h"
+
+namespace vorn {
+namespace {
+
+class LevelSelection : public test::GameFixture {
+protected:
+    void SetUp() override {
+        RegisterGameScenes(engine);
+        GameManager::Instance().Initialized = true;
+    }
+    void Open() {
+        SceneManager::LoadScene("MyLevelSelection");
+        Frames(2);
+        screen = FindObjectOfType<Vorn_LevelSelection>();
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->gtPlayableLevels, 10);
+    }
+    std::string Status(int i) { return screen->levelCards[static_cast<std::size_t>(i)]->levelStatus->text; }
+    std::string Number(int i) { return screen->levelCards[static_cast<std::size_t>(i)]->levelNo->text; }
+    bool Open(int i) { return screen->levelCards[static_cast<std::size_t>(i)]->levelBtn->interactable; }
+    Vorn_LevelSelection* screen = nullptr;
+};
+
+TEST_F(LevelSelection, CardsForCounters) {
+    struct Case { int counter; int cleared; int available; } cases[] = {{1, 0, 0}, {4, 3, 3}, {11, 10, -1}};
+    for (const Case& c : cases) {
+        SaveData::Instance().GTLevelsUnlocked = c.counter;
+        Open();
+        for (int i = 0; i < 10; ++i) EXPECT_FALSE(Open(i)) << "before a mode every card is locked";
+        screen->SelectMode(0);
+        for (int i = 0; i < static_cast<int>(screen->levelCards.size()); ++i) {
+            std::string want = i < c.cleared ? "CLEARED" : i == c.available ? "AVAILABLE" : "";
+            EXPECT_EQ(Status(i), want) << "counter " << c.counter << " card " << i;
+            EXPECT_EQ(Open(i), !want.empty());
+            EXPECT_EQ(screen->levelCards[static_cast<std::size_t>(i)]->filledStars->activeSelf(), want == "CLEARED");
+        }
+    }
+    EXPECT_EQ(Number(8), "09");
+    EXPECT_EQ(Number(9), "10");
+    EXPECT_EQ(Number(10), "") << "beyond the playable count";
+}
+
+TEST_F(LevelSelection, SkyLockText) {
+    struct Case { int counter; bool locked; } cases[] = {{4, true}, {5, false}};
+    for (const Case& c : cases) {
+        SaveData::Instance().GTLevelsUnlocked = c.counter;
+        Open();
+        screen->SelectMode(0);
+        SkyInfo& sky = *screen->skyInfo[2];
+        ASSERT_EQ(sky.levelToUnlock, 5);
+        EXPECT_EQ(sky.unlockInfo->enabled(), c.locked);
+        if (c.locked) EXPECT_EQ(sky.unlockInfo->text, "Unlocks After Level 5");
+        EXPECT_EQ(sky.skyBtn->interactable, !c.locked);
+    }
+}
+
+TEST_F(LevelSelection, SpecialLevelPurchaseAtAndBelowThePrice) {
+    struct Case { int coins; bool bought; } cases[] = {{1000, true}, {999, false}};
+    for (const Case& c : cases) {
+        SaveData::instance = std::make_shared<SaveData>();
+        SaveData::Instance().Coins = c.coins;
+        Open();
+        screen->SelectMode(0);
+        screen->UnlockBtn(0);
+        EXPECT_EQ(screen->levelSelectionUI.unlockCoinsLabel->text, "1000");
+        screen->PurchaseWithCoins();
+        EXPECT_EQ(SaveData::Instance().Coins, c.bought ? 0 : c.coins);
+        EXPECT_EQ(SaveData::Instance().EventsUnlocked, c.bought ? 1 : 0);
+        EXPECT_EQ(screen->levelSelectionUI.unlockPanel->activeSelf(), !c.bought);
+        EXPECT_EQ(screen->levelSelectionUI.notEnoughCoins->enabled(), !c.bought);
+        EXPECT_EQ(screen->playableLevels, c.bought ? 11 : 10) << "a bought special level is one more level";
+    }
+    EXPECT_TRUE(LogHas("Not Enough Coins"));
+}
+
+TEST_F(LevelSelection, EachModeLoadsItsScene) {
+    const char* scenes[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
+    for (int mode = 0; mode < 4; ++mode) {
+        Open();
+        screen->SelectMode(mode);
+        screen->SelectSky(0);
+        EXPECT_EQ(GameManager::Instance().currentMode, mode);
+        Advance(0.9);
+        EXPECT_EQ(SceneManager::GetActiveSceneName(), "MyLevelSelection");
+        Advance(0.3);
+        EXPECT_EQ(SceneManager::GetActiveSceneName(), scenes[mode]);
+    }
+}
+
+TEST_F(LevelSelection, SilentWithMusicOff) {
+    SaveData::Instance().isMusic = false;
+    AudioListener::SetVolume(1);
+    Open();
+    EXPECT_EQ(AudioListener::volume(), 0);
+}
+
+}  // namespace
+}  // namespace vorn

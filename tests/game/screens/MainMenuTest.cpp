@@ -1,0 +1,181 @@
+// The main menu: profile name, settings put back, volume on later screens, daily-reward claims,
+// the offer coins and the reset.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/scenes/SceneLoader.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/scenes/GameScenes.h"
+#include "game/screens/DailyRewardWindow.h"
+#include "game/screens/Vorn_MainMenu.h"
+#include "support/GameFixture.h"
+
+namespace vorn {
+namespace {
+
+class MainMenu : public test::GameFixture {
+protected:
+    void SetUp() override {
+        RegisterGameScenes(engine);
+        GameManager::Instance().Initialized = true;
+    }
+    void Open() {
+        SceneManager::LoadScene("MyMainMenu");
+        Frames(2);
+        menu = FindObjectOfType<Vorn_MainMenu>();
+        window = FindObjectOfType<DailyRewardWindow>();
+        ASSERT_TRUE(menu && window);
+    }
+    Vorn_MainMenu* menu = nullptr;
+    DailyRewardWindow* window = nullptr;
+};
+
+TEST_F(MainMenu, ProfileNameInUpperCaseOrPlayerName) {
+    struct Case { const char* typed; const char* stored; } cases[] = {
+        {"rider", "RIDER"}, {"", "Player Name"}, {"  ", "  "}, {"Max7", "MAX7"}};
+    Open();
+    for (const Case& c : cases) {
+        menu->ShowProfile();
+        menu->menu_UI.inputName->SetText(c.typed);
+        menu->CreateProfile();
+        EXPECT_EQ(SaveData::Instance().ProfileName, c.stored);
+        EXPECT_EQ(menu->menu_UI.profileName->text, c.stored);
+        EXPECT_TRUE(SaveData::Instance().ProfileCreated);
+        EXPECT_TRUE(menu->menu_UI.menuPanel->activeSelf());
+        EXPECT_FALSE(menu->menu_UI.profilePanel->activeSelf());
+    }
+    Advance(0.25);
+    EXPECT_EQ(SavedFile()["ProfileName"], "MAX7");
+}
+
+TEST_F(MainMenu, HideSettingsPopupRestoresRecordedMusicAndSavesIt) {
+    Open();
+    menu->ShowSettingsPanel();
+    menu->AdjustMusic();
+    EXPECT_FALSE(SaveData::Instance().isMusic);
+    EXPECT_EQ(AudioListener::volume(), 0);
+    menu->AdjustVibration();
+    menu->HideSettingsPopup();
+    EXPECT_TRUE(SaveData::Instance().isMusic);
+    EXPECT_EQ(AudioListener::volume(), 1);
+    Advance(0.1);
+    EXPECT_EQ(SavedText(), "") << "not before 0.2 s";
+    Advance(0.15);
+    EXPECT_EQ(SavedFile()["isMusic"], true);
+    EXPECT_EQ(SavedFile()["isVibration"], false) << "vibration keeps its new value";
+}
+
+TEST_F(MainMenu, MusicOffKeepsVolumeZeroOnLaterScreens) {
+    Open();
+    menu->AdjustMusic();
+    SceneManager::LoadScene("MySplashScreen");
+    Frames(3);
+    EXPECT_EQ(AudioListener::volume(), 0);
+}
+
+TEST_F(MainMenu, SelectAvatarIgnoresIndicesOutsideTheList) {
+    Open();
+    menu->SelectAvatar(2);
+    EXPECT_EQ(SaveData::Instance().SelectedAvatar, 2);
+    EXPECT_EQ(menu->menu_UI.profileImg->sprite, menu->playerAvatars[2]);
+    for (int bad : {-1, 4, 100}) {
+        menu->SelectAvatar(bad);
+        EXPECT_EQ(SaveData::Instance().SelectedAvatar, 2);
+    }
+}
+
+std::vector<PlayerProps> Records(int n) {
+    std::vector<PlayerProps> r(static_cast<std::size_t>(n));
+    for (auto& p : r) p.isLocked = true;
+    return r;
+}
+
+TEST_F(MainMenu, DailyRewardDaysUnlockVehicles) {
+    struct Case { int day; int records; std::vector<bool> locked; } cases[] = {
+        {2, 3, {true, false, true}},
+        {2, 2, {true, true}},
+        {10, 4, {true, true, true, true}},
+        {10, 5, {true, true, true, false, true}},
+        {15, 4, {false, false, false, false}},
+        {7, 5, {true, true, true, true, true}},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SaveData::Instance().Players = Records(c.records);
+        SaveData::Instance().Coins = 10;
+        window->OnClaim(c.day, {250, "Coins", "shape:circle"});
+        std::vector<bool> locked;
+        for (auto& p : SaveData::Instance().Players) locked.push_back(p.isLocked);
+        EXPECT_EQ(locked, c.locked) << "day " << c.day << " with " << c.records;
+        EXPECT_EQ(SaveData::Instance().Coins, 260);
+        EXPECT_EQ(window->rewardText->text, "You got 250 Coins!");
+        EXPECT_EQ(window->totalCoins->text, "260");
+        EXPECT_TRUE(window->rewardPanel->activeSelf());
+    }
+    Advance(0.25);
+    EXPECT_EQ(SavedFile()["Coins"], 260);
+}
+
+TEST_F(MainMenu, DailyRewardBelowOneGrantsNothing) {
+    Open();
+    SaveData::Instance().Players = Records(5);
+    SaveData::Instance().Coins = 10;
+    Advance(0.3);  // the opening save is done
+    window->OnClaim(15, {0, "a Lucky Star", ""});
+    EXPECT_EQ(window->rewardText->text, "You got a Lucky Star!");
+    EXPECT_EQ(SaveData::Instance().Coins, 10);
+    EXPECT_TRUE(SaveData::Instance().Players[0].isLocked);
+    std::string before = SavedText();
+    Advance(0.3);
+    EXPECT_EQ(SavedText(), before) << "nothing saved";
+}
+
+TEST_F(MainMenu, ClaimButtonClaimsOncePerDay) {
+    Open();
+    int coins = SaveData::Instance().Coins;
+    window->ClaimRewardBtn();
+    EXPECT_GT(SaveData::Instance().Coins, coins);
+    int after = SaveData::Instance().Coins;
+    EXPECT_FALSE(window->ClaimReward->interactable);
+    window->ClaimRewardBtn();
+    EXPECT_EQ(SaveData::Instance().Coins, after);
+}
+
+TEST_F(MainMenu, OfferCoinsAddThousandAndSave) {
+    SaveData::Instance().Coins = 5;
+    Open();
+    EXPECT_EQ(menu->menu_UI.totalCoins->text, "5");
+    menu->UpdateStatus();
+    EXPECT_EQ(menu->menu_UI.totalCoins->text, "1005");
+    Advance(0.25);
+    EXPECT_EQ(SavedFile()["Coins"], 1005);
+}
+
+TEST_F(MainMenu, ResetInstallsANewGameOnDisk) {
+    SaveData::Instance().Coins = 700;
+    SaveData::Instance().GTLevelsUnlocked = 6;
+    Open();
+    Advance(0.3);
+    ASSERT_EQ(SavedFile()["Coins"], 700);
+    menu->ShowResetConfirm();
+    EXPECT_TRUE(menu->menu_UI.resetConfirmPanel->activeSelf());
+    menu->ResetSaveData();
+    EXPECT_EQ(SaveData::Instance().Coins, 0);
+    EXPECT_EQ(SavedFile()["Coins"], 0);
+    EXPECT_EQ(SavedFile()["GTLevelsUnlocked"], 1);
+    EXPECT_EQ(menu->menu_UI.totalCoins->text, "0");
+}
+
+TEST_F(MainMenu, PlayLoadsVehicleSelectionAfterOneSecond) {
+    Open();
+    menu->PlayBtn();
+    EXPECT_TRUE(menu->menu_UI.loadingPanel->activeSelf());
+    Advance(0.9);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "MyMainMenu");
+    Advance(0.3);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "MyPlayerSelection");
+}
+
+}  // namespace
+}  // namespace vorn
