@@ -60,10 +60,10 @@ struct EngineRace {
         engine.log.SetEcho(false);
         BuildTrack();
         for (int i = 0; i < kCars; ++i) {
-            CarSpec spec;
-            spec.name = i == 0 ? "Player" : "Opponent_" + std::to_string(i);
-            spec.externalController = i != 0;
-            GameObject& car = CarBuilder::Build(spec);
+            CarDesign design;
+            design.name = i == 0 ? "Player" : "Opponent_" + std::to_string(i);
+            design.externalController = i != 0;
+            GameObject& car = CarBuilder::Build(design);
             car.transform().SetPosition(StartOf(i));
             cars.push_back(car.GetComponent<VehicleController>());
         }
@@ -116,36 +116,36 @@ struct BareRace {
             }
         }
         raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
-        CarSpec spec;
+        CarDesign design;
         for (int i = 0; i < kCars; ++i) {
             auto compound = std::make_unique<btCompoundShape>(false);
-            auto box = std::make_unique<btBoxShape>(ToBt(spec.bodySize * 0.5f));
+            auto box = std::make_unique<btBoxShape>(ToBt(design.bodySize * 0.5f));
             btTransform child;
             child.setIdentity();
-            child.setOrigin(btVector3(0, spec.bodyClearance + spec.bodySize.y * 0.5f - spec.centerOfMassHeight, 0));
+            child.setOrigin(btVector3(0, design.bodyClearance + design.bodySize.y * 0.5f - design.centerOfMassHeight, 0));
             compound->addChildShape(child, box.get());
             btVector3 inertia;
-            compound->calculateLocalInertia(spec.mass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(spec.mass, nullptr, compound.get(), inertia);
+            compound->calculateLocalInertia(design.mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(design.mass, nullptr, compound.get(), inertia);
             auto body = std::make_unique<btRigidBody>(info);
-            glm::vec3 start = StartOf(i) + glm::vec3(0, spec.centerOfMassHeight, 0);
+            glm::vec3 start = StartOf(i) + glm::vec3(0, design.centerOfMassHeight, 0);
             body->setWorldTransform(MakeBtTransform(start, glm::quat(1, 0, 0, 0)));
             body->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(body.get());
             auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
             vehicle->setCoordinateSystem(0, 1, 2);
-            float top = spec.wheelRadius + spec.suspensionDistance - spec.centerOfMassHeight;
+            float top = design.wheelRadius + design.suspensionDistance - design.centerOfMassHeight;
             for (int w = 0; w < 4; ++w) {
-                float x = (w % 2 ? 1.0f : -1.0f) * spec.track * 0.5f, z = (w < 2 ? 1.0f : -1.0f) * spec.wheelBase * 0.5f;
+                float x = (w % 2 ? 1.0f : -1.0f) * design.track * 0.5f, z = (w < 2 ? 1.0f : -1.0f) * design.wheelBase * 0.5f;
                 btWheelInfo& wi = vehicle->addWheel(btVector3(x, top, z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                    spec.suspensionDistance, spec.wheelRadius, tuning, w < 2);
-                wi.m_suspensionStiffness = spec.suspensionSpring / spec.mass;
-                wi.m_wheelsDampingCompression = spec.suspensionDamper / spec.mass;
-                wi.m_wheelsDampingRelaxation = spec.suspensionDamper * 1.3f / spec.mass;
+                                                    design.suspensionDistance, design.wheelRadius, tuning, w < 2);
+                wi.m_suspensionStiffness = design.suspensionSpring / design.mass;
+                wi.m_wheelsDampingCompression = design.suspensionDamper / design.mass;
+                wi.m_wheelsDampingRelaxation = design.suspensionDamper * 1.3f / design.mass;
                 wi.m_frictionSlip = 1.8f;
                 wi.m_rollInfluence = 0.08f;
-                wi.m_maxSuspensionTravelCm = spec.suspensionDistance * 100;
-                wi.m_maxSuspensionForce = spec.mass * 9.81f * 12;
+                wi.m_maxSuspensionTravelCm = design.suspensionDistance * 100;
+                wi.m_maxSuspensionForce = design.mass * 9.81f * 12;
             }
             world.addAction(vehicle.get());
             shapes.push_back(std::move(box));

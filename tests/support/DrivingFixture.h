@@ -15,8 +15,8 @@ namespace vorn::test {
 class DrivingFixture : public SceneFixture {
 protected:
     // A car standing at `at` facing `headingDegrees`, settled onto its wheels.
-    VehicleController& Car(const glm::vec3& at = {0, 0, 0}, float headingDegrees = 0, CarSpec spec = {}) {
-        GameObject& car = CarBuilder::Build(spec);
+    VehicleController& Car(const glm::vec3& at = {0, 0, 0}, float headingDegrees = 0, CarDesign design = {}) {
+        GameObject& car = CarBuilder::Build(design);
         car.transform().SetPositionAndRotation(at, glm::angleAxis(glm::radians(headingDegrees), glm::vec3(0, 1, 0)));
         auto* vc = car.GetComponent<VehicleController>();
         vc->externalController = true;  // the tests write the inputs

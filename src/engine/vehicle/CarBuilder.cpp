@@ -9,24 +9,24 @@
 
 namespace vorn {
 
-GameObject& CarBuilder::Build(const CarSpec& spec, Transform* parent) {
-    GameObject& root = GameObject::Create(spec.name, parent);
-    root.tag = spec.tag;
-    root.layer = spec.layer;
+GameObject& CarBuilder::Build(const CarDesign& design, Transform* parent) {
+    GameObject& root = GameObject::Create(design.name, parent);
+    root.tag = design.tag;
+    root.layer = design.layer;
     auto* rb = root.AddComponent<Rigidbody>();
-    rb->mass = spec.mass;
-    rb->centerOfMass = {0, spec.centerOfMassHeight, 0};
+    rb->mass = design.mass;
+    rb->centerOfMass = {0, design.centerOfMassHeight, 0};
     rb->angularDrag = 0.1f;
     rb->collisionDetectionMode = CollisionDetectionMode::Continuous;
 
     auto& body = GameObject::Create("Body", &root.transform());
-    body.layer = spec.layer;
-    body.transform().SetLocalPosition({0, spec.bodyClearance + spec.bodySize.y * 0.5f, 0});
-    body.AddComponent<BoxCollider>()->size = spec.bodySize;
+    body.layer = design.layer;
+    body.transform().SetLocalPosition({0, design.bodyClearance + design.bodySize.y * 0.5f, 0});
+    body.AddComponent<BoxCollider>()->size = design.bodySize;
 
     // Wheels: the suspension's top (the collider's position) sits one travel above the free-hanging
     // wheel centre, which is a radius above the ground.
-    float topY = spec.wheelRadius + spec.suspensionDistance;
+    float topY = design.wheelRadius + design.suspensionDistance;
     struct Corner {
         const char* name;
         float x, z;
@@ -34,15 +34,15 @@ GameObject& CarBuilder::Build(const CarSpec& spec, Transform* parent) {
     WheelCollider* wheels[4] = {};
     for (int i = 0; i < 4; ++i) {
         auto& w = GameObject::Create(corners[i].name, &root.transform());
-        w.layer = spec.layer;
-        w.transform().SetLocalPosition({corners[i].x * spec.track * 0.5f, topY, corners[i].z * spec.wheelBase * 0.5f});
+        w.layer = design.layer;
+        w.transform().SetLocalPosition({corners[i].x * design.track * 0.5f, topY, corners[i].z * design.wheelBase * 0.5f});
         auto* wc = w.AddComponent<WheelCollider>();
-        wc->radius = spec.wheelRadius;
-        wc->suspensionDistance = spec.suspensionDistance;
-        wc->suspensionSpring = spec.suspensionSpring;
-        wc->suspensionDamper = spec.suspensionDamper;
+        wc->radius = design.wheelRadius;
+        wc->suspensionDistance = design.suspensionDistance;
+        wc->suspensionSpring = design.suspensionSpring;
+        wc->suspensionDamper = design.suspensionDamper;
         auto& model = GameObject::Create("Model", &w.transform());
-        model.transform().SetLocalPosition({0, -spec.suspensionDistance, 0});
+        model.transform().SetLocalPosition({0, -design.suspensionDistance, 0});
         wc->wheelModel = &model.transform();
         wheels[i] = wc;
     }
@@ -52,11 +52,11 @@ GameObject& CarBuilder::Build(const CarSpec& spec, Transform* parent) {
     vc->frontRightWheel = wheels[1];
     vc->rearLeftWheel = wheels[2];
     vc->rearRightWheel = wheels[3];
-    vc->maxspeed = spec.maxspeed;
-    vc->externalController = spec.externalController;
+    vc->maxspeed = design.maxspeed;
+    vc->externalController = design.externalController;
 
-    if (spec.lights) {
-        float front = spec.bodySize.z * 0.5f, y = spec.bodyClearance + spec.bodySize.y * 0.6f, x = spec.bodySize.x * 0.35f;
+    if (design.lights) {
+        float front = design.bodySize.z * 0.5f, y = design.bodyClearance + design.bodySize.y * 0.6f, x = design.bodySize.x * 0.35f;
         struct LightSpot {
             const char* name;
             VehicleLightType type;
@@ -75,8 +75,8 @@ GameObject& CarBuilder::Build(const CarSpec& spec, Transform* parent) {
     return root;
 }
 
-ObjectTemplate CarBuilder::Template(const CarSpec& spec) {
-    return ObjectTemplate(spec.name, [spec] { return &Build(spec); });
+ObjectTemplate CarBuilder::Template(const CarDesign& design) {
+    return ObjectTemplate(design.name, [design] { return &Build(design); });
 }
 
 }  // namespace vorn

@@ -18,7 +18,7 @@ class GameObject;
 class Transform;
 class VehicleController;
 
-struct CarSpec {
+struct CarDesign {
     std::string name = "Car";
     std::string tag = "Untagged";
     int layer = 0;
@@ -39,8 +39,8 @@ struct CarSpec {
 
 class CarBuilder {
 public:
-    static GameObject& Build(const CarSpec& spec, Transform* parent = nullptr);
-    static ObjectTemplate Template(const CarSpec& spec);
+    static GameObject& Build(const CarDesign& design, Transform* parent = nullptr);
+    static ObjectTemplate Template(const CarDesign& design);
 };
 
 }  // namespace vorn

@@ -39,35 +39,35 @@ Ref<AudioSource> Sound(const std::string& name, Transform* parent, bool loop = f
     return s;
 }
 
-CarSpec Vehicle(int n) {
-    CarSpec spec;
-    spec.name = "PlayerVehicle" + std::to_string(n + 1);
-    spec.tag = "Player";
+CarDesign Vehicle(int n) {
+    CarDesign design;
+    design.name = "PlayerVehicle" + std::to_string(n + 1);
+    design.tag = "Player";
     switch (n) {
         case 0: break;  // the all-rounder
         case 1:  // light and quick
-            spec.mass = 1000;
-            spec.bodySize = {1.7f, 0.6f, 3.8f};
-            spec.maxspeed = 230;
+            design.mass = 1000;
+            design.bodySize = {1.7f, 0.6f, 3.8f};
+            design.maxspeed = 230;
             break;
         default:  // a heavy truck with long travel
-            spec.mass = 2200;
-            spec.bodySize = {2.0f, 1.1f, 4.8f};
-            spec.wheelRadius = 0.5f;
-            spec.suspensionDistance = 0.45f;
-            spec.bodyClearance = 0.6f;
-            spec.maxspeed = 170;
+            design.mass = 2200;
+            design.bodySize = {2.0f, 1.1f, 4.8f};
+            design.wheelRadius = 0.5f;
+            design.suspensionDistance = 0.45f;
+            design.bodyClearance = 0.6f;
+            design.maxspeed = 170;
             break;
     }
-    return spec;
+    return design;
 }
 
 ObjectTemplate VehicleTemplate(int n) {
-    CarSpec spec = Vehicle(n);
-    return ObjectTemplate(spec.name, [spec] {
-        GameObject& car = CarBuilder::Build(spec);
+    CarDesign design = Vehicle(n);
+    return ObjectTemplate(design.name, [design] {
+        GameObject& car = CarBuilder::Build(design);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
-        flame.transform().SetLocalPosition({0, spec.bodyClearance + 0.3f, -spec.bodySize.z / 2});
+        flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
         auto* vm = car.AddComponent<VehicleManager>();
         vm->vehicleType = VehicleType::Player;
         vm->nitroEffect = &flame;

@@ -46,7 +46,7 @@ TEST_F(VehicleControllerTest, AcceleratesFromRestIntoTheSpeedBandAndNoFurtherTha
 }
 
 TEST_F(VehicleControllerTest, TopSpeedIsPerVehicle) {
-    CarSpec slow;
+    CarDesign slow;
     slow.maxspeed = 90;
     VehicleController& vc = Car({0, 0, 0}, 0, slow);
     float fastest = 0;

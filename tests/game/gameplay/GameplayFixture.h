@@ -89,12 +89,12 @@ protected:
             controls = Panel("playerControls");
             Gameplay_PlayerProps car;
             car.playerControls = controls;
-            CarSpec spec;
-            spec.name = "PlayerCar";
-            spec.tag = "Player";
-            spec.lights = false;
-            car.player = ObjectTemplate("PlayerCar", [spec] {
-                GameObject& g = CarBuilder::Build(spec);
+            CarDesign design;
+            design.name = "PlayerCar";
+            design.tag = "Player";
+            design.lights = false;
+            car.player = ObjectTemplate("PlayerCar", [design] {
+                GameObject& g = CarBuilder::Build(design);
                 g.AddComponent<VehicleManager>()->vehicleType = VehicleType::Player;
                 return &g;
             });

@@ -93,7 +93,7 @@ TEST_F(VehicleManagerTest, AHurdleParksThePlayerHighWithoutGravityAndCountsOneDe
 
 TEST_F(VehicleManagerTest, AComputerCarIsRespawnedAtItsLastCheckpointAndNeverCountsAsADeath) {
     Play(2, 0);
-    GameObject& ai = CarBuilder::Build(CarSpec{});
+    GameObject& ai = CarBuilder::Build(CarDesign{});
     auto* vm = ai.AddComponent<VehicleManager>();
     vm->vehicleType = VehicleType::AI;
     Frame();
