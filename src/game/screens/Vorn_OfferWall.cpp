@@ -14,9 +14,12 @@ void Vorn_OfferWall::Start() {
 }
 
 void Vorn_OfferWall::SetupOfferWalls() {
+    Ref<Vorn_OfferWall> self = this;  // a button may outlive the wall
     for (int i = 0; i < static_cast<int>(videosProperties.size()); ++i) {
         const auto& offer = videosProperties[static_cast<std::size_t>(i)];
-        if (offer.AdVideoBtn) offer.AdVideoBtn->onClick.AddListener([this, i] { ShowRewardedVideo(i); });
+        if (offer.AdVideoBtn) offer.AdVideoBtn->onClick.AddListener([self, i] {
+            if (self) self->ShowRewardedVideo(i);
+        });
     }
 }
 
