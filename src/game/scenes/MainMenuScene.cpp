@@ -3,7 +3,9 @@
 #include "engine/Engine.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/SceneUi.h"
+#include "engine/anim/Animator.h"
 #include "game/screens/DailyRewardWindow.h"
+#include "game/screens/Vorn_OfferWall.h"
 #include "game/screens/Vorn_MainMenu.h"
 
 namespace vorn {
@@ -166,6 +168,12 @@ void BuildMainMenuScene() {
     window->rewardText = Label("rewardText", &rewardPanel.transform(), "", 28, {520, 50}, {0, -20});
     window->totalCoinsHeader = Label("rewardCoins", &rewardPanel.transform(), "0", 22, {300, 40}, {0, -60});
     BoundButton("HideRewardPanel", &rewardPanel.transform(), "OK", [window] { window->HideRewardPanel(); }, {160, 56}, {0, -120});
+
+    // Offer wall: a rewarded video for 1000 coins.
+    auto* wall = GameObject::Create("Vorn_OfferWall").AddComponent<Vorn_OfferWall>();
+    Button* offer = BoundButton("Offer_0", m, "FREE 1000", [] {}, {200, 60}, {540, 40});
+    offer->gameObject().AddComponent<Animator>()->states = {"Idle", "NoVideoAnim"};
+    wall->videosProperties.push_back({RewardType::coinsBoost, {}, offer});
 
     // Loading panel over everything.
     GameObject& loading = Panel("loadingPanel", root);
