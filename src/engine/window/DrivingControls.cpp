@@ -15,7 +15,8 @@ std::set<std::string> DrivingControls::FromKeys(const std::set<std::string>& key
     if (any({"down", "s"})) out.insert("brake");
     if (any({"left", "a"})) out.insert("left");
     if (any({"right", "d"})) out.insert("right");
-    if (any({"space"})) out.insert("nitro");
+    // Space is the hand brake (read by the vehicle input); nitro has keys of its own.
+    if (any({"left shift", "n"})) out.insert("nitro");
     return out;
 }
 

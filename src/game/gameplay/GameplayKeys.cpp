@@ -15,11 +15,17 @@ void GameplayKeys::Update() {
         paused = !paused;
     }
     if (paused) return;
-    // Nitro only while the player drives: a dead or finished car has nothing to boost.
-    if (input.GetKeyDown("left shift") || input.GetKeyDown("n")) {
+    // Nitro from the keys, a game controller, the script's `input nitro` or a touch area: it
+    // burns while any of them holds it. Only while the player drives: a dead or finished car has
+    // nothing to boost.
+    bool wanted = input.GetControl("nitro") || input.GetKey("left shift") || input.GetKey("n");
+    if (wanted && !nitroHeld) {
+        nitroHeld = true;
         if (!GameManager::Instance().isFinished) gc.NitroDown();
+    } else if (!wanted && nitroHeld) {
+        nitroHeld = false;
+        gc.NitroUp();
     }
-    if (input.GetKeyUp("left shift") || input.GetKeyUp("n")) gc.NitroUp();
 }
 
 }  // namespace vorn

@@ -12,6 +12,7 @@ class GameplayKeys final : public Behaviour {
 public:
     Ref<Vorn_GameController> controller;
     bool paused = false;
+    bool nitroHeld = false;
 
     void Update() override;
 };

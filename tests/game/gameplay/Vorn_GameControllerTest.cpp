@@ -5,6 +5,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/time/Time.h"
 #include "game/gameplay/GameplayFixture.h"
+#include "game/gameplay/GameplayKeys.h"
 
 namespace vorn {
 namespace {
@@ -269,6 +270,35 @@ TEST_F(GameController, MusicOffSilencesTheLevelAndTheCar) {
     gc->DisableSounds(gc->activeCar.get());
     EXPECT_FALSE(s->enabled());
     AudioListener::SetVolume(1);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Nitro burns while any source holds it: a key, or the named control the script, a touch area
+// and a game controller set.
+TEST_F(GameController, NitroFollowsTheNitroControlAndTheNitroKeys) {
+    Play(2, 0, [](Gameplay_Level_Props&, int) {});
+    auto* keys = GameObject::Create("keys").AddComponent<GameplayKeys>();
+    keys->controller = gc;
+    Input& input = engine.input;
+    Frames(2);
+    ASSERT_FALSE(gc->isNitro);
+    input.SetControl("nitro", true);
+    Frames(2);
+    EXPECT_TRUE(gc->isNitro);
+    input.SetControl("nitro", false);
+    Frames(2);
+    EXPECT_FALSE(gc->isNitro);
+    input.SetKey("n", true);
+    Frames(2);
+    EXPECT_TRUE(gc->isNitro);
+    input.SetKey("n", false);
+    Frames(2);
+    EXPECT_FALSE(gc->isNitro);
 }
 
 }  // namespace
