@@ -128,6 +128,7 @@ TEST_F(WindowUi, KeysReachInputByNameAndDrive) {
     };
     key(SDLK_ESCAPE, true);
     key(SDLK_w, true);
+    key(SDLK_LSHIFT, true);
     key(SDLK_SPACE, true);
     Frame();
     EXPECT_TRUE(engine.input.GetKeyDown("escape"));
@@ -147,6 +148,7 @@ TEST_F(WindowUi, KeysReachInputByNameAndDrive) {
     system->Handle(lost);
     Frame();
     EXPECT_FALSE(engine.input.GetControl("nitro"));
+    EXPECT_FALSE(engine.input.GetKey("left shift"));
     EXPECT_FALSE(engine.input.GetKey("space"));
 }
 
