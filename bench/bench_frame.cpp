@@ -3,6 +3,8 @@
 // measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -67,21 +69,12 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Bare)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Frame)->Args({1000, 0})->Args({1000, 1000})->Args({10000, 1000});
 
-// Collects the per-iteration times so that ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vorn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Ratio {
         const char* frame;

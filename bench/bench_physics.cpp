@@ -4,6 +4,8 @@
 // Prints the ratio of the two, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -205,20 +207,12 @@ void BM_EngineStep(benchmark::State& state) {
 BENCHMARK(BM_BareBulletStep);
 BENCHMARK(BM_EngineStep);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vorn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Target: the engine's bookkeeping (changes taken up, helpers, exact wheel rays, contact
     // pairs, poses written back) may cost up to about twice the bare step.

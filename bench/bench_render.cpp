@@ -2,6 +2,8 @@
 // a baseline that draws the same triangles in one call with the same mesh shader and lighting.
 // Prints the frame's cost as a ratio to the baseline measured in the same run.
 #include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -112,20 +114,12 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vorn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Target: the whole frame (shadow pass, sky, outlines and blur pass, particles, UI) may cost a
     // few single-call draws of its triangles, not an order of magnitude more.
