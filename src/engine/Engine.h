@@ -47,7 +47,7 @@ public:
     virtual ~EngineSystem() = default;
     virtual void PollInput() {}
     virtual void FixedStep(double /*dt*/) {}  // after the FixedUpdate hooks of a step
-    virtual void AfterUpdate(double /*dt*/) {}  // after routines, before LateUpdate (tweens)
+    virtual void AfterUpdate(double /*dt*/) {}  // after routines and tweens, before LateUpdate
     virtual void Render() {}
     virtual void EndFrame() {}  // after destruction; the last thing in a frame
 };
