@@ -1,9 +1,32 @@
 #pragma once
+// How a level (a level scene or a level template) exposes itself to the gameplay scene. The
+// gameplay scene owns the controller, the player's vehicles, the chase camera, the intro
+// sequence (StartAnimation with its cameras) and the opponent templates; the level brings the
+// rest, found by name or by type once it is in place (the intro waits for the level and the
+// player's car):
+//   "AISpawnPoint0" .. "AISpawnPoint<n-1>"  transforms where the race opponents start, facing
+//                          their start direction; opponent template i goes to spawn point i
+//                          (counting stops at the first missing number). Race mode only.
+//   AIWaypointsContainer   one component in the level ("AIWaypointsContainer"), its waypoints in
+//                          driving order round a closed circuit; `target` for chasing cars.
+//   AIBrakeZone            components on trigger volumes before sharp turns.
+//   CameraAngleChanger     components on trigger volumes over jumps, with their pivot poses as
+//                          children; LevelPieces::CameraAngleZone builds one.
+//   "Finish"               the tagged finish trigger; its children are inactive until the
+//                          player's finish activates them; one of them carries FinishAnimation
+//                          with its display pose and cameras (LevelPieces::FinishSequence).
+//   "IntroCamera0" .. "IntroCamera3"  optional poses of the intro's cuts; without them the
+//                          intro places its cameras round the player's car.
+// The player's spawn point stays a Gameplay_Level_Props value. LevelPieces (LevelPieces.h)
+// builds each of these pieces the same way for test levels and content levels.
+//
 // Small levels laid with the track builder until the real level content arrives: every mode has
 // kCount of them, each carrying every tag the vehicle manager reacts to ("CheckPoint", "Nitro",
 // "SpiralEnter", "SpiralExit", "Finish", "DeadZone", "Hurdle"). The cars start at the origin
-// facing +z; the finish is kFinishZ ahead. GT and mega-ramp levels are scenes of their own at
-// build index 8 + i and 28 + i; the impossible and race modes instance a template.
+// facing +z; the finish is kFinishZ ahead, except in the race mode, where a closed circuit with
+// opponents, waypoints and brake zones brings them back over a finish line behind the start.
+// GT and mega-ramp levels are scenes of their own at build index 8 + i and 28 + i; the impossible
+// and race modes instance a template.
 #include <glm/glm.hpp>
 
 #include "engine/objects/ObjectTemplate.h"
