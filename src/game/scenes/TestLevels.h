@@ -44,8 +44,25 @@ inline constexpr float kFinishZ = 150;
 inline constexpr glm::vec3 kSpawn{0, 0.5f, 0};
 inline constexpr glm::vec3 kDeadZone{0, -15, 75};  // under the jump's gap
 
+// The race circuit: a closed loop of two long and two short straights joined by right-hand
+// turns, starting at kCircuitStartZ on the start straight through the origin. Opponents start
+// on a grid ahead of the player, the finish line lies behind the start, and a lap of the route
+// ends just before the line.
+inline constexpr int kRaceMode = 3;
+inline constexpr float kCircuitStartZ = -40;
+inline constexpr float kFinishLineZ = -25;
+inline constexpr float kStraight = 100;
+inline constexpr float kShortStraight = 60;
+inline constexpr float kFirstWaypointZ = 40;
+inline constexpr float kLastWaypointZ = -35;
+inline constexpr float kBrakeZoneSpeed = 45;  // km/h, before each turn
+inline constexpr int kOpponentSpawns = 3;
+inline constexpr glm::vec3 kOpponentGrid[kOpponentSpawns] = {{-3, 0.3f, 8}, {3, 0.3f, 14}, {-3, 0.3f, 20}};
+
 // Lays the track of level `index` of `mode` in the scene being built.
 GameObject& Lay(int mode, int index);
+// The race circuit of race level `index`, with its route, brake zones and opponent spawn points.
+GameObject& RaceCircuit(int index);
 ObjectTemplate Template(int mode, int index);
 // The designer values of the level (rewards, chances, timer); the spawn point is the scene's.
 Gameplay_Level_Props Props(int mode, int index);
