@@ -10,7 +10,10 @@
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/screens/Vorn_OfferWall.h"
+#include "engine/scenes/SceneLoader.h"
+#include "game/scenes/GameScenes.h"
 #include "support/AdsManagerFixture.h"
+#include "support/GameFixture.h"
 
 namespace vorn {
 namespace {
@@ -206,6 +209,33 @@ TEST_F(OfferWallInGameplay, AfterTheRewardedInterstitialDoubledTheCoinsOfferIsWi
     wall->rewardIndex = 0;
     wall->RewardedVideoCompleted();
     EXPECT_EQ(SaveData::Instance().Coins, 400);
+}
+
+// The gameplay scenes carry the wall: the coins offer on the level-complete panel, the revive
+// offer on the revive panel.
+class OfferWallScene : public test::GameFixture {};
+
+TEST_F(OfferWallScene, TheGameplayScenesPlaceBothOffersInTheirPanels) {
+    RegisterGameScenes(engine);
+    GameManager::Instance().Initialized = true;
+    GameManager::Instance().currentMode = 2;
+    SceneManager::LoadScene("MyGamePlayImpossible");
+    Frames(2);
+    auto* wall = FindObjectOfType<Vorn_OfferWall>();
+    auto* gc = FindObjectOfType<Vorn_GameController>();
+    ASSERT_TRUE(wall && gc);
+    ASSERT_EQ(wall->videosProperties.size(), 2u);
+    struct Want { RewardType type; const char* name; Ref<GameObject> panel; } want[] = {
+        {RewardType::coinsBoost, "Offer_0", gc->gameplay_UI.levelCompletePanel},
+        {RewardType::revivePlayer, "Offer_1", gc->gameplay_UI.revivePanel}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& offer = wall->videosProperties[i];
+        EXPECT_EQ(offer.rewardType, want[i].type);
+        ASSERT_TRUE(offer.AdVideoBtn);
+        EXPECT_EQ(offer.AdVideoBtn->gameObject().name, want[i].name);
+        ASSERT_TRUE(want[i].panel);
+        EXPECT_EQ(offer.AdVideoBtn->transform().parent(), &want[i].panel->transform());
+    }
 }
 
 }  // namespace
