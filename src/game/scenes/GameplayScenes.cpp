@@ -18,6 +18,7 @@
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/GameplayCameras.h"
+#include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/TestLevels.h"
 
@@ -217,6 +218,10 @@ void Build(int mode) {
                                   ui.gameCompleteCoins, ui.gameCompleteTotal, false);
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
                                ui.levelFailedCoins, ui.levelFailTotal, false);
+    // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
+    Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
+    OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, &ui.levelCompletePanel->transform(), "DOUBLE COINS",
+                               {260, 64}, {330, 100});
 
     ui.EnvironmentUnlockPanel = panel("EnvironmentUnlockPanel");
     Label("environmentText", &ui.EnvironmentUnlockPanel->transform(), "NEW ENVIRONMENT UNLOCKED", 44, {900, 80}, {0, 80});
@@ -225,11 +230,8 @@ void Build(int mode) {
 
     ui.revivePanel = panel("revivePanel");
     Label("reviveText", &ui.revivePanel->transform(), "WATCH A VIDEO TO CONTINUE?", 40, {900, 80}, {0, 80});
-    BoundButton("RevivePlayer", &ui.revivePanel->transform(), "REVIVE", [self] {
-        Vorn_AdsManager::ShowRewardedVideo([self] {
-            if (self) self->RevivePlayer();
-        });
-    }, {240, 64}, {-150, -60});
+    OfferWallObjects::AddOffer(offerWall, RewardType::revivePlayer, &ui.revivePanel->transform(), "REVIVE",
+                               {240, 64}, {-150, -60});
     BoundButton("ShowFinalPanels", &ui.revivePanel->transform(), "NO THANKS",
                 bind(&Vorn_GameController::ShowFinalPanels), {240, 64}, {150, -60});
 

@@ -2,8 +2,9 @@
 
 #include "engine/Engine.h"
 #include "game/scenes/Content.h"
+#include "game/scenes/OfferWallObjects.h"
+#include "game/scenes/PromotionObjects.h"
 #include "game/scenes/SceneUi.h"
-#include "engine/anim/Animator.h"
 #include "game/screens/DailyRewardWindow.h"
 #include "game/screens/Vorn_OfferWall.h"
 #include "game/screens/Vorn_MainMenu.h"
@@ -170,10 +171,10 @@ void BuildMainMenuScene() {
     BoundButton("HideRewardPanel", &rewardPanel.transform(), "OK", [window] { window->HideRewardPanel(); }, {160, 56}, {0, -120});
 
     // Offer wall: a rewarded video for 1000 coins.
-    auto* wall = GameObject::Create("Vorn_OfferWall").AddComponent<Vorn_OfferWall>();
-    Button* offer = BoundButton("Offer_0", m, "FREE 1000", [] {}, {200, 60}, {540, 40});
-    offer->gameObject().AddComponent<Animator>()->states = {"Idle", "NoVideoAnim"};
-    wall->videosProperties.push_back({RewardType::coinsBoost, {}, offer});
+    OfferWallObjects::AddOffer(OfferWallObjects::CreateWall(), RewardType::coinsBoost, m, "FREE 1000", {200, 60}, {540, 40});
+
+    // Cross-promotion of another developer's games, on the left of play.
+    PromotionObjects::Create(m, {-480, 10}, Developers::Quorvin, Promo::Banner);
 
     // Loading panel over everything.
     GameObject& loading = Panel("loadingPanel", root);
