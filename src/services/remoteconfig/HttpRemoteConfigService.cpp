@@ -187,6 +187,11 @@ bool HttpRemoteConfigService::GetBool(std::string_view key, bool defaultValue) c
     return BoolIn(config_, key, defaultValue);
 }
 
+bool HttpRemoteConfigService::WaitIdleFor(double seconds) {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->idle.wait_for(lock, Micros(seconds), [&] { return shared_->running == 0; });
+}
+
 void HttpRemoteConfigService::WaitIdle() {
     std::unique_lock lock(shared_->mutex);
     shared_->idle.wait(lock, [&] { return shared_->running == 0; });

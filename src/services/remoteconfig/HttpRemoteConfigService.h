@@ -56,6 +56,8 @@ public:
     // Blocks the caller until every fetch started so far has finished and posted its result.
     // Tests use it to line the worker up with the manual clock.
     void WaitIdle();
+    // The same, for at most `seconds` of real time; false when a fetch is still running then.
+    bool WaitIdleFor(double seconds);
 
 private:
     struct Shared;
