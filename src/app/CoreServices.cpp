@@ -1,6 +1,7 @@
 #include "app/CoreServices.h"
 
 #include "engine/Engine.h"
+#include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
 
 namespace vorn {
@@ -12,8 +13,9 @@ FileSettings CoreServices::ReadSettings(const std::string& dataFolder) {
     if (!PathExists(path)) return out;
     std::string reason;
     auto text = ReadFile(path, &reason, std::size_t{1} << 20);
-    auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!text || j.is_discarded() || !j.is_object()) {
+    std::optional<nlohmann::json> parsed = text ? BoundedJson::Parse(*text) : std::nullopt;
+    nlohmann::json j = parsed ? std::move(*parsed) : nlohmann::json();
+    if (!text || !parsed || !j.is_object()) {
         Log::warning("settings: " + (text ? path + " is not a JSON object" : reason) + "; it is ignored");
         return out;
     }

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "engine/input/Input.h"
+#include "engine/storage/BoundedJson.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 
@@ -166,8 +167,9 @@ const nlohmann::ordered_json* ScriptRunner::Lookup(const nlohmann::ordered_json&
 }
 
 bool ScriptRunner::Matches(const nlohmann::ordered_json& actual, const std::string& expected) {
-    nlohmann::ordered_json want = nlohmann::ordered_json::parse(expected, nullptr, false);
-    if (want.is_discarded()) want = expected;  // a bare word is a string
+    // A bare word (or anything that is not JSON within the depth limit) is a string.
+    auto parsed = BoundedJson::Parse<nlohmann::ordered_json>(expected);
+    nlohmann::ordered_json want = parsed ? std::move(*parsed) : nlohmann::ordered_json(expected);
     if (actual.is_number() && want.is_number()) {
         double a = actual.get<double>(), b = want.get<double>();
         return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b));

@@ -154,16 +154,50 @@ bool AppendFile(const std::string& path, std::string_view bytes, std::string* er
     return true;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes, int& err) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Hard-links the current target under the backup's name: no bytes are copied, and the backup
+// appears whole or not at all. A file system without hard links gets a copy written atomically.
+void KeepPrevious(const std::string& path, const std::string& backupPath) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    static unsigned counter = 0;
+    std::string temp = JoinPath(ParentFolder(backupPath), "." + BaseName(backupPath) + ".tmp." +
+                                                          std::to_string(::getpid()) + "." + std::to_string(++counter));
+    if (::link(path.c_str(), temp.c_str()) == 0) {
+        if (::rename(temp.c_str(), backupPath.c_str()) != 0) ::unlink(temp.c_str());
+        return;
+    }
+    if (errno == EEXIST) ::unlink(temp.c_str());
+    if (auto bytes = ReadFile(path)) WriteFileAtomic(backupPath, *bytes, nullptr);
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
+                     const std::string& backupPath) {
     if (path.empty() || path.back() == '/') {
         SetError(error, "cannot write a file named \"" + path + "\"");
         return false;
     }
     std::string folder = ParentFolder(path);
-    std::string tempName = ".";
-    tempName += BaseName(path);
-    tempName += ".tmp.XXXXXX";
-    std::string pattern = JoinPath(folder, tempName);
+    std::string pattern = JoinPath(folder, TemporaryPrefix(path) + "XXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
 
@@ -183,31 +217,40 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     struct stat st {};
     ::fchmod(fd, ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644);
 
-    std::FILE* out = ::fdopen(fd, "wb");
-    if (!out) {
-        int err = errno;
+    // Plain write(2), no stdio buffer: every refusal of the disk shows up here, with its errno.
+    int err = 0;
+    if (!WriteAll(fd, bytes, err)) {
         ::close(fd);
         return fail("cannot write " + temp + ": " + Reason(err));
     }
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-        int err = errno;
-        std::fclose(out);
-        return fail("cannot write " + temp + ": " + Reason(err));
-    }
-    if (std::fflush(out) != 0) {
-        int err = errno;
-        std::fclose(out);
-        return fail("cannot write " + temp + ": " + Reason(err));
-    }
-    if (::fsync(::fileno(out)) != 0) {
-        int err = errno;
-        std::fclose(out);
+    if (::fsync(fd) != 0) {
+        err = errno;
+        ::close(fd);
         return fail("cannot sync " + temp + ": " + Reason(err));
     }
-    if (std::fclose(out) != 0) return fail("cannot close " + temp + ": " + Reason(errno));
+    if (::close(fd) != 0) return fail("cannot close " + temp + ": " + Reason(errno));
+    // Only now, with the new bytes safe on disk, does the previous file become the backup.
+    if (!backupPath.empty()) KeepPrevious(path, backupPath);
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path + ": " + Reason(errno));
     SyncFolder(folder);
     return true;
+}
+
+std::string TemporaryPrefix(std::string_view path) { return "." + BaseName(path) + ".tmp."; }
+
+int RemoveStaleTemporaries(const std::string& path) {
+    std::string folder = ParentFolder(path);
+    // Both the file's own temporaries and those of its backup (".name.bak.tmp.").
+    std::string own = TemporaryPrefix(path);
+    std::string backup = TemporaryPrefix(std::string(path) + ".bak");
+    int removed = 0;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with(own) && !name.starts_with(backup)) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

@@ -31,8 +31,17 @@ bool CreateDirectories(const std::string& path, std::string* error = nullptr);
 bool MovePath(const std::string& from, const std::string& to, std::string* error = nullptr);
 
 // Replaces the file at path with bytes, atomically. On failure the temporary file is removed, the
-// old file (if any) is left as it was, and the reason goes to *error.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error);
+// old file (if any) is left as it was, and the reason goes to *error. With a backup path, the file
+// being replaced becomes the backup (atomically too) once the new bytes are safely on disk, so at
+// every moment the target holds the old or the new bytes and the backup the old or the older ones.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
+                     const std::string& backupPath = {});
+
+// The start of the names WriteFileAtomic gives its temporary files for path (".name.tmp.").
+std::string TemporaryPrefix(std::string_view path);
+// Removes temporary files a killed process left beside path (its own and its backup's). Call it
+// before the first write of a run; returns how many were removed.
+int RemoveStaleTemporaries(const std::string& path);
 
 // Appends bytes to the file, creating it (mode 0644) when missing: for records that only grow, such
 // as the analytics lines. Not atomic like WriteFileAtomic: a failed write may leave a partial last

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
 
 namespace vorn {
@@ -37,16 +38,10 @@ bool IsValidKey(std::string_view key) {
 }
 
 std::optional<std::map<std::string, int, std::less<>>> Parse(const std::string& text, std::string& reason) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        reason = "not valid JSON at byte " + std::to_string(e.byte);
-        return std::nullopt;
-    } catch (const json::exception&) {
-        reason = "not valid JSON";
-        return std::nullopt;
-    }
+    // A store is one flat object; anything nested deeper is refused before it is built.
+    auto parsed = BoundedJson::Parse(text, KeyValueStore::kMaxJsonDepth, &reason);
+    if (!parsed) return std::nullopt;
+    json doc = std::move(*parsed);
     if (!doc.is_object()) {
         reason = "not a JSON object";
         return std::nullopt;
@@ -91,34 +86,55 @@ bool KeyValueStore::Open(const std::string& path) {
 
 void KeyValueStore::Load() {
     loadedCleanly_ = true;
+    // A process killed half-way through a write leaves its temporary file behind.
+    RemoveStaleTemporaries(path_);
     if (!PathExists(path_)) return;
     std::string reason;
-    auto text = ReadFile(path_, &reason, kMaxFileBytes);
-    if (text) {
-        if (auto parsed = Parse(*text, reason)) {
+    if (auto parsed = ReadStore(path_, reason)) {
+        values_ = std::move(*parsed);
+        return;
+    }
+    loadedCleanly_ = false;
+    std::string aside = MoveAside();
+    std::string backup = BackupPath();
+    std::string backupReason = "there is none";
+    if (PathExists(backup)) {
+        if (auto parsed = ReadStore(backup, backupReason)) {
             values_ = std::move(*parsed);
+            log_.Warning("prefs: store file " + path_ + " is unusable (" + reason + "); " +
+                         (aside.empty() ? "it could not be moved aside" : "moved it to " + aside) +
+                         ", loaded the backup " + backup);
+            // The main file is good again at once, so the backup stays the previous good file.
+            if (!aside.empty()) Persist();
             return;
         }
     }
-    loadedCleanly_ = false;
-    MoveAside(reason);
+    std::string backupNote = backupReason == "there is none"
+                                 ? std::string()
+                                 : "; the backup " + backup + " is unusable too (" + backupReason + ")";
+    log_.Warning("prefs: store file " + path_ + " is unusable (" + reason + "); " +
+                 (aside.empty() ? "it could not be moved aside" : "moved it to " + aside) + backupNote +
+                 ", starting empty");
 }
 
-void KeyValueStore::MoveAside(const std::string& reason) {
+std::optional<std::map<std::string, int, std::less<>>> KeyValueStore::ReadStore(const std::string& path,
+                                                                              std::string& reason) {
+    auto text = ReadFile(path, &reason, kMaxFileBytes);
+    if (!text) return std::nullopt;
+    return Parse(*text, reason);
+}
+
+std::string KeyValueStore::MoveAside() {
     // Keep the bad file for a bug report instead of overwriting it with the next save.
     std::string moveError = "every name up to .corrupt." + std::to_string(kMaxAsideNumber) + " is taken";
     for (int n = 0; n <= kMaxAsideNumber; ++n) {
         std::string aside = path_ + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
         if (PathExists(aside)) continue;
-        if (MovePath(path_, aside, &moveError)) {
-            log_.Warning("prefs: store file " + path_ + " is unusable (" + reason + "); moved it to " + aside +
-                         ", starting empty");
-            return;
-        }
+        if (MovePath(path_, aside, &moveError)) return aside;
         break;
     }
-    log_.Warning("prefs: store file " + path_ + " is unusable (" + reason + ") and could not be moved aside (" +
-                 moveError + "); starting empty");
+    log_.Warning("prefs: could not move " + path_ + " aside: " + moveError);
+    return {};
 }
 
 bool KeyValueStore::Persist() {
@@ -134,7 +150,7 @@ bool KeyValueStore::Persist() {
     }
     if (failure.empty() && text.size() > kMaxFileBytes)
         failure = "the store would be larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    if (failure.empty() && !WriteFileAtomic(path_, text, &failure) && failure.empty()) failure = "unknown failure";
+    if (failure.empty() && !WriteFileAtomic(path_, text, &failure, BackupPath()) && failure.empty()) failure = "unknown failure";
     if (failure.empty()) {
         if (!lastFailure_.empty()) log_.Info("prefs: saved " + path_ + " again");
         lastFailure_.clear();

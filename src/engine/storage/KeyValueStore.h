@@ -5,14 +5,16 @@
 // rewrites the whole file atomically, so progress survives a crash or a killed process at any
 // moment. The file is a JSON object of integers. A file that cannot be used (unreadable, not JSON,
 // not an object, a value that is not an int, absurdly large) is moved aside next to it as
-// "<name>.corrupt" (or "<name>.corrupt.N" when taken) with a warning, and the store starts empty
-// rather than refusing to run. A failed write is logged as an error; the value stays in memory and
+// "<name>.corrupt" (or "<name>.corrupt.N" when taken) with a warning, and the store loads the
+// backup "<name>.bak" (the file as it was before the last write) when that one is usable, or
+// starts empty rather than refusing to run. Temporary files of a killed run are removed on Open. A failed write is logged as an error; the value stays in memory and
 // the next change (or Save) tries again.
 //
 // Owned by the Engine and used from the main thread only; game code reaches the running engine's
 // store through PlayerPrefs.
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +29,7 @@ public:
     // A store file beyond this is not a store file. Writes that would exceed it are refused, so
     // the store never writes a file it would refuse to read back.
     static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+    static constexpr int kMaxJsonDepth = 8;  // the file is one flat object
 
     explicit KeyValueStore(Log& log) : log_(log) {}
     KeyValueStore(const KeyValueStore&) = delete;
@@ -58,7 +61,11 @@ public:
 private:
     void Load();
     bool Persist();
-    void MoveAside(const std::string& reason);
+    std::string BackupPath() const { return path_ + ".bak"; }
+    // The name it was moved to, or empty when it could not be moved.
+    std::string MoveAside();
+    static std::optional<std::map<std::string, int, std::less<>>> ReadStore(const std::string& path,
+                                                                          std::string& reason);
 
     Log& log_;
     std::map<std::string, int, std::less<>> values_;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/log/Log.h"
+#include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/ads/NativeBanner.h"
@@ -151,8 +152,9 @@ std::optional<AdIdsContent> AdIdsContent::Load(const std::string& path, Log& log
 }
 
 std::optional<AdIdsContent> AdIdsContent::Parse(const std::string& text, const std::string& origin, Log& log) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    auto parsed = BoundedJson::Parse(text);
+    json root = parsed ? std::move(*parsed) : json();
+    if (!parsed || !root.is_object()) {
         log.Error("ad ids: " + origin + " is not a JSON object");
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/Engine.h"
+#include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
 #include "game/core/SaveData.h"
 
@@ -57,9 +58,27 @@ std::string UtcStamp() {
 
 // ---- load ------------------------------------------------------------------------------------
 
+bool Vorn_SaveLoad::ReadRecord(const std::string& path, SaveData& into, std::string& problem) {
+    auto text = ReadFile(path, &problem, kMaxFileBytes);
+    if (!text) return false;
+    std::string why;
+    auto parsed = BoundedJson::Parse<nlohmann::ordered_json>(*text, kMaxJsonDepth, &why);
+    if (!parsed) {
+        problem = "it is " + why;
+        return false;
+    }
+    // Applied to a copy so that a wrong value half-way leaves the record untouched.
+    SaveData next = into;
+    if (!next.Overwrite(*parsed, &problem)) return false;
+    into = std::move(next);
+    return true;
+}
+
 void Vorn_SaveLoad::LoadProgress() {
     const std::string& path = FilePath();
     if (NoFolder(path, warnedNoFolder_)) return;
+    // A run killed half-way through a save leaves its temporary file behind.
+    RemoveStaleTemporaries(path);
 
     if (!PathExists(path)) {
         Log::info("New Game Creation Successful --> " + path);
@@ -68,40 +87,62 @@ void Vorn_SaveLoad::LoadProgress() {
     }
 
     std::string problem;
-    auto text = ReadFile(path, &problem, kMaxFileBytes);
-    if (text) {
-        auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-        if (parsed.is_discarded()) {
-            problem = "it is not valid JSON";
-        } else {
-            // Applied to a copy so that a wrong value half-way leaves the live record untouched.
-            SaveData next = SaveData::Instance();
-            if (next.Overwrite(parsed, &problem)) {
-                SaveData::Instance() = std::move(next);
-                Log::info("Game Load Successful --> " + path);
-                return;
-            }
-        }
+    if (ReadRecord(path, SaveData::Instance(), problem)) {
+        Log::info("Game Load Successful --> " + path);
+        return;
     }
-    KeepAside(path, problem);
-}
+    std::string aside = KeepAside(path, problem);
 
-void Vorn_SaveLoad::KeepAside(const std::string& path, const std::string& problem) {
-    std::string stamp = UtcStamp();
-    std::string aside = path + ".corrupt-" + stamp;
-    for (int n = 1; PathExists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
-    std::string reason;
-    if (!MovePath(path, aside, &reason)) {
-        // Writing now would replace what the player had; keep the file and do not save this run.
-        saveRefused_ = true;
-        Log::error("The saved game " + path + " cannot be used (" + problem + ") and cannot be moved aside (" +
-                   reason + "); it is left as it is and this run is not saved");
+    // The file before the last save: what the player had one save ago beats a new game.
+    std::string backup = BackupPath();
+    std::string backupProblem;
+    if (PathExists(backup) && ReadRecord(backup, SaveData::Instance(), backupProblem)) {
+        Log::error("The saved game " + path + " cannot be used (" + problem + "); " +
+                   (aside.empty() ? "it is left as it is" : "it is kept as " + aside) + " and the backup " + backup +
+                   " is loaded instead");
+        Log::info("Game Load Successful --> " + backup);
+        if (!saveRefused_) SaveProgress();
+        return;
+    }
+    if (!backupProblem.empty()) {
+        // An unusable backup is kept for a bug report too; the next save would replace it.
+        std::string backupAside = UniqueAside(backup);
+        std::string reason;
+        if (MovePath(backup, backupAside, &reason))
+            Log::error("The backup " + backup + " cannot be used either (" + backupProblem + "); it is kept as " +
+                       backupAside);
+        else
+            Log::error("The backup " + backup + " cannot be used either (" + backupProblem + ")");
+    }
+    if (saveRefused_) {
+        Log::error("The saved game " + path + " cannot be used (" + problem + ") and cannot be moved aside; it is "
+                   "left as it is and this run is not saved");
         return;
     }
     Log::error("The saved game " + path + " cannot be used (" + problem + "); it is kept as " + aside +
                " and a new game starts");
     Log::info("New Game Creation Successful --> " + path);
     SaveProgress();
+}
+
+std::string Vorn_SaveLoad::UniqueAside(const std::string& path) {
+    std::string stamp = UtcStamp();
+    std::string aside = path + ".corrupt-" + stamp;
+    for (int n = 1; PathExists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    return aside;
+}
+
+std::string Vorn_SaveLoad::KeepAside(const std::string& path, const std::string& problem) {
+    std::string aside = UniqueAside(path);
+    std::string reason;
+    if (!MovePath(path, aside, &reason)) {
+        // Writing now would replace what the player had; keep the file and do not save this run.
+        saveRefused_ = true;
+        Log::error("The saved game " + path + " cannot be used (" + problem + ") and cannot be moved aside (" +
+                   reason + ")");
+        return {};
+    }
+    return aside;
 }
 
 // ---- save ------------------------------------------------------------------------------------
@@ -125,7 +166,7 @@ void Vorn_SaveLoad::SaveProgress() {
         return;
     }
     std::string reason;
-    if (!WriteFileAtomic(path, Serialise(live) + "\n", &reason))
+    if (!WriteFileAtomic(path, Serialise(live) + "\n", &reason, BackupPath()))
         Log::error("Saving the game failed (" + reason + "); " + path + " keeps the last saved game");
 }
 
@@ -133,9 +174,12 @@ void Vorn_SaveLoad::SaveProgress() {
 
 void Vorn_SaveLoad::DeleteProgress() {
     const std::string& path = FilePath();
-    if (path.empty() || !PathExists(path)) return;
+    if (path.empty()) return;
+    // A reset is a reset: the backup goes first, so an unreadable new file never brings back the
+    // progress the player threw away.
     std::string reason;
-    if (!DeleteFile(path, &reason)) Log::error("Deleting the saved game failed: " + reason);
+    if (!DeleteFile(BackupPath(), &reason)) Log::error("Deleting the saved game's backup failed: " + reason);
+    if (PathExists(path) && !DeleteFile(path, &reason)) Log::error("Deleting the saved game failed: " + reason);
 }
 
 // ---- digest ----------------------------------------------------------------------------------

@@ -7,10 +7,14 @@
 // temporary file in the same folder, flushed, renamed over the old one) with the SHA-256 digest
 // of a reduced copy of the record in hashOfSaveData. The digest is written but never checked.
 //
-// What a player had is never lost: a file that exists but cannot be read or parsed, or holds a
-// value of the wrong type, is moved aside as "SavedGame.json.corrupt-<UTC time>" and a fresh file
-// is written from the in-memory record; a failed write leaves the old file as it was. Every
-// failure is an error line in the log. Main thread only; nothing here throws.
+// What a player had is never lost: every save keeps the file it replaces as "SavedGame.json.bak".
+// A file that exists but cannot be read or parsed, is nested too deeply, or holds a value of the
+// wrong type, is moved aside as "SavedGame.json.corrupt-<UTC time>"; the backup is loaded in its
+// place when it is usable (a log line says so), otherwise a new game starts; either way a fresh
+// file is written from the in-memory record. A failed write leaves the old file as it was. A kill
+// at any moment leaves the file old or new, never torn; the temporary files of a killed run are
+// removed by the next load. Every failure is an error line in the log. Main thread only; nothing
+// here throws.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,12 +26,16 @@ class SaveData;
 class Vorn_SaveLoad {
 public:
     static constexpr std::string_view kFileName = "SavedGame.json";
+    static constexpr std::string_view kBackupSuffix = ".bak";
     static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;  // beyond this it is not a save
+    static constexpr int kMaxJsonDepth = 16;                            // a save is three levels deep
 
     // The data folder joined with "SavedGame.json"; empty when the run has no data folder. Kept
     // from the first use, and made again only when the running engine's data folder is another one.
     static inline std::string filePath;
     static const std::string& FilePath();
+    // filePath + ".bak": the file as it was before the last save.
+    static std::string BackupPath() { return FilePath().empty() ? std::string() : FilePath() + std::string(kBackupSuffix); }
 
     // Writes the live record (with a fresh digest) to the file.
     static void SaveProgress();
@@ -45,7 +53,11 @@ public:
     static void Reset();
 
 private:
-    static void KeepAside(const std::string& path, const std::string& problem);
+    // Applies the file at path over `into`; false (with the reason) when it cannot be used.
+    static bool ReadRecord(const std::string& path, SaveData& into, std::string& problem);
+    // Moves an unusable file aside; the new name, or empty (and saving refused) when it cannot be.
+    static std::string KeepAside(const std::string& path, const std::string& problem);
+    static std::string UniqueAside(const std::string& path);
     static inline std::string pathFolder_;  // the data folder filePath was made from
     static inline bool pathMade_ = false;
     static inline bool saveRefused_ = false;  // an unusable file could not be moved aside

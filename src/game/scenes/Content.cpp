@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/log/Log.h"
+#include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
 
 namespace vorn::Content {
@@ -20,9 +21,10 @@ std::optional<nlohmann::json> ReadJson(std::string_view relativePath) {
         Log::error("content: " + reason);
         return std::nullopt;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::error("content: " + path + " is not valid JSON");
+    std::string why;
+    auto j = BoundedJson::Parse(*text, BoundedJson::kDefaultMaxDepth, &why);
+    if (!j) {
+        Log::error("content: " + path + " is " + why);
         return std::nullopt;
     }
     return j;

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/log/Log.h"
+#include "engine/storage/BoundedJson.h"
 
 namespace vorn {
 
@@ -132,9 +133,8 @@ void HttpRemoteConfigService::Run(std::shared_ptr<Shared> shared, HttpAddress ad
                 failure = httplib::to_string(result.error());
             } else if (result->status != 200) {
                 failure = "the server answered " + std::to_string(result->status);
-            } else {
-                config = nlohmann::json::parse(body, nullptr, false);
-                if (config.is_discarded() || !config.is_object()) failure = "the answer is not a JSON object";
+            } else if (auto read = ReadAnswer(body, settings, &failure)) {
+                config = std::move(*read);
             }
         }
     }
@@ -155,15 +155,41 @@ void HttpRemoteConfigService::Run(std::shared_ptr<Shared> shared, HttpAddress ad
     shared->idle.notify_all();
 }
 
+std::optional<nlohmann::json> HttpRemoteConfigService::ReadAnswer(std::string_view body,
+                                                                  const HttpRemoteConfigSettings& settings,
+                                                                  std::string* failure) {
+    auto fail = [&](std::string why) {
+        if (failure) *failure = std::move(why);
+        return std::nullopt;
+    };
+    if (body.size() > settings.maxBodyBytes)
+        return fail("the answer is larger than " + std::to_string(settings.maxBodyBytes) + " bytes");
+    std::string why;
+    auto parsed = BoundedJson::Parse(body, settings.maxJsonDepth, &why);
+    if (!parsed) return fail("the answer is " + why);
+    if (!parsed->is_object()) return fail("the answer is not a JSON object");
+    return parsed;
+}
+
+bool HttpRemoteConfigService::BoolIn(const nlohmann::json& config, std::string_view key, bool defaultValue) {
+    if (!config.is_object()) return defaultValue;
+    auto it = config.find(key);
+    if (it == config.end() || !it->is_boolean()) return defaultValue;
+    return it->get<bool>();
+}
+
 void HttpRemoteConfigService::Apply(nlohmann::json config) {
     config_ = std::move(config);
     fetchCompleted.Invoke(ConfigResponse{ConfigRequestStatus::Success, ConfigOrigin::Remote});
 }
 
 bool HttpRemoteConfigService::GetBool(std::string_view key, bool defaultValue) const {
-    auto it = config_.find(key);
-    if (it == config_.end() || !it->is_boolean()) return defaultValue;
-    return it->get<bool>();
+    return BoolIn(config_, key, defaultValue);
+}
+
+bool HttpRemoteConfigService::WaitIdleFor(double seconds) {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->idle.wait_for(lock, Micros(seconds), [&] { return shared_->running == 0; });
 }
 
 void HttpRemoteConfigService::WaitIdle() {

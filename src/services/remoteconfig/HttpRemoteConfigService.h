@@ -4,7 +4,8 @@
 // Each fetch runs on a worker thread of its own, bounded by a time-out (to connect, for each read,
 // and for the whole answer) and by a size limit. Its result is posted to the engine's dispatcher,
 // so the configuration is replaced and fetchCompleted raised on the main thread. A fetch that
-// fails (no answer, a status other than 200, not a JSON object, too large) completes nothing and
+// fails (no answer, a status other than 200, not a JSON object, too large or too deeply nested)
+// completes nothing and
 // leaves one info line. Without an address, or offline, no fetch is made at all.
 //
 // Ownership: the composition root (or a test) owns the service and must keep it alive while the
@@ -12,6 +13,8 @@
 // joins their threads; results still waiting in the dispatcher are then dropped.
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,7 @@ struct HttpRemoteConfigSettings {
     bool offline = false;
     double timeoutSeconds = 5;
     std::size_t maxBodyBytes = 256 * 1024;
+    int maxJsonDepth = 16;  // switches are one flat object; deeper answers are refused unparsed
 };
 
 class HttpRemoteConfigService final : public RemoteConfigService {
@@ -42,9 +46,18 @@ public:
     const HttpRemoteConfigSettings& settings() const { return settings_; }
     int fetchesStarted() const { return started_; }
 
+    // The configuration in an answer's body, or empty (with the reason) when the body is too large,
+    // not JSON, nested past the limit or not an object. Pure: the fetch threads and the fuzzer use it.
+    static std::optional<nlohmann::json> ReadAnswer(std::string_view body, const HttpRemoteConfigSettings& settings,
+                                                    std::string* failure);
+    // The boolean under key in a configuration; defaultValue when it holds none or another type.
+    static bool BoolIn(const nlohmann::json& config, std::string_view key, bool defaultValue);
+
     // Blocks the caller until every fetch started so far has finished and posted its result.
     // Tests use it to line the worker up with the manual clock.
     void WaitIdle();
+    // The same, for at most `seconds` of real time; false when a fetch is still running then.
+    bool WaitIdleFor(double seconds);
 
 private:
     struct Shared;

@@ -98,7 +98,9 @@ TEST_F(KeyValueStoreTest, SurvivesTheProcessEndingAnyWay) {
         EXPECT_EQ(fresh.GetInt("UnlockedLevels"), 12);
         EXPECT_EQ(fresh.GetInt("Lowest"), INT_MIN);
         EXPECT_EQ(fresh.GetInt("Highest"), INT_MAX);
-        EXPECT_EQ(dir.Entries(), (std::set<std::string>{"prefs.json"}));
+        // Beside it only the backup of the write before the last one.
+        EXPECT_EQ(dir.Entries(), (std::set<std::string>{"prefs.json", "prefs.json.bak"}));
+        DeleteFile(path + ".bak");
     }
     EXPECT_TRUE(engine.log.lines().empty());
 }
