@@ -131,6 +131,7 @@ int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err)
             return 2;
         }
         if (status != 0) return status;
+        app.Frame();  // the picture shows what the script left
     }
 
     int w = 0, h = 0;
