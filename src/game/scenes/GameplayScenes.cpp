@@ -19,6 +19,8 @@
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/OfferWallObjects.h"
+#include "game/scenes/GameplayLook.h"
+#include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/TestLevels.h"
 
@@ -48,6 +50,8 @@ CarDesign Vehicle(int n) {
     CarDesign design;
     design.name = "PlayerVehicle" + std::to_string(n + 1);
     design.tag = "Player";
+    design.color = GameplayLook::VehicleColor(n);
+    design.engineSound = SceneSounds::Clip("engine_loop");
     switch (n) {
         case 0: break;  // the all-rounder
         case 1:  // light and quick
@@ -129,15 +133,7 @@ void Build(int mode) {
     gc->GameWinDelay = 2;
     gc->GameLooseDelay = 2;
     gc->SequenceID = mode == 3 ? PlaceholderName::OnComplete : PlaceholderName::Gameplay;
-    static const glm::vec3 kSkies[4][2] = {
-        {{0.35f, 0.6f, 0.95f}, {0.85f, 0.9f, 1.0f}}, {{0.9f, 0.55f, 0.3f}, {1.0f, 0.85f, 0.6f}},
-        {{0.05f, 0.07f, 0.18f}, {0.2f, 0.22f, 0.35f}}, {{0.55f, 0.6f, 0.65f}, {0.8f, 0.8f, 0.82f}}};
-    for (int i = 0; i < 4; ++i) {
-        auto sky = std::make_shared<Material>("Sky" + std::to_string(i + 1), "Skybox/Gradient");
-        sky->SetColor("_SkyTint", glm::vec4(kSkies[i][0], 1));
-        sky->SetColor("_GroundColor", glm::vec4(kSkies[i][1], 1));
-        gc->selectedSkies.push_back(sky);
-    }
+    gc->selectedSkies = GameplayLook::Skies();
     ModeProps levels;
     for (int i = 0; i < TestLevels::kCount; ++i) {
         Gameplay_Level_Props l = TestLevels::Props(mode, i);
@@ -257,6 +253,7 @@ void Build(int mode) {
 
     GameObject::Create("GameplayKeys").AddComponent<GameplayKeys>()->controller = self;
     GameplayCameras::Intro(*gc, chase, c, &sounds.transform());
+    GameplayLook::Dress(*gc);
 }
 
 SceneBuilder Builder(int mode) {
