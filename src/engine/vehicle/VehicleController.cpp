@@ -428,8 +428,19 @@ void VehicleController::BeforePhysicsStep(float dt) {
         float hold = handbrake * handbrakeTorque / r;
         float resist = rolling + (drive <= 0.01f ? std::max(0.0f, engineBraking) * weightPerWheel : 0);
         float brakeForce = service + hold + resist;
-        // Bullet drops the brake of a wheel that is driven: a braked wheel gets no drive.
-        float force = s.driven && service + hold <= 0 ? perWheel : 0;
+        // Bullet drops the brake of a wheel that is driven, so a wheel with both pedals gets their
+        // difference: the drive less the service brake while the drive is the stronger, else the
+        // brake less the drive. (Giving the braked wheel no drive at all would pin a car that
+        // brakes lightly while steering — as the computer drivers do — at the speed it starts to.)
+        float force = 0;
+        if (s.driven && perWheel != 0 && hold <= 0) {
+            float net = std::abs(perWheel) - service;
+            if (net > 0) {
+                force = std::copysign(net, perWheel);
+            } else {
+                brakeForce = -net + resist;
+            }
+        }
         setWheel(s, force, force != 0 ? 0 : brakeForce, s.steers ? lock : 0);
     }
 

@@ -212,6 +212,8 @@ void VehicleManager::FixedUpdate() {
 
 void VehicleManager::AddVelocity() {
     if (!_Rigid || inSpiral || _Colliders.size() < 4) return;
+    // Held at the start (the intro): the keys may already ask for nitro, the car stays put.
+    if (_VehicleController && !_VehicleController->canControl) return;
     glm::vec3 v = _Rigid->velocity();
     if (glm::length(v) >= _BoostValue) return;
     const float dt = static_cast<float>(Time::fixedDeltaTime());

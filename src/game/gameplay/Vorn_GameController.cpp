@@ -387,7 +387,12 @@ Routine Vorn_GameController::LevelFailedAction() {
     PlaySfx(soundProps.loseSFX);
     co_await WaitSeconds(GameLooseDelay);
     MyAdsManager* ads = AdsManager();
-    if (ads && ads->IsRewardedVideoesAvailable()) {
+    // A race lost at the finish is decided: a revive would bring back a car frozen in the finish
+    // sequence that can never cross the line again.
+    bool crossedFinish = false;
+    if (GameObject* car = activeCar.get())
+        if (auto* vm = car->GetComponent<VehicleManager>()) crossedFinish = vm->isFinished;
+    if (ads && !crossedFinish && ads->IsRewardedVideoesAvailable()) {
         isVideoAvailable = true;
         if (gameplay_UI.revivePanel)
             gameplay_UI.revivePanel->SetActive(true);

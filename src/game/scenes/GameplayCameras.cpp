@@ -11,6 +11,7 @@
 #include "game/gameplay/CamRotation.h"
 #include "game/gameplay/StartAnimation.h"
 #include "game/gameplay/Vorn_GameController.h"
+#include "game/scenes/ContentSounds.h"
 #include "game/scenes/IntroCue.h"
 #include "game/scenes/OpponentCars.h"
 #include "game/scenes/SceneUi.h"
@@ -18,7 +19,12 @@
 namespace vorn::GameplayCameras {
 
 ChaseCamera& ChaseRig(Transform* canvas) {
+    // The rig's parts are made here, not on its Awake, so that the intro can hold the camera.
     GameObject& rig = GameObject::Create("Main Camera");
+    GameObject& pivot = GameObject::Create("Pivot", &rig.transform());
+    GameObject& view = GameObject::Create("Camera", &pivot.transform());
+    view.tag = Camera::kMainCameraTag;
+    view.AddComponent<Camera>();
     auto* chase = rig.AddComponent<ChaseCamera>();
     GameObject& drag = SceneUi::Rect("mobileUIDrag", canvas);
     auto* area = drag.AddComponent<TouchDragArea>();
@@ -35,19 +41,28 @@ IntroCue& Intro(Vorn_GameController& gc, ChaseCamera& chase, Transform* canvas, 
     GameObject& go = GameObject::Create("StartAnimation");
     go.SetActive(false);
     auto* anim = go.AddComponent<StartAnimation>();
-    anim->_MainCam = chase.camera();
+    anim->_MainCam = chase.GetComponentInChildren<Camera>(true);
     for (int i = 0; i < 4; ++i) {
         GameObject& cam = GameObject::Create("IntroCam_" + std::to_string(i), &go.transform());
         cam.AddComponent<Camera>()->depth = 1;
         cam.SetActive(false);
         anim->_AnimCams.emplace_back(&cam);
     }
-    // Cue order: the sting, a whoosh after each cut, the count and the go.
-    static const char* kSounds[] = {"introSting", "cutWhoosh_0", "cutWhoosh_1", "cutWhoosh_2", "cutWhoosh_3",
-                                    "countBeep_3", "countBeep_2", "countBeep_1", "goBeep"};
-    for (const char* name : kSounds) {
-        auto* s = GameObject::Create(name, sounds).AddComponent<AudioSource>();
+    // Cue order: the sting, a swish after each cut, the count and the go. Outside the intro
+    // object, so that the hand-over does not cut the last one short.
+    struct Cue {
+        const char* name;
+        const char* clip;
+    };
+    static const Cue kSounds[] = {{"introSting", "nitro_start"},  {"cutSwish_0", "select"},
+                                  {"cutSwish_1", "select"},       {"cutSwish_2", "select"},
+                                  {"cutSwish_3", "select"},       {"countBeep_3", "countdown_beep"},
+                                  {"countBeep_2", "countdown_beep"}, {"countBeep_1", "countdown_beep"},
+                                  {"goBeep", "countdown_go"}};
+    for (const Cue& cue : kSounds) {
+        auto* s = GameObject::Create(cue.name, sounds).AddComponent<AudioSource>();
         s->playOnAwake = false;
+        s->clip = ContentSounds::Clip(cue.clip);
         anim->_Sounds.emplace_back(s);
     }
     for (int n = 0; n < OpponentCars::kCount; ++n) anim->aiPrefabs.push_back(OpponentCars::Template(n));

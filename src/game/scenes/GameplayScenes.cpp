@@ -175,6 +175,8 @@ void Build(int mode) {
     ui.levelTime = Label("levelTime", c, "00 : 00", 32, {240, 50}, {0, 320});
     ui.totalCoins = Label("totalCoins", c, "0", 32, {200, 50}, {520, 320});
     ui.voiceOverText = Label("voiceOverText", c, "", 48, {700, 80}, {0, 160});
+    // The camera-angle zones' voice-overs play from the caption.
+    ui.voiceOverText->gameObject().AddComponent<AudioSource>()->playOnAwake = false;
     ui.pauseBtn = &BoundButton("pauseBtn", c, "II", [self] {
         if (self) self->PauseGame();
     }, {80, 80}, {600, 240})->gameObject();

@@ -9,7 +9,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "game/gameplay/AICarController.h"
-#include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/EnforcedAntiRoll.h"
 #include "game/gameplay/RandomAICarColor.h"
 #include "game/gameplay/VehicleManager.h"
@@ -39,7 +38,6 @@ ObjectTemplate Template(int n) {
             {0.85f, 0.1f, 0.1f, 1}, {0.1f, 0.35f, 0.9f, 1}, {0.95f, 0.75f, 0.1f, 1},
             {0.1f, 0.7f, 0.3f, 1},  {0.6f, 0.2f, 0.8f, 1},  {0.9f, 0.9f, 0.9f, 1}};
         car.AddComponent<EnforcedAntiRoll>();
-        car.AddComponent<AngleAdjuster>();
         car.AddComponent<VehicleManager>()->vehicleType = VehicleType::AI;
         return &car;
     });

@@ -1,6 +1,6 @@
 #pragma once
 // The race opponents of the gameplay scenes: cars from the car builder driven by AICarController,
-// each with a random body colour, the anti-roll recovery, the ground alignment and a vehicle
+// each with a random body colour, the anti-roll recovery and a vehicle
 // manager of type AI. Their rays see only LevelPieces::kObstacleLayer.
 #include "engine/objects/ObjectTemplate.h"
 

@@ -18,12 +18,19 @@
 #include "game/gameplay/RandomActivate.h"
 #include "game/gameplay/TriggerAnimations.h"
 #include "game/presentation/MRS_Manager.h"
+#include "game/scenes/ContentSounds.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPieces.h"
 
 namespace vorn::TestLevels {
 
 namespace {
+
+// The voice-overs of the camera-angle zones, in caption order ("AMAZING!", "IMPRESSIVE!", "ROCK ON!").
+std::vector<std::shared_ptr<AudioClip>> VoiceOvers() {
+    return {ContentSounds::Clip("voice_amazing"), ContentSounds::Clip("voice_impressive"),
+            ContentSounds::Clip("voice_rock_on")};
+}
 
 GameObject& Prop(const std::string& name, Transform* parent, const glm::vec3& at, const glm::vec3& size,
                  const glm::vec4& color) {
@@ -106,7 +113,7 @@ GameObject& StuntTrack(int mode, int index) {
     track.Ramp(15, 3);
     // The jump: time slows and the camera swings while the car flies the gap.
     LevelPieces::CameraAngleZone(level, track.cursor() + track.forward() * 5.0f + glm::vec3(0, 1, 0), {12, 8, 10},
-                                 track.heading());
+                                 track.heading(), index == 1, VoiceOvers());
     track.Gap(10, 3);
     track.Straight(60);
     glm::vec3 end = track.cursor();
@@ -156,7 +163,7 @@ GameObject& RaceCircuit(int index) {
     track.Straight(30);
     track.Ramp(12, 1.2f);
     LevelPieces::CameraAngleZone(level, track.cursor() + track.forward() * 3.0f + glm::vec3(0, 1, 0), {12, 8, 8},
-                                 track.heading());
+                                 track.heading(), false, VoiceOvers());
     track.Gap(6, 1.2f);
     track.Straight(kStraight - 48);
     brakeBeforeTurn();

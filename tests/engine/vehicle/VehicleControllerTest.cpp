@@ -77,6 +77,36 @@ TEST_F(VehicleControllerTest, BrakesToRestAndStaysThere) {
     EXPECT_EQ(vc.direction, 1);  // an external driver chooses its direction itself
 }
 
+struct BothPedalsCase {
+    float brake;  // held with full throttle from 40 km/h, for 2 s
+    bool faster;
+};
+
+TEST_F(VehicleControllerTest, BothPedalsGiveTheDriveLessTheBrake) {
+    // A light brake (as a computer driver scrubs speed while steering) only takes a little off the
+    // drive; a full brake outweighs the engine and slows the car.
+    for (BothPedalsCase c : {BothPedalsCase{0.05f, true}, BothPedalsCase{1, false}}) {
+        SCOPED_TRACE(c.brake);
+        VehicleController& vc = Car();
+        Drive(10, [&] {
+            vc.throttleInput = vc.speed() < 40 ? 1.0f : 0.0f;
+            vc.brakeInput = 0;
+        });
+        const float start = vc.speed();
+        ASSERT_GT(start, 30);
+        Drive(2, [&] {
+            vc.throttleInput = 1;
+            vc.brakeInput = c.brake;
+        });
+        if (c.faster)
+            EXPECT_GT(vc.speed(), start + 10);
+        else
+            EXPECT_LT(vc.speed(), start - 10);
+        Destroy(&vc.gameObject());
+        Frame();
+    }
+}
+
 TEST_F(VehicleControllerTest, SteersToTheSideAsked) {
     struct Case {
         float steer;

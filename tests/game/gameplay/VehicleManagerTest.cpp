@@ -21,19 +21,22 @@ struct BoostCase {
     bool inSpiral;
     int wheels;
     float expected;  // forward speed after one boost step
+    bool held = false;  // can-control cleared, as during the intro
 };
 
 TEST_F(VehicleManagerTest, NitroPullsTowardFiftyAheadAndNeverAbove) {
     const float k = 2 * 0.02f;  // the share of the gap taken per step
     for (BoostCase c : {BoostCase{"from rest", 0, false, 4, 50 * k}, BoostCase{"near the top", 49, false, 4, 49 + k},
                         BoostCase{"at fifty", 50, false, 4, 50}, BoostCase{"above", 60, false, 4, 60},
-                        BoostCase{"in a spiral", 10, true, 4, 10}, BoostCase{"three wheels", 10, false, 3, 10}}) {
+                        BoostCase{"in a spiral", 10, true, 4, 10}, BoostCase{"three wheels", 10, false, 3, 10},
+                        BoostCase{"held at the start", 0, false, 4, 0, true}}) {
         SCOPED_TRACE(c.name);
         Play(2, 0);
         VehicleManager& vm = *Manager();
         ASSERT_EQ(vm._Colliders.size(), 4u);
         vm._Colliders.resize(c.wheels);
         vm.inSpiral = c.inSpiral;
+        vm._VehicleController->canControl = !c.held;
         Rigidbody& rb = *gc->activeCarRB;
         glm::vec3 fwd = vm.transform().forward();
         rb.SetVelocity(fwd * c.speedAhead);

@@ -1,0 +1,94 @@
+// A race lost at the finish offers no revive (the car is frozen in the finish sequence and could
+// never cross the line again), while a death with a rewarded video ready still does.
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/TrackBuilder.h"
+#include "engine/vehicle/CarBuilder.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/gameplay/VehicleManager.h"
+#include "game/gameplay/Vorn_GameController.h"
+#include "support/AdsManagerFixture.h"
+
+namespace vorn {
+namespace {
+
+class RaceFinishRevive : public test::AdsManagerFixture {
+protected:
+    void SetUp() override {
+        GameManager::instance = std::make_unique<GameManager>();
+        SaveData::instance = std::make_shared<SaveData>();
+        GameManager::Instance().Initialized = true;
+        sim().primary[AdFormat::AppOpen].fill = 0;
+        Create(3000);
+        RunStartUp();
+        Advance(1);
+    }
+    void TearDown() override {
+        AdsManagerFixture::TearDown();
+        GameManager::instance.reset();
+        SaveData::instance.reset();
+    }
+    Ref<GameObject> Panel(const char* name) {
+        GameObject& g = GameObject::Create(name);
+        g.SetActive(false);
+        return &g;
+    }
+    void Race() {
+        GameManager::Instance().currentMode = 3;
+        GameManager::Instance().selectedLevel = 0;
+        Build("MyGamePlayMultiPlayer", [&] {
+            TrackBuilder ground("Ground");
+            ground.Ground({0, 0, 0}, {200, 200});
+            gc = GameObject::Create("Vorn_GameController").AddComponent<Vorn_GameController>();
+            gc->gameplay_UI.levelFailPanel = Panel("levelFailPanel");
+            gc->gameplay_UI.revivePanel = Panel("revivePanel");
+            gc->GameLooseDelay = 0.5f;
+            Gameplay_Level_Props l;
+            l.survivalChances = 0;
+            gc->modeProps.push_back(ModeProps{{l}});
+            Gameplay_PlayerProps car;
+            CarDesign design;
+            design.tag = "Player";
+            car.player = ObjectTemplate("PlayerCar", [design] {
+                GameObject& g = CarBuilder::Build(design);
+                g.AddComponent<VehicleManager>()->vehicleType = VehicleType::Player;
+                return &g;
+            });
+            gc->playerProps.push_back(car);
+        });
+        Frames(2);
+    }
+    Collider& Zone(const char* tag) {
+        GameObject& g = GameObject::Create(tag);
+        g.tag = tag;
+        auto* box = g.AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        return *box;
+    }
+    Vorn_GameController* gc = nullptr;
+};
+
+struct ReviveCase {
+    const char* name;
+    const char* zone;
+    bool offered;
+};
+
+TEST_F(RaceFinishRevive, OnlyADeathIsOfferedARevive) {
+    for (ReviveCase c : {ReviveCase{"second over the line", "Finish", false},
+                         ReviveCase{"into a dead zone", "DeadZone", true}}) {
+        SCOPED_TRACE(c.name);
+        Race();
+        ASSERT_TRUE(manager->IsRewardedVideoesAvailable());
+        GameManager::Instance().playerRank = 1;  // an opponent finished first
+        gc->activeCar->GetComponent<VehicleManager>()->OnTriggerEnter(Zone(c.zone));
+        Advance(1);
+        EXPECT_EQ(gc->gameplay_UI.revivePanel->activeSelf(), c.offered);
+        EXPECT_EQ(gc->gameplay_UI.levelFailPanel->activeSelf(), !c.offered);
+    }
+}
+
+}  // namespace
+}  // namespace vorn
