@@ -204,8 +204,8 @@ void BM_EngineStep(benchmark::State& state) {
     state.counters["cars_on_wheels"] = grounded;
 }
 
-BENCHMARK(BM_BareBulletStep);
-BENCHMARK(BM_EngineStep);
+BENCHMARK(BM_BareBulletStep)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineStep)->Repetitions(5)->ReportAggregatesOnly(true);
 
 
 }  // namespace
@@ -216,14 +216,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Target: the engine's bookkeeping (changes taken up, helpers, exact wheel rays, contact
     // pairs, poses written back) may cost up to about twice the bare step.
-    constexpr double kTarget = 2.0;
-    auto e = reporter.ns.find("BM_EngineStep");
-    auto b = reporter.ns.find("BM_BareBulletStep");
-    if (e != reporter.ns.end() && b != reporter.ns.end() && b->second > 0) {
-        double ratio = e->second / b->second;
-        std::printf("\nratio to the bare Bullet step (target):\n  %-16s / %-18s %7.2f  (<= %.1f) %s\n", "BM_EngineStep",
-                    "BM_BareBulletStep", ratio, kTarget, ratio <= kTarget ? "ok" : "MISSED");
-    }
+    std::printf("\n");
+    vorn::bench::PrintFigure("physics step, 8 cars on a test track / bare Bullet step",
+                             reporter.CpuRatio("BM_EngineStep", "BM_BareBulletStep"), 2.0, true);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,9 @@
-// Cost of a rendered frame of the showcase track scene at 1280×720 on the offscreen driver, against
-// a baseline that draws the same triangles in one call with the same mesh shader and lighting.
-// Prints the frame's cost as a ratio to the baseline measured in the same run.
+// Cost of a rendered gameplay frame (the race: level, player and opponents, HUD) at 1280×720 on the
+// offscreen driver, against a baseline that draws the same triangles in one call with the same mesh
+// shader and lighting. Prints the frame's cost as a ratio to the baseline measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "RaceStage.h"
 #include "RatioReporter.h"
 #include <epoxy/gl.h>
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "app/ContentFolder.h"
-#include "app/ShowcaseScenes.h"
 #include "engine/Engine.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
@@ -27,11 +27,10 @@ using namespace vorn;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// One offscreen window and the showcase scene, shared by both benchmarks.
+// One offscreen window and the race, shared by both benchmarks.
 struct Stage {
-    ManualClock clock;
-    std::unique_ptr<Engine> engine;
     std::unique_ptr<Window> window;
+    std::unique_ptr<bench::Race> race;
     std::unique_ptr<WindowSystem> system;
     std::shared_ptr<Mesh> merged;
     std::size_t triangles = 0;
@@ -44,35 +43,36 @@ struct Stage {
         config.height = kHeight;
         window = Window::Open(config, &error);
         if (!window) return;
-        engine = std::make_unique<Engine>(clock);
-        engine->log.SetEcho(false);
-        system = std::make_unique<WindowSystem>(*engine, *window, FindContentFolder());
+        race = std::make_unique<bench::Race>();
+        if (!race->ok()) {
+            error = race->error;
+            return;
+        }
+        Engine& engine = race->engine();
+        system = std::make_unique<WindowSystem>(engine, *window, FindContentFolder());
         system->present = false;
         if (!system->Init(&error)) {
             system.reset();
             return;
         }
-        engine->scenes.LoadBuilt("Showcase", FindShowcaseScene("Showcase"));
-        // Warm up: particles under way, every mesh uploaded.
-        for (int i = 0; i < 30; ++i) {
-            clock.Advance(1.0 / 60);
-            engine->RunFrame();
-        }
+        // Warm up: the cars under way, every mesh uploaded.
+        race->Frames(30);
         // The baseline's triangles: every drawn mesh in world space, as one mesh.
         merged = std::make_shared<Mesh>("merged");
-        for (Renderer* r : engine->world.FindObjectsOfType<Renderer>()) {
+        for (Renderer* r : engine.world.FindObjectsOfType<Renderer>()) {
             auto* f = r->GetComponent<MeshFilter>();
             if (r->isActiveAndEnabled() && f && f->sharedMesh) merged->Append(*f->sharedMesh, r->transform().localToWorldMatrix());
         }
         triangles = merged->triangleCount();
     }
     ~Stage() {
-        if (engine) engine->Shutdown();
+        if (race && race->app) race->engine().Shutdown();
         system.reset();
-        engine.reset();
+        race.reset();
         window.reset();
     }
     bool ok() const { return system != nullptr; }
+    Engine& engine() { return race->engine(); }
 };
 
 std::unique_ptr<Stage> g_stage;  // made on first use; main lets it go before the program ends
@@ -103,7 +103,7 @@ void BM_Frame(benchmark::State& state) {
     }
     for (auto _ : state) {
         // Time stands still: the cost of drawing the frame, not of new simulation.
-        s.engine->RunFrame();
+        s.engine().RunFrame();
         glFinish();
     }
     const RenderStats& st = s.system->scene().stats();
@@ -111,8 +111,8 @@ void BM_Frame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(st.triangles);
 }
 
-BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 
 }  // namespace
@@ -121,20 +121,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     vorn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // Target: the whole frame (shadow pass, sky, outlines and blur pass, particles, UI) may cost a
-    // few single-call draws of its triangles, not an order of magnitude more.
-    constexpr double kTarget = 6.0;
-    auto find = [&](const std::string& prefix) {
-        for (auto& [name, t] : reporter.ns)
-            if (name.rfind(prefix, 0) == 0) return t;
-        return 0.0;
-    };
-    double frame = find("BM_Frame"), base = find("BM_Baseline");
-    if (frame > 0 && base > 0) {
-        double ratio = frame / base;
-        std::printf("\nratio of a frame to the one-call baseline: %.2f  (<= %.1f) %s\n", ratio, kTarget,
-                    ratio <= kTarget ? "ok" : "MISSED");
-    }
+    std::printf("\n");
+    vorn::bench::PrintFigure("gameplay frame at 1280x720 offscreen / its triangles in one call",
+                             reporter.Ratio("BM_Frame", "BM_Baseline"), 1.5, true);
     g_stage.reset();
     benchmark::Shutdown();
     return 0;

@@ -31,7 +31,8 @@ std::string UsageText() {
   --headless                   no window: the demo plays through the menus and one level
   --fast                       run on the manual clock as fast as the machine allows
   --script FILE|-              drive the game from a script file or standard input
-  --screenshot OUT.png         render offscreen and save a PNG (with --scene NAME, --after SECONDS)
+  --screenshot OUT.png         render offscreen and save a PNG (with --scene NAME, --after SECONDS;
+                               a --script runs on that scene before the picture is taken)
   --size WIDTHxHEIGHT          window or screenshot size (default 1280x720)
   --data-dir DIR               where saves, settings and the log live
   --memory-mb N                pretend the machine has N MB of memory
@@ -110,7 +111,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.script && !o.headless) o.headless = true;  // a script always runs without a window
+    // A script runs without a window, or drives the scene a screenshot is taken of.
+    if (o.script && !o.headless && !o.screenshot) o.headless = true;
     return r;
 }
 

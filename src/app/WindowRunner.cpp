@@ -3,10 +3,13 @@
 #include <stb/stb_image_write.h>
 
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <ostream>
 
 #include "app/App.h"
 #include "app/ContentFolder.h"
+#include "app/ScriptRunner.h"
 #include "app/ShowcaseScenes.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/window/Window.h"
@@ -115,6 +118,21 @@ int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err)
     // At least one frame; then as many 1/60 s frames as --after asks for.
     int frames = 1 + static_cast<int>(std::ceil(options.after / App::kFrame - 1e-6));
     for (int i = 0; i < frames && !app.quitRequested(); ++i) app.Frame();
+    // A script then sets the scene up (opens a panel, presses the throttle, waits).
+    if (options.script) {
+        ScriptRunner runner(app, out, err);
+        int status = 0;
+        if (*options.script == "-") {
+            status = runner.Run(std::cin);
+        } else if (std::ifstream file(*options.script); file) {
+            status = runner.Run(file);
+        } else {
+            err << "vornstunts: cannot read script " << *options.script << '\n';
+            return 2;
+        }
+        if (status != 0) return status;
+        app.Frame();  // the picture shows what the script left
+    }
 
     int w = 0, h = 0;
     auto pixels = system.ReadFrame(&w, &h);

@@ -98,7 +98,13 @@ void Engine::DrainDispatcher() {
 void Engine::RunFrame() {
     Engine* saved = g_current;
     g_current = this;
-    auto systems = systems_;
+    // A copy that keeps its memory, so a steady frame allocates nothing; a frame run from inside
+    // a frame makes its own.
+    std::vector<EngineSystem*> nested;
+    const bool outer = !inFrame_;
+    auto& systems = outer ? frameSystems_ : nested;
+    systems.assign(systems_.begin(), systems_.end());
+    inFrame_ = true;
 
     int steps = time.BeginFrame();
     for (auto* s : systems) s->PollInput();
@@ -129,6 +135,7 @@ void Engine::RunFrame() {
     world.FlushDestroys();
     scenes.RunPendingLoads();
     for (auto* s : systems) s->EndFrame();
+    if (outer) inFrame_ = false;
     g_current = saved;
 }
 

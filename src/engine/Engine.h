@@ -101,6 +101,8 @@ public:
 private:
     Engine* previous_ = nullptr;
     std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> frameSystems_;  // this frame's copy: systems may leave mid-frame
+    bool inFrame_ = false;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<VehicleSettings> vehicleSettings_;

@@ -317,25 +317,41 @@ void World::RunStarts() {
 }
 
 namespace {
-template <class Fn>
-void Walk(std::vector<Behaviour*>& list, Fn&& fn) {
+// Out of line: the frame passes keep only the call itself in their loop.
+[[gnu::noinline, gnu::cold]] void HookFailed(Log& log, Behaviour& b, const char* hookName, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        log.Error(std::string(hookName) + " of " + b.gameObject().name + " failed: " + e.what());
+    } catch (...) {
+        log.Error(std::string(hookName) + " of " + b.gameObject().name + " failed");
+    }
+}
+
+template <class Call>
+void Walk(Log& log, std::vector<Behaviour*>& list, const char* hookName, Call&& call) {
     // Index walk up to the size at the start: behaviours added meanwhile start next frame anyway.
     std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b->runs()) fn(*b);
+        if (!b->runs()) continue;
+        try {
+            call(*b);
+        } catch (...) {
+            HookFailed(log, *b, hookName, std::current_exception());
+        }
     }
 }
 }  // namespace
 
 void World::RunFixedUpdates() {
-    Walk(fixedList_, [&](Behaviour& b) { Invoke(b, &Behaviour::FixedUpdate, "FixedUpdate"); });
+    Walk(log_, fixedList_, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
 }
 void World::RunUpdates() {
-    Walk(updateList_, [&](Behaviour& b) { Invoke(b, &Behaviour::Update, "Update"); });
+    Walk(log_, updateList_, "Update", [](Behaviour& b) { b.Update(); });
 }
 void World::RunLateUpdates() {
-    Walk(lateList_, [&](Behaviour& b) { Invoke(b, &Behaviour::LateUpdate, "LateUpdate"); });
+    Walk(log_, lateList_, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
 }
 
 // ---- destruction ----------------------------------------------------------------------------

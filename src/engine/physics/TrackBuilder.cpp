@@ -41,6 +41,24 @@ void TrackBuilder::Line(const glm::vec3& from, const glm::vec3& to) {
     for (int i = 1; i <= n; ++i) line_.push_back(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
 }
 
+void TrackBuilder::Dress(GameObject& piece, const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals) {
+    if (!withArt || points.size() < 2) return;
+    art.road.thickness = thickness;
+    std::vector<TrackSample> samples;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) artDistance_ += glm::distance(points[i - 1], points[i]);
+        TrackSample s;
+        s.position = points[i];
+        glm::vec3 f = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
+        s.forward = glm::length(f) > 1e-6f ? glm::normalize(f) : glm::vec3(0, 0, 1);
+        s.up = normals[i];
+        s.width = width;
+        s.distance = artDistance_;
+        samples.push_back(s);
+    }
+    art.Road(piece, samples);
+}
+
 GameObject& TrackBuilder::Piece(const std::string& kind) {
     GameObject& o = GameObject::Create(kind + "_" + std::to_string(count_++), &root_->transform());
     o.layer = layer_;
@@ -53,6 +71,15 @@ GameObject& TrackBuilder::Straight(float length) {
     glm::vec3 f = forward();
     o.transform().SetPositionAndRotation(cursor_ + f * (length * 0.5f) - glm::vec3(0, thickness * 0.5f, 0), Yaw(heading_));
     o.AddComponent<BoxCollider>()->size = {width, thickness, length};
+    if (withArt) {
+        std::vector<glm::vec3> points, normals;
+        int n = std::max(1, static_cast<int>(std::ceil(length / 2)));
+        for (int i = 0; i <= n; ++i) {
+            points.push_back(cursor_ + f * (length * static_cast<float>(i) / static_cast<float>(n)));
+            normals.emplace_back(0, 1, 0);
+        }
+        Dress(o, points, normals);
+    }
     Line(cursor_, cursor_ + f * length);
     cursor_ += f * length;
     return o;
@@ -68,6 +95,15 @@ GameObject& TrackBuilder::Ramp(float length, float rise) {
     glm::vec3 normal = rot * glm::vec3(0, 1, 0);
     o.transform().SetPositionAndRotation((start + end) * 0.5f - normal * (thickness * 0.5f), rot);
     o.AddComponent<BoxCollider>()->size = {width, thickness, slope};
+    if (withArt) {
+        std::vector<glm::vec3> points, normals;
+        int n = std::max(1, static_cast<int>(std::ceil(slope / 2)));
+        for (int i = 0; i <= n; ++i) {
+            points.push_back(start + (end - start) * (static_cast<float>(i) / static_cast<float>(n)));
+            normals.push_back(normal);
+        }
+        Dress(o, points, normals);
+    }
     Line(start, end);
     cursor_ = end;
     return o;
@@ -75,6 +111,7 @@ GameObject& TrackBuilder::Ramp(float length, float rise) {
 
 TrackBuilder& TrackBuilder::Gap(float length, float drop) {
     cursor_ += forward() * length - glm::vec3(0, drop, 0);
+    artDistance_ += length;
     return *this;
 }
 
@@ -102,6 +139,17 @@ GameObject& TrackBuilder::Turn(float radius, float angleDegrees, int segments) {
         mesh->AddQuad(l0 + down, r0 + down, r1 + down, l1 + down);  // underside
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
+    if (withArt) {
+        // Finer than the collider, so the curb blocks keep their length round the bend.
+        float arc = glm::radians(std::abs(angleDegrees)) * r;
+        int k = std::max(n, static_cast<int>(std::ceil(arc / 2)));
+        std::vector<glm::vec3> points, normals;
+        for (int i = 0; i <= k; ++i) {
+            points.push_back(edge(std::abs(angleDegrees) * static_cast<float>(i) / static_cast<float>(k), 0));
+            normals.emplace_back(0, 1, 0);
+        }
+        Dress(o, points, normals);
+    }
     for (int i = 1; i <= n; ++i) Line(edge(std::abs(angleDegrees) * static_cast<float>(i - 1) / static_cast<float>(n), 0),
                                       edge(std::abs(angleDegrees) * static_cast<float>(i) / static_cast<float>(n), 0));
     cursor_ = edge(std::abs(angleDegrees), 0);
@@ -152,6 +200,7 @@ GameObject& TrackBuilder::Loop(float radius, float lateralShift, float drop, int
         mesh->AddQuad(p0 - side * half + d0, p0 + side * half + d0, p1 + side * half + d1, p1 - side * half + d1);  // outside
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
+    Dress(o, centre, normal);
     for (std::size_t i = 1; i < centre.size(); ++i) Line(centre[i - 1], centre[i]);
     cursor_ = centre.back();
     cursor_.y = centre.front().y - drop;
@@ -166,6 +215,7 @@ GameObject& TrackBuilder::Ground(const glm::vec3& center, const glm::vec2& size)
     GameObject& o = Piece("Ground");
     o.transform().SetPosition(center - glm::vec3(0, thickness * 0.5f, 0));
     o.AddComponent<BoxCollider>()->size = {size.x, thickness, size.y};
+    if (withArt) art.Ground(o, {size.x, thickness, size.y});
     return o;
 }
 
@@ -174,6 +224,7 @@ GameObject& TrackBuilder::Block(const glm::vec3& center, const glm::vec3& size, 
     o.tag = tag;
     o.transform().SetPositionAndRotation(center, Yaw(headingDegrees));
     o.AddComponent<BoxCollider>()->size = size;
+    if (withArt) art.Block(o, size, tag);
     return o;
 }
 
@@ -188,6 +239,7 @@ GameObject& TrackBuilder::Wall(const glm::vec3& from, const glm::vec3& to, float
     glm::vec3 mid = (from + to) * 0.5f;
     o.transform().SetPositionAndRotation(mid + glm::vec3(0, height * 0.5f, 0), Yaw(heading));
     o.AddComponent<BoxCollider>()->size = {wallThickness, height, std::max(len, 0.01f)};
+    if (withArt) art.Wall(o, {wallThickness, height, std::max(len, 0.01f)});
     return o;
 }
 
@@ -200,6 +252,7 @@ GameObject& TrackBuilder::TriggerBox(const glm::vec3& center, const glm::vec3& s
     auto* c = o.AddComponent<BoxCollider>();
     c->size = size;
     c->isTrigger = true;
+    if (withArt) art.Zone(o, size, tag);
     return o;
 }
 

@@ -7,11 +7,15 @@
 //
 // The cursor sits on the road surface at the centre line. Straights and ramps are boxes (thick
 // slabs); turns and loops are triangle meshes whose driving side faces up / inward.
+//
+// Each piece also gets its look from `art` (road with curbs, gates, pickups, the finish arch; see
+// TrackArt) unless `withArt` is off, as physics-only users may want.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/physics/Layers.h"
+#include "engine/physics/TrackArt.h"
 
 namespace vorn {
 
@@ -25,6 +29,8 @@ public:
     float width = 10;
     float thickness = 1;
     std::string roadTag = "Untagged";
+    bool withArt = true;
+    TrackArt art;
 
     GameObject& root() const { return *root_; }
     glm::vec3 cursor() const { return cursor_; }
@@ -65,6 +71,8 @@ public:
 private:
     GameObject& Piece(const std::string& kind);
     void Line(const glm::vec3& from, const glm::vec3& to);  // points from (exclusive) to `to`
+    // The road's look along world points with their surface normals, in driving order.
+    void Dress(GameObject& piece, const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals);
 
     GameObject* root_;
     int layer_;
@@ -72,6 +80,7 @@ private:
     glm::vec3 cursor_{0};
     float heading_ = 0;
     std::vector<glm::vec3> line_;
+    float artDistance_ = 0;  // along the road, for the curb blocks and dashes
 };
 
 }  // namespace vorn

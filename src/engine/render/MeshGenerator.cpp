@@ -200,13 +200,15 @@ std::shared_ptr<Mesh> MeshGenerator::Plane(float width, float length, const glm:
 
 // ---- road strips ------------------------------------------------------------------------------
 
-std::shared_ptr<Mesh> MeshGenerator::TrackStrip(const TrackPath& path, const TrackStripStyle& style) {
-    auto mesh = Made("Track");
-    Builder b{*mesh};
+namespace {
+
+// One strip of road: curbs, asphalt and dashes on top, sides, underside and end caps.
+void AddRoad(Mesh& mesh, const std::vector<TrackSample>& strip, const TrackStripStyle& style) {
+    Builder b{mesh};
     const float T = std::max(0.05f, style.thickness), hC = std::max(0.0f, style.curbHeight);
     const float rail = std::max(0.0f, style.railHeight), railW = 0.35f;
-
-    for (const auto& strip : path.Strips()) {
+    if (strip.size() < 2) return;
+    {
         for (std::size_t i = 0; i + 1 < strip.size(); ++i) {
             const TrackSample& s0 = strip[i];
             const TrackSample& s1 = strip[i + 1];
@@ -270,6 +272,19 @@ std::shared_ptr<Mesh> MeshGenerator::TrackStrip(const TrackPath& path, const Tra
             b.Quad(P(-W / 2, -T), P(W / 2, -T), P(W / 2, top > 0 ? hC : 0), P(-W / 2, top > 0 ? hC : 0), n, style.side);
         }
     }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshGenerator::TrackStrip(const TrackPath& path, const TrackStripStyle& style) {
+    auto mesh = Made("Track");
+    for (const auto& strip : path.Strips()) AddRoad(*mesh, strip, style);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> MeshGenerator::RoadStrip(const std::vector<TrackSample>& samples, const TrackStripStyle& style) {
+    auto mesh = Made("Road");
+    if (samples.size() >= 2) AddRoad(*mesh, samples, style);
     return mesh;
 }
 

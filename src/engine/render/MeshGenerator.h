@@ -8,6 +8,7 @@
 // or broken mesh.
 #include <glm/glm.hpp>
 #include <memory>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/TrackPath.h"
@@ -54,6 +55,9 @@ public:
     // Road geometry for every strip of the path, in the path's coordinates. Texture coordinates run
     // 0..1 across the road and one unit per road width along it.
     static std::shared_ptr<Mesh> TrackStrip(const TrackPath& path, const TrackStripStyle& style = {});
+    // The same road along samples laid by someone else (the physics track builder), in their
+    // coordinates; fewer than two samples make an empty mesh.
+    static std::shared_ptr<Mesh> RoadStrip(const std::vector<TrackSample>& samples, const TrackStripStyle& style = {});
 };
 
 }  // namespace vorn

@@ -219,7 +219,8 @@ struct SceneRenderer::Impl {
                 if (!sun) sun = l;
                 continue;
             }
-            if (light.lightCount >= kMaxLights) continue;
+            // Lights that are off (lamps of cars not driving) leave their slot to those that shine.
+            if (light.lightCount >= kMaxLights || l->intensity <= 0) continue;
             int i = light.lightCount++;
             const Transform& t = l->transform();
             light.lightPos[i] = glm::vec4(t.position(), std::max(0.01f, l->range));

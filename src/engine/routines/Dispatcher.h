@@ -22,6 +22,11 @@ public:
     // next drain, so a callback that posts again cannot starve the frame.
     // A callback that throws is reported to onError and the rest still run.
     std::size_t Drain(const std::function<void(const std::string&)>& onError = {}) {
+        // An empty queue is the usual frame: no batch is made (a deque allocates even when empty).
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) return 0;
+        }
         std::deque<std::function<void()>> batch;
         {
             std::lock_guard lock(mutex_);

@@ -42,6 +42,7 @@ std::uint64_t Scheduler::StartChild(RoutineState& parent, Routine routine) {
 void Scheduler::Resume(RoutineState& st) {
     st.running = true;
     st.wait = WaitState{};
+    ++st.waitGeneration;
     st.handle.resume();
     st.running = false;
     if (st.handle.done() || st.stopRequested) Finish(st.id);
@@ -68,6 +69,7 @@ void Scheduler::Finish(std::uint64_t id) {
 }
 
 void Scheduler::Sweep() {
+    if (graveyard_.empty()) return;  // nothing finished: no walk over the live ones
     order_.erase(std::remove_if(order_.begin(), order_.end(), [](RoutineState* s) { return s->done; }), order_.end());
     graveyard_.clear();
 }
@@ -113,6 +115,37 @@ void Scheduler::BeginWait(RoutineState& st, WaitState wait) {
     if (wait.kind == WaitKind::RealSeconds) wait.start = time_.FrameRealtime();
     if (wait.kind == WaitKind::EndOfFrame) wait.step = endPasses_;
     st.wait = std::move(wait);
+    ++st.waitGeneration;
+    Enqueue(st);
+}
+
+namespace {
+// Heap order: the soonest due on top.
+bool LaterDue(const auto& a, const auto& b) { return a.due > b.due; }
+}  // namespace
+
+void Scheduler::Enqueue(RoutineState& st) {
+    Ticket t{st.id, st.waitGeneration};
+    auto timer = [&](std::vector<Timer>& heap) {
+        heap.push_back({st.wait.start + st.wait.length, t});
+        std::push_heap(heap.begin(), heap.end(), LaterDue<Timer, Timer>);
+    };
+    switch (st.wait.kind) {
+        case WaitKind::None: break;
+        case WaitKind::ScaledSeconds: timer(scaledTimers_); break;
+        case WaitKind::RealSeconds: timer(realTimers_); break;
+        case WaitKind::FixedStep: fixedWaits_.push_back(t); break;
+        case WaitKind::EndOfFrame: endWaits_.push_back(t); break;
+        case WaitKind::Frame:
+        case WaitKind::Until:
+        case WaitKind::Routine:
+        case WaitKind::Operation: polled_.push_back(t); break;
+    }
+}
+
+RoutineState* Scheduler::Valid(const Ticket& t) const {
+    RoutineState* st = Find(t.id);
+    return st && !st->done && st->waitGeneration == t.generation ? st : nullptr;
 }
 
 void Scheduler::AddWaiter(std::uint64_t awaited, std::uint64_t waiter) {
@@ -139,34 +172,78 @@ bool Scheduler::Ready(const RoutineState& st) const {
     return false;
 }
 
-void Scheduler::RunPass(bool (*accepts)(WaitKind)) {
-    ++passDepth_;
-    std::vector<RoutineState*> snapshot = order_;
-    for (RoutineState* st : snapshot) {
-        if (st->done || st->running || st->stopRequested || !accepts(st->wait.kind)) continue;
+void Scheduler::TakeList(std::vector<Ticket>& list, std::vector<Candidate>& out) {
+    // Waits begun while the pass runs go to the emptied list, for a later pass.
+    std::vector<Ticket> local;
+    std::vector<Ticket>& taken = passDepth_ == 1 ? taken_ : local;
+    taken.clear();
+    taken.swap(list);
+    for (const Ticket& t : taken)
+        if (RoutineState* st = Valid(t)) out.push_back({st, t.generation});
+    taken.clear();
+}
+
+void Scheduler::TakeDue(std::vector<Timer>& heap, double now, std::vector<Candidate>& out) {
+    // The margin is wider than Ready's tolerance: Ready has the last word, early ones go back.
+    while (!heap.empty() && heap.front().due <= now + 1e-6) {
+        std::pop_heap(heap.begin(), heap.end(), LaterDue<Timer, Timer>);
+        Ticket t = heap.back().ticket;
+        heap.pop_back();
+        if (RoutineState* st = Valid(t)) out.push_back({st, t.generation});
+    }
+}
+
+void Scheduler::RunCandidates(std::vector<Candidate>& candidates) {
+    // Start order, as a walk over every routine would resume them.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.state->id < b.state->id; });
+    for (const Candidate& c : candidates) {
+        RoutineState* st = c.state;  // kept alive by the graveyard until the pass ends
+        if (st->done || st->running || st->stopRequested || st->waitGeneration != c.generation) continue;
         if (st->owner && (!st->ownerLife || !st->ownerLife->alive)) {
             Finish(st->id);
             continue;
         }
-        if (Ready(*st)) Resume(*st);
+        if (Ready(*st))
+            Resume(*st);
+        else
+            Enqueue(*st);  // not yet: back in its queue with the same ticket
     }
-    if (--passDepth_ == 0) Sweep();
 }
 
 void Scheduler::RunFramePass() {
-    RunPass([](WaitKind k) {
-        return k == WaitKind::Frame || k == WaitKind::ScaledSeconds || k == WaitKind::RealSeconds ||
-               k == WaitKind::Until || k == WaitKind::Operation || k == WaitKind::Routine;
-    });
+    ++passDepth_;
+    std::vector<Candidate> local;
+    std::vector<Candidate>& c = passDepth_ == 1 ? candidates_ : local;
+    c.clear();
+    TakeList(polled_, c);
+    TakeDue(scaledTimers_, time_.FrameScaledTime(), c);
+    TakeDue(realTimers_, time_.FrameRealtime(), c);
+    RunCandidates(c);
+    c.clear();
+    if (--passDepth_ == 0) Sweep();
 }
 
 void Scheduler::RunFixedStepPass() {
-    RunPass([](WaitKind k) { return k == WaitKind::FixedStep; });
+    ++passDepth_;
+    std::vector<Candidate> local;
+    std::vector<Candidate>& c = passDepth_ == 1 ? candidates_ : local;
+    c.clear();
+    TakeList(fixedWaits_, c);
+    RunCandidates(c);
+    c.clear();
+    if (--passDepth_ == 0) Sweep();
 }
 
 void Scheduler::RunEndOfFramePass() {
     ++endPasses_;
-    RunPass([](WaitKind k) { return k == WaitKind::EndOfFrame; });
+    ++passDepth_;
+    std::vector<Candidate> local;
+    std::vector<Candidate>& c = passDepth_ == 1 ? candidates_ : local;
+    c.clear();
+    TakeList(endWaits_, c);
+    RunCandidates(c);
+    c.clear();
+    if (--passDepth_ == 0) Sweep();
 }
 
 std::vector<RoutineInfo> Scheduler::Live() const {

@@ -7,8 +7,16 @@
 //     Body                 BoxCollider
 //     FrontLeftWheel ...   WheelCollider, with a "Model" child
 //     HeadLightLeft ...    VehicleLight
+//     EngineSound          AudioSource, EngineSound (when the design names an engine clip)
+//
+// With `withArt` the parts also draw: a body in the design's colour with a glass cabin, bumpers
+// and a spoiler; wheels that turn and steer with the physics (their "Model"); lamp lenses that
+// glow with their lights.
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
+
+#include "engine/audio/AudioClip.h"
 
 #include "engine/objects/ObjectTemplate.h"
 
@@ -35,6 +43,9 @@ struct CarDesign {
     float maxspeed = 200;        // km/h
     bool lights = true;
     bool externalController = false;
+    bool withArt = true;
+    glm::vec4 color{0.9f, 0.14f, 0.1f, 1};  // the body's paint
+    std::shared_ptr<AudioClip> engineSound;  // a loop whose pitch follows speed; none: silent
 };
 
 class CarBuilder {

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleSettings.h"
 
@@ -47,6 +48,12 @@ void VehicleLight::Update() {
     float dt = static_cast<float>(e.time.DeltaTime());
     float t = inertia > 0 ? std::clamp(dt / inertia, 0.0f, 1.0f) : 1.0f;
     l->intensity += (target - l->intensity) * t;
+    // A lamp lens on the same object glows with the light: dim when off, bright when lit.
+    if (auto* lens = GetComponent<MeshRenderer>(); lens && !lens->materials.empty()) {
+        float top = lightType == VehicleLightType::HeadLight ? frontLightIntensity : backLightIntensity;
+        float k = top > 0 ? std::clamp(l->intensity / top, 0.0f, 1.0f) : 0.0f;
+        if (auto m = lens->material()) m->SetColor("_EmissionColor", glm::vec4(glm::vec3(m->color) * (0.3f + 1.2f * k), 1));
+    }
 }
 
 }  // namespace vorn

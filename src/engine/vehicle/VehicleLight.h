@@ -4,7 +4,8 @@
 // A head light shines at frontLightIntensity while the vehicle's low-beam head lights are on. A
 // brake light glows at backLightIntensity while braking, and at tailLightFraction of it when
 // the head lights are on. A reverse light shines at backLightIntensity while reversing. Changes
-// ease in over `inertia` seconds. The light stands still while the vehicles are halted.
+// ease in over `inertia` seconds. The light stands still while the vehicles are halted. A lamp
+// lens (a MeshRenderer on the same object) glows brighter as its light comes on.
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/Ref.h"
 

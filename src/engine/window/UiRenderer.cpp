@@ -164,6 +164,132 @@ Poly RadialFan(glm::vec2 c, float a0, float sweep) {
 
 // ---- shapes -----------------------------------------------------------------------------------
 
+// A quad with a colour per corner (top left, top right, bottom right, bottom left).
+void GradientQuad(ImDrawList* dl, const Frame& f, ImU32 tl, ImU32 tr, ImU32 br, ImU32 bl) {
+    ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    dl->PrimReserve(6, 4);
+    auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+    dl->PrimWriteVtx(f.P(0, 0), white, tl);
+    dl->PrimWriteVtx(f.P(1, 0), white, tr);
+    dl->PrimWriteVtx(f.P(1, 1), white, br);
+    dl->PrimWriteVtx(f.P(0, 1), white, bl);
+    for (int i : {0, 1, 2, 0, 2, 3}) dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+}
+
+glm::vec4 Shade(glm::vec4 c, float k) { return glm::vec4(glm::clamp(glm::vec3(c) * k, glm::vec3(0), glm::vec3(1)), c.a); }
+glm::vec4 Lift(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1), k), c.a); }
+
+// The game's own icons and control faces. `sq` is the centred square, `line` a stroke width.
+bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std::string& name, ImU32 col, glm::vec4 rgba,
+                   float line) {
+    ImU32 dark = Color(Shade(rgba, 0.45f));
+    float h = std::min(full.width(), full.height());
+    if (name == "button") {
+        // A raised face: a darker lip below, the colour above it and a soft shine on the top half.
+        float r = h * 0.24f, lip = std::clamp(h * 0.08f, 2.0f, 7.0f) / std::max(1.0f, full.height());
+        FillPoly(dl, full, RoundRect(full, 0, lip, 1, 1, r), Color(Shade(rgba, 0.6f)));
+        FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1 - lip, r), col);
+        FillPoly(dl, full, RoundRect(full, 0.025f, 0.06f, 0.975f, 0.46f, r * 0.75f), Color(glm::vec4(1, 1, 1, 0.1f * rgba.a)));
+    } else if (name.rfind("card", 0) == 0) {
+        // Level cards: a face whose look tells the state; the colour is the card's own.
+        float r = h * 0.14f, lip = std::clamp(h * 0.06f, 2.0f, 6.0f) / std::max(1.0f, full.height());
+        bool locked = name == "card-locked", open = name == "card-open", cleared = name == "card-cleared";
+        glm::vec4 face = locked ? Shade(rgba, 0.8f) : cleared ? glm::vec4(glm::mix(glm::vec3(rgba), glm::vec3(0.2f, 0.62f, 0.3f), 0.6f), rgba.a)
+                                                              : rgba;
+        if (open) FillPoly(dl, full, RoundRect(full, -0.035f, -0.06f, 1.035f, 1.06f, r * 1.3f), Color(glm::vec4(1, 0.62f, 0.12f, rgba.a)));
+        FillPoly(dl, full, RoundRect(full, 0, lip, 1, 1, r), Color(Shade(face, 0.6f)));
+        FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1 - lip, r), Color(face));
+        FillPoly(dl, full, RoundRect(full, 0.03f, 0.05f, 0.97f, 0.42f, r * 0.7f), Color(glm::vec4(1, 1, 1, 0.08f * rgba.a)));
+        if (locked) {
+            Frame lk = sq;
+            ImU32 ink = Color(glm::vec4(0.75f, 0.78f, 0.85f, 0.9f * rgba.a)), hole = Color(Shade(face, 0.8f));
+            StrokePoly(dl, lk, Ellipse({0.5f, 0.4f}, {0.12f, 0.13f}, 20, kPi, kPi), ink, line * 0.45f, false);
+            FillPoly(dl, lk, RoundRect(lk, 0.34f, 0.4f, 0.66f, 0.68f, lk.width() * 0.04f), ink);
+            FillPoly(dl, lk, Ellipse({0.5f, 0.53f}, {0.035f, 0.035f}, 10), hole);
+        }
+    } else if (name == "panel" || name == "modal") {
+        // A modal card dims everything drawn before it.
+        if (name == "modal") dl->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, Color(glm::vec4(0, 0, 0.02f, 0.55f * rgba.a)));
+        float r = std::min(h * 0.08f, 22.0f);
+        FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1, r), col);
+        StrokePoly(dl, full, RoundRect(full, 0, 0, 1, 1, r), Color(glm::vec4(Lift(rgba, 0.35f).r, Lift(rgba, 0.35f).g, Lift(rgba, 0.35f).b, 0.9f * rgba.a)),
+                   std::max(1.5f, h * 0.006f), true);
+    } else if (name == "pill") {
+        FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1, h * 0.48f), col);  // not quite round: no doubled points
+    } else if (name == "gradient") {
+        ImU32 top = Color(Lift(rgba, 0.18f)), bottom = Color(Shade(rgba, 0.45f));
+        GradientQuad(dl, full, top, top, bottom, bottom);
+    } else if (name == "gear") {
+        Poly teeth{{0.5f, 0.5f}};
+        for (int i = 0; i <= 48; ++i) {
+            float a = 2 * kPi * static_cast<float>(i) / 48, r = (i / 3) % 2 ? 0.36f : 0.48f;
+            teeth.push_back(glm::vec2(0.5f) + glm::vec2(std::cos(a), std::sin(a)) * r);
+        }
+        FanFill(dl, sq, teeth, col);
+        FillPoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.15f, 0.15f}, 20), dark);
+    } else if (name == "person") {
+        FillPoly(dl, sq, Ellipse({0.5f, 0.32f}, {0.19f, 0.19f}, 24), col);
+        FillPoly(dl, sq, Ellipse({0.5f, 0.95f}, {0.36f, 0.38f}, 32, kPi, kPi), col);
+    } else if (name == "gift") {
+        FillPoly(dl, sq, {{0.12f, 0.38f}, {0.88f, 0.38f}, {0.88f, 0.52f}, {0.12f, 0.52f}}, col);
+        FillPoly(dl, sq, {{0.18f, 0.55f}, {0.82f, 0.55f}, {0.82f, 0.92f}, {0.18f, 0.92f}}, col);
+        FillPoly(dl, sq, {{0.45f, 0.38f}, {0.55f, 0.38f}, {0.55f, 0.92f}, {0.45f, 0.92f}}, dark);
+        StrokePoly(dl, sq, Ellipse({0.38f, 0.28f}, {0.11f, 0.08f}, 16), col, line * 0.6f, true);
+        StrokePoly(dl, sq, Ellipse({0.62f, 0.28f}, {0.11f, 0.08f}, 16), col, line * 0.6f, true);
+    } else if (name == "home") {
+        FillPoly(dl, sq, {{0.5f, 0.1f}, {0.92f, 0.5f}, {0.08f, 0.5f}}, col);
+        FillPoly(dl, sq, {{0.2f, 0.48f}, {0.8f, 0.48f}, {0.8f, 0.9f}, {0.2f, 0.9f}}, col);
+        FillPoly(dl, sq, {{0.42f, 0.62f}, {0.58f, 0.62f}, {0.58f, 0.9f}, {0.42f, 0.9f}}, dark);
+    } else if (name == "retry") {
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.52f}, {0.32f, 0.32f}, 28, -kPi * 0.35f, kPi * 1.6f), col, line, false);
+        FillPoly(dl, sq, {{0.62f, 0.08f}, {0.9f, 0.26f}, {0.6f, 0.4f}}, col);
+    } else if (name == "power") {
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.55f}, {0.33f, 0.33f}, 28, -kPi * 0.3f, kPi * 1.6f), col, line, false);
+        StrokePoly(dl, sq, {{0.5f, 0.1f}, {0.5f, 0.5f}}, col, line, false);
+    } else if (name == "flag") {
+        StrokePoly(dl, sq, {{0.22f, 0.08f}, {0.22f, 0.94f}}, col, line * 0.7f, false);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                float u0 = 0.26f + 0.16f * static_cast<float>(x), v0 = 0.1f + 0.13f * static_cast<float>(y);
+                FillPoly(dl, sq, {{u0, v0}, {u0 + 0.16f, v0}, {u0 + 0.16f, v0 + 0.13f}, {u0, v0 + 0.13f}}, (x + y) % 2 ? dark : col);
+            }
+    } else if (name == "bolt") {
+        FillPoly(dl, sq, {{0.62f, 0.04f}, {0.22f, 0.56f}, {0.5f, 0.56f}}, col);
+        FillPoly(dl, sq, {{0.5f, 0.44f}, {0.78f, 0.44f}, {0.38f, 0.96f}}, col);
+        FillPoly(dl, sq, {{0.36f, 0.44f}, {0.62f, 0.44f}, {0.6f, 0.56f}, {0.34f, 0.56f}}, col);
+    } else if (name == "video") {
+        FillPoly(dl, full, RoundRect(full, 0, 0.12f, 1, 0.88f, h * 0.18f), col);
+        FillPoly(dl, sq, {{0.4f, 0.32f}, {0.68f, 0.5f}, {0.4f, 0.68f}}, dark);
+    } else if (name == "clock") {
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.42f, 0.42f}), col, line * 0.7f, true);
+        StrokePoly(dl, sq, {{0.5f, 0.22f}, {0.5f, 0.5f}, {0.7f, 0.62f}}, col, line * 0.7f, false);
+    } else if (name == "car") {
+        FillPoly(dl, full, RoundRect(full, 0.04f, 0.42f, 0.96f, 0.78f, h * 0.12f), col);
+        FillPoly(dl, full, {{0.26f, 0.44f}, {0.36f, 0.16f}, {0.68f, 0.16f}, {0.8f, 0.44f}}, col);
+        FillPoly(dl, full, {{0.33f, 0.42f}, {0.4f, 0.23f}, {0.5f, 0.23f}, {0.5f, 0.42f}}, Color(glm::vec4(0.12f, 0.16f, 0.22f, rgba.a)));
+        FillPoly(dl, full, {{0.54f, 0.42f}, {0.54f, 0.23f}, {0.65f, 0.23f}, {0.73f, 0.42f}}, Color(glm::vec4(0.12f, 0.16f, 0.22f, rgba.a)));
+        for (float u : {0.25f, 0.75f}) {
+            Frame w = full;
+            float k = full.height() / std::max(1.0f, full.width());
+            FillPoly(dl, w, Ellipse({u, 0.78f}, {0.14f * k * 1.3f, 0.19f}, 24), Color(glm::vec4(0.08f, 0.08f, 0.1f, rgba.a)));
+            FillPoly(dl, w, Ellipse({u, 0.78f}, {0.06f * k * 1.3f, 0.08f}, 16), Color(glm::vec4(0.7f, 0.7f, 0.72f, rgba.a)));
+        }
+    } else if (name == "trophy") {
+        FillPoly(dl, sq, {{0.24f, 0.1f}, {0.76f, 0.1f}, {0.7f, 0.42f}, {0.5f, 0.56f}, {0.3f, 0.42f}}, col);
+        StrokePoly(dl, sq, Ellipse({0.24f, 0.26f}, {0.1f, 0.1f}, 14, kPi / 2, kPi), col, line * 0.5f, false);
+        StrokePoly(dl, sq, Ellipse({0.76f, 0.26f}, {0.1f, 0.1f}, 14, -kPi / 2, kPi), col, line * 0.5f, false);
+        FillPoly(dl, sq, {{0.45f, 0.54f}, {0.55f, 0.54f}, {0.56f, 0.76f}, {0.44f, 0.76f}}, col);
+        FillPoly(dl, sq, {{0.3f, 0.76f}, {0.7f, 0.76f}, {0.7f, 0.9f}, {0.3f, 0.9f}}, col);
+    } else if (name == "speed") {
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.6f}, {0.4f, 0.4f}, 28, kPi * 0.85f, kPi * 1.3f), col, line * 0.8f, false);
+        StrokePoly(dl, sq, {{0.5f, 0.6f}, {0.74f, 0.34f}}, col, line * 0.8f, false);
+        FillPoly(dl, sq, Ellipse({0.5f, 0.6f}, {0.07f, 0.07f}, 12), col);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool DrawShape(ImDrawList* dl, const Frame& full, const std::string& name, ImU32 col, glm::vec4 rgba) {
     Frame sq = full.Square();
     float line = std::max(1.5f, std::min(full.width(), full.height()) * 0.12f);
@@ -210,7 +336,7 @@ bool DrawShape(ImDrawList* dl, const Frame& full, const std::string& name, ImU32
         StrokePoly(dl, sq, Ellipse({0.5f, 0.42f}, {0.22f, 0.24f}, 20, kPi, kPi), col, line, false);
         FillPoly(dl, sq, RoundRect(sq, 0.18f, 0.42f, 0.82f, 0.95f, sq.width() * 0.08f), col);
         FillPoly(dl, sq, Ellipse({0.5f, 0.64f}, {0.07f, 0.07f}, 12), dark);
-    } else {
+    } else if (!DrawGameShape(dl, full, sq, name, col, rgba, line)) {
         return false;
     }
     return true;

@@ -9,11 +9,18 @@
 #include "engine/ui/Material.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/vehicle/CarBuilder.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/ads/Vorn_AdsManager.h"
+#include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/gameplay/LightManager.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
+#include "game/scenes/GameplayCameras.h"
+#include "game/scenes/OfferWallObjects.h"
+#include "game/scenes/GameplayLook.h"
+#include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/TestLevels.h"
 
@@ -43,6 +50,8 @@ CarDesign Vehicle(int n) {
     CarDesign design;
     design.name = "PlayerVehicle" + std::to_string(n + 1);
     design.tag = "Player";
+    design.color = GameplayLook::VehicleColor(n);
+    design.engineSound = SceneSounds::Clip("engine_loop");
     switch (n) {
         case 0: break;  // the all-rounder
         case 1:  // light and quick
@@ -68,6 +77,8 @@ ObjectTemplate VehicleTemplate(int n) {
         GameObject& car = CarBuilder::Build(design);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
+        car.AddComponent<AngleAdjuster>();
+        car.AddComponent<LightManager>();
         auto* vm = car.AddComponent<VehicleManager>();
         vm->vehicleType = VehicleType::Player;
         vm->nitroEffect = &flame;
@@ -111,11 +122,6 @@ void Build(int mode) {
     sun.transform().SetEulerAngles({50, -30, 0});
     auto* light = sun.AddComponent<Light>();
     light->shadows = true;
-    GameObject& cam = GameObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetPosition({0, 6, -14});
-    cam.transform().SetEulerAngles({15, 0, 0});
-    cam.AddComponent<Camera>();
     GameObject& spawn = GameObject::Create("spawnPoint");
     spawn.transform().SetPosition(TestLevels::kSpawn);
 
@@ -127,15 +133,7 @@ void Build(int mode) {
     gc->GameWinDelay = 2;
     gc->GameLooseDelay = 2;
     gc->SequenceID = mode == 3 ? PlaceholderName::OnComplete : PlaceholderName::Gameplay;
-    static const glm::vec3 kSkies[4][2] = {
-        {{0.35f, 0.6f, 0.95f}, {0.85f, 0.9f, 1.0f}}, {{0.9f, 0.55f, 0.3f}, {1.0f, 0.85f, 0.6f}},
-        {{0.05f, 0.07f, 0.18f}, {0.2f, 0.22f, 0.35f}}, {{0.55f, 0.6f, 0.65f}, {0.8f, 0.8f, 0.82f}}};
-    for (int i = 0; i < 4; ++i) {
-        auto sky = std::make_shared<Material>("Sky" + std::to_string(i + 1), "Skybox/Gradient");
-        sky->SetColor("_SkyTint", glm::vec4(kSkies[i][0], 1));
-        sky->SetColor("_GroundColor", glm::vec4(kSkies[i][1], 1));
-        gc->selectedSkies.push_back(sky);
-    }
+    gc->selectedSkies = GameplayLook::Skies();
     ModeProps levels;
     for (int i = 0; i < TestLevels::kCount; ++i) {
         Gameplay_Level_Props l = TestLevels::Props(mode, i);
@@ -161,6 +159,7 @@ void Build(int mode) {
 
     GameObject& canvas = Rect("GameplayCanvas", nullptr);
     Transform* c = &canvas.transform();
+    ChaseCamera& chase = GameplayCameras::ChaseRig(c);  // first: the drag area lies under every control
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
     gc->blurImage = blur;
@@ -195,13 +194,7 @@ void Build(int mode) {
     ui.instructionPanel = panel("instructionPanel");
     ui.startInstruction = Label("startInstruction", &ui.instructionPanel->transform(),
                                 levels.gameplay_Level_Props[0].levelInstruction, 36, {800, 80}, {0, 80});
-    // No intro sequence yet: the start button hands the car to the player.
-    BoundButton("StartPlaying", &ui.instructionPanel->transform(), "GO", [self] {
-        if (!self) return;
-        self->StartPlaying();
-        if (GameObject* controls = self->PlayerControls()) controls->SetActive(true);
-    }, {240, 64}, {0, -60});
-    ui.instructionPanel->SetActive(true);
+    // The intro hands the car over (StartPlaying); the panel stays for levels with instructions.
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
                       const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next) {
@@ -221,6 +214,10 @@ void Build(int mode) {
                                   ui.gameCompleteCoins, ui.gameCompleteTotal, false);
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
                                ui.levelFailedCoins, ui.levelFailTotal, false);
+    // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
+    Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
+    OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, &ui.levelCompletePanel->transform(), "DOUBLE COINS",
+                               {260, 64}, {330, 100});
 
     ui.EnvironmentUnlockPanel = panel("EnvironmentUnlockPanel");
     Label("environmentText", &ui.EnvironmentUnlockPanel->transform(), "NEW ENVIRONMENT UNLOCKED", 44, {900, 80}, {0, 80});
@@ -229,11 +226,8 @@ void Build(int mode) {
 
     ui.revivePanel = panel("revivePanel");
     Label("reviveText", &ui.revivePanel->transform(), "WATCH A VIDEO TO CONTINUE?", 40, {900, 80}, {0, 80});
-    BoundButton("RevivePlayer", &ui.revivePanel->transform(), "REVIVE", [self] {
-        Vorn_AdsManager::ShowRewardedVideo([self] {
-            if (self) self->RevivePlayer();
-        });
-    }, {240, 64}, {-150, -60});
+    OfferWallObjects::AddOffer(offerWall, RewardType::revivePlayer, &ui.revivePanel->transform(), "REVIVE",
+                               {240, 64}, {-150, -60});
     BoundButton("ShowFinalPanels", &ui.revivePanel->transform(), "NO THANKS",
                 bind(&Vorn_GameController::ShowFinalPanels), {240, 64}, {150, -60});
 
@@ -258,6 +252,8 @@ void Build(int mode) {
     ui.loadingBarFill = bar;
 
     GameObject::Create("GameplayKeys").AddComponent<GameplayKeys>()->controller = self;
+    GameplayCameras::Intro(*gc, chase, c, &sounds.transform());
+    GameplayLook::Dress(*gc);
 }
 
 SceneBuilder Builder(int mode) {

@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "game/scenes/Content.h"
+#include "engine/render/SkyMood.h"
+#include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
 #include "game/screens/Vorn_LevelSelection.h"
 
@@ -27,29 +29,26 @@ int Count(const nlohmann::json& object, const char* key, int fallback, int max =
     return fallback;
 }
 
-GameObject& Panel(const std::string& name, Transform* parent, glm::vec2 size = {0, 0}, glm::vec2 pos = {0, 0}) {
-    GameObject& o = SceneUi::Rect(name, parent, size, pos);
-    o.AddComponent<Image>()->color = {0.08f, 0.09f, 0.12f, 0.96f};
-    return o;
-}
 }  // namespace
 
 void BuildLevelSelectionScene() {
+    using namespace SceneUi;
     nlohmann::json content = Content::ReadJson(kFile).value_or(nlohmann::json::object());
     nlohmann::json counts = content.value("playableLevels", nlohmann::json::object());
 
     GameObject& canvas = SceneUi::Rect("LevelSelectionCanvas", nullptr);
-    canvas.AddComponent<Image>()->color = {0.1f, 0.13f, 0.18f, 1};
+    canvas.AddComponent<Image>()->color = {0.1f, 0.16f, 0.3f, 1};
     Transform* root = &canvas.transform();
+    Backdrop("levelBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
     auto* screen = GameObject::Create("Vorn_LevelSelection").AddComponent<Vorn_LevelSelection>();
     LevelSelectionUI& ui = screen->levelSelectionUI;
     screen->gtPlayableLevels = Count(counts, "gt", 10);
     screen->megaPlayableLevels = Count(counts, "mega", 10);
     screen->imposiblePlayableLevels = Count(counts, "impossible", 10);
     screen->multiPlayableLevels = Count(counts, "multi", 10);
-    screen->lockedSprite = ShapeSprite("rect");
-    screen->clearedSprite = ShapeSprite("roundrect");
-    screen->availableSprite = ShapeSprite("roundrect");
+    screen->lockedSprite = ShapeSprite("card-locked");
+    screen->clearedSprite = ShapeSprite("card-cleared");
+    screen->availableSprite = ShapeSprite("card-open");
     if (content.contains("specialLevels") && content["specialLevels"].is_array()) {
         for (const auto& s : content["specialLevels"]) {
             SpecialLevelProperties p;
@@ -61,92 +60,151 @@ void BuildLevelSelectionScene() {
                                 screen->multiPlayableLevels}) +
                       static_cast<int>(screen->specialLevelProps.size());
 
-    SceneUi::Picture("coinIcon", root, {1, 0.8f, 0.1f, 1}, {40, 40}, {430, 310})->sprite = ShapeSprite("circle");
-    GameObject& coinBox = SceneUi::Rect("coinBox", root, {200, 50}, {540, 310});
-    ui.totalCoins = SceneUi::Label("totalCoins", &coinBox.transform(), "0", 30, {200, 50});
-    Button* back = SceneUi::BoundButton("BackBtn", root, "BACK", [screen] { screen->BackBtn(); }, {180, 64}, {-520, -300});
-    SceneUi::BoundButton("PromoBtn", root, "RATE", [screen] { screen->PromoBtn(); }, {160, 56}, {-520, 310});
+    Transform* sounds = &GameObject::Create("LevelSelection_Sounds").transform();
+    LevelSelection_Sounds& sfx = screen->soundProps;
+    sfx.defaultBtnSFX = SceneSounds::Effect("defaultBtnSFX", sounds, "click");
+    sfx.nextBtnSFX = SceneSounds::Effect("nextBtnSFX", sounds, "next");
+    sfx.backBtnSFX = SceneSounds::Effect("backBtnSFX", sounds, "back");
+    sfx.selectionBtnSFX = SceneSounds::Effect("selectionBtnSFX", sounds, "select");
+    sfx.buyingBtnSFX = SceneSounds::Effect("buyingBtnSFX", sounds, "buy");
+    sfx.bgMusic = SceneSounds::Music("bgMusic", sounds, "music_menu");
+
+    Anchor(Icon("coinBack", root, "pill", {0.02f, 0.04f, 0.1f, 0.6f}, {230, 58}, {-145, -52}), {1, 1});
+    Anchor(Icon("coinIcon", root, "coin", kGold, {44, 44}, {-228, -52}), {1, 1});
+    GameObject& coinBox = Anchor(SceneUi::Rect("coinBox", root, {150, 50}, {-128, -52}), {1, 1});
+    ui.totalCoins = Title("totalCoins", &coinBox.transform(), "0", 32, {150, 50}, {0, 0}, glm::vec4(1));
+    Button* back = Anchor(Styled(BoundButton("BackBtn", root, "BACK", [screen] { screen->BackBtn(); }, {190, 64}, {125, 62}), kBlue,
+                                 "arrow-left"), {0, 0});
+    Anchor(Styled(BoundButton("PromoBtn", root, "RATE", [screen] { screen->PromoBtn(); }, {160, 56}, {100, -52}), kGrey, "star"), {0, 1});
 
     // Normal-level panel: a grid of cards, five to a row.
     GameObject& normal = SceneUi::Rect("normalLevelPanel", root);
     ui.normalLevelPanel = &normal;
-    GameObject& grid = SceneUi::Rect("levelsContent", &normal.transform(), {1100, 520}, {0, 0});
+    Title("levelsTitle", &normal.transform(), "SELECT LEVEL", 44, {600, 60}, {0, 290});
+    GameObject& grid = SceneUi::Rect("levelsContent", &normal.transform(), {1100, 440}, {0, 20});
     screen->levelsContent = &grid;
     for (int i = 0; i < maxPlayable; ++i) {
-        glm::vec2 pos{-440.0f + 220.0f * static_cast<float>(i % 5), 180.0f - 130.0f * static_cast<float>(i / 5)};
-        Button* b = SceneUi::BoundButton("LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {180, 110}, pos);
+        glm::vec2 pos{-440.0f + 220.0f * static_cast<float>(i % 5), 150.0f - 135.0f * static_cast<float>(i / 5)};
+        Button* b = SceneUi::BoundButton("LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {190, 118}, pos);
+        b->GetComponent<Image>()->color = {0.22f, 0.36f, 0.66f, 1};
+        b->GetComponent<Image>()->sprite = ShapeSprite("card-locked");
         auto* card = b->gameObject().AddComponent<LevelCard>();
         card->levelBtn = b;
         card->backgroundImage = b->GetComponent<Image>();
-        card->levelNo = SceneUi::Label("levelNo_" + std::to_string(i), &b->transform(), "", 34, {160, 50}, {0, 15});
-        card->levelStatus = SceneUi::Label("levelStatus_" + std::to_string(i), &b->transform(), "", 18, {160, 30}, {0, -30});
-        GameObject& stars = SceneUi::Rect("filledStars_" + std::to_string(i), &b->transform(), {90, 20}, {0, -48});
-        stars.AddComponent<Image>()->color = {1, 0.85f, 0.1f, 1};
+        card->levelNo = Title("levelNo_" + std::to_string(i), &b->transform(), "", 40, {170, 56}, {0, 16}, glm::vec4(1));
+        card->levelStatus = Title("levelStatus_" + std::to_string(i), &b->transform(), "", 16, {170, 26}, {0, -24}, glm::vec4(1));
+        GameObject& stars = SceneUi::Rect("filledStars_" + std::to_string(i), &b->transform(), {96, 26}, {0, -44});
+        for (int k = 0; k < 3; ++k)
+            Icon("filledStars_" + std::to_string(i) + "_" + std::to_string(k), &stars.transform(), "star", kGold, {26, 26},
+                 {-32.0f + 32.0f * static_cast<float>(k), k == 1 ? 4.0f : 0.0f});
         card->filledStars = &stars;
         if (i < screen->gtPlayableLevels) screen->normalLevelProps.push_back({b});
     }
-    ui.eventsBtn = &SceneUi::BoundButton("SpecialEvents", root, "SPECIAL", [screen] { screen->SpecialEvents(); }, {200, 60}, {300, -300})->gameObject();
-    ui.levelsBtn = &SceneUi::BoundButton("NormalLevels", root, "LEVELS", [screen] { screen->NormalLevels(); }, {200, 60}, {300, -300})->gameObject();
+    ui.eventsBtn = &Anchor(Styled(BoundButton("SpecialEvents", root, "SPECIAL", [screen] { screen->SpecialEvents(); }, {220, 64}, {-140, 62}),
+                                  kOrange, "trophy"), {1, 0})->gameObject();
+    ui.levelsBtn = &Anchor(Styled(BoundButton("NormalLevels", root, "LEVELS", [screen] { screen->NormalLevels(); }, {220, 64}, {-140, 62}),
+                                  kOrange, "flag"), {1, 0})->gameObject();
     ui.levelsBtn->SetActive(false);
 
     // Special-level panel.
     GameObject& special = SceneUi::Rect("specialLevelPanel", root);
     special.SetActive(false);
     ui.specialLevelPanel = &special;
+    Title("specialTitle", &special.transform(), "SPECIAL LEVELS", 44, {600, 60}, {0, 290});
     for (int i = 0; i < static_cast<int>(screen->specialLevelProps.size()); ++i) {
+        float x = -320.0f + 320.0f * static_cast<float>(i);
         Button* b = SceneUi::BoundButton("UnlockBtn_" + std::to_string(i), &special.transform(),
                                          "SPECIAL " + std::to_string(i + 1) + "\n" +
                                              std::to_string(screen->specialLevelProps[static_cast<std::size_t>(i)].unlockCoins),
-                                         [screen, i] { screen->UnlockBtn(i); }, {240, 120},
-                                         {-300.0f + 300.0f * static_cast<float>(i), 60});
+                                         [screen, i] { screen->UnlockBtn(i); }, {270, 230}, {x, 40});
+        Styled(b, {0.5f, 0.28f, 0.7f, 1});
+        if (Transform* l = b->transform().Find("UnlockBtn_" + std::to_string(i) + "Label"))
+            if (auto* lr = l->gameObject().GetComponent<RectTransform>()) lr->anchoredPosition.y = -45;
+        Icon("UnlockBtn_" + std::to_string(i) + "Icon", &b->transform(), "trophy", kGold, {90, 90}, {0, 50});
         screen->specialLevelProps[static_cast<std::size_t>(i)].gamelLevel = b;
     }
-    GameObject& unlock = Panel("unlockPanel", root, {560, 320});
+    GameObject& unlock = Dialog("unlockPanel", root, {580, 340});
     unlock.SetActive(false);
     ui.unlockPanel = &unlock;
-    Button* coinOption = SceneUi::BoundButton("PurchaseWithCoins", &unlock.transform(), "0", [screen] { screen->PurchaseWithCoins(); }, {240, 70}, {0, 40});
+    Title("unlockTitle", &unlock.transform(), "UNLOCK LEVEL", 36, {500, 56}, {0, 125});
+    Button* coinOption = SceneUi::BoundButton("PurchaseWithCoins", &unlock.transform(), "0", [screen] { screen->PurchaseWithCoins(); },
+                                              {280, 76}, {0, 35});
+    Styled(coinOption, kGreen, "coin");
     ui.unlockCoinsLabel = coinOption->transform().GetChild(0)->gameObject().GetComponent<Text>();
-    Text* refuse = SceneUi::Label("notEnoughCoins", &unlock.transform(), "Not enough coins", 26, {480, 40}, {0, -40});
+    Text* refuse = Title("notEnoughCoins", &unlock.transform(), "Not enough coins", 28, {480, 40}, {0, -40}, kRed);
     refuse->SetEnabled(false);
     ui.notEnoughCoins = refuse;
-    SceneUi::BoundButton("CancleBtn", &unlock.transform(), "CLOSE", [screen] { screen->CancleBtn(); }, {180, 56}, {0, -110});
+    Styled(BoundButton("CancleBtn", &unlock.transform(), "CLOSE", [screen] { screen->CancleBtn(); }, {200, 60}, {0, -115}), kOrange, "close");
 
     // Sky panel, opened by a card.
-    GameObject& skyPanel = Panel("skyPanel", root, {1000, 360});
+    GameObject& skyPanel = Dialog("skyPanel", root, {1060, 400});
     skyPanel.SetActive(false);
     ui.skyPanel = &skyPanel;
-    SceneUi::Label("skyTitle", &skyPanel.transform(), "CHOOSE A SKY", 30, {500, 50}, {0, 140});
-    GameObject& skies = SceneUi::Rect("skiesContent", &skyPanel.transform(), {960, 220}, {0, -20});
+    Title("skyTitle", &skyPanel.transform(), "CHOOSE A SKY", 36, {500, 56}, {0, 150});
+    GameObject& skies = SceneUi::Rect("skiesContent", &skyPanel.transform(), {1000, 260}, {0, -25});
     ui.skiesContent = &skies;
     nlohmann::json skyList = content.value("skies", nlohmann::json::array());
+    static const char* kSkyNames[] = {"DAY", "SUNSET", "NIGHT", "MIST"};
     for (int i = 0; i < static_cast<int>(skyList.size()); ++i) {
-        Button* b = SceneUi::BoundButton("SelectSky_" + std::to_string(i), &skies.transform(), "SKY " + std::to_string(i + 1),
-                                         [screen, i] { screen->SelectSky(i); }, {200, 140},
-                                         {-345.0f + 230.0f * static_cast<float>(i), 0});
+        const SkyMood& mood = SkyMood::Preset(i);
+        Button* b = SceneUi::BoundButton("SelectSky_" + std::to_string(i), &skies.transform(), i < 4 ? kSkyNames[i] : "SKY " + std::to_string(i + 1),
+                                         [screen, i] { screen->SelectSky(i); }, {230, 220},
+                                         {-375.0f + 250.0f * static_cast<float>(i), 0});
+        Styled(b, {0.2f, 0.26f, 0.4f, 1});
+        // A window onto the sky: its colours over the horizon, the sun or moon in it.
+        Image* view = Picture("SelectSky_" + std::to_string(i) + "View", &b->transform(), glm::vec4(mood.horizon, 1), {200, 120}, {0, 30});
+        view->sprite = ShapeSprite("gradient");
+        view->color = glm::vec4(glm::mix(mood.sky, mood.horizon, 0.5f), 1);
+        view->raycastTarget = false;
+        Icon("SelectSky_" + std::to_string(i) + "Sun", &b->transform(), "circle", glm::vec4(glm::min(mood.sunColor * 1.1f, glm::vec3(1)), 1),
+             {36, 36}, {50, 55});
+        if (Transform* l = b->transform().Find("SelectSky_" + std::to_string(i) + "Label"))
+            if (auto* lr = l->gameObject().GetComponent<RectTransform>()) {
+                lr->anchoredPosition.y = -60;
+                lr->sizeDelta.y = 40;
+            }
         auto* sky = b->gameObject().AddComponent<SkyInfo>();
         sky->skyBtn = b;
         sky->levelToUnlock = Count(skyList[static_cast<std::size_t>(i)], "levelToUnlock", 1);
-        sky->unlockInfo = SceneUi::Label("unlockInfo_" + std::to_string(i), &b->transform(), "", 16, {200, 30}, {0, -50});
+        sky->unlockInfo = Label("unlockInfo_" + std::to_string(i), &b->transform(), "", 15, {220, 28}, {0, -90});
+        sky->unlockInfo->color = kGold;
     }
 
     // Mode panel over the grid until a mode is picked.
-    GameObject& modes = Panel("modePanel", root);
+    GameObject& modes = SceneUi::Rect("modePanel", root);
+    modes.AddComponent<Image>()->color = {0.1f, 0.16f, 0.3f, 1};
     ui.modePanel = &modes;
+    Backdrop("modeBackdrop", &modes.transform(), {0.16f, 0.3f, 0.55f, 1});
+    Title("modeTitle", &modes.transform(), "SELECT MODE", 44, {600, 60}, {0, 290});
     const char* names[] = {"GT STUNTS", "MEGA RAMP", "IMPOSSIBLE", "RACE"};
-    for (int m = 0; m < 4; ++m)
-        SceneUi::BoundButton("SelectMode_" + std::to_string(m), &modes.transform(), names[m], [screen, m] { screen->SelectMode(m); },
-                             {240, 160}, {-420.0f + 280.0f * static_cast<float>(m), 0});
+    const char* icons[] = {"flag", "arrow-up", "bolt", "trophy"};
+    const char* lines[] = {"Stunt tracks in the sky", "Huge ramps and long jumps", "Tracks no one should drive", "Beat the other cars"};
+    const glm::vec4 colors[] = {kOrange, kBlue, kRed, kGreen};
+    for (int m = 0; m < 4; ++m) {
+        Button* b = SceneUi::BoundButton("SelectMode_" + std::to_string(m), &modes.transform(), names[m],
+                                         [screen, m] { screen->SelectMode(m); }, {260, 340}, {-435.0f + 290.0f * static_cast<float>(m), 10});
+        Styled(b, colors[m]);
+        if (Transform* l = b->transform().Find("SelectMode_" + std::to_string(m) + "Label"))
+            if (auto* lr = l->gameObject().GetComponent<RectTransform>()) {
+                lr->anchoredPosition.y = -50;
+                lr->sizeDelta.y = 50;
+                l->gameObject().GetComponent<Text>()->fontSize = 30;
+            }
+        Icon("SelectMode_" + std::to_string(m) + "Back", &b->transform(), "circle", {1, 1, 1, 0.2f}, {140, 140}, {0, 70});
+        Icon("SelectMode_" + std::to_string(m) + "Icon", &b->transform(), icons[m], glm::vec4(1), {90, 90}, {0, 70});
+        Label("SelectMode_" + std::to_string(m) + "Line", &b->transform(), lines[m], 17, {230, 50}, {0, -105});
+    }
     back->transform().SetAsLastSibling();  // over the mode panel, so the way back is always there
 
     GameObject& loading = SceneUi::Rect("loadingPanel", root);
-    loading.AddComponent<Image>()->color = {0.02f, 0.02f, 0.03f, 1};
+    loading.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
     loading.SetActive(false);
     ui.loadingPanel = &loading;
-    SceneUi::Label("loadingText", &loading.transform(), "LOADING...", 40, {500, 80}, {0, 40});
-    Image* bar = SceneUi::Picture("barFill", &loading.transform(), {0.95f, 0.62f, 0.1f, 1}, {640, 24}, {0, -200});
-    bar->type = ImageType::Filled;
-    bar->fillMethod = FillMethod::Horizontal;
-    ui.barFill = bar;
+    Backdrop("loadingBackdrop", &loading.transform(), {0.1f, 0.16f, 0.3f, 1});
+    Icon("loadingCar", &loading.transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
+    Title("loadingText", &loading.transform(), "LOADING...", 44, {500, 80}, {0, -20});
+    ui.barFill = Bar("barFill", &loading.transform(), {640, 28}, {0, -200});
+    ui.barFill->SetFillAmount(1);
 }
 
 }  // namespace vorn

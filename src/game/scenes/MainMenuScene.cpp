@@ -2,8 +2,10 @@
 
 #include "engine/Engine.h"
 #include "game/scenes/Content.h"
+#include "game/scenes/OfferWallObjects.h"
+#include "game/scenes/PromotionObjects.h"
+#include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
-#include "engine/anim/Animator.h"
 #include "game/screens/DailyRewardWindow.h"
 #include "game/screens/Vorn_OfferWall.h"
 #include "game/screens/Vorn_MainMenu.h"
@@ -15,14 +17,6 @@ using SceneUi::BoundButton;
 using SceneUi::Label;
 using SceneUi::Picture;
 
-
-constexpr glm::vec4 kPanel{0.08f, 0.09f, 0.12f, 0.94f};
-
-GameObject& Panel(const std::string& name, Transform* parent, glm::vec2 size = {0, 0}, glm::vec2 pos = {0, 0}) {
-    GameObject& o = SceneUi::Rect(name, parent, size, pos);
-    o.AddComponent<Image>()->color = kPanel;
-    return o;
-}
 
 std::shared_ptr<Sprite> ShapeSprite(const std::string& shape) {
     auto s = std::make_shared<Sprite>();
@@ -46,41 +40,58 @@ std::unique_ptr<DailyRewardCalendar> LoadCalendar() {
 }  // namespace
 
 void BuildMainMenuScene() {
+    using namespace SceneUi;
     GameObject& canvas = SceneUi::Rect("MainMenuCanvas", nullptr);
-    canvas.AddComponent<Image>()->color = {0.12f, 0.16f, 0.22f, 1};
+    canvas.AddComponent<Image>()->color = {0.1f, 0.16f, 0.3f, 1};
     auto* menu = GameObject::Create("Vorn_MainMenu").AddComponent<Vorn_MainMenu>();
     Transform* root = &canvas.transform();
+    Backdrop("menuBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
     MainMenu_UI& ui = menu->menu_UI;
     Settings_Props& sp = menu->settingsProps;
     menu->NextScene = Scenes::MyPlayerSelection;
-    for (const char* shape : {"circle", "roundrect", "triangle", "ring"}) menu->playerAvatars.push_back(ShapeSprite(shape));
+    for (const char* shape : {"person", "car", "star", "bolt"}) menu->playerAvatars.push_back(ShapeSprite(shape));
+    Transform* sounds = &GameObject::Create("MenuSounds").transform();
+    menu->defaultBtn_SFX = SceneSounds::Effect("defaultBtn_SFX", sounds, "click");
+    menu->playBtn_SFX = SceneSounds::Effect("playBtn_SFX", sounds, "next");
+    menu->bgMusic = SceneSounds::Music("bgMusic", sounds, "music_menu");
 
-    // Menu panel: title, coins, profile corner, play and the side buttons.
+    // Menu panel: the title in the middle, the profile corner top left, coins top right, the
+    // offer and reset on the left, the daily reward card on the right, the rest along the bottom.
     GameObject& menuPanel = SceneUi::Rect("menuPanel", root);
     ui.menuPanel = &menuPanel;
     Transform* m = &menuPanel.transform();
-    Label("gameTitle", m, "VORN STUNTS", 64, {800, 100}, {0, 230});
-    Picture("coinIcon", m, {1, 0.8f, 0.1f, 1}, {40, 40}, {430, 310})->sprite = ShapeSprite("circle");
-    ui.totalCoins = Label("totalCoins", m, "0", 30, {200, 50}, {540, 310});
-    ui.ReplaceableAvatar = Picture("ReplaceableAvatar", m, {1, 1, 1, 1}, {80, 80}, {-580, 290});
+    Title("gameTitle", m, "VORN STUNTS", 84, {900, 110}, {0, 200});
+    Label("gameSubtitle", m, "OFF-ROAD STUNT DRIVING", 24, {700, 40}, {0, 135})->color = kDim;
+    Anchor(Icon("profileBack", m, "circle", {1, 1, 1, 0.18f}, {104, 104}, {72, -70}), {0, 1});
+    ui.ReplaceableAvatar = Anchor(Picture("ReplaceableAvatar", m, {1, 1, 1, 1}, {76, 76}, {72, -70}), {0, 1});
     ui.ReplaceableAvatar->sprite = menu->playerAvatars[0];
-    ui.profileName = Label("profileName", m, "Player Name", 24, {260, 40}, {-420, 290});
-    BoundButton("ShowProfile", m, "PROFILE", [menu] { menu->ShowProfile(); }, {180, 56}, {-420, 230});
-    BoundButton("PlayBtn", m, "PLAY", [menu] { menu->PlayBtn(); }, {320, 100}, {0, 0});
-    BoundButton("ShowSettingsPanel", m, "SETTINGS", [] {}, {200, 60}, {-500, -300});
-    BoundButton("ShowHelp", m, "HELP", [menu] { menu->ShowHelp(); }, {160, 60}, {-300, -300});
-    BoundButton("RateUs", m, "RATE US", [menu] { menu->RateUs(); }, {180, 60}, {-110, -300});
-    BoundButton("MoreFunBtn", m, "MORE GAMES", [menu] { menu->MoreFunBtn(); }, {200, 60}, {100, -300});
-    BoundButton("PrivacyPolicy", m, "PRIVACY", [menu] { menu->PrivacyPolicy(); }, {180, 60}, {300, -300});
-    BoundButton("ShowExitDialogue", m, "EXIT", [menu] { menu->ShowExitDialogue(); }, {140, 60}, {520, -300});
-    BoundButton("dailyRewards", m, "DAILY", [menu] { menu->dailyRewards(); }, {160, 60}, {540, 200});
-    BoundButton("ShowResetConfirm", m, "RESET", [menu] { menu->ShowResetConfirm(); }, {160, 50}, {540, 120});
+    ui.profileName = Anchor(Label("profileName", m, "Player Name", 26, {260, 40}, {268, -50}), {0, 1});
+    ui.profileName->alignment = TextAlignment::MiddleLeft;
+    ui.profileName->bold = true;
+    Anchor(Styled(BoundButton("ShowProfile", m, "PROFILE", [menu] { menu->ShowProfile(); }, {170, 46}, {223, -98}), kGrey,
+                  "person"), {0, 1});
+    Anchor(Icon("coinBack", m, "pill", {0.02f, 0.04f, 0.1f, 0.6f}, {230, 58}, {-145, -52}), {1, 1});
+    Anchor(Icon("coinIcon", m, "coin", kGold, {44, 44}, {-228, -52}), {1, 1});
+    ui.totalCoins = Anchor(Title("totalCoins", m, "0", 32, {150, 50}, {-128, -52}, glm::vec4(1)), {1, 1});
+    Anchor(Styled(BoundButton("dailyRewards", m, "DAILY", [menu] { menu->dailyRewards(); }, {170, 58}, {-370, -52}), kOrange,
+                  "gift"), {1, 1});
+    Styled(BoundButton("PlayBtn", m, "PLAY", [menu] { menu->PlayBtn(); }, {380, 120}, {0, -20}), kGreen, "play");
+    Anchor(Styled(BoundButton("ShowSettingsPanel", m, "SETTINGS", [] {}, {190, 60}, {-512, 60}), kBlue, "gear"), {0.5f, 0});
+    Anchor(Styled(BoundButton("ShowHelp", m, "HELP", [menu] { menu->ShowHelp(); }, {190, 60}, {-307, 60}), kBlue), {0.5f, 0});
+    Anchor(Styled(BoundButton("RateUs", m, "RATE US", [menu] { menu->RateUs(); }, {190, 60}, {-102, 60}), kBlue, "star"), {0.5f, 0});
+    Anchor(Styled(BoundButton("MoreFunBtn", m, "MORE GAMES", [menu] { menu->MoreFunBtn(); }, {190, 60}, {102, 60}), kBlue), {0.5f, 0});
+    Anchor(Styled(BoundButton("PrivacyPolicy", m, "PRIVACY", [menu] { menu->PrivacyPolicy(); }, {190, 60}, {307, 60}), kBlue), {0.5f, 0});
+    Anchor(Styled(BoundButton("ShowExitDialogue", m, "EXIT", [menu] { menu->ShowExitDialogue(); }, {190, 60}, {512, 60}), kRed,
+                  "power"), {0.5f, 0});
+    Anchor(Styled(BoundButton("ShowResetConfirm", m, "RESET", [menu] { menu->ShowResetConfirm(); }, {170, 50}, {135, -60}), kGrey,
+                  "retry"), {0, 0.5f});
 
     // Settings panel: opening records the values, closing puts them back.
-    GameObject& settings = Panel("settingsPanel", root, {720, 480});
+    GameObject& settings = Dialog("settingsPanel", root, {720, 500});
     settings.SetActive(false);
     Transform* s = &settings.transform();
-    Label("settingsTitle", s, "SETTINGS", 36, {400, 60}, {0, 190});
+    Icon("settingsIcon", s, "gear", kGold, {48, 48}, {-150, 200});
+    Title("settingsTitle", s, "SETTINGS", 40, {300, 60}, {20, 200});
     auto* open = menuPanel.transform().Find("ShowSettingsPanel");
     if (open) {
         if (auto* b = open->gameObject().GetComponent<Button>()) {
@@ -91,101 +102,121 @@ void BuildMainMenuScene() {
             });
         }
     }
-    BoundButton("AdjustMusic", s, "MUSIC", [menu] { menu->AdjustMusic(); }, {200, 60}, {-120, 90});
-    sp.musicOn = &SceneUi::Rect("musicOn", s, {90, 40}, {60, 90});
-    Label("musicOnLabel", &sp.musicOn->transform(), "ON", 22, {90, 40});
-    sp.musicOff = &SceneUi::Rect("musicOff", s, {90, 40}, {60, 90});
-    Label("musicOffLabel", &sp.musicOff->transform(), "OFF", 22, {90, 40});
-    BoundButton("AdjustVibration", s, "VIBRATION", [menu] { menu->AdjustVibration(); }, {200, 60}, {-120, 10});
-    sp.vibrationOn = &SceneUi::Rect("vibrationOn", s, {90, 40}, {60, 10});
-    sp.vibrationOff = &SceneUi::Rect("vibrationOff", s, {90, 40}, {60, 10});
-    Button* right = BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {200, 60}, {120, -80});
-    Picture("rightControlSelected", &right->transform(), {0, 1, 0, 1}, {24, 24}, {80, 0})->transform().SetAsFirstSibling();
-    sp.rightControlOn = &right->gameObject();
-    Button* left = BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {200, 60}, {-120, -80});
-    Picture("leftControlSelected", &left->transform(), {0, 1, 0, 1}, {24, 24}, {80, 0})->transform().SetAsFirstSibling();
+    auto onOff = [&](const std::string& name, glm::vec2 at, bool on) {
+        GameObject& pill = SceneUi::Rect(name, s, {110, 46}, at);
+        pill.AddComponent<Image>()->color = on ? kGreen : kRed;
+        pill.GetComponent<Image>()->sprite = Shape("pill");
+        Title(name + "Label", &pill.transform(), on ? "ON" : "OFF", 22, {110, 46}, {0, 0}, glm::vec4(1));
+        return &pill;
+    };
+    Styled(BoundButton("AdjustMusic", s, "MUSIC", [menu] { menu->AdjustMusic(); }, {260, 64}, {-90, 100}), kBlue, "speed");
+    sp.musicOn = onOff("musicOn", {150, 100}, true);
+    sp.musicOff = onOff("musicOff", {150, 100}, false);
+    Styled(BoundButton("AdjustVibration", s, "VIBRATION", [menu] { menu->AdjustVibration(); }, {260, 64}, {-90, 20}), kGrey);
+    sp.vibrationOn = onOff("vibrationOn", {150, 20}, true);
+    sp.vibrationOff = onOff("vibrationOff", {150, 20}, false);
+    Label("controlsTitle", s, "DRIVING CONTROLS", 22, {400, 36}, {0, -50})->color = kDim;
+    Button* left = Styled(BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -105}), kBlue);
+    Icon("leftControlSelected", &left->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
     sp.leftControlOn = &left->gameObject();
+    Button* right = Styled(BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {230, 64}, {125, -105}), kBlue);
+    Icon("rightControlSelected", &right->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
+    sp.rightControlOn = &right->gameObject();
     {
         Ref<GameObject> panel = &settings;
-        BoundButton("HideSettingsPopup", s, "CLOSE", [menu, panel] {
+        Styled(BoundButton("HideSettingsPopup", s, "CLOSE", [menu, panel] {
             menu->HideSettingsPopup();
             if (panel) panel->SetActive(false);
-        }, {200, 60}, {0, -180});
+        }, {220, 62}, {0, -195}), kOrange, "close");
     }
 
     // Profile panel: name field and avatars.
-    GameObject& profile = Panel("profilePanel", root, {760, 500});
+    GameObject& profile = Dialog("profilePanel", root, {760, 520});
     profile.SetActive(false);
     ui.profilePanel = &profile;
     Transform* p = &profile.transform();
-    Label("profileTitle", p, "PROFILE", 36, {400, 60}, {0, 200});
-    ui.profileImg = Picture("profileImg", p, {1, 1, 1, 1}, {120, 120}, {0, 100});
+    Title("profileTitle", p, "PROFILE", 40, {400, 60}, {0, 210});
+    Icon("profileImgBack", p, "circle", {1, 1, 1, 0.15f}, {150, 150}, {0, 105});
+    ui.profileImg = Picture("profileImg", p, {1, 1, 1, 1}, {110, 110}, {0, 105});
     ui.profileImg->sprite = menu->playerAvatars[0];
+    Label("avatarTitle", p, "PICK AN AVATAR", 20, {400, 30}, {0, 5})->color = kDim;
     for (int i = 0; i < static_cast<int>(menu->playerAvatars.size()); ++i) {
         Button* b = BoundButton("SelectAvatar_" + std::to_string(i), p, "", [menu, i] { menu->SelectAvatar(i); },
-                                {80, 80}, {-150.0f + 100.0f * static_cast<float>(i), -20});
-        b->GetComponent<Image>()->sprite = menu->playerAvatars[static_cast<std::size_t>(i)];
+                                {90, 90}, {-165.0f + 110.0f * static_cast<float>(i), -60});
+        Styled(b, kGrey);
+        Icon("SelectAvatar_" + std::to_string(i) + "Icon", &b->transform(), "", glm::vec4(1), {60, 60})->sprite =
+            menu->playerAvatars[static_cast<std::size_t>(i)];
     }
-    GameObject& field = SceneUi::Rect("inputName", p, {420, 56}, {0, -110});
-    field.AddComponent<Image>()->color = {1, 1, 1, 0.15f};
+    GameObject& field = SceneUi::Rect("inputName", p, {420, 56}, {0, -145});
     auto* input = field.AddComponent<InputField>();
     input->placeholder = "Enter your name";
     input->characterLimit = 16;
     ui.inputName = input;
-    BoundButton("CreateProfile", p, "OK", [menu] { menu->CreateProfile(); }, {200, 60}, {0, -200});
+    Styled(BoundButton("CreateProfile", p, "OK", [menu] { menu->CreateProfile(); }, {220, 62}, {0, -220}), kGreen, "check");
 
     // Help, exit and reset dialogs.
-    GameObject& help = Panel("HelpScreen", root, {800, 460});
+    GameObject& help = Dialog("HelpScreen", root, {820, 480});
     ui.HelpScreen = &help;
+    Title("helpTitle", &help.transform(), "HOW TO PLAY", 40, {600, 60}, {0, 185});
     Label("helpText", &help.transform(),
-          "Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.", 24, {720, 200}, {0, 40});
-    BoundButton("HideHelp", &help.transform(), "CLOSE", [menu] { menu->HideHelp(); }, {200, 60}, {0, -170});
-    GameObject& exitDialog = Panel("ExitDialogue", root, {600, 300});
+          "Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n"
+          "Arrows or WASD drive, space is the hand brake, left shift burns nitro, Escape pauses.",
+          24, {740, 220}, {0, 30});
+    Styled(BoundButton("HideHelp", &help.transform(), "CLOSE", [menu] { menu->HideHelp(); }, {220, 62}, {0, -180}), kOrange, "close");
+    GameObject& exitDialog = Dialog("ExitDialogue", root, {620, 320});
     ui.ExitDialogue = &exitDialog;
-    Label("exitText", &exitDialog.transform(), "Leave the game?", 30, {500, 60}, {0, 60});
-    BoundButton("Exit", &exitDialog.transform(), "YES", [menu] { menu->Exit(); }, {180, 60}, {-110, -70});
-    BoundButton("HideExitDialogue", &exitDialog.transform(), "NO", [menu] { menu->HideExitDialogue(); }, {180, 60}, {110, -70});
-    GameObject& reset = Panel("resetConfirmPanel", root, {640, 300});
+    Icon("exitIcon", &exitDialog.transform(), "power", kRed, {64, 64}, {0, 95});
+    Title("exitText", &exitDialog.transform(), "Leave the game?", 34, {540, 60}, {0, 25}, glm::vec4(1));
+    Styled(BoundButton("Exit", &exitDialog.transform(), "YES", [menu] { menu->Exit(); }, {200, 64}, {-115, -90}), kRed);
+    Styled(BoundButton("HideExitDialogue", &exitDialog.transform(), "NO", [menu] { menu->HideExitDialogue(); }, {200, 64}, {115, -90}), kBlue);
+    GameObject& reset = Dialog("resetConfirmPanel", root, {660, 320});
     ui.resetConfirmPanel = &reset;
-    Label("resetText", &reset.transform(), "Erase all progress and start a new game?", 26, {580, 60}, {0, 60});
-    BoundButton("ResetSaveData", &reset.transform(), "ERASE", [menu] { menu->ResetSaveData(); }, {180, 60}, {-110, -70});
-    BoundButton("HideResetConfirm", &reset.transform(), "KEEP", [menu] { menu->HideResetConfirm(); }, {180, 60}, {110, -70});
+    Icon("resetIcon", &reset.transform(), "retry", kOrange, {64, 64}, {0, 95});
+    Label("resetText", &reset.transform(), "Erase all progress and start a new game?", 28, {600, 80}, {0, 20})->bold = true;
+    Styled(BoundButton("ResetSaveData", &reset.transform(), "ERASE", [menu] { menu->ResetSaveData(); }, {200, 64}, {-115, -90}), kRed);
+    Styled(BoundButton("HideResetConfirm", &reset.transform(), "KEEP", [menu] { menu->HideResetConfirm(); }, {200, 64}, {115, -90}), kGreen);
 
-    // Daily-reward window: content that the attention animation moves, and the reward panel.
-    GameObject& daily = Panel("dailyRewardContent", root, {360, 300}, {541.05f, -40});
+    // Daily-reward card on the right: content that the attention animation moves, and the reward panel.
+    GameObject& daily = Panel("dailyRewardContent", root, {300, 290}, {541.05f, -40});
+    Anchor(daily, {1, 0.5f}).GetComponent<RectTransform>()->anchoredPosition = {-175, -30};
     menu->dailyRewardContent = daily.GetComponent<RectTransform>();
     auto* window = daily.AddComponent<DailyRewardWindow>();
     window->calendar = LoadCalendar();
     Transform* d = &daily.transform();
-    Label("dailyTitle", d, "DAILY REWARD", 26, {320, 40}, {0, 110});
-    window->dayText = Label("dayText", d, "", 24, {320, 40}, {0, 60});
-    window->totalCoins = Label("dailyCoins", d, "0", 24, {320, 40}, {0, 10});
-    window->ClaimReward = BoundButton("ClaimReward", d, "CLAIM", [window] { window->ClaimRewardBtn(); }, {200, 60}, {0, -80});
-    GameObject& rewardPanel = Panel("rewardPanel", root, {560, 320});
+    Title("dailyTitle", d, "DAILY REWARD", 26, {280, 40}, {0, 112});
+    Icon("dailyGift", d, "gift", kOrange, {70, 70}, {0, 50});
+    window->dayText = Title("dayText", d, "", 24, {280, 36}, {0, -6}, glm::vec4(1));
+    Icon("dailyCoinIcon", d, "coin", kGold, {28, 28}, {-40, -45});
+    window->totalCoins = Label("dailyCoins", d, "0", 24, {120, 36}, {20, -45});
+    window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM", [window] { window->ClaimRewardBtn(); }, {200, 60}, {0, -100}), kGreen);
+    GameObject& rewardPanel = Dialog("rewardPanel", root, {560, 340});
     rewardPanel.SetActive(false);
     window->rewardPanel = &rewardPanel;
-    window->rewardImage = Picture("rewardImage", &rewardPanel.transform(), {1, 0.8f, 0.1f, 1}, {100, 100}, {0, 70});
-    window->rewardText = Label("rewardText", &rewardPanel.transform(), "", 28, {520, 50}, {0, -20});
-    window->totalCoinsHeader = Label("rewardCoins", &rewardPanel.transform(), "0", 22, {300, 40}, {0, -60});
-    BoundButton("HideRewardPanel", &rewardPanel.transform(), "OK", [window] { window->HideRewardPanel(); }, {160, 56}, {0, -120});
+    Title("rewardTitle", &rewardPanel.transform(), "REWARD!", 38, {400, 56}, {0, 130});
+    window->rewardImage = Icon("rewardImage", &rewardPanel.transform(), "coin", kGold, {100, 100}, {0, 50});
+    window->rewardText = Title("rewardText", &rewardPanel.transform(), "", 28, {520, 50}, {0, -25}, glm::vec4(1));
+    window->totalCoinsHeader = Label("rewardCoins", &rewardPanel.transform(), "0", 22, {300, 40}, {0, -65});
+    Styled(BoundButton("HideRewardPanel", &rewardPanel.transform(), "OK", [window] { window->HideRewardPanel(); }, {200, 60}, {0, -125}),
+           kGreen, "check");
 
     // Offer wall: a rewarded video for 1000 coins.
-    auto* wall = GameObject::Create("Vorn_OfferWall").AddComponent<Vorn_OfferWall>();
-    Button* offer = BoundButton("Offer_0", m, "FREE 1000", [] {}, {200, 60}, {540, 40});
-    offer->gameObject().AddComponent<Animator>()->states = {"Idle", "NoVideoAnim"};
-    wall->videosProperties.push_back({RewardType::coinsBoost, {}, offer});
+    Button& offer = OfferWallObjects::AddOffer(OfferWallObjects::CreateWall(), RewardType::coinsBoost, m, "FREE 1000",
+                                               {230, 64}, {150, 30});
+    Anchor(Styled(&offer, kGreen, "video"), {0, 0.5f});
+
+    // Cross-promotion of another developer's games, on the left of play.
+    PromotionObjects::Create(m, {-480, 10}, Developers::Quorvin, Promo::Banner);
 
     // Loading panel over everything.
-    GameObject& loading = Panel("loadingPanel", root);
-    loading.GetComponent<Image>()->color = {0.02f, 0.02f, 0.03f, 1};
+    GameObject& loading = SceneUi::Rect("loadingPanel", root);
+    loading.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
     loading.SetActive(false);
     ui.loadingPanel = &loading;
-    Label("loadingText", &loading.transform(), "LOADING...", 40, {500, 80}, {0, 40});
-    Picture("fillBarBack", &loading.transform(), {0.2f, 0.2f, 0.24f, 1}, {640, 24}, {0, -200});
-    Image* bar = Picture("fillBar", &loading.transform(), {0.95f, 0.62f, 0.1f, 1}, {640, 24}, {0, -200});
-    bar->type = ImageType::Filled;
-    bar->fillMethod = FillMethod::Horizontal;
-    ui.fillBar = bar;
+    Backdrop("loadingBackdrop", &loading.transform(), {0.1f, 0.16f, 0.3f, 1});
+    Icon("loadingCar", &loading.transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
+    Title("loadingText", &loading.transform(), "LOADING...", 44, {500, 80}, {0, -20});
+    ui.fillBar = Bar("fillBar", &loading.transform(), {640, 28}, {0, -200}, kOrange, "fillBarBack");
+    ui.fillBar->SetFillAmount(1);
 }
 
 }  // namespace vorn

@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "game/scenes/Content.h"
+#include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/Showroom.h"
 #include "game/screens/Vorn_PlayerSelection.h"
 
 namespace vorn {
@@ -17,14 +19,6 @@ std::shared_ptr<Sprite> ShapeSprite(const std::string& shape) {
     return s;
 }
 
-Image* Bar(const std::string& name, Transform* parent, glm::vec2 pos) {
-    SceneUi::Picture(name + "Back", parent, {0.2f, 0.2f, 0.24f, 1}, {300, 18}, pos);
-    Image* bar = SceneUi::Picture(name, parent, {0.95f, 0.62f, 0.1f, 1}, {300, 18}, pos);
-    bar->type = ImageType::Filled;
-    bar->fillMethod = FillMethod::Horizontal;
-    bar->SetFillAmount(0);
-    return bar;
-}
 }  // namespace
 
 std::vector<PlayerProperties> VehiclesFromContent(const nlohmann::json& object) {
@@ -62,74 +56,101 @@ std::vector<PlayerProperties> VehiclesFromContent(const nlohmann::json& object) 
 }
 
 void BuildPlayerSelectionScene() {
+    using namespace SceneUi;
     GameObject& canvas = SceneUi::Rect("PlayerSelectionCanvas", nullptr);
-    canvas.AddComponent<Image>()->color = {0.1f, 0.12f, 0.16f, 1};
+    canvas.AddComponent<Image>()->color = {0, 0, 0, 0};  // the showroom shows through
     Transform* root = &canvas.transform();
     auto* screen = GameObject::Create("Vorn_PlayerSelection").AddComponent<Vorn_PlayerSelection>();
     PlayerSelectionUI& ui = screen->uIElements;
     PlayerStats& stats = screen->playerStats;
-    for (const char* shape : {"circle", "roundrect", "triangle", "ring"}) screen->playerAvatars.push_back(ShapeSprite(shape));
+    for (const char* shape : {"person", "car", "star", "bolt"}) screen->playerAvatars.push_back(ShapeSprite(shape));
+    Transform* sounds = &GameObject::Create("PlayerSelection_Sounds").transform();
+    PlayerSelection_Sounds& sfx = screen->soundProps;
+    sfx.defaultBtnSFX = SceneSounds::Effect("defaultBtnSFX", sounds, "click");
+    sfx.selectionBtnSFX = SceneSounds::Effect("selectionBtnSFX", sounds, "select");
+    sfx.purchaseSFX = SceneSounds::Effect("purchaseSFX", sounds, "buy");
+    sfx.backBtnSFX = SceneSounds::Effect("backBtnSFX", sounds, "back");
+    sfx.nextBtnSFX = SceneSounds::Effect("nextBtnSFX", sounds, "next");
+    SceneSounds::Music("bgMusic", sounds, "music_menu");
 
     if (auto json = Content::ReadJson(kFile)) screen->playerProps = VehiclesFromContent(*json);
-    // Showroom models: a coloured plate per vehicle stands in until the 3D showroom is built.
-    nlohmann::json colors = nlohmann::json::array();
-    if (auto json = Content::ReadJson(kFile); json && json->contains("vehicles")) colors = (*json)["vehicles"];
+    // The showroom: each vehicle on the turntable, in its paint; the screen shows the chosen one.
+    Showroom::Build();
     for (std::size_t i = 0; i < screen->playerProps.size(); ++i) {
-        glm::vec4 c{0.8f, 0.8f, 0.8f, 1};
-        if (i < colors.size() && colors[i].contains("color") && colors[i]["color"].is_array() && colors[i]["color"].size() == 4)
-            c = {colors[i]["color"][0].get<float>(), colors[i]["color"][1].get<float>(), colors[i]["color"][2].get<float>(),
-                 colors[i]["color"][3].get<float>()};
-        Image* model = SceneUi::Picture("playerObject_" + std::to_string(i), root, c, {420, 220}, {-200, 40});
-        model->sprite = ShapeSprite("roundrect");
-        SceneUi::Label("playerObjectName_" + std::to_string(i), &model->transform(), screen->playerProps[i].playerName, 28,
-                       {400, 50}, {0, -140});
-        screen->playerProps[i].playerObject = &model->gameObject();
+        GameObject& model = Showroom::Vehicle(static_cast<int>(i), "playerObject_" + std::to_string(i));
+        Text* name = Title("playerObjectName_" + std::to_string(i), &model.transform(), screen->playerProps[i].playerName, 40,
+                           {600, 60}, {-160, 230}, glm::vec4(1));
+        screen->playerProps[i].playerObject = &model;
     }
+    Title("showroomTitle", root, "CHOOSE YOUR RIDE", 26, {600, 40}, {-160, 280}, kGold);
 
-    ui.profileImg = SceneUi::Picture("profileImg", root, {1, 1, 1, 1}, {70, 70}, {-580, 300});
-    ui.profileName = SceneUi::Label("profileName", root, "", 24, {260, 40}, {-420, 300});
-    SceneUi::Picture("coinIcon", root, {1, 0.8f, 0.1f, 1}, {40, 40}, {430, 310})->sprite = ShapeSprite("circle");
-    ui.totalCoins = SceneUi::Label("totalCoins", root, "000", 30, {200, 50}, {540, 310});
+    ui.profileImg = Anchor(Picture("profileImg", root, {1, 1, 1, 1}, {64, 64}, {60, -52}), {0, 1});
+    ui.profileImg->sprite = screen->playerAvatars[0];
+    ui.profileName = Anchor(Label("profileName", root, "", 24, {240, 40}, {225, -52}), {0, 1});
+    ui.profileName->alignment = TextAlignment::MiddleLeft;
+    ui.profileName->bold = true;
+    Anchor(Icon("coinBack", root, "pill", {0.02f, 0.04f, 0.1f, 0.6f}, {230, 58}, {-145, -52}), {1, 1});
+    Anchor(Icon("coinIcon", root, "coin", kGold, {44, 44}, {-228, -52}), {1, 1});
+    ui.totalCoins = Anchor(Title("totalCoins", root, "000", 32, {150, 50}, {-128, -52}, glm::vec4(1)), {1, 1});
 
-    stats.speedText = SceneUi::Label("speedText", root, "", 22, {200, 30}, {460, 140});
-    stats.healthFill = Bar("healthFill", root, {300, 110});
-    stats.accelText = SceneUi::Label("accelText", root, "", 22, {200, 30}, {460, 60});
-    stats.damageFill = Bar("damageFill", root, {300, 30});
-    stats.brakeText = SceneUi::Label("brakeText", root, "", 22, {200, 30}, {460, -20});
-    stats.rangeFill = Bar("rangeFill", root, {300, -50});
+    // The stats card on the right.
+    GameObject& card = Anchor(Panel("statsPanel", root, {380, 300}, {-220, 40}), {1, 0.5f});
+    Transform* c = &card.transform();
+    Title("statsTitle", c, "PERFORMANCE", 26, {340, 40}, {0, 115});
+    auto stat = [&](const std::string& icon, const std::string& caption, const std::string& textName, const std::string& barName,
+                    float y, Ref<Text>& text, Ref<Image>& bar) {
+        Icon(barName + "Icon", c, icon, kDim, {30, 30}, {-155, y + 14});
+        Label(barName + "Caption", c, caption, 20, {160, 30}, {-55, y + 14})->alignment = TextAlignment::MiddleLeft;
+        Text* t = Label(textName, c, "", 20, {150, 30}, {85, y + 14});
+        t->alignment = TextAlignment::MiddleRight;
+        t->bold = true;
+        text = t;
+        bar = Bar(barName, c, {320, 16}, {0, y - 14}, kOrange);
+    };
+    stat("speed", "SPEED", "speedText", "healthFill", 50, stats.speedText, stats.healthFill);
+    stat("bolt", "ACCELERATION", "accelText", "damageFill", -20, stats.accelText, stats.damageFill);
+    stat("clock", "BRAKES", "brakeText", "rangeFill", -90, stats.brakeText, stats.rangeFill);
 
-    GameObject& left = SceneUi::BoundButton("SelectVehicle_-1", root, "<", [screen] { screen->SelectVehicle(-1); }, {80, 80}, {-560, 40})->gameObject();
-    GameObject& right = SceneUi::BoundButton("SelectVehicle_1", root, ">", [screen] { screen->SelectVehicle(1); }, {80, 80}, {160, 40})->gameObject();
+    GameObject& left = Styled(BoundButton("SelectVehicle_-1", root, "", [screen] { screen->SelectVehicle(-1); }, {84, 84}, {-540, 20}),
+                              kOrange, "")->gameObject();
+    Icon("SelectVehicle_-1Icon", &left.transform(), "arrow-left", glm::vec4(1), {48, 48});
+    GameObject& right = Styled(BoundButton("SelectVehicle_1", root, "", [screen] { screen->SelectVehicle(1); }, {84, 84}, {200, 20}),
+                               kOrange, "")->gameObject();
+    Icon("SelectVehicle_1Icon", &right.transform(), "arrow-right", glm::vec4(1), {48, 48});
     ui.leftBtn = &left;
     ui.rightBtn = &right;
 
-    Button* buy = SceneUi::BoundButton("BuyBtn", root, "BUY", [screen] { screen->BuyBtn(); }, {240, 72}, {-200, -200});
+    Button* buy = Styled(BoundButton("BuyBtn", root, "BUY", [screen] { screen->BuyBtn(); }, {250, 76}, {-160, -220}), kGreen, "lock");
     ui.buyBtn = buy;
-    Image* slot = SceneUi::Picture("buyingCoinSlot", root, {0, 0, 0, 0.5f}, {200, 44}, {-200, -130});
-    SceneUi::Label("buyingCoinSlotPrice", &slot->transform(), "0", 24, {200, 44});
+    Image* slot = Picture("buyingCoinSlot", root, {0.02f, 0.04f, 0.1f, 0.7f}, {210, 48}, {-160, -150});
+    slot->sprite = Shape("pill");
+    Title("buyingCoinSlotPrice", &slot->transform(), "0", 26, {210, 48}, {18, 0}, glm::vec4(1));
+    Icon("buyingCoinSlotIcon", &slot->transform(), "coin", kGold, {32, 32}, {-70, 0});
     ui.buyingCoinSlot = slot;
-    ui.nextBtn = SceneUi::BoundButton("PlayLevel", root, "NEXT", [screen] { screen->PlayLevel(); }, {240, 72}, {460, -260});
-    SceneUi::BoundButton("BackBtn", root, "BACK", [screen] { screen->BackBtn(); }, {180, 64}, {-520, -280});
+    ui.nextBtn = Anchor(Styled(BoundButton("PlayLevel", root, "NEXT", [screen] { screen->PlayLevel(); }, {250, 76}, {-160, 70}), kGreen,
+                               "play"), {1, 0});
+    Anchor(Styled(BoundButton("BackBtn", root, "BACK", [screen] { screen->BackBtn(); }, {190, 64}, {125, 62}), kBlue, "arrow-left"),
+           {0, 0});
 
-    GameObject& popup = SceneUi::Rect("buyingPopup", root, {560, 300});
-    popup.AddComponent<Image>()->color = {0.08f, 0.09f, 0.12f, 0.96f};
+    GameObject& popup = Dialog("buyingPopup", root, {580, 320});
     popup.SetActive(false);
     ui.buyingPopup = &popup;
-    ui.requiredCoins = SceneUi::Label("requiredCoins", &popup.transform(), "", 26, {400, 50}, {0, 80});
-    Text* refuse = SceneUi::Label("notEnoughCoins", &popup.transform(), "Not enough coins", 28, {480, 50}, {0, 20});
+    Icon("buyingPopupIcon", &popup.transform(), "coin", kGold, {70, 70}, {0, 100});
+    ui.requiredCoins = Title("requiredCoins", &popup.transform(), "", 28, {500, 50}, {0, 35}, glm::vec4(1));
+    Text* refuse = Title("notEnoughCoins", &popup.transform(), "Not enough coins", 30, {500, 50}, {0, -15}, kRed);
     refuse->SetEnabled(false);
     ui.notEnoughCoins = refuse;
-    SceneUi::BoundButton("CancelPopup", &popup.transform(), "OK", [screen] { screen->CancelPopup(); }, {180, 60}, {0, -90});
+    Styled(BoundButton("CancelPopup", &popup.transform(), "OK", [screen] { screen->CancelPopup(); }, {200, 62}, {0, -105}), kBlue);
 
     GameObject& loading = SceneUi::Rect("loadingPanel", root);
-    loading.AddComponent<Image>()->color = {0.02f, 0.02f, 0.03f, 1};
+    loading.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
     loading.SetActive(false);
     ui.loadingPanel = &loading;
-    SceneUi::Label("loadingText", &loading.transform(), "LOADING...", 40, {500, 80}, {0, 40});
-    Image* bar = SceneUi::Picture("loadingFillBar", &loading.transform(), {0.95f, 0.62f, 0.1f, 1}, {640, 24}, {0, -200});
-    bar->type = ImageType::Filled;
-    bar->fillMethod = FillMethod::Horizontal;
-    ui.loadingFillBar = bar;
+    Backdrop("loadingBackdrop", &loading.transform(), {0.1f, 0.16f, 0.3f, 1});
+    Icon("loadingCar", &loading.transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
+    Title("loadingText", &loading.transform(), "LOADING...", 44, {500, 80}, {0, -20});
+    ui.loadingFillBar = Bar("loadingFillBar", &loading.transform(), {640, 28}, {0, -200});
+    ui.loadingFillBar->SetFillAmount(1);
 }
 
 }  // namespace vorn

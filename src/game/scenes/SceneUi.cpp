@@ -1,5 +1,7 @@
 #include "game/scenes/SceneUi.h"
 
+#include <algorithm>
+
 namespace vorn::SceneUi {
 
 GameObject& Rect(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 position) {
@@ -32,10 +34,94 @@ Image* Picture(const std::string& name, Transform* parent, glm::vec4 color, glm:
 Button* BoundButton(const std::string& name, Transform* parent, const std::string& label,
                     std::function<void()> onClick, glm::vec2 size, glm::vec2 position) {
     GameObject& o = Rect(name, parent, size, position);
-    o.AddComponent<Image>()->color = {0.16f, 0.45f, 0.85f, 1};
+    auto* face = o.AddComponent<Image>();
+    face->color = kBlue;
+    face->sprite = Shape("button");
     auto* button = o.AddComponent<Button>();
     button->onClick.AddListener(std::move(onClick));
-    Label(name + "Label", &o.transform(), label, 22, size);
+    int px = static_cast<int>(std::clamp(size.y * 0.4f, 16.0f, 30.0f));
+    Text* text = Label(name + "Label", &o.transform(), label, px, size);
+    text->bold = true;
+    return button;
+}
+
+std::shared_ptr<Sprite> Shape(const std::string& name) {
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    s->path = "shape:" + name;
+    return s;
+}
+
+GameObject& Anchor(GameObject& object, glm::vec2 anchor) {
+    if (auto* r = object.GetComponent<RectTransform>()) r->anchorMin = r->anchorMax = anchor;
+    return object;
+}
+
+GameObject& Panel(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 position) {
+    GameObject& o = Rect(name, parent, size, position);
+    auto* image = o.AddComponent<Image>();
+    image->color = kPanelColor;
+    if (size != glm::vec2(0, 0)) image->sprite = Shape("panel");
+    return o;
+}
+
+GameObject& Dialog(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 position) {
+    GameObject& o = Panel(name, parent, size, position);
+    o.GetComponent<Image>()->sprite = Shape("modal");
+    return o;
+}
+
+Image* Backdrop(const std::string& name, Transform* parent, glm::vec4 color) {
+    Image* image = Picture(name, parent, color);
+    image->sprite = Shape("gradient");
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* Title(const std::string& name, Transform* parent, const std::string& text, int fontSize, glm::vec2 size,
+            glm::vec2 position, glm::vec4 color) {
+    Text* t = Label(name, parent, text, fontSize, size, position);
+    t->bold = true;
+    t->color = color;
+    return t;
+}
+
+Image* Icon(const std::string& name, Transform* parent, const std::string& shape, glm::vec4 color, glm::vec2 size,
+            glm::vec2 position) {
+    Image* image = Picture(name, parent, color, size, position);
+    image->sprite = Shape(shape);
+    image->raycastTarget = false;
+    return image;
+}
+
+Image* Bar(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 position, glm::vec4 color,
+           const std::string& backName) {
+    Image* back = Picture(backName.empty() ? name + "Back" : backName, parent, {0.03f, 0.05f, 0.1f, 0.85f}, size, position);
+    back->sprite = Shape("pill");
+    Image* bar = Picture(name, parent, color, size, position);
+    bar->sprite = Shape("pill");
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->SetFillAmount(0);
+    return bar;
+}
+
+Button* Styled(Button* button, glm::vec4 color, const std::string& icon) {
+    if (!button) return button;
+    if (auto* face = button->GetComponent<Image>()) face->color = color;
+    if (icon.empty()) return button;
+    auto* rect = button->GetComponent<RectTransform>();
+    glm::vec2 size = rect ? rect->sizeDelta : glm::vec2(200, 60);
+    float side = std::min(size.y * 0.55f, 40.0f);
+    Image* i = Icon(button->gameObject().name + "Icon", &button->transform(), icon, glm::vec4(1), {side, side},
+                    {-size.x / 2 + side * 0.5f + size.y * 0.28f, 0});
+    (void)i;  // after the label, so code that takes the label as the first child still finds it
+    // The label moves over to make room.
+    if (Transform* label = button->transform().Find(button->gameObject().name + "Label"))
+        if (auto* lr = label->gameObject().GetComponent<RectTransform>()) {
+            lr->anchoredPosition.x += side * 0.5f + 4;
+            lr->sizeDelta.x = std::max(10.0f, lr->sizeDelta.x - side - 8);
+        }
     return button;
 }
 

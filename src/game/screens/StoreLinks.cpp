@@ -16,6 +16,7 @@ const StoreLinks& StoreLinks::Get() {
             l.rateUsPackageId = Content::Text(*json, "rateUsPackageId", kFile);
             l.developerPage = Content::Text(*json, "developerPage", kFile);
             l.privacyPolicy = Content::Text(*json, "privacyPolicy", kFile);
+            l.developerPagePrefix = Content::Text(*json, "developerPagePrefix", kFile);
         }
         return l;
     }();
@@ -26,6 +27,12 @@ std::string StoreLinks::StorePage(const std::string& packageId) {
     const StoreLinks& l = Get();
     if (l.storeDetailsPrefix.empty() || packageId.empty()) return {};
     return l.storeDetailsPrefix + packageId;
+}
+
+std::string StoreLinks::DeveloperPage(std::string_view account) {
+    const StoreLinks& l = Get();
+    if (l.developerPagePrefix.empty() || account.empty()) return {};
+    return l.developerPagePrefix + std::string(account);
 }
 
 void StoreLinks::Open(const std::string& url, const char* what) {

@@ -4,13 +4,25 @@
 #include "engine/anim/Animator.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/ads/Vorn_AdsManager.h"
+#include "game/gameplay/Vorn_GameController.h"
 #include "game/screens/Vorn_MainMenu.h"
 
 namespace vorn {
 
 void Vorn_OfferWall::Start() {
+    controller_ = FindObjectOfType<Vorn_GameController>();
     SetupOfferWalls();
     StartRoutine(CheckRewardedVideo(), "CheckRewardedVideo");
+}
+
+void Vorn_OfferWall::Update() {
+    // A doubling by the rewarded interstitial is the level's one doubling; another would be a
+    // third grant of the same coins.
+    if (coinsWithdrawn_ || !controller_ || !controller_->rewardedInterShown) return;
+    coinsWithdrawn_ = true;
+    Log::info("Vorn_OfferWall: the level reward was already doubled; the coins offers are withdrawn");
+    for (auto& offer : videosProperties)
+        if (offer.rewardType == RewardType::coinsBoost) SetOffer(offer, false);
 }
 
 void Vorn_OfferWall::SetupOfferWalls() {
@@ -35,8 +47,12 @@ void Vorn_OfferWall::ShowRewardedVideo(int index) {
     if (isVideo) {
         isVideo = false;
         Ref<Vorn_OfferWall> self = this;
-        Vorn_AdsManager::ShowRewardedVideo([self] {
-            if (self) self->RewardedVideoCompleted();
+        // The reward belongs to this press: a press on another offer while the video runs moves
+        // rewardIndex, not the reward.
+        Vorn_AdsManager::ShowRewardedVideo([self, index] {
+            if (!self) return;
+            self->rewardIndex = index;
+            self->RewardedVideoCompleted();
         });
         return;
     }
@@ -51,12 +67,18 @@ void Vorn_OfferWall::RewardedVideoCompleted() {
     if (rewardIndex < 0 || rewardIndex >= static_cast<int>(videosProperties.size())) return;
     switch (videosProperties[static_cast<std::size_t>(rewardIndex)].rewardType) {
         case RewardType::coinsBoost:
-            // The gameplay side (doubling the level's reward, then hiding the offers) belongs to
-            // the level controller, which this wall will find by type once it exists.
+            if (auto* gc = FindObjectOfType<Vorn_GameController>()) {
+                if (gc->rewardedInterShown)
+                    Log::info("Vorn_OfferWall: the level reward was already doubled; nothing more is granted");
+                else
+                    gc->DoubleYourReward();
+                DisableOfferWalls();
+            }
             if (auto* menu = FindObjectOfType<Vorn_MainMenu>()) menu->UpdateStatus();
             break;
         case RewardType::revivePlayer:
             // Only the level controller revives; on a menu nothing is granted.
+            if (auto* gc = FindObjectOfType<Vorn_GameController>()) gc->RevivePlayer();
             break;
         case RewardType::skipLevel:
             DisableOfferWalls();
@@ -64,11 +86,14 @@ void Vorn_OfferWall::RewardedVideoCompleted() {
     }
 }
 
+void Vorn_OfferWall::SetOffer(Rewarded_Videos_Properties& offer, bool on) {
+    if (offer.rewardPanel) offer.rewardPanel->SetActive(on);
+    if (offer.AdVideoBtn) offer.AdVideoBtn->gameObject().SetActive(on);
+}
+
 void Vorn_OfferWall::SetOffers(bool on) {
-    for (auto& offer : videosProperties) {
-        if (offer.rewardPanel) offer.rewardPanel->SetActive(on);
-        if (offer.AdVideoBtn) offer.AdVideoBtn->gameObject().SetActive(on);
-    }
+    for (auto& offer : videosProperties)
+        if (!(on && coinsWithdrawn_ && offer.rewardType == RewardType::coinsBoost)) SetOffer(offer, on);
 }
 
 void Vorn_OfferWall::DisableOfferWalls() { SetOffers(false); }

@@ -1,5 +1,6 @@
 // Whole plays in the real gameplay scenes: each mode loads its level from the session record,
-// a test level is won at the finish, and lost by deaths and by time-up.
+// a test level is won at the finish, and lost by deaths and by time-up. The intro hands the car
+// over: sat through in full, or skipped with its control.
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody.h"
@@ -10,47 +11,12 @@
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/TestLevels.h"
-#include "support/GameFixture.h"
+#include "game/gameplay/GameplaySessionFixture.h"
 
 namespace vorn {
 namespace {
 
-class GameplaySession : public test::GameFixture {
-protected:
-    void SetUp() override {
-        RegisterGameScenes(engine);
-        Build("Boot", [] { GameObject::Create("AnalyticsBridge").AddComponent<AnalyticsBridge>(); });
-        MakeAnalyticsReady();
-    }
-    // What level selection leaves in the session record, then the scene of the mode.
-    Vorn_GameController& Open(int mode, int level, int vehicle = 0) {
-        GameManager& gm = GameManager::Instance();
-        gm.currentMode = mode;
-        gm.selectedLevel = level;
-        gm.selectedPlayer = vehicle;
-        static const char* kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible",
-                                       "MyGamePlayMultiPlayer"};
-        EXPECT_TRUE(engine.scenes.LoadNow(kScene[mode]));
-        auto* gc = FindObjectOfType<Vorn_GameController>();
-        EXPECT_NE(gc, nullptr);
-        for (int i = 0; i < 10 && !gc->activeCar; ++i) Frame();
-        return *gc;
-    }
-    void Press(const char* button) {
-        GameObject* g = GameObject::Find(button);
-        ASSERT_NE(g, nullptr) << button;
-        g->GetComponent<Button>()->onClick.Invoke();
-    }
-    // Puts the player car into the zone named `zone` and lets physics notice.
-    void DriveInto(Vorn_GameController& gc, const char* zone) {
-        GameObject* z = GameObject::Find(zone);
-        ASSERT_NE(z, nullptr) << zone;
-        Rigidbody& rb = *gc.activeCarRB;
-        rb.SetPosition(z->transform().position());
-        rb.SetVelocity({0, 0, 0});
-        Frames(3);
-    }
-};
+class GameplaySession : public test::GameplaySessionFixture {};
 
 TEST_F(GameplaySession, EachModeLoadsTheChosenLevelWithTheChosenVehicle) {
     for (int mode = 0; mode < 4; ++mode) {
@@ -69,7 +35,7 @@ TEST_F(GameplaySession, EachModeLoadsTheChosenLevelWithTheChosenVehicle) {
 
 TEST_F(GameplaySession, WinningATestLevelPaysUnlocksAndSaves) {
     Vorn_GameController& gc = Open(0, 0);
-    Press("StartPlaying");
+    WaitForHandOver();
     ASSERT_TRUE(gc.PlayerControls()->activeSelf());
     Advance(1.05);
     EXPECT_EQ(gc.gameplay_UI.levelTime->text, "01 : 29");
@@ -87,7 +53,8 @@ TEST_F(GameplaySession, WinningATestLevelPaysUnlocksAndSaves) {
 
 TEST_F(GameplaySession, LosingByDeathsAfterTheRevives) {
     Vorn_GameController& gc = Open(2, 0);  // two chances
-    Press("StartPlaying");
+    Frames(2);
+    Press("EnableCameras");
     for (int death = 0; death < 2; ++death) {
         DriveInto(gc, "DeadZone");
         Advance(4.2);
@@ -103,7 +70,8 @@ TEST_F(GameplaySession, LosingByDeathsAfterTheRevives) {
 
 TEST_F(GameplaySession, LosingByTimeUp) {
     Vorn_GameController& gc = Open(3, 1);  // 60 s
-    Press("StartPlaying");
+    Frames(2);
+    Press("EnableCameras");
     Advance(59.5, 0.1);
     EXPECT_FALSE(GameManager::Instance().showStats);
     Advance(1, 0.1);

@@ -59,7 +59,9 @@ TEST_F(LevelSelection, SkyLockText) {
         SkyInfo& sky = *screen->skyInfo[2];
         ASSERT_EQ(sky.levelToUnlock, 5);
         EXPECT_EQ(sky.unlockInfo->enabled(), c.locked);
-        if (c.locked) EXPECT_EQ(sky.unlockInfo->text, "Unlocks After Level 5");
+        if (c.locked) {
+            EXPECT_EQ(sky.unlockInfo->text, "Unlocks After Level 5");
+        }
         EXPECT_EQ(sky.skyBtn->interactable, !c.locked);
     }
 }

@@ -1,0 +1,48 @@
+#pragma once
+// What a TrackBuilder's pieces look like: it gives each piece a mesh and material fitting its
+// collider, so that every level laid with the builder (test levels, content levels) draws the
+// same way.
+//
+//   road pieces     asphalt with red-and-white curbs, centre dashes and bright edges that read
+//                   against the sky; pillars down to the ground level when there is one
+//   "CheckPoint"    a gate: two posts and a glowing green banner over the road
+//   "Nitro"         a floating, turning blue crystal
+//   "Finish"        an arch with a chequered banner
+//   "Hurdle"        a yellow-and-black striped block; other blocks plain concrete
+//   walls, ground   striped barriers; grass
+// Other trigger zones (dead zones, spiral markers) stay invisible.
+#include <glm/glm.hpp>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/MeshGenerator.h"
+#include "engine/render/TrackPath.h"
+
+namespace vorn {
+
+class GameObject;
+class Material;
+
+class TrackArt {
+public:
+    TrackArt();
+
+    TrackStripStyle road;
+    // The ground under the track, where pillars stand; none when not finite.
+    float groundY = std::numeric_limits<float>::quiet_NaN();
+
+    // Road along samples given in world coordinates (the piece's transform already set).
+    void Road(GameObject& piece, const std::vector<TrackSample>& worldSamples);
+    void Block(GameObject& piece, const glm::vec3& size, const std::string& tag);
+    void Wall(GameObject& piece, const glm::vec3& size);
+    void Ground(GameObject& piece, const glm::vec3& size);
+    // A trigger zone of that size, centred on the piece; only the tags above draw.
+    void Zone(GameObject& piece, const glm::vec3& size, const std::string& tag);
+
+private:
+    std::shared_ptr<Material> road_, pillar_, gate_, gateGlow_, post_, nitro_, finish_, hurdle_, concrete_, wall_, grass_;
+};
+
+}  // namespace vorn

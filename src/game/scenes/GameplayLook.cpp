@@ -1,0 +1,59 @@
+#include "game/scenes/GameplayLook.h"
+
+#include "engine/Engine.h"
+#include "engine/objects/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SkyMood.h"
+#include "engine/render/SkyMoodFollower.h"
+#include "engine/vehicle/ChaseCamera.h"
+#include "game/gameplay/Vorn_GameController.h"
+#include "game/presentation/SoundManager.h"
+#include "game/scenes/Content.h"
+#include "game/scenes/SceneSounds.h"
+
+namespace vorn::GameplayLook {
+
+std::vector<std::shared_ptr<Material>> Skies() {
+    std::vector<std::shared_ptr<Material>> skies;
+    for (int i = 0; i < 4; ++i) skies.push_back(SkyMood::MakeSky(i));
+    return skies;
+}
+
+glm::vec4 VehicleColor(int n) {
+    static const glm::vec4 kRed{0.9f, 0.14f, 0.1f, 1};
+    auto json = Content::ReadJson("vehicles.json");
+    if (!json || !json->contains("vehicles") || !(*json)["vehicles"].is_array()) return kRed;
+    const auto& list = (*json)["vehicles"];
+    if (n < 0 || static_cast<std::size_t>(n) >= list.size()) return kRed;
+    const auto& c = list[static_cast<std::size_t>(n)].value("color", nlohmann::json());
+    if (!c.is_array() || c.size() != 4) return kRed;
+    for (const auto& v : c)
+        if (!v.is_number()) return kRed;
+    return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+}
+
+void Dress(Vorn_GameController& gc) {
+    GameObject::Create("SkyMood").AddComponent<SkyMoodFollower>()->sun = gc.directionalLight;
+
+    // The camera follows the player's car; a scene that brings its own rig keeps it.
+    if (!FindObjectOfType<ChaseCamera>()) {
+        GameObject& rig = GameObject::Create("ChaseCameraRig");
+        GameObject& pivot = GameObject::Create("Pivot", &rig.transform());
+        if (GameObject* cam = GameObject::FindWithTag(Camera::kMainCameraTag)) {
+            cam->transform().SetParent(&pivot.transform(), false);
+            cam->transform().SetLocalPosition(glm::vec3(0));
+            cam->transform().SetLocalEulerAngles(glm::vec3(0));
+        }
+        if (Camera* c = pivot.GetComponentInChildren<Camera>()) c->farClipPlane = std::max(c->farClipPlane, 1500.0f);
+        rig.AddComponent<ChaseCamera>();
+    }
+
+    SceneSounds::Fill(gc.soundProps);
+    if (!FindObjectOfType<SoundManager>()) {
+        auto* music = GameObject::Create("SoundManager").AddComponent<SoundManager>();
+        if (auto clip = SceneSounds::Clip("music_race")) music->backgroundMusic.push_back(clip);
+        music->musicVolume = 0.35f;
+    }
+}
+
+}  // namespace vorn::GameplayLook

@@ -1,0 +1,22 @@
+#pragma once
+// How a gameplay scene looks and sounds beyond its UI: the four sky moods, the vehicles' paint
+// (from vehicles.json), a chase camera when the scene has none yet, the mood follower, the race
+// music and the gameplay effects' clips. GameplayScenes calls Dress once its objects exist.
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+namespace vorn {
+
+class Material;
+class Vorn_GameController;
+
+namespace GameplayLook {
+
+std::vector<std::shared_ptr<Material>> Skies();
+// The paint of vehicle n as the showroom lists it; a red when it lists none.
+glm::vec4 VehicleColor(int n);
+void Dress(Vorn_GameController& controller);
+
+}  // namespace GameplayLook
+}  // namespace vorn

@@ -1,0 +1,9 @@
+#include "game/screens/GameLink.h"
+
+#include "game/screens/StoreLinks.h"
+
+namespace vorn {
+
+void GameLink::OpenLink() { StoreLinks::Open(gameLink, "OpenLink"); }
+
+}  // namespace vorn
