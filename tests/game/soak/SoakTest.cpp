@@ -18,7 +18,7 @@
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/TestLevels.h"
-#include "support/GameFixture.h"
+#include "game/gameplay/GameplaySessionFixture.h"
 
 namespace vorn {
 namespace {
@@ -40,19 +40,9 @@ double ResidentMb() {
 // What grows without bound when something is kept past its scene.
 constexpr double kMemoryGrowthMb = 64;
 
-class Soak : public test::GameFixture {
+class Soak : public test::GameplaySessionFixture {
 protected:
-    void SetUp() override {
-        RegisterGameScenes(engine);
-        Build("Boot", [] { GameObject::Create("AnalyticsBridge").AddComponent<AnalyticsBridge>(); });
-        MakeAnalyticsReady();
-    }
     std::size_t Objects() const { return engine.world.AllObjects(true).size(); }
-    void Press(const char* button) {
-        GameObject* g = GameObject::Find(button);
-        ASSERT_NE(g, nullptr) << button;
-        g->GetComponent<Button>()->onClick.Invoke();
-    }
 };
 
 TEST_F(Soak, SceneTransitionsComeBackToTheSameObjectsAndMemory) {
@@ -96,27 +86,16 @@ TEST_F(Soak, WholeLevelsOneAfterAnotherPayAndSaveEachTime) {
     int won = 0;
     for (int n = 0; n < levels; ++n) {
         GameManager& gm = GameManager::Instance();
-        gm.currentMode = n % 3;
-        gm.selectedLevel = (n / 3) % TestLevels::kCount;
-        gm.selectedPlayer = n % 3;
-        static const char* kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible"};
-        ASSERT_TRUE(engine.scenes.LoadNow(kScene[gm.currentMode]));
-        auto* gc = FindObjectOfType<Vorn_GameController>();
-        ASSERT_NE(gc, nullptr);
-        for (int i = 0; i < 10 && !gc->activeCar; ++i) Frame();
-        ASSERT_TRUE(gc->activeCar);
-        Press("StartPlaying");
+        Vorn_GameController& gc = Open(n % 3, (n / 3) % TestLevels::kCount, n % 3);
+        ASSERT_TRUE(gc.activeCar) << "level " << n;
+        WaitForHandOver();
         Advance(1);
         int coins = SaveData::Instance().Coins;
-        GameObject* finish = GameObject::Find("Finish");
-        ASSERT_NE(finish, nullptr);
-        gc->activeCarRB->SetPosition(finish->transform().position());
-        gc->activeCarRB->SetVelocity({0, 0, 0});
-        Frames(3);
+        DriveInto(gc, "Finish");
         ASSERT_TRUE(gm.isFinished) << "level " << n;
         Advance(2.5);
         // The last level of a mode ends on the game-complete panel instead.
-        ASSERT_TRUE(gc->gameplay_UI.levelCompletePanel->activeSelf() || gc->gameplay_UI.gameCompletePanel->activeSelf())
+        ASSERT_TRUE(gc.gameplay_UI.levelCompletePanel->activeSelf() || gc.gameplay_UI.gameCompletePanel->activeSelf())
             << "level " << n;
         EXPECT_GT(SaveData::Instance().Coins, coins);
         won += SaveData::Instance().Coins > coins;
