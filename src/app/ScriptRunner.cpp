@@ -21,12 +21,17 @@ std::vector<std::string> Words(const std::string& line) {
     return w;
 }
 
+// Every character the word splitter below counts as a space, so a line of them is an empty line.
+constexpr const char* kSpaces = " \t\r\n\v\f";
+
 std::string Trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
+    auto b = s.find_first_not_of(kSpaces);
     if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r\n");
+    auto e = s.find_last_not_of(kSpaces);
     return s.substr(b, e - b + 1);
 }
+
+constexpr double kMaxFrames = 2147483647.0;
 
 bool ParseDouble(const std::string& s, double& out) {
     try {
@@ -74,19 +79,21 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
     std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') return true;
     std::vector<std::string> w = Words(line);
+    if (w.empty()) return true;
     const std::string& cmd = w[0];
     Engine& engine = app_.engine();
 
     if (cmd == "wait") {
         double seconds = 0;
-        if (w.size() != 2 || !ParseDouble(w[1], seconds) || seconds < 0)
+        // A frame count must fit an int: beyond that the conversion itself would be undefined.
+        if (w.size() != 2 || !ParseDouble(w[1], seconds) || seconds < 0 || seconds / App::kFrame > kMaxFrames)
             return Fail(number, "wait needs a number of seconds");
         RunFrames(static_cast<int>(std::ceil(seconds / App::kFrame - 1e-6)));
         return true;
     }
     if (cmd == "frames") {
         double n = 0;
-        if (w.size() != 2 || !ParseDouble(w[1], n) || n < 0 || n != std::floor(n))
+        if (w.size() != 2 || !ParseDouble(w[1], n) || n < 0 || n != std::floor(n) || n > kMaxFrames)
             return Fail(number, "frames needs a whole number");
         RunFrames(static_cast<int>(n));
         return true;

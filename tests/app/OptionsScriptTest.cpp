@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptErrors,
     ::testing::Values(BadLine{"frames 1\ndance\n", "script line 2: unknown command 'dance'"},
                       BadLine{"wait soon\n", "script line 1: wait needs a number of seconds"},
+                      // Counts past what a frame counter holds are refused, not wrapped.
+                      BadLine{"\v\f\nwait 1e300\n", "script line 2: wait needs a number of seconds"},
+                      BadLine{"frames 1e12\n", "script line 1: frames needs a whole number"},
                       BadLine{"# comment\n\nframes 1.5\n", "script line 3: frames needs a whole number"},
                       BadLine{"click NoSuchButton\n", "script line 1: no active, interactable button named 'NoSuchButton'"},
                       BadLine{"click probe\n", "script line 1: no active, interactable button named 'probe'"},

@@ -1,9 +1,10 @@
 // A content loader: the designer's ad ids file on any bytes loads or is refused with a log line,
 // and never crashes.
 //
-// Hook for the other content loaders (levels and tracks, vehicles, skies, the cross-promotion
-// XML): give each a target like this one, <Name>Fuzz.cpp in this folder, calling its parse step on
-// the input, with seeds in corpus/<name>/; CMake and scripts/fuzz pick up every *Fuzz.cpp here.
+// Hook for the other content loaders (levels and tracks, vehicles, skies; the cross-promotion XML
+// has DeveloperXmlFuzz.cpp): give each a target like this one, <Name>Fuzz.cpp in this folder,
+// calling its parse step on the input, with seeds in corpus/<name>/; CMake and scripts/fuzz pick
+// up every *Fuzz.cpp here.
 #include "fuzz/FuzzSupport.h"
 #include "game/ads/AdIdsContent.h"
 

@@ -27,18 +27,19 @@ inline void Check(bool ok, const char* what) {
 }
 
 // A fresh folder of this process's own, made on first use.
+// Never destroyed, so the clean-up at exit can still read it.
 inline const std::string& ScratchFolder() {
-    static const std::string folder = [] {
+    static const std::string* folder = [] {
         std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string pattern = base + "/vorn-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
+        auto* pattern = new std::string(base + "/vorn-fuzz-XXXXXX");
+        if (!::mkdtemp(pattern->data())) std::abort();
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(ScratchFolder(), ec);
         });
         return pattern;
     }();
-    return folder;
+    return *folder;
 }
 
 // Empties the scratch folder between inputs: each input starts from nothing.

@@ -222,8 +222,9 @@ void AddRoad(Mesh& mesh, const std::vector<TrackSample>& strip, const TrackStrip
                 glm::vec3 up = glm::normalize(s.up), right = glm::normalize(glm::cross(up, s.forward));
                 return std::pair{right, up};
             };
-            auto [r0, u0] = frame(s0);
-            auto [r1, u1] = frame(s1);
+            // Plain names, not structured bindings: the lambdas below capture them (clang 14 cannot).
+            const auto f0 = frame(s0), f1 = frame(s1);
+            const glm::vec3 r0 = f0.first, u0 = f0.second, r1 = f1.first, u1 = f1.second;
             auto P0 = [&](float x, float y) { return s0.position + r0 * x + u0 * y; };
             auto P1 = [&](float x, float y) { return s1.position + r1 * x + u1 * y; };
             auto UV = [&](float x, float d) { return glm::vec2((x + W / 2) / W, d / W); };

@@ -62,7 +62,8 @@ void WindowSystem::PollInput() {
 
 void WindowSystem::UpdateControls() {
     std::set<std::string> wanted = DrivingControls::FromKeys(keysHeld_);
-    for (auto& [id, pad] : pads_) {
+    for (auto& entry : pads_) {
+        auto* pad = entry.second;  // a plain name: the lambdas capture it (clang 14 cannot capture bindings)
         PadState p;
         auto axis = [&](SDL_GameControllerAxis a) { return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f; };
         auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
