@@ -134,6 +134,20 @@ void BM_Frame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(st.triangles);
 }
 
+// The scene renderer alone (shadows, sky, meshes, particles, the screen pass), without the UI.
+void BM_ScenePass(benchmark::State& state) {
+    Stage& s = TheStage(static_cast<int>(state.range(0)));
+    if (!s.ok()) {
+        state.SkipWithError(("no offscreen GL: " + s.error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        s.system->scene().Render(kWidth, kHeight, 0);
+        glFinish();
+    }
+}
+
+BENCHMARK(BM_ScenePass)->Arg(kGameplay)->Arg(kShowcase)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Baseline)->Arg(kGameplay)->Arg(kShowcase)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Frame)->Arg(kGameplay)->Arg(kShowcase)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
