@@ -57,6 +57,8 @@ inline void EnsureNavMesh() {
     finish->transform().root()->gameObject().AddComponent<NavMeshSurface>();
 }
 
+inline constexpr int kOpponentLayer = 9;
+
 // Opponents up to `count`, on a grid round the player (beside it, and a row behind).
 inline void EnsureOpponents(const Transform& player, int count) {
     static const glm::vec2 kGrid[] = {{-3.2f, 0}, {3.2f, 0}, {-3.2f, -7}, {3.2f, -7}, {0, -7}, {-3.2f, -14}, {3.2f, -14}};
@@ -66,6 +68,7 @@ inline void EnsureOpponents(const Transform& player, int count) {
         CarDesign design;
         design.name = "Opponent_" + std::to_string(i + 1);
         design.tag = "AI";
+        design.layer = kOpponentLayer;
         GameObject& car = CarBuilder::Build(design);
         glm::vec3 at = player.position() + player.forward() * kGrid[i].y + player.right() * kGrid[i].x;
         car.transform().SetPositionAndRotation(at, player.rotation());
@@ -73,7 +76,9 @@ inline void EnsureOpponents(const Transform& player, int count) {
             rb->SetPosition(at);
             rb->SetRotation(player.rotation());
         }
-        car.AddComponent<AICarController>();
+        // Opponents look out for each other; the track and its hurdles are what they drive on.
+        auto* ai = car.AddComponent<AICarController>();
+        ai->obstacleLayers = Layers::Mask(kOpponentLayer);
     }
 }
 

@@ -21,8 +21,10 @@ public:
     std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs) {
-            ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            // Kept in nanoseconds whatever unit the benchmark prints in.
+            double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            ns[r.benchmark_name()] = r.GetAdjustedRealTime() * toNs;
+            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime() * toNs;
             for (auto& [k, c] : r.counters) counters[r.benchmark_name()][k] = c.value;
         }
         ConsoleReporter::ReportRuns(runs);

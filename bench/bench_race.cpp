@@ -166,6 +166,8 @@ void BM_RaceFrame(benchmark::State& state) {
         state.SkipWithError(race.error.c_str());
         return;
     }
+    // For a profiler: more of the steady race, unmeasured.
+    if (const char* extra = std::getenv("VORN_BENCH_PROFILE_SECONDS")) race.Frames(60 * std::atoi(extra));
     std::uint64_t steps = race.steps();
     long long allocations = bench::Allocations();
     for (auto _ : state) {
@@ -178,6 +180,12 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["steps"] = g_stepsPerIteration;
     state.counters["cars"] = static_cast<double>(FindObjectsOfType<VehicleController>().size());
     state.counters["cars_on_wheels"] = race.CarsOnWheels();
+    if (std::getenv("VORN_BENCH_DEBUG"))
+        for (VehicleController* v : FindObjectsOfType<VehicleController>()) {
+            glm::vec3 p = v->transform().position();
+            std::fprintf(stderr, "%s at %.1f %.1f %.1f, %.0f km/h, %s\n", v->gameObject().name.c_str(), p.x, p.y, p.z,
+                         v->speed(), v->isGrounded() ? "grounded" : "in the air");
+        }
     state.counters["opponents"] = static_cast<double>(FindObjectsOfType<AICarController>().size());
 }
 

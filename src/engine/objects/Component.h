@@ -2,6 +2,7 @@
 // Components: the parts of a GameObject. The object owns them; they die with it or when destroyed
 // on their own (at the end of the frame).
 #include <string>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    // The type it was added as: lets a lookup of a final type skip the RTTI walk (whose failed
+    // comparisons compare type names as strings).
+    const std::type_info* exactType_ = nullptr;
     bool markedForDestroy_ = false;
 };
 

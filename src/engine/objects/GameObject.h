@@ -41,15 +41,26 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        static_cast<Component*>(raw)->exactType_ = &typeid(T);
         AttachComponent(std::move(owned), HookMaskOf<T>());
         return raw;
+    }
+
+    // The component as a T, or nullptr. Components of a final type are told by the type they were
+    // added as (one program, one type_info per type); the others by dynamic_cast.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            if (c->exactType_) return c->exactType_ == &typeid(T) ? static_cast<T*>(c) : nullptr;
+        }
+        return dynamic_cast<T*>(c);
     }
 
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->markedForDestroy_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
 
@@ -58,7 +69,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->markedForDestroy_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
 

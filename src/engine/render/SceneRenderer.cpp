@@ -168,6 +168,7 @@ struct SceneRenderer::Impl {
     GLuint particleVao = 0, particleVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    bool shadowEmpty = false;  // the map was cleared and nothing drawn since: clearing again changes nothing
     Target target;
     ParticleSimulator particles;
     std::vector<Draw> draws;
@@ -186,6 +187,7 @@ struct SceneRenderer::Impl {
 
     void EnsureShadowMap(int size) {
         if (shadowFbo && size == shadowSize) return;
+        shadowEmpty = false;  // a new map holds nothing defined until cleared
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         shadowSize = size;
@@ -294,15 +296,27 @@ struct SceneRenderer::Impl {
         glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4);
         light.lightViewProj = proj * view;
 
+        // Nothing to cast and the map already clear: the clear of a large map is the whole cost.
+        auto planes = FrustumPlanes(light.lightViewProj);
+        bool anyCaster = false;
+        for (const Draw& d : draws)
+            if (d.castShadows && SphereVisible(planes, d.center, d.radius)) {
+                anyCaster = true;
+                break;
+            }
+        stats.shadows = true;
+        if (!anyCaster && shadowEmpty) return;
+
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glClear(GL_DEPTH_BUFFER_BIT);
+        shadowEmpty = !anyCaster;
+        if (!anyCaster) return;
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         depth.Use();
         depth.Set("uLightViewProj", light.lightViewProj);
-        auto planes = FrustumPlanes(light.lightViewProj);
         for (const Draw& d : draws) {
             if (!d.castShadows || !SphereVisible(planes, d.center, d.radius)) continue;
             depth.Set("uModel", d.model);
@@ -313,7 +327,6 @@ struct SceneRenderer::Impl {
             stats.triangles += d.sub.indexCount / 3;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        stats.shadows = true;
     }
 
     // ---- drawing the cameras ------------------------------------------------------------------

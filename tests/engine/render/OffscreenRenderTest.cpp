@@ -121,6 +121,28 @@ TEST_F(OffscreenRender, TextureOffsetsMoveTheTexture) {
     EXPECT_GT(differ, 50) << "the checker squares should have moved";
 }
 
+// The shadow map is only cleared again when something was drawn into it: a frame with no caster
+// must still show no shadow, and the casters coming back must show theirs again.
+TEST_F(OffscreenRender, ShadowsGoWithTheirCastersAndComeBackWithThem) {
+    BuildScene(0);
+    ground->castShadows = false;
+    auto differing = [](const Picture& a, const Picture& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; y += 2)
+            for (int x = 0; x < a.width; x += 2) n += glm::length(a.At(x, y) - b.At(x, y)) > 0.04f;
+        return n;
+    };
+    Picture shadowed = Shot();
+    box->castShadows = false;
+    Picture none = Shot();
+    Picture stillNone = Shot();  // nothing to cast two frames running
+    box->castShadows = true;
+    Picture back = Shot();
+    EXPECT_GT(differing(shadowed, none), 50) << "the box's shadow should show on the ground";
+    EXPECT_EQ(differing(none, stillNone), 0);
+    EXPECT_EQ(differing(shadowed, back), 0);
+}
+
 TEST_F(OffscreenRender, PlayingParticlesShowAsBillboards) {
     BuildScene(0);
     box->gameObject().SetActive(false);

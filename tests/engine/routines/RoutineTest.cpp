@@ -112,6 +112,59 @@ TEST_F(Routines, SlowMotionStretchesScaledWaits) {
     EXPECT_TRUE(done);
 }
 
+// Timers are queued by when they end, not walked in full each frame; the routines a frame resumes
+// must still run in the order they were started, whatever their clock or wait.
+TEST_F(Routines, RoutinesDueInTheSameFrameResumeInStartOrder) {
+    auto timed = [&](std::string name, bool real, double seconds) -> Routine {
+        if (real)
+            co_await WaitRealSeconds(seconds);
+        else
+            co_await WaitSeconds(seconds);
+        trace.push_back(name);
+    };
+    auto framed = [&](std::string name) -> Routine {
+        co_await NextFrame();
+        co_await WaitUntil([this] { return trace.size() >= 2; });
+        trace.push_back(name);
+    };
+    // Started in this order; the later ones end sooner on their clocks.
+    host->StartRoutine(timed("a", true, 0.1), "a");
+    host->StartRoutine(timed("b", false, 0.05), "b");
+    host->StartRoutine(framed("c"), "c");
+    host->StartRoutine(timed("d", true, 0.02), "d");
+    Advance(0.07);  // five frames: 0.083 s
+    // d ends first; b and c come due in the same frame (c's condition turns true once b ran).
+    EXPECT_EQ(trace, (std::vector<std::string>{"d", "b", "c"}));
+    Advance(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"d", "b", "c", "a"}));
+    // Both at once, in one frame of 0.2 s: start order, not deadline order.
+    trace.clear();
+    host->StartRoutine(timed("late", true, 0.15), "late");
+    host->StartRoutine(timed("soon", false, 0.01), "soon");
+    Frame(0.2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"late", "soon"}));
+}
+
+TEST_F(Routines, AStoppedOrRestartedWaitIsNotResumedByItsOldTimer) {
+    int resumed = 0;
+    auto r = [&]() -> Routine {
+        co_await WaitSeconds(0.1);
+        ++resumed;
+        co_await WaitSeconds(1.0);  // a new wait: the 0.1 s timer must not end it early
+        ++resumed;
+    };
+    RoutineHandle stopped = host->StartRoutine(r(), "stopped");
+    host->StartRoutine(r(), "kept");
+    host->StopRoutine(stopped);
+    Advance(0.2);
+    EXPECT_EQ(resumed, 1);  // only the kept one, once
+    Advance(0.85);
+    EXPECT_EQ(resumed, 1);
+    Advance(0.1);
+    EXPECT_EQ(resumed, 2);
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
+}
+
 TEST_F(Routines, AWaitObjectCanBeAwaitedManyTimes) {
     int ticks = 0;
     auto r = [&]() -> Routine {

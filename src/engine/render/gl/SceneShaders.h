@@ -250,12 +250,16 @@ void main() {
         c = sum / weight;
     }
     // Outlines where depth jumps or surfaces fold, fading out with distance and into the fog.
-    float d = Linear(texture(uDepth, vUv).r);
+    float raw = texture(uDepth, vUv).r;
+    float d = Linear(raw);
     vec4 nc = texture(uNormal, vUv);
     vec3 n = nc.xyz * 2.0 - 1.0;
     float depthEdge = 0.0, foldEdge = 0.0;
     vec2 offs[4] = vec2[](vec2(uTexel.x, 0.0), vec2(-uTexel.x, 0.0), vec2(0.0, uTexel.y), vec2(0.0, -uTexel.y));
-    for (int i = 0; i < 4; ++i) {
+    // Open sky (nothing nearer than the far plane, no surface) has no neighbour farther and no fold:
+    // its edge is 0 without looking around.
+    bool open = raw >= 1.0 && nc.a <= 0.5;
+    for (int i = 0; i < 4 && !open; ++i) {
         float dn = Linear(texture(uDepth, vUv + offs[i]).r);
         depthEdge = max(depthEdge, (dn - d) / max(d, 0.001));
         vec4 m = texture(uNormal, vUv + offs[i]);
