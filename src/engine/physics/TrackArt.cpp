@@ -59,9 +59,6 @@ TrackArt::TrackArt() {
     post_->SetFloat("_Glossiness", 0.4f);
     gate_ = Mat("CheckPointBanner", {0.15f, 0.85f, 0.3f, 1});
     gate_->SetColor("_EmissionColor", {0.05f, 0.45f, 0.12f, 1});
-    gateGlow_ = Mat("CheckPointCurtain", {0.2f, 1.0f, 0.4f, 0.1f}, "Transparent");
-    gateGlow_->SetColor("_EmissionColor", {0.02f, 0.12f, 0.04f, 1});
-    gateGlow_->SetFloat("_Cull", 0);
     nitro_ = Mat("NitroCrystal", {0.25f, 0.8f, 1.0f, 1}, "Unlit");
     nitro_->SetColor("_EmissionColor", {0.1f, 0.55f, 1.0f, 1});
     finish_ = Mat("FinishBanner", glm::vec4(1));
@@ -128,7 +125,6 @@ void TrackArt::Zone(GameObject& piece, const glm::vec3& size, const std::string&
         Part(piece, "CheckPointPostLeft", post, post_, {-halfW - 0.3f, -halfH + postH / 2, 0});
         Part(piece, "CheckPointPostRight", post, post_, {halfW + 0.3f, -halfH + postH / 2, 0});
         Part(piece, "CheckPointBanner", MeshGenerator::Box({size.x + 1.0f, 0.9f, 0.35f}), gate_, {0, -halfH + postH - 0.45f, 0});
-        Part(piece, "CheckPointCurtain", MeshGenerator::Box({size.x, size.y, 0.05f}), gateGlow_, {0, 0, 0});
     } else if (tag == "Nitro") {
         auto crystal = std::make_shared<Mesh>("NitroCrystal");
         auto cone = MeshGenerator::Cone(0.75f, 1.0f, 4);

@@ -42,7 +42,7 @@ public:
     void Zone(GameObject& piece, const glm::vec3& size, const std::string& tag);
 
 private:
-    std::shared_ptr<Material> road_, pillar_, gate_, gateGlow_, post_, nitro_, finish_, hurdle_, concrete_, wall_, grass_;
+    std::shared_ptr<Material> road_, pillar_, gate_, post_, nitro_, finish_, hurdle_, concrete_, wall_, grass_;
 };
 
 }  // namespace vorn
