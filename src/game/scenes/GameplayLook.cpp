@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleStyle.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyMood.h"
 #include "engine/render/SkyMoodFollower.h"
 #include "engine/vehicle/ChaseCamera.h"
@@ -30,6 +32,23 @@ glm::vec4 VehicleColor(int n) {
     for (const auto& v : c)
         if (!v.is_number()) return kRed;
     return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+}
+
+void NitroFlame(GameObject& flame) {
+    flame.transform().SetLocalEulerAngles({0, 180, 0});
+    auto* style = flame.AddComponent<ParticleStyle>();
+    style->rate = 220;
+    style->lifetime = 0.28f;
+    style->speed = 7;
+    style->spread = 8;
+    style->startSize = 0.55f;
+    style->endSize = 0.1f;
+    style->startColor = {0.5f, 0.7f, 1.0f, 0.9f};
+    style->endColor = {1.0f, 0.45f, 0.1f, 0.0f};
+    style->additive = true;
+    style->localSpace = true;
+    flame.AddComponent<ParticleSystem>();
+    flame.SetActive(false);
 }
 
 void Dress(Vorn_GameController& gc, GameObject& cam) {

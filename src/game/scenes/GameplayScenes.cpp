@@ -73,6 +73,7 @@ ObjectTemplate VehicleTemplate(int n) {
         GameObject& car = CarBuilder::Build(design);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
+        GameplayLook::NitroFlame(flame);
         auto* vm = car.AddComponent<VehicleManager>();
         vm->vehicleType = VehicleType::Player;
         vm->nitroEffect = &flame;
