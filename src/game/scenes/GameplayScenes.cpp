@@ -207,6 +207,9 @@ void Build(int mode) {
     Anchor(Icon("coinIcon", c, "coin", kGold, {38, 38}, {-295, -40}), {1, 1});
     ui.totalCoins = Anchor(Title("totalCoins", c, "0", 32, {140, 50}, {-210, -40}, glm::vec4(1)), {1, 1});
     ui.voiceOverText = Title("voiceOverText", c, "", 72, {900, 110}, {0, 170});
+    // The caption's own voice: whoever shows a caption hands its clip to this source.
+    auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
+    voice->playOnAwake = false;
     ui.pauseBtn = &Anchor(Styled(BoundButton("pauseBtn", c, "", [self] {
         if (self) self->PauseGame();
     }, {64, 64}, {-60, -40}), kOrange), {1, 1})->gameObject();
