@@ -60,7 +60,9 @@ TEST_F(TrackArtTest, ZonesDrawByTheirTag) {
     EXPECT_GE(Renderers(finish), 3u);
     ASSERT_EQ(Renderers(nitro), 1u);
     EXPECT_TRUE(nitro.GetComponentInChildren<Spin>());
-    EXPECT_EQ(Renderers(dead), 0u);
+    EXPECT_FALSE(dead.GetComponent<MeshRenderer>());  // the zone itself is not drawn...
+    ASSERT_EQ(Renderers(dead), 1u);                   // ...but the land at its floor is
+    EXPECT_NEAR(dead.transform().Find("DeadZoneFloor")->position().y, -17, 1e-3);
     EXPECT_EQ(Renderers(spiral), 0u);
     // A picked-up pickup hides its crystal with it.
     nitro.SetActive(false);
