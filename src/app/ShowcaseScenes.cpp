@@ -403,12 +403,31 @@ void BuildUiScene() {
            TextAlignment::MiddleCenter, false, {0.8f, 0.85f, 0.95f, 1});
 }
 
+// ---- the icon -----------------------------------------------------------------------------------
+
+// The game's icon as the UI draws it (tools/make_screenshots renders it square for the desktop).
+void BuildIconScene() {
+    auto& camObj = GameObject::Create("iconCamera");
+    camObj.tag = Camera::kMainCameraTag;
+    auto* cam = camObj.AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = glm::vec4(0.11f, 0.16f, 0.29f, 1);
+    auto& canvas = GameObject::Create("iconCanvas");
+    canvas.AddComponent<RectTransform>()->Stretch();
+    Transform* c = &canvas.transform();
+    auto& back = UiImage("iconBack", c, {0.5f, 0.5f}, {0, 0}, {900, 900}, {1, 0.6f, 0.15f, 1}, "roundrect");
+    back.GetComponent<RectTransform>()->Stretch();
+    UiImage("iconRoad", c, {0.5f, 0}, {0, 150}, {2000, 70}, {0.11f, 0.16f, 0.29f, 0.9f});
+    auto& car = UiImage("iconCar", c, {0.5f, 0.5f}, {0, 40}, {700, 400}, {1, 1, 1, 1}, "car");
+    car.transform().SetLocalEulerAngles({0, 0, 14});
+}
+
 }  // namespace
 
 // ---- catalogue ----------------------------------------------------------------------------------
 
 std::vector<std::string> ShowcaseSceneNames() {
-    return {"Showcase", "ShowcaseSunset", "ShowcaseNight", "ShowcaseMist", "ShowcaseNitro", "ShowcaseUi"};
+    return {"Showcase", "ShowcaseSunset", "ShowcaseNight", "ShowcaseMist", "ShowcaseNitro", "ShowcaseUi", "ShowcaseIcon"};
 }
 
 ShowcaseBuilder FindShowcaseScene(const std::string& name) {
@@ -423,6 +442,7 @@ ShowcaseBuilder FindShowcaseScene(const std::string& name) {
         BuildHud(true);
     };
     if (name == "ShowcaseUi") return [] { BuildUiScene(); };
+    if (name == "ShowcaseIcon") return [] { BuildIconScene(); };
     return {};
 }
 

@@ -62,15 +62,24 @@ protected:
         if (printed) *printed = out;
         return status;
     }
-    Png Shoot(const std::string& scene, const std::string& size = "320x180", const std::string& after = "0") {
-        std::string file = folder / (scene + ".png"), out;
-        int status = Run("--screenshot " + file + " --scene " + scene + " --size " + size + " --after " + after, &out);
+    Png Shoot(const std::string& scene, const std::string& size = "320x180", const std::string& after = "0",
+              const std::string& script = "") {
+        std::string file = folder / (scene + std::to_string(shots++) + ".png"), out, extra;
+        if (!script.empty()) {
+            std::string path = folder / ("script" + std::to_string(shots) + ".txt");
+            FILE* f = fopen(path.c_str(), "w");
+            fputs(script.c_str(), f);
+            fclose(f);
+            extra = " --script " + path;
+        }
+        int status = Run("--screenshot " + file + " --scene " + scene + " --size " + size + " --after " + after + extra, &out);
         if (out.find("no offscreen window") != std::string::npos) skipped = out;
         EXPECT_EQ(status, 0) << out;
         return Load(file);
     }
     test::TempFolder folder, data;
     std::string skipped;
+    int shots = 0;
 };
 
 TEST_F(Screenshot, IsAPictureOfTheSizeAsked) {
@@ -97,6 +106,31 @@ TEST_F(Screenshot, SkiesZeroAndTwoDiffer) {
     EXPECT_GT(glm::length(a - b), 0.3f);
     EXPECT_GT(a.b, b.b);
     EXPECT_GT(day.Mean(0, 180).g, night.Mean(0, 180).g);
+}
+
+class GameScreen : public Screenshot, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GameScreen, IsAPictureOfTheSizeAsked) {
+    Png p = Shoot(GetParam(), "256x144", "0.5");
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p.width, 256);
+    EXPECT_EQ(p.height, 144);
+    EXPECT_GT(p.Colours(), 60u) << "looks blank";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GameScreen, ::testing::Values("MyMainMenu", "MyPlayerSelection", "MyLevelSelection", "MyGamePlayGT"));
+
+TEST_F(Screenshot, AScriptSetsTheSceneUpBeforeThePicture) {
+    Png menu = Shoot("MyMainMenu", "256x144", "0.2");
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    Png dialog = Shoot("MyMainMenu", "256x144", "0.2", "click ShowExitDialogue\n");
+    ASSERT_TRUE(menu && dialog);
+    // The exit dialog dims the menu around it.
+    EXPECT_LT(dialog.Mean(0, 20).b, menu.Mean(0, 20).b - 0.1f);
+    std::string out;
+    EXPECT_NE(Run("--screenshot " + (folder / "x.png") + " --scene MyMainMenu --size 64x36 --script " + (folder / "none.txt"), &out), 0);
+    EXPECT_NE(out.find("cannot read script"), std::string::npos) << out;
 }
 
 TEST_F(Screenshot, AnUnknownSceneIsAnErrorThatNamesIt) {

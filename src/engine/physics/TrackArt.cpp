@@ -59,9 +59,6 @@ TrackArt::TrackArt() {
     post_->SetFloat("_Glossiness", 0.4f);
     gate_ = Mat("CheckPointBanner", {0.15f, 0.85f, 0.3f, 1});
     gate_->SetColor("_EmissionColor", {0.05f, 0.45f, 0.12f, 1});
-    gateGlow_ = Mat("CheckPointCurtain", {0.2f, 1.0f, 0.4f, 0.1f}, "Transparent");
-    gateGlow_->SetColor("_EmissionColor", {0.02f, 0.12f, 0.04f, 1});
-    gateGlow_->SetFloat("_Cull", 0);
     nitro_ = Mat("NitroCrystal", {0.25f, 0.8f, 1.0f, 1}, "Unlit");
     nitro_->SetColor("_EmissionColor", {0.1f, 0.55f, 1.0f, 1});
     finish_ = Mat("FinishBanner", glm::vec4(1));
@@ -74,6 +71,7 @@ TrackArt::TrackArt() {
     wall_->SetTexture("_MainTex", Builtin("stripes"));
     grass_ = Mat("TrackGround", {0.32f, 0.52f, 0.24f, 1});
     grass_->SetTexture("_MainTex", Builtin("noise"));
+    trees_ = Mat("TrackTrees", glm::vec4(1));
 }
 
 void TrackArt::Road(GameObject& piece, const std::vector<TrackSample>& worldSamples) {
@@ -128,7 +126,6 @@ void TrackArt::Zone(GameObject& piece, const glm::vec3& size, const std::string&
         Part(piece, "CheckPointPostLeft", post, post_, {-halfW - 0.3f, -halfH + postH / 2, 0});
         Part(piece, "CheckPointPostRight", post, post_, {halfW + 0.3f, -halfH + postH / 2, 0});
         Part(piece, "CheckPointBanner", MeshGenerator::Box({size.x + 1.0f, 0.9f, 0.35f}), gate_, {0, -halfH + postH - 0.45f, 0});
-        Part(piece, "CheckPointCurtain", MeshGenerator::Box({size.x, size.y, 0.05f}), gateGlow_, {0, 0, 0});
     } else if (tag == "Nitro") {
         auto crystal = std::make_shared<Mesh>("NitroCrystal");
         auto cone = MeshGenerator::Cone(0.75f, 1.0f, 4);
@@ -141,6 +138,30 @@ void TrackArt::Zone(GameObject& piece, const glm::vec3& size, const std::string&
         auto* spin = c.AddComponent<Spin>();
         spin->degreesPerSecond = 120;
         spin->bobHeight = 0.25f;
+    } else if (tag == "DeadZone") {
+        // The zone stays invisible; its floor is the land far below the track, with trees, so the
+        // drop reads as a drop. The zone's top is crossed (and the run lost) before the floor.
+        glm::vec2 span(std::min(size.x * 2, 3000.0f), std::min(size.z * 2, 3000.0f));
+        auto land = std::make_shared<Mesh>("DeadZoneFloor");
+        land->Append(*MeshGenerator::Plane(span.x, span.y, span / 8.0f, glm::vec4(1)), glm::mat4(1), true);
+        auto trees = std::make_shared<Mesh>("Trees");
+        auto crown = MeshGenerator::Cone(2.4f, 6, 9, {0.16f, 0.42f, 0.18f, 1});
+        auto trunk = MeshGenerator::Cylinder(0.4f, 2, 8, {0.42f, 0.28f, 0.16f, 1});
+        for (int i = 0; i < 90; ++i) {
+            // A golden-angle scatter: even, and the same every time.
+            float a = static_cast<float>(i) * 2.39996f, r = std::sqrt((static_cast<float>(i) + 0.5f) / 90.0f) * 0.48f;
+            glm::vec3 at(std::cos(a) * r * span.x, 0, std::sin(a) * r * span.y);
+            float k = 0.8f + 0.15f * static_cast<float>(i % 4);
+            glm::mat4 m = At(at);
+            m[0] *= k;
+            m[1] *= k;
+            m[2] *= k;
+            trees->Append(*trunk, m * At({0, 1, 0}));
+            trees->Append(*crown, m * At({0, 1.6f, 0}));
+        }
+        land->Append(*trees, glm::mat4(1), true);
+        GameObject& floor = Part(piece, "DeadZoneFloor", land, grass_, {0, -halfH, 0});
+        floor.GetComponent<MeshRenderer>()->materials.push_back(trees_);
     } else if (tag == "Finish") {
         float postH = size.y + 3;
         auto post = MeshGenerator::Box({0.8f, postH, 0.8f});

@@ -10,7 +10,8 @@
 //   "Finish"        an arch with a chequered banner
 //   "Hurdle"        a yellow-and-black striped block; other blocks plain concrete
 //   walls, ground   striped barriers; grass
-// Other trigger zones (dead zones, spiral markers) stay invisible.
+//   "DeadZone"      invisible itself; land with trees at its floor, far below the track
+// Other trigger zones (spiral markers and the like) stay invisible.
 #include <glm/glm.hpp>
 #include <limits>
 #include <memory>
@@ -42,7 +43,7 @@ public:
     void Zone(GameObject& piece, const glm::vec3& size, const std::string& tag);
 
 private:
-    std::shared_ptr<Material> road_, pillar_, gate_, gateGlow_, post_, nitro_, finish_, hurdle_, concrete_, wall_, grass_;
+    std::shared_ptr<Material> road_, pillar_, gate_, post_, nitro_, finish_, hurdle_, concrete_, wall_, grass_, trees_;
 };
 
 }  // namespace vorn

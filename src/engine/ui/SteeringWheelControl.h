@@ -2,7 +2,8 @@
 // An on-screen steering wheel. The player grabs it (Press), turns it (Drag, to an angle in
 // degrees, clockwise positive, held within ±maximumSteeringAngle) and lets go (Release); let go,
 // it turns back to the centre at returnSpeed degrees per second of real time. input() is the
-// angle over the maximum, −1..1.
+// angle over the maximum, −1..1. Its object is turned to the angle each frame, so it is drawn
+// as turned.
 #include "engine/ui/Selectable.h"
 
 namespace vorn {

@@ -58,9 +58,13 @@ bool SteeringWheelControl::Release() {
 }
 
 void SteeringWheelControl::Update() {
-    if (pressed_ || angle_ == 0) return;
-    float step = std::max(0.0f, returnSpeed) * static_cast<float>(Engine::Current().time.UnscaledDeltaTime());
-    angle_ = angle_ > 0 ? std::max(0.0f, angle_ - step) : std::min(0.0f, angle_ + step);
+    if (!pressed_ && angle_ != 0) {
+        float step = std::max(0.0f, returnSpeed) * static_cast<float>(Engine::Current().time.UnscaledDeltaTime());
+        angle_ = angle_ > 0 ? std::max(0.0f, angle_ - step) : std::min(0.0f, angle_ + step);
+    }
+    // The wheel is drawn turned as far as it is (UI turns are counter-clockwise).
+    glm::vec3 e = transform().localEulerAngles();
+    transform().SetLocalEulerAngles({e.x, e.y, -angle_});
 }
 
 void SteeringWheelControl::OnDisable() {

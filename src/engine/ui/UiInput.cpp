@@ -1,8 +1,13 @@
 #include "engine/ui/UiInput.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/SteeringWheelControl.h"
+#include "engine/ui/TouchButton.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchArea.h"
@@ -28,6 +33,37 @@ void UiInput::DragSlider(const UiLayout& layout, const glm::vec2& pixel) {
     slider->Drag(slider->minValue + (slider->maxValue - slider->minValue) * f);
 }
 
+namespace {
+// The pointer's angle round an element's centre, in degrees clockwise on screen from straight up.
+float AngleRound(const UiElement& e, const glm::vec2& pixel) {
+    glm::vec2 c = (e.corners[0] + e.corners[2]) * 0.5f, d = pixel - c;
+    return glm::degrees(std::atan2(d.x, -d.y));
+}
+}  // namespace
+
+void UiInput::TurnWheel(const UiLayout& layout, const glm::vec2& pixel) {
+    if (!wheel_) return;
+    const UiElement* e = layout.Find(wheel_->gameObject());
+    if (!e) return;
+    float now = AngleRound(*e, pixel), step = now - wheelPointer_;
+    // The shorter way round, so a turn past straight down keeps adding up.
+    while (step > 180) step -= 360;
+    while (step < -180) step += 360;
+    wheelPointer_ = now;
+    float max = std::abs(wheel_->maximumSteeringAngle);
+    wheelAngle_ = std::clamp(wheelAngle_ + step, -max, max);
+    wheel_->Drag(wheelAngle_);
+}
+
+void UiInput::LetGo() {
+    if (touch_) touch_->Release();
+    touch_ = nullptr;
+    if (touchButton_) touchButton_->Release();
+    touchButton_ = nullptr;
+    if (wheel_) wheel_->Release();
+    wheel_ = nullptr;
+}
+
 void UiInput::PointerDown(const UiLayout& layout, const glm::vec2& pixel) {
     last_ = pixel;
     scale_ = layout.scale();
@@ -43,6 +79,13 @@ void UiInput::PointerDown(const UiLayout& layout, const glm::vec2& pixel) {
         const UiElement* e = layout.Find(area->gameObject());
         if (area->Press(e ? UiLayout::LocalFraction(*e, pixel) : glm::vec2(0.5f))) touch_ = Ref<TouchArea>(area);
     }
+    if (auto* b = dynamic_cast<TouchButton*>(target); b && b->Press()) touchButton_ = Ref<TouchButton>(b);
+    if (auto* w = dynamic_cast<SteeringWheelControl*>(target); w && w->Press()) {
+        wheel_ = Ref<SteeringWheelControl>(w);
+        const UiElement* e = layout.Find(w->gameObject());
+        wheelPointer_ = e ? AngleRound(*e, pixel) : 0;
+        wheelAngle_ = w->angle();
+    }
     DragSlider(layout, pixel);
 }
 
@@ -55,6 +98,7 @@ void UiInput::PointerMove(const UiLayout& layout, const glm::vec2& pixel) {
         const UiElement* e = layout.Find(touch_->gameObject());
         touch_->Drag(e ? UiLayout::LocalFraction(*e, pixel) : glm::vec2(0.5f), glm::vec2(delta.x, -delta.y));
     }
+    TurnWheel(layout, pixel);
     DragSlider(layout, pixel);
 }
 
@@ -62,10 +106,7 @@ void UiInput::PointerUp(const UiLayout& layout, const glm::vec2& pixel) {
     last_ = pixel;
     Selectable* was = pressed_.get();
     pressed_ = nullptr;
-    if (touch_) {
-        touch_->Release();
-        touch_ = nullptr;
-    }
+    LetGo();
     if (!was || ControlAt(layout, pixel) != was) return;
     if (auto* b = dynamic_cast<Button*>(was)) b->Click();
     else if (auto* t = dynamic_cast<Toggle*>(was)) t->Click();
@@ -78,8 +119,7 @@ void UiInput::PointerUp(const UiLayout& layout, const glm::vec2& pixel) {
 void UiInput::Cancel() {
     pressed_ = nullptr;
     hovered_ = nullptr;
-    if (touch_) touch_->Release();
-    touch_ = nullptr;
+    LetGo();
 }
 
 bool UiInput::editing() const { return focused_ && focused_->IsInteractable(); }

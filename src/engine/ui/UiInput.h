@@ -4,7 +4,8 @@
 //
 // A press goes to the first control on the hit object or its ancestors. A button or toggle acts
 // when the press is released over the same control (Click). A slider follows the pointer across
-// its rectangle (Drag). A touch area is held from press to release, wherever the pointer goes. An
+// its rectangle (Drag). A touch area or touch button is held from press to release, wherever the
+// pointer goes. A steering wheel is grabbed and turned by the pointer's angle round its centre. An
 // input field takes the keyboard on release: typed text changes it as it goes (SetText), Enter or a
 // press elsewhere finishes (SubmitText), Escape puts the old text back. Targets are weak handles:
 // one destroyed while pressed just lets go.
@@ -19,7 +20,9 @@ namespace vorn {
 
 class InputField;
 class Selectable;
+class SteeringWheelControl;
 class TouchArea;
+class TouchButton;
 class UiLayout;
 
 class UiInput {
@@ -47,10 +50,16 @@ public:
 private:
     Selectable* ControlAt(const UiLayout& layout, const glm::vec2& pixel) const;
     void DragSlider(const UiLayout& layout, const glm::vec2& pixel);
+    void TurnWheel(const UiLayout& layout, const glm::vec2& pixel);
+    void LetGo();
 
     Ref<Selectable> pressed_;
     Ref<Selectable> hovered_;
     Ref<TouchArea> touch_;
+    Ref<TouchButton> touchButton_;
+    Ref<SteeringWheelControl> wheel_;
+    float wheelPointer_ = 0;  // the pointer's angle round the wheel last time, degrees clockwise
+    float wheelAngle_ = 0;    // where the drag has turned the wheel to
     Ref<InputField> focused_;
     std::string editText_;
     std::string textBefore_;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -447,7 +449,7 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, std::string* error) {
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2193, 0x2605, 0x2606, 0};
-    std::string folder = kFontFolder;
+    std::string folder = FindFontFolder();
     for (int i = 0; i < 3; ++i) {
         ImFontConfig cfg;
         cfg.OversampleH = 2;
@@ -455,7 +457,7 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, std::string* error) {
         bold_[i] = io.Fonts->AddFontFromFileTTF((folder + "DejaVuSans-Bold.ttf").c_str(), kFontSizes[i], &cfg, ranges);
     }
     if (!regular_[0] || !bold_[0]) {
-        log_.Warning(std::string("UI font DejaVu Sans not found in ") + kFontFolder + "; using the built-in font");
+        log_.Warning("UI font DejaVu Sans not found in " + folder + "; using the built-in font");
         io.Fonts->Clear();
         ImFont* fallback = io.Fonts->AddFontDefault();
         for (int i = 0; i < 3; ++i) regular_[i] = bold_[i] = fallback;
@@ -467,6 +469,23 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, std::string* error) {
     }
     ready_ = true;
     return true;
+}
+
+std::string UiRenderer::FindFontFolder() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> places;
+    if (const char* env = std::getenv("VORN_STUNTS_FONT_DIR"); env && *env) places.emplace_back(env);
+    places.emplace_back(kFontFolder);
+    places.emplace_back("/usr/local/share/fonts/truetype/dejavu/");
+    places.emplace_back("/usr/share/fonts/dejavu/");
+    places.emplace_back("/usr/share/fonts/TTF/");
+    if (const char* home = std::getenv("HOME"); home && *home) places.push_back(std::string(home) + "/.local/share/fonts/");
+    std::error_code ec;
+    for (std::string p : places) {
+        if (!p.empty() && p.back() != '/') p += '/';
+        if (fs::is_regular_file(p + "DejaVuSans.ttf", ec) && fs::is_regular_file(p + "DejaVuSans-Bold.ttf", ec)) return p;
+    }
+    return kFontFolder;
 }
 
 ImFont* UiRenderer::Font(float pixels, bool bold) const {

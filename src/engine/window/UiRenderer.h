@@ -28,6 +28,9 @@ struct UiElement;
 class UiRenderer {
 public:
     static constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+    // Where DejaVu Sans is: VORN_STUNTS_FONT_DIR, then the usual font folders of Debian and other
+    // systems (system-wide, /usr/local, the user's own); kFontFolder when none has it.
+    static std::string FindFontFolder();
 
     UiRenderer(Log& log, GlTextureCache& textures) : log_(log), textures_(textures) {}
     ~UiRenderer();

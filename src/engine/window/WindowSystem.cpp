@@ -130,12 +130,18 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                 SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-                if (pads_.count(id)) SDL_GameControllerClose(pad);
-                else pads_[id] = pad;
+                if (pads_.count(id)) {
+                    SDL_GameControllerClose(pad);
+                } else {
+                    pads_[id] = pad;
+                    const char* name = SDL_GameControllerName(pad);
+                    engine_.log.Info(std::string("controller: ") + (name ? name : "game controller") + " connected");
+                }
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                engine_.log.Info("controller: disconnected");
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
             }

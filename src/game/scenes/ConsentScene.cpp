@@ -19,19 +19,21 @@ void BuildConsentScene() {
     script->TermConditionsLink = text("TermConditionsLink");
     script->SplashScreen = std::string(SceneName(Scenes::MySplashScreen));
     Ref<Vorn_ConsentScript> s(script);
+    auto* backdrop = root.AddComponent<Image>();
+    backdrop->color = {0.16f, 0.3f, 0.55f, 1};
+    backdrop->sprite = SceneUi::Shape("gradient");
 
     // The dialog must stay the first child: the script takes it from there.
-    GameObject& dialog = SceneUi::Rect("dialog", &root.transform(), {900, 520});
-    dialog.AddComponent<Image>()->color = {0.08f, 0.09f, 0.12f, 0.95f};
+    GameObject& dialog = SceneUi::Dialog("dialog", &root.transform(), {900, 540});
     Transform* d = &dialog.transform();
-    SceneUi::Label("consentTitle", d, text("title"), 36, {820, 70}, {0, 180});
-    SceneUi::Label("consentMessage", d, text("message"), 24, {820, 140}, {0, 70});
-    SceneUi::BoundButton("openPrivacyPolicy", d, text("privacy"), [s] { if (s) s->openPrivacyPolicy(); },
-                         {300, 56}, {-170, -40});
-    SceneUi::BoundButton("openTermPolicy", d, text("terms"), [s] { if (s) s->openTermPolicy(); }, {300, 56},
-                         {170, -40});
-    SceneUi::BoundButton("No", d, text("no"), [s] { if (s) s->No(); }, {260, 72}, {-170, -170});
-    SceneUi::BoundButton("Yes", d, text("yes"), [s] { if (s) s->Yes(); }, {260, 72}, {170, -170});
+    SceneUi::Title("consentTitle", d, text("title"), 38, {820, 70}, {0, 190});
+    SceneUi::Label("consentMessage", d, text("message"), 24, {820, 150}, {0, 75});
+    SceneUi::Styled(SceneUi::BoundButton("openPrivacyPolicy", d, text("privacy"), [s] { if (s) s->openPrivacyPolicy(); },
+                                         {320, 58}, {-175, -45}), SceneUi::kGrey);
+    SceneUi::Styled(SceneUi::BoundButton("openTermPolicy", d, text("terms"), [s] { if (s) s->openTermPolicy(); }, {320, 58},
+                                         {175, -45}), SceneUi::kGrey);
+    SceneUi::Styled(SceneUi::BoundButton("No", d, text("no"), [s] { if (s) s->No(); }, {280, 76}, {-175, -175}), SceneUi::kRed);
+    SceneUi::Styled(SceneUi::BoundButton("Yes", d, text("yes"), [s] { if (s) s->Yes(); }, {280, 76}, {175, -175}), SceneUi::kGreen);
     dialog.SetActive(false);
 
     StartupObjects::Add();

@@ -8,8 +8,18 @@
 
 namespace vorn::Content {
 
+namespace {
+std::string& Found() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void SetFolder(std::string folder) { Found() = std::move(folder); }
+
 std::string Folder() {
     if (const char* dir = std::getenv("VORN_STUNTS_CONTENT_DIR"); dir && *dir) return dir;
+    if (!Found().empty()) return Found();
     return VORN_CONTENT_DIR;
 }
 

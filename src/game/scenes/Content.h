@@ -10,6 +10,9 @@
 namespace vorn::Content {
 
 std::string Folder();
+// The folder the program found its content in (an installed game's share/vorn-stunts/content);
+// VORN_STUNTS_CONTENT_DIR still wins, and without either the source tree's is used.
+void SetFolder(std::string folder);
 // A JSON file under the content folder; empty, with an error line naming the file, when it is
 // missing or not JSON.
 std::optional<nlohmann::json> ReadJson(std::string_view relativePath);

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleStyle.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyMood.h"
 #include "engine/render/SkyMoodFollower.h"
 #include "engine/vehicle/ChaseCamera.h"
@@ -32,24 +34,39 @@ glm::vec4 VehicleColor(int n) {
     return {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
 }
 
-void Dress(Vorn_GameController& gc) {
+void NitroFlame(GameObject& flame) {
+    flame.transform().SetLocalEulerAngles({0, 180, 0});
+    auto* style = flame.AddComponent<ParticleStyle>();
+    style->rate = 220;
+    style->lifetime = 0.28f;
+    style->speed = 7;
+    style->spread = 8;
+    style->startSize = 0.55f;
+    style->endSize = 0.1f;
+    style->startColor = {0.5f, 0.7f, 1.0f, 0.9f};
+    style->endColor = {1.0f, 0.45f, 0.1f, 0.0f};
+    style->additive = true;
+    style->localSpace = true;
+    flame.AddComponent<ParticleSystem>();
+    flame.SetActive(false);
+}
+
+void Dress(Vorn_GameController& gc, GameObject& cam) {
     GameObject::Create("SkyMood").AddComponent<SkyMoodFollower>()->sun = gc.directionalLight;
 
     // The camera follows the player's car; a scene that brings its own rig keeps it.
-    if (!FindObjectOfType<ChaseCamera>()) {
+    if (!cam.GetComponentInParent<ChaseCamera>()) {
         GameObject& rig = GameObject::Create("ChaseCameraRig");
         GameObject& pivot = GameObject::Create("Pivot", &rig.transform());
-        if (GameObject* cam = GameObject::FindWithTag(Camera::kMainCameraTag)) {
-            cam->transform().SetParent(&pivot.transform(), false);
-            cam->transform().SetLocalPosition(glm::vec3(0));
-            cam->transform().SetLocalEulerAngles(glm::vec3(0));
-        }
-        if (Camera* c = pivot.GetComponentInChildren<Camera>()) c->farClipPlane = std::max(c->farClipPlane, 1500.0f);
+        cam.transform().SetParent(&pivot.transform(), false);
+        cam.transform().SetLocalPosition(glm::vec3(0));
+        cam.transform().SetLocalEulerAngles(glm::vec3(0));
         rig.AddComponent<ChaseCamera>();
     }
+    if (Camera* c = cam.GetComponent<Camera>()) c->farClipPlane = std::max(c->farClipPlane, 1500.0f);
 
     SceneSounds::Fill(gc.soundProps);
-    if (!FindObjectOfType<SoundManager>()) {
+    if (FindObjectsOfType<SoundManager>(true).empty()) {
         auto* music = GameObject::Create("SoundManager").AddComponent<SoundManager>();
         if (auto clip = SceneSounds::Clip("music_race")) music->backgroundMusic.push_back(clip);
         music->musicVolume = 0.35f;

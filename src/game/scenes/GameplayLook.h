@@ -8,6 +8,7 @@
 
 namespace vorn {
 
+class GameObject;
 class Material;
 class Vorn_GameController;
 
@@ -16,7 +17,11 @@ namespace GameplayLook {
 std::vector<std::shared_ptr<Material>> Skies();
 // The paint of vehicle n as the showroom lists it; a red when it lists none.
 glm::vec4 VehicleColor(int n);
-void Dress(Vorn_GameController& controller);
+// `camera` is the scene's main camera; it is put on a chase rig unless it already rides one.
+// Makes an exhaust object a nitro flame: blue-hot glowing particles riding with the car, blown
+// backwards. The vehicle manager shows it while nitro burns.
+void NitroFlame(GameObject& exhaust);
+void Dress(Vorn_GameController& controller, GameObject& camera);
 
 }  // namespace GameplayLook
 }  // namespace vorn

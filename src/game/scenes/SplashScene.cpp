@@ -7,14 +7,16 @@
 namespace vorn {
 
 void BuildSplashScene() {
+    using namespace SceneUi;
     GameObject& canvas = SceneUi::Rect("SplashCanvas", nullptr);
-    canvas.AddComponent<Image>()->color = {0.05f, 0.05f, 0.07f, 1};
-    SceneUi::Label("gameTitle", &canvas.transform(), "VORN STUNTS", 72, {900, 120}, {0, 60});
-    SceneUi::Picture("fillBarBack", &canvas.transform(), {0.2f, 0.2f, 0.24f, 1}, {640, 24}, {0, -200});
-    Image* bar = SceneUi::Picture("fillBar", &canvas.transform(), {0.95f, 0.62f, 0.1f, 1}, {640, 24}, {0, -200});
-    bar->type = ImageType::Filled;
-    bar->fillMethod = FillMethod::Horizontal;
-    bar->SetFillAmount(0);
+    canvas.AddComponent<Image>()->color = {0.05f, 0.07f, 0.14f, 1};
+    Transform* c = &canvas.transform();
+    Backdrop("splashBackdrop", c, {0.16f, 0.3f, 0.55f, 1});
+    Icon("splashIcon", c, "car", glm::vec4(1), {260, 130}, {0, 170});
+    Title("gameTitle", c, "VORN STUNTS", 96, {1000, 130}, {0, 40});
+    Label("splashSubtitle", c, "OFF-ROAD STUNT DRIVING", 26, {700, 40}, {0, -40})->color = kDim;
+    Image* bar = Bar("fillBar", c, {640, 28}, {0, -200}, kOrange, "fillBarBack");
+    Label("splashLoading", c, "LOADING", 20, {300, 30}, {0, -240})->color = kDim;
 
     auto* splash = GameObject::Create("Vorn_SplashScreen").AddComponent<Vorn_SplashScreen>();
     splash->splashProps.fillBar = bar;

@@ -8,8 +8,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SteeringWheelControl.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchArea.h"
+#include "engine/ui/TouchButton.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"
 #include "support/SceneFixture.h"
@@ -182,6 +184,50 @@ TEST_F(Ui, TouchAreasHoldTheirControlAndReportEdges) {
     area->gameObject().SetActive(false);
     EXPECT_EQ(ups, 2);
     EXPECT_TRUE(input.heldControls().empty());
+}
+
+TEST_F(Ui, TouchButtonsAreHeldFromPressToReleaseWhereverThePointerGoes) {
+    auto& c = Canvas();
+    auto* pedal = Child(c, "throttleButton", {0, 0}, {120, 120}).AddComponent<TouchButton>();
+    int downs = 0, ups = 0;
+    pedal->onDown.AddListener([&] { ++downs; });
+    pedal->onUp.AddListener([&] { ++ups; });
+    Lay();
+    input.PointerDown(layout, {640, 360});
+    EXPECT_EQ(pedal->input(), 1);
+    input.PointerMove(layout, {900, 100});  // slid off: still held
+    EXPECT_EQ(pedal->input(), 1);
+    input.PointerUp(layout, {900, 100});
+    EXPECT_EQ(pedal->input(), 0);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    input.PointerDown(layout, {640, 360});
+    input.Cancel();  // the window lost focus
+    EXPECT_EQ(pedal->input(), 0);
+    input.PointerDown(layout, {100, 100});  // a press beside it
+    EXPECT_EQ(pedal->input(), 0);
+}
+
+TEST_F(Ui, TheWheelTurnsWithThePointerRoundItsCentreAndIsDrawnTurned) {
+    auto& c = Canvas();
+    auto* wheel = Child(c, "steeringWheel", {0, 0}, {200, 200}).AddComponent<SteeringWheelControl>();
+    wheel->maximumSteeringAngle = 200;
+    Lay();
+    input.PointerDown(layout, {640, 260});   // the top of the wheel
+    input.PointerMove(layout, {740, 360});   // a quarter turn clockwise
+    EXPECT_NEAR(wheel->angle(), 90, 0.5f);
+    input.PointerMove(layout, {640, 460});   // half a turn
+    input.PointerMove(layout, {540, 360});   // past the bottom: three quarters, clamped to the limit
+    EXPECT_NEAR(wheel->angle(), 200, 0.5f);
+    EXPECT_NEAR(wheel->input(), 1, 1e-4f);
+    input.PointerMove(layout, {640, 460});   // back a quarter
+    EXPECT_NEAR(wheel->angle(), 110, 0.5f);
+    Frame();
+    EXPECT_NEAR(wheel->transform().localEulerAngles().z, 360 - 110, 0.5f);
+    input.PointerUp(layout, {640, 460});
+    EXPECT_FALSE(wheel->pressed());
+    Advance(1);  // let go, it turns back
+    EXPECT_NEAR(wheel->angle(), 0, 1e-4f);
 }
 
 TEST_F(Ui, InputFieldsTakeTypingUntilEnterOrAPressElsewhere) {
