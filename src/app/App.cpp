@@ -27,7 +27,7 @@ namespace {
 // A first-time player agrees to the consent dialog once it shows; for a returning player the
 // consent screen passes on by itself after 2.5 s. The splash then opens the main menu.
 // From the main menu the demo walks the menus into the GT mode's first level; a first-time player
-// claims the daily reward and buys the second vehicle with it on the way.
+// claims the daily reward on the way.
 const char* kFirstStartDemo = R"(# headless demo, first start
 wait 1
 click Yes
@@ -36,9 +36,6 @@ click ClaimReward
 click HideRewardPanel
 click PlayBtn
 wait 1.5
-click SelectVehicle_1
-click BuyBtn
-wait 0.5
 click PlayLevel
 wait 1.5
 click SelectMode_0

@@ -46,11 +46,11 @@ TEST(StartupRun, FromAnEmptyDataFolderToTheMainMenuAndBackAgain) {
     EXPECT_LT(consent, splash);
     EXPECT_LT(splash, menu);
     auto state = LastJsonLine(first);
-    // The demo walks on from the menu into the first GT level, spending the daily reward on a vehicle.
+    // The demo walks on from the menu into the first GT level, with the daily reward claimed.
     EXPECT_EQ(state["scene"], "MyGamePlayGT");
     EXPECT_EQ(state["GameManager"]["Initialized"], true);
-    EXPECT_EQ(state["SaveData"]["Coins"], 0);
-    EXPECT_EQ(state["GameManager"]["selectedPlayer"], 1);
+    EXPECT_EQ(state["SaveData"]["Coins"], 500);
+    EXPECT_EQ(state["GameManager"]["selectedPlayer"], 0);
     EXPECT_TRUE(state["events"].is_array());
 
     std::string savePath = dir / "SavedGame.json";

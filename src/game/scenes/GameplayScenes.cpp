@@ -15,7 +15,14 @@
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/SceneUi.h"
-#include "game/scenes/TestLevels.h"
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "game/core/GameManager.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/scenes/LevelCatalogue.h"
+#include "game/scenes/LevelLoader.h"
+#include "game/scenes/VehicleHandling.h"
 
 namespace vorn::GameplayScenes {
 
@@ -39,33 +46,11 @@ Ref<AudioSource> Sound(const std::string& name, Transform* parent, bool loop = f
     return s;
 }
 
-CarDesign Vehicle(int n) {
-    CarDesign design;
-    design.name = "PlayerVehicle" + std::to_string(n + 1);
-    design.tag = "Player";
-    switch (n) {
-        case 0: break;  // the all-rounder
-        case 1:  // light and quick
-            design.mass = 1000;
-            design.bodySize = {1.7f, 0.6f, 3.8f};
-            design.maxspeed = 230;
-            break;
-        default:  // a heavy truck with long travel
-            design.mass = 2200;
-            design.bodySize = {2.0f, 1.1f, 4.8f};
-            design.wheelRadius = 0.5f;
-            design.suspensionDistance = 0.45f;
-            design.bodyClearance = 0.6f;
-            design.maxspeed = 170;
-            break;
-    }
-    return design;
-}
-
-ObjectTemplate VehicleTemplate(int n) {
-    CarDesign design = Vehicle(n);
-    return ObjectTemplate(design.name, [design] {
+ObjectTemplate VehicleTemplate(const VehicleHandling& handling) {
+    CarDesign design = handling.design;
+    return ObjectTemplate(design.name, [design, handling] {
         GameObject& car = CarBuilder::Build(design);
+        if (auto* vc = car.GetComponent<VehicleController>()) handling.ApplyTo(*vc);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
         auto* vm = car.AddComponent<VehicleManager>();
@@ -116,8 +101,6 @@ void Build(int mode) {
     cam.transform().SetPosition({0, 6, -14});
     cam.transform().SetEulerAngles({15, 0, 0});
     cam.AddComponent<Camera>();
-    GameObject& spawn = GameObject::Create("spawnPoint");
-    spawn.transform().SetPosition(TestLevels::kSpawn);
 
     GameObject& go = GameObject::Create(kControllerName);
     auto* gc = go.AddComponent<Vorn_GameController>();
@@ -136,13 +119,24 @@ void Build(int mode) {
         sky->SetColor("_GroundColor", glm::vec4(kSkies[i][1], 1));
         gc->selectedSkies.push_back(sky);
     }
+    // The mode's levels from content/levels/: designer values, the start of each track, and in the
+    // impossible and race modes the level template.
     ModeProps levels;
-    for (int i = 0; i < TestLevels::kCount; ++i) {
-        Gameplay_Level_Props l = TestLevels::Props(mode, i);
+    GameObject& spawns = GameObject::Create("spawnPoints");
+    std::vector<LevelEntry> entries = LevelCatalogue::Entries(mode);
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        Gameplay_Level_Props l = entries[static_cast<std::size_t>(i)].props;
+        GameObject& spawn = GameObject::Create("spawnPoint_" + std::to_string(i + 1), &spawns.transform());
+        std::vector<std::string> problems;
+        if (auto layout = LevelCatalogue::Layout(mode, entries[static_cast<std::size_t>(i)], problems))
+            spawn.transform().SetPositionAndRotation(LevelLoader::SpawnPosition(*layout),
+                                                     glm::angleAxis(glm::radians(LevelLoader::SpawnHeading(*layout)), glm::vec3(0, 1, 0)));
+        for (const auto& p : problems) Log::error("content: " + p);
         l.spawnPoint = &spawn.transform();
-        if (mode == 2 || mode == 3) l.gameLevel = TestLevels::Template(mode, i);
+        if (mode == 2 || mode == 3) l.gameLevel = LevelCatalogue::Template(mode, i);
         levels.gameplay_Level_Props.push_back(l);
     }
+    if (levels.gameplay_Level_Props.empty()) levels.gameplay_Level_Props.emplace_back();  // the controller logs the missing level
     gc->modeProps.push_back(levels);
 
     GameObject& sounds = GameObject::Create("GamePlay_Sounds");
@@ -164,9 +158,10 @@ void Build(int mode) {
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
     gc->blurImage = blur;
-    for (int n = 0; n < 3; ++n) {
+    std::vector<VehicleHandling> vehicles = VehicleHandling::FromContentFile();
+    for (int n = 0; n < static_cast<int>(vehicles.size()); ++n) {
         Gameplay_PlayerProps p;
-        p.player = VehicleTemplate(n);
+        p.player = VehicleTemplate(vehicles[static_cast<std::size_t>(n)]);
         p.playerControls = PlayerControls(n, c, gc);
         gc->playerProps.push_back(p);
     }
@@ -194,7 +189,10 @@ void Build(int mode) {
 
     ui.instructionPanel = panel("instructionPanel");
     ui.startInstruction = Label("startInstruction", &ui.instructionPanel->transform(),
-                                levels.gameplay_Level_Props[0].levelInstruction, 36, {800, 80}, {0, 80});
+                                levels.gameplay_Level_Props[static_cast<std::size_t>(std::clamp(
+                                    GameManager::Instance().selectedLevel, 0, static_cast<int>(levels.gameplay_Level_Props.size()) - 1))]
+                                    .levelInstruction,
+                                36, {800, 80}, {0, 80});
     // No intro sequence yet: the start button hands the car to the player.
     BoundButton("StartPlaying", &ui.instructionPanel->transform(), "GO", [self] {
         if (!self) return;

@@ -1,7 +1,8 @@
 #pragma once
-// Small levels laid with the track builder until the real level content arrives: every mode has
-// kCount of them, each carrying every tag the vehicle manager reacts to ("CheckPoint", "Nitro",
-// "SpiralEnter", "SpiralExit", "Finish", "DeadZone", "Hurdle"). The cars start at the origin
+// Small levels laid with the track builder for tests that need a level of known shape (the game's
+// own levels come from content/levels/, see LevelCatalogue): every mode has kCount of them, each
+// carrying every tag the vehicle manager reacts to ("CheckPoint", "Nitro", "SpiralEnter",
+// "SpiralExit", "Finish", "DeadZone", "Hurdle"). The cars start at the origin
 // facing +z; the finish is kFinishZ ahead. GT and mega-ramp levels are scenes of their own at
 // build index 8 + i and 28 + i; the impossible and race modes instance a template.
 #include <glm/glm.hpp>
