@@ -161,7 +161,11 @@ private:
     }
 
     glm::vec3 At(float offset, float up = 0) const { return track_.cursor() + track_.right() * offset + glm::vec3(0, up, 0); }
-    std::string Number(int& counter) const { return "_" + std::to_string(++counter); }
+    static std::string Number(int& counter) {
+        std::string n(1, '_');
+        n += std::to_string(++counter);
+        return n;
+    }
 
     void Marker(const LayoutStep& s) {
         Sync();

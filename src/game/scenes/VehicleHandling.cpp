@@ -11,7 +11,8 @@ namespace vorn {
 std::vector<VehicleHandling> VehicleHandling::FromContent(const nlohmann::json& object, std::vector<std::string>& problems) {
     std::vector<VehicleHandling> out;
     if (!object.is_object() || !object.contains("vehicles") || !object["vehicles"].is_array()) {
-        problems.push_back("vehicles.json needs a \"vehicles\" array");
+        static const std::string kMissing = "vehicles.json needs a \"vehicles\" array";
+        problems.push_back(kMissing);
         return out;
     }
     int index = 0;
