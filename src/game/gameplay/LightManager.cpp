@@ -1,7 +1,9 @@
 #include "game/gameplay/LightManager.h"
 
+#include "engine/Engine.h"
 #include "engine/objects/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleLight.h"
 
@@ -10,6 +12,10 @@ namespace vorn {
 void LightManager::OnEnable() {
     lightDelay = 0;
     if (!carController) carController = GetComponentInChildren<VehicleController>();
+    if (!followCamera) {
+        followCamera = FindObjectOfType<ChaseCamera>();
+        if (followCamera) followCamera->orbitAngleOffset = kFollowCameraOrbit;
+    }
     if (carController) carController->lowBeamHeadLightsOn = false;
 }
 

@@ -7,24 +7,26 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/AICarController.h"
+#include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/Vorn_GameController.h"
 
 namespace vorn {
 
 void VehicleManager::Start() {
     _GameController = FindObjectOfType<Vorn_GameController>();
-    cC_Camera = FindObjectOfType<Camera>();
-    if (cC_Camera) normalFov = cC_Camera->fieldOfView;
+    cC_Camera = FindObjectOfType<ChaseCamera>();
     _Rigid = GetComponent<Rigidbody>();
     _VehicleController = GetComponent<VehicleController>();
+    angleAdjuster = GetComponent<AngleAdjuster>();
+    _AICarController = GetComponent<AICarController>();
     _Colliders.clear();
     for (WheelCollider* w : gameObject().GetComponentsInChildren<WheelCollider>(true)) _Colliders.emplace_back(w);
     NitroFlame(false);
-    reSpawnPos = transform().position();
-    reSpawnRot = transform().eulerAngles();
     if (_Rigid) baseDrag_ = _Rigid->drag;
 }
 
@@ -34,10 +36,17 @@ void VehicleManager::NitroFlame(bool on) {
     if (nitroEffect && nitroEffect->activeSelf() != on) nitroEffect->SetActive(on);
 }
 
+bool VehicleManager::FixedFov() const { return cC_Camera ? cC_Camera->useFixedFieldOfView : useFixedFov; }
+
 void VehicleManager::SetFixedFov(bool on) {
     useFixedFov = on;
     if (!cC_Camera) return;
-    cC_Camera->fieldOfView = on ? fixedFov : normalFov;
+    cC_Camera->useFixedFieldOfView = on;
+    if (on) cC_Camera->fixedFieldOfView = kBoostFov;
+}
+
+void VehicleManager::SetAngleAdjuster(bool on) {
+    if (angleAdjuster) angleAdjuster->SetEnabled(on);
 }
 
 void VehicleManager::BlurEffect(float _Value) {
@@ -53,9 +62,9 @@ void VehicleManager::OnTriggerEnter(Collider& other) {
         if (vehicleType == VehicleType::Player && gc) {
             gc->StorePosition(pos, transform().eulerAngles());
             if (gc->soundProps.checkPointSFX) gc->soundProps.checkPointSFX->Play();
-        } else if (vehicleType == VehicleType::AI) {
-            reSpawnPos = pos;
-            reSpawnRot = transform().eulerAngles();
+        } else if (vehicleType == VehicleType::AI && _AICarController) {
+            _AICarController->reSpawnPos = pos;
+            _AICarController->reSpawnRot = transform().eulerAngles();
         }
     } else if (zone.CompareTag("Nitro")) {
         if (vehicleType == VehicleType::Player) {
@@ -64,12 +73,14 @@ void VehicleManager::OnTriggerEnter(Collider& other) {
         }
     } else if (zone.CompareTag("SpiralEnter")) {
         inSpiral = true;
+        SetAngleAdjuster(false);
         if (_VehicleController) {
             _VehicleController->steerHelperLinearVelStrength = 0.01f;
             _VehicleController->steerHelperAngularVelStrength = 0.01f;
             _VehicleController->ABSThreshold = 0.1f;
         }
     } else if (zone.CompareTag("SpiralExit")) {
+        SetAngleAdjuster(true);
         inSpiral = false;
         if (_VehicleController) {
             _VehicleController->steerHelperLinearVelStrength = 0.8f;
@@ -139,11 +150,17 @@ void VehicleManager::DestroyVehicle() {
 }
 
 void VehicleManager::ReSpawn() {
-    transform().SetPosition(reSpawnPos);
-    transform().SetEulerAngles(reSpawnRot);
+    if (AICarController* ai = _AICarController.get()) {
+        const glm::vec3 pos = ai->reSpawnPos;
+        const glm::vec3 rot = ai->reSpawnRot;
+        transform().SetPosition(pos);
+        transform().SetEulerAngles(rot);
+        if (_Rigid) {
+            _Rigid->SetPosition(pos);
+            _Rigid->SetRotation(Transform::FromEuler(rot));
+        }
+    }
     if (_Rigid) {
-        _Rigid->SetPosition(reSpawnPos);
-        _Rigid->SetRotation(Transform::FromEuler(reSpawnRot));
         _Rigid->SetVelocity(glm::vec3(0));
         _Rigid->SetAngularVelocity(glm::vec3(0));
     }
@@ -162,6 +179,7 @@ void VehicleManager::ResetValues() {
         _Rigid->useGravity = true;
         _Rigid->drag = baseDrag_;  // else the rest drag would hold the revived car back
     }
+    SetAngleAdjuster(true);
 }
 
 void VehicleManager::FixedUpdate() {
@@ -204,7 +222,7 @@ void VehicleManager::AddVelocity() {
 void VehicleManager::Update() {
     if (vehicleType != VehicleType::Player || !_GameController || GameManager::Instance().isFinished) return;
     Vorn_GameController& gc = *_GameController;
-    if (useFixedFov) {
+    if (FixedFov()) {
         if (Boosting()) return;
         NitroFlame(false);
         if (gc.soundProps.nitroSFX) gc.soundProps.nitroSFX->Stop();

@@ -5,18 +5,22 @@
 // finished vehicle to rest. Steering, engine and wheels stay with the VehicleController.
 //
 // A computer-driven vehicle never counts as a death of the player: a dead zone or a hurdle puts it
-// back at its respawn pose (its start, then its last checkpoint).
+// back at the respawn pose its AICarController keeps (its start, then its last waypoint or
+// checkpoint). The boost's wide view is the chase camera's fixed field of view; inside a spiral
+// the vehicle's AngleAdjuster is off.
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/GameObject.h"
-#include "engine/render/Camera.h"
 #include "game/gameplay/VehicleType.h"
 
 namespace vorn {
 
+class AICarController;
+class AngleAdjuster;
+class ChaseCamera;
 class Rigidbody;
 class VehicleController;
 class Vorn_GameController;
@@ -37,20 +41,17 @@ public:
     Ref<Vorn_GameController> _GameController;
     Ref<Rigidbody> _Rigid;
     float _BoostValue = 50;
-    Ref<Camera> cC_Camera;
+    Ref<ChaseCamera> cC_Camera;
     bool isDead = false;
     std::vector<Ref<WheelCollider>> _Colliders;
     Ref<VehicleController> _VehicleController;
+    Ref<AICarController> _AICarController;
+    Ref<AngleAdjuster> angleAdjuster;
     bool setBlur = false;
     bool inSpiral = false;
     bool isFinished = false;
-    // The camera's fixed view while boosting, and the view it had before.
+    // Whether the boost's wide view is on; the chase camera's fixed-view switch when there is one.
     bool useFixedFov = false;
-    float fixedFov = kBoostFov;
-    float normalFov = 60;
-    // Respawn pose of a computer-driven vehicle.
-    glm::vec3 reSpawnPos{0};
-    glm::vec3 reSpawnRot{0};
 
     void Start() override;
     void Update() override;
@@ -66,7 +67,9 @@ public:
 
 private:
     bool Boosting() const;
+    bool FixedFov() const;
     void SetFixedFov(bool on);
+    void SetAngleAdjuster(bool on);
     void NitroFlame(bool on);
     float baseDrag_ = 0;  // the drag the vehicle drives with; a revive gives it back
 };

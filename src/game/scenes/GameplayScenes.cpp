@@ -1,27 +1,30 @@
 #include "game/scenes/GameplayScenes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/vehicle/CarBuilder.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/MobileControls.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/ads/Vorn_AdsManager.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/gameplay/LightManager.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
-#include "game/scenes/SceneUi.h"
-#include <algorithm>
-
-#include "engine/log/Log.h"
-#include "game/core/GameManager.h"
-#include "engine/vehicle/VehicleController.h"
+#include "game/scenes/GameplayCameras.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/SceneUi.h"
 #include "game/scenes/VehicleHandling.h"
 
 namespace vorn::GameplayScenes {
@@ -53,6 +56,8 @@ ObjectTemplate VehicleTemplate(const VehicleHandling& handling) {
         if (auto* vc = car.GetComponent<VehicleController>()) handling.ApplyTo(*vc);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
+        car.AddComponent<AngleAdjuster>();
+        car.AddComponent<LightManager>();
         auto* vm = car.AddComponent<VehicleManager>();
         vm->vehicleType = VehicleType::Player;
         vm->nitroEffect = &flame;
@@ -96,11 +101,6 @@ void Build(int mode) {
     sun.transform().SetEulerAngles({50, -30, 0});
     auto* light = sun.AddComponent<Light>();
     light->shadows = true;
-    GameObject& cam = GameObject::Create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().SetPosition({0, 6, -14});
-    cam.transform().SetEulerAngles({15, 0, 0});
-    cam.AddComponent<Camera>();
 
     GameObject& go = GameObject::Create(kControllerName);
     auto* gc = go.AddComponent<Vorn_GameController>();
@@ -155,6 +155,7 @@ void Build(int mode) {
 
     GameObject& canvas = Rect("GameplayCanvas", nullptr);
     Transform* c = &canvas.transform();
+    ChaseCamera& chase = GameplayCameras::ChaseRig(c);  // first: the drag area lies under every control
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
     gc->blurImage = blur;
@@ -193,13 +194,7 @@ void Build(int mode) {
                                     GameManager::Instance().selectedLevel, 0, static_cast<int>(levels.gameplay_Level_Props.size()) - 1))]
                                     .levelInstruction,
                                 36, {800, 80}, {0, 80});
-    // No intro sequence yet: the start button hands the car to the player.
-    BoundButton("StartPlaying", &ui.instructionPanel->transform(), "GO", [self] {
-        if (!self) return;
-        self->StartPlaying();
-        if (GameObject* controls = self->PlayerControls()) controls->SetActive(true);
-    }, {240, 64}, {0, -60});
-    ui.instructionPanel->SetActive(true);
+    // The intro hands the car over (StartPlaying); the panel stays for levels with instructions.
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
                       const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next) {
@@ -256,6 +251,7 @@ void Build(int mode) {
     ui.loadingBarFill = bar;
 
     GameObject::Create("GameplayKeys").AddComponent<GameplayKeys>()->controller = self;
+    GameplayCameras::Intro(*gc, chase, c, &sounds.transform());
 }
 
 SceneBuilder Builder(int mode) {

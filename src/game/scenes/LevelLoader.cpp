@@ -10,13 +10,14 @@
 #include "engine/physics/TrackBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/tween/TweenPath.h"
-#include "game/gameplay/AIBrakeZone.h"
-#include "game/gameplay/AIWaypointsContainer.h"
+#include "game/gameplay/CameraAngleChanger.h"
+#include "game/gameplay/FinishAnimation.h"
 #include "game/gameplay/AnimationManager.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/RandomActivate.h"
 #include "game/gameplay/TriggerAnimations.h"
 #include "game/presentation/MRS_Manager.h"
+#include "game/scenes/LevelPieces.h"
 
 namespace vorn {
 
@@ -42,7 +43,6 @@ public:
         track_.At(layout.start, layout.heading);
         line_ = track_.root().AddComponent<RacingLine>();
         line_->closed = layout.closed;
-        waypoints_ = GameObject::Create("AIWaypointsContainer", &track_.root().transform()).AddComponent<AIWaypointsContainer>();
         spawns_ = &GameObject::Create("OpponentSpawnPoints", &track_.root().transform());
         props_ = &GameObject::Create("Props", &track_.root().transform());
     }
@@ -61,6 +61,7 @@ public:
             }
         }
         Sync();
+        if (!waypoints_.empty()) LevelPieces::Waypoints(&track_.root().transform(), waypoints_);
         DeadZoneFloor();
         Flyers();
         Shift();
@@ -190,32 +191,27 @@ private:
                 break;
             case LayoutStepKind::Finish: {
                 GameObject& finish = track_.Trigger({w + 2, 6, 2}, "Finish", "Finish");
-                // Shown by the vehicle manager when the player crosses.
-                GameObject& party = GameObject::Create("FinishCelebration", &finish.transform());
-                party.SetActive(false);
+                // The victory or defeat sequence shows the car on the road just past the line.
+                LevelPieces::FinishSequence(finish, track_.cursor() + track_.forward() * 12.0f, h);
                 break;
             }
             case LayoutStepKind::BrakeZone: {
                 // Covers the road before this point, straight back along the heading.
                 glm::vec3 centre = track_.cursor() - track_.forward() * (s.length * 0.5f) + glm::vec3(0, 2, 0);
-                GameObject& zone = track_.TriggerBox(centre, {w + 2, 4, s.length}, "Untagged", "AIBrakeZone" + Number(brakeZones_), h);
-                zone.AddComponent<AIBrakeZone>()->targetSpeed = s.targetSpeed;
+                LevelPieces::BrakeZone(&track_.root().transform(), centre, {w + 2, 4, s.length}, h, s.targetSpeed).name =
+                    "AIBrakeZone" + Number(brakeZones_);
                 break;
             }
             case LayoutStepKind::CameraZone:
-                track_.Trigger({w + 2, 6, 2}, "Untagged", "CameraAngleZone" + Number(cameraZones_));
+                LevelPieces::CameraAngleZone(&track_.root().transform(), At(0, 1) + track_.forward() * 3.0f, {w + 2, 8, 6}, h)
+                    .gameObject()
+                    .name = "CameraAngleZone" + Number(cameraZones_);
                 break;
-            case LayoutStepKind::Waypoint: {
-                GameObject& p = GameObject::Create("Waypoint" + Number(waypointCount_), &waypoints_->transform());
-                p.transform().SetPositionAndRotation(At(s.offset, 0.5f), Yaw(h));
-                waypoints_->waypoints.push_back(&p.transform());
+            case LayoutStepKind::Waypoint: waypoints_.push_back(At(s.offset, 0.5f)); break;
+            case LayoutStepKind::OpponentSpawn:
+                LevelPieces::SpawnPoint(spawns_ ? &spawns_->transform() : nullptr, opponentSpawns_++,
+                                        At(s.offset, 0.3f) - track_.forward() * s.back, h);
                 break;
-            }
-            case LayoutStepKind::OpponentSpawn: {
-                GameObject& p = GameObject::Create("OpponentSpawnPoint" + Number(opponentSpawns_), &spawns_->transform());
-                p.transform().SetPositionAndRotation(At(s.offset, 0.5f) - track_.forward() * s.back, Yaw(h));
-                break;
-            }
             case LayoutStepKind::TriggerAnimation: TriggerAnimation(s); break;
             case LayoutStepKind::RandomProps: {
                 GameObject& group = GameObject::Create("RandomProps" + Number(randomProps_), &props_->transform());
@@ -249,6 +245,7 @@ private:
         float h = track_.heading();
         GameObject& block = track_.Block(At(s.offset, s.size.y * 0.5f), s.size, h, "Hurdle");
         block.name = "Hurdle" + Number(hurdles_);
+        block.layer = LevelPieces::kObstacleLayer;  // seen by the opponents' rays
         if (s.moveDistance > 0) {
             // A body that follows its transform, so the car meets it where the tween has it.
             auto* rb = block.AddComponent<Rigidbody>();
@@ -368,7 +365,7 @@ private:
     const LevelLayout& layout_;
     TrackBuilder track_;
     RacingLine* line_ = nullptr;
-    AIWaypointsContainer* waypoints_ = nullptr;
+    std::vector<glm::vec3> waypoints_;
     GameObject* spawns_ = nullptr;
     GameObject* props_ = nullptr;
     std::vector<Dodge> dodges_;
@@ -378,7 +375,7 @@ private:
     std::size_t pieceEnd_ = 0;
     bool inSpiral_ = false;
     int checkPoints_ = 0, nitros_ = 0, hurdles_ = 0, spiralEnters_ = 0, spiralExits_ = 0, brakeZones_ = 0, cameraZones_ = 0,
-        waypointCount_ = 0, opponentSpawns_ = 0, triggerAnimations_ = 0, randomProps_ = 0, lights_ = 0;
+        opponentSpawns_ = 0, triggerAnimations_ = 0, randomProps_ = 0, lights_ = 0;
 };
 
 }  // namespace

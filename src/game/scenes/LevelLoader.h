@@ -4,11 +4,13 @@
 //
 //   <root>                   RacingLine (the line a driver follows)
 //     Straight_0, Ramp_1 ... road pieces; tagged zones "CheckPoint_1", "NitroPickup_1",
-//                            "SpiralEnter_1", "SpiralExit_1", "Finish", "DeadZone", hurdles
-//                            "Hurdle_1" (moving ones ride a kinematic body and an MRS_Manager),
-//                            brake zones "AIBrakeZone_1", camera-angle zones "CameraAngleZone_1"
+//                            "SpiralEnter_1", "SpiralExit_1", "Finish" (with its finish
+//                            sequence), "DeadZone", hurdles "Hurdle_1" (moving ones ride a
+//                            kinematic body and an MRS_Manager)
+//     AIBrakeZone_1 ...      brake zones; CameraAngleZone_1 ... camera-angle zones
 //     AIWaypointsContainer   the opponents' route, one child per waypoint
-//     OpponentSpawnPoints    up to five start poses of opponents, in order
+//     OpponentSpawnPoints    "AISpawnPoint0" .. up to five start poses of opponents
+// The gameplay pieces follow the convention of TestLevels.h and are made by LevelPieces.
 //     Props                  planes and birds (AnimationManager), trigger animations, random
 //                            props (RandomActivate), lights
 //

@@ -1,6 +1,6 @@
 #pragma once
-// A gameplay scene in miniature: the controller with its panels, texts and sounds, one car with a
-// VehicleManager, and a mode's levels made in the test (impossible mode unless told otherwise:
+// A gameplay scene in miniature: the controller with its panels, texts and sounds, the chase
+// camera, one car with a VehicleManager, and a mode's levels made in the test (impossible mode unless told otherwise:
 // its content is a template, so no level scene is needed).
 #include <functional>
 
@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarBuilder.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "game/core/AnalyticsBridge.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
@@ -49,7 +50,7 @@ protected:
         GameManager::Instance().selectedLevel = level;
         GameManager::Instance().selectedPlayer = 0;
         Build("MyGamePlayImpossible", [&] {
-            camera = GameObject::Create("Main Camera").AddComponent<Camera>();
+            chase = GameObject::Create("Main Camera").AddComponent<ChaseCamera>();
             spawn = &GameObject::Create("SpawnPoint").transform();
             spawn->SetPosition({5, 2, -3});
             spawn->SetEulerAngles({0, 30, 0});
@@ -128,7 +129,7 @@ protected:
     Transform* spawn = nullptr;
     Ref<GameObject> controls;
     Ref<Light> light;
-    Ref<Camera> camera;
+    Ref<ChaseCamera> chase;
 
     // A trigger zone (or a solid obstacle) with a tag, at `at`.
     Collider& Zone(const std::string& tag, const glm::vec3& at = {0, 0, 0}, bool trigger = true) {

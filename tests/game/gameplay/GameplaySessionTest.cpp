@@ -1,6 +1,9 @@
 // Whole plays in the real gameplay scenes: each mode loads its level of content/levels/ from the
-// session record, a level is won at the finish, and lost by deaths and by time-up.
+// session record, a level is won at the finish, and lost by deaths and by time-up. The intro hands the car
+// over: sat through in full, or skipped with its control.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
@@ -10,47 +13,12 @@
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelCatalogue.h"
-#include "support/GameFixture.h"
+#include "game/gameplay/GameplaySessionFixture.h"
 
 namespace vorn {
 namespace {
 
-class GameplaySession : public test::GameFixture {
-protected:
-    void SetUp() override {
-        RegisterGameScenes(engine);
-        Build("Boot", [] { GameObject::Create("AnalyticsBridge").AddComponent<AnalyticsBridge>(); });
-        MakeAnalyticsReady();
-    }
-    // What level selection leaves in the session record, then the scene of the mode.
-    Vorn_GameController& Open(int mode, int level, int vehicle = 0) {
-        GameManager& gm = GameManager::Instance();
-        gm.currentMode = mode;
-        gm.selectedLevel = level;
-        gm.selectedPlayer = vehicle;
-        static const char* kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible",
-                                       "MyGamePlayMultiPlayer"};
-        EXPECT_TRUE(engine.scenes.LoadNow(kScene[mode]));
-        auto* gc = FindObjectOfType<Vorn_GameController>();
-        EXPECT_NE(gc, nullptr);
-        for (int i = 0; i < 10 && !gc->activeCar; ++i) Frame();
-        return *gc;
-    }
-    void Press(const char* button) {
-        GameObject* g = GameObject::Find(button);
-        ASSERT_NE(g, nullptr) << button;
-        g->GetComponent<Button>()->onClick.Invoke();
-    }
-    // Puts the player car into the zone named `zone` and lets physics notice.
-    void DriveInto(Vorn_GameController& gc, const char* zone) {
-        GameObject* z = GameObject::Find(zone);
-        ASSERT_NE(z, nullptr) << zone;
-        Rigidbody& rb = *gc.activeCarRB;
-        rb.SetPosition(z->transform().position());
-        rb.SetVelocity({0, 0, 0});
-        Frames(3);
-    }
-};
+class GameplaySession : public test::GameplaySessionFixture {};
 
 TEST_F(GameplaySession, EachModeLoadsTheChosenLevelWithTheChosenVehicle) {
     for (int mode = 0; mode < 4; ++mode) {
@@ -75,11 +43,15 @@ TEST_F(GameplaySession, WinningALevelPaysUnlocksAndSaves) {
     Vorn_GameController& gc = Open(1, 1);         // a timed mega-ramp level
     const Gameplay_Level_Props& level = *gc.Level();
     ASSERT_TRUE(level.isTimeBased);
-    Press("StartPlaying");
+    WaitForHandOver();
     ASSERT_TRUE(gc.PlayerControls()->activeSelf());
     Advance(1.05);
     int left = level.timeInSeconds - 1;
-    auto pad = [](int v) { return (v <= 9 ? "0" : "") + std::to_string(v); };
+    auto pad = [](int v) {
+        char two[16];
+        std::snprintf(two, sizeof two, "%02d", v);
+        return std::string(two);
+    };
     EXPECT_EQ(gc.gameplay_UI.levelTime->text, pad(left / 60) + " : " + pad(left % 60));
     DriveInto(gc, "Finish");
     EXPECT_TRUE(GameManager::Instance().isFinished);
@@ -99,7 +71,8 @@ TEST_F(GameplaySession, LosingByDeathsAfterTheRevives) {
     const int chances = gc.Level()->survivalChances;
     ASSERT_GE(chances, 1);
     const glm::vec3 spawn = gc.Level()->spawnPoint->position();
-    Press("StartPlaying");
+    Frames(2);
+    Press("EnableCameras");
     for (int death = 0; death < chances; ++death) {
         DriveInto(gc, "DeadZone");
         Advance(4.2);
@@ -117,7 +90,8 @@ TEST_F(GameplaySession, LosingByTimeUp) {
     Vorn_GameController& gc = Open(3, 1);
     ASSERT_TRUE(gc.Level()->isTimeBased);
     const double limit = gc.Level()->timeInSeconds;
-    Press("StartPlaying");
+    Frames(2);
+    Press("EnableCameras");
     Advance(limit - 0.5, 0.1);
     EXPECT_FALSE(GameManager::Instance().showStats);
     Advance(1, 0.1);

@@ -4,6 +4,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "game/gameplay/AICarController.h"
+#include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/GameplayFixture.h"
 
 namespace vorn {
@@ -47,7 +49,8 @@ TEST_F(VehicleManagerTest, AtFullSpeedNitroStillBlursShowsTheFlameAndWidensTheVi
     GameObject& flame = GameObject::Create("flame", &vm.transform());
     vm.nitroEffect = &flame;
     flame.SetActive(false);
-    const float normal = camera->fieldOfView;
+    ASSERT_EQ(vm.cC_Camera.get(), chase.get());
+    EXPECT_FALSE(chase->useFixedFieldOfView);
     gc->NitroDown();
     vm.transform().SetPosition({0, 0, 0});
     gc->activeCarRB->useGravity = false;
@@ -55,13 +58,14 @@ TEST_F(VehicleManagerTest, AtFullSpeedNitroStillBlursShowsTheFlameAndWidensTheVi
     Frames(2);
     EXPECT_EQ(gc->blurMat->GetFloat("_Size"), 0.5f);
     EXPECT_TRUE(flame.activeSelf());
-    EXPECT_EQ(camera->fieldOfView, 90);
+    EXPECT_TRUE(chase->useFixedFieldOfView);
+    EXPECT_EQ(chase->fixedFieldOfView, 90);
     EXPECT_LE(glm::length(gc->activeCarRB->velocity()), 55.01f);
     gc->NitroUp();
     Frames(2);
     EXPECT_EQ(gc->blurMat->GetFloat("_Size"), 0);
     EXPECT_FALSE(flame.activeSelf());
-    EXPECT_EQ(camera->fieldOfView, normal);
+    EXPECT_FALSE(chase->useFixedFieldOfView);
 }
 
 TEST_F(VehicleManagerTest, TwoDeadZoneContactsBeforeTheReviveAreOneDeath) {
@@ -91,24 +95,33 @@ TEST_F(VehicleManagerTest, AHurdleParksThePlayerHighWithoutGravityAndCountsOneDe
     EXPECT_NEAR(vm.transform().position().y, 1000, 1e-3);
 }
 
-TEST_F(VehicleManagerTest, AComputerCarIsRespawnedAtItsLastCheckpointAndNeverCountsAsADeath) {
+TEST_F(VehicleManagerTest, AComputerCarIsRespawnedAtItsDriversPoseAndNeverCountsAsADeath) {
     Play(2, 0);
     GameObject& ai = CarBuilder::Build(CarDesign{});
+    ai.GetComponent<VehicleController>()->canControl = false;  // parked: only the manager acts
+    auto* driver = ai.AddComponent<AICarController>();
     auto* vm = ai.AddComponent<VehicleManager>();
     vm->vehicleType = VehicleType::AI;
     Frame();
+    ASSERT_EQ(vm->_AICarController.get(), driver);
+    // A checkpoint moves the driver's respawn pose to the checkpoint at the car's height + 1.
     ai.transform().SetPosition({3, 2, 10});
     vm->OnTriggerEnter(Zone("CheckPoint", {4, 7, 11}));
+    EXPECT_NEAR(glm::distance(driver->reSpawnPos, glm::vec3(4, 3, 11)), 0, 1e-3);
     ai.transform().SetPosition({50, -20, 80});
     vm->OnTriggerEnter(Zone("DeadZone"));
     EXPECT_NEAR(glm::distance(ai.transform().position(), glm::vec3(4, 3, 11)), 0, 1e-3);
     EXPECT_FALSE(vm->isDead);
+    // The driver's own pose (its last waypoint) is where a hurdle puts it back.
+    driver->reSpawnPos = {7, 1, 20};
+    driver->reSpawnRot = {0, 90, 0};
     Collision hit;
     hit.collider = &Zone("Hurdle", {0, 0, 0}, false);
     hit.gameObject = &hit.collider->gameObject();
     ai.transform().SetPosition({50, -20, 80});
     vm->OnCollisionEnter(hit);
-    EXPECT_NEAR(glm::distance(ai.transform().position(), glm::vec3(4, 3, 11)), 0, 1e-3);
+    EXPECT_NEAR(glm::distance(ai.transform().position(), glm::vec3(7, 1, 20)), 0, 1e-3);
+    EXPECT_NEAR(ai.transform().eulerAngles().y, 90, 1e-2);
     EXPECT_EQ(gc->deadCount, 0);
     EXPECT_FALSE(GameManager::Instance().isFinished);
 }
@@ -144,14 +157,23 @@ TEST_F(VehicleManagerTest, TheRaceIsWonOnlyByCrossingTheFinishFirst) {
 TEST_F(VehicleManagerTest, SpiralsLowerTheAssistsAndRestoreThem) {
     Play(2, 0);
     VehicleManager& vm = *Manager();
+    auto* aligner = vm.gameObject().AddComponent<AngleAdjuster>();
+    vm.angleAdjuster = aligner;
     vm.OnTriggerEnter(Zone("SpiralEnter"));
     EXPECT_TRUE(vm.inSpiral);
+    EXPECT_FALSE(aligner->enabled());
     EXPECT_FLOAT_EQ(vm._VehicleController->steerHelperLinearVelStrength, 0.01f);
     EXPECT_FLOAT_EQ(vm._VehicleController->ABSThreshold, 0.1f);
     vm.OnTriggerEnter(Zone("SpiralExit"));
     EXPECT_FALSE(vm.inSpiral);
+    EXPECT_TRUE(aligner->enabled());
     EXPECT_FLOAT_EQ(vm._VehicleController->steerHelperAngularVelStrength, 0.8f);
     EXPECT_FLOAT_EQ(vm._VehicleController->ABSThreshold, 0.5f);
+    // A revive switches the alignment back on, even when the car died in a spiral.
+    vm.OnTriggerEnter(Zone("SpiralEnter"));
+    vm.ResetValues();
+    EXPECT_TRUE(aligner->enabled());
+    EXPECT_FALSE(vm.inSpiral);
     Collider& pickup = Zone("Nitro");
     vm.OnTriggerEnter(pickup);
     EXPECT_FALSE(pickup.gameObject().activeSelf());

@@ -17,6 +17,7 @@
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/IntroCue.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "support/GameFixture.h"
 
@@ -63,10 +64,13 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     ASSERT_TRUE(gc->activeCar);
     const Gameplay_Level_Props* level = gc->Level();
     ASSERT_NE(level, nullptr);
-    GameObject* go = GameObject::Find("StartPlaying");
-    ASSERT_NE(go, nullptr);
-    go->GetComponent<Button>()->onClick.Invoke();
+    // The autopilot waits while the intro holds the car; the intro's skip control hands over.
     auto* pilot = gc->activeCar->AddComponent<Autopilot>();
+    IntroCue* cue = FindObjectOfType<IntroCue>();
+    ASSERT_NE(cue, nullptr);
+    for (int i = 0; i < 30 && !cue->introStarted(); ++i) Frame();
+    cue->Skip();
+    ASSERT_TRUE(cue->handedOver());
     int coins = SaveData::Instance().Coins;
 
     // Long enough for any level; time-based ones fail by themselves at their limit.
