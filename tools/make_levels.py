@@ -29,6 +29,7 @@ class Track:
         self.flyers = []
         self.closed = False
         self.spawn_forward = 5
+        self.lane = 0
 
     def add(self, type_, **kw):
         step = {"type": type_}
@@ -43,6 +44,8 @@ class Track:
         out = {"name": self.name, "width": self.width, "start": [0, 0, 0], "heading": 0, "spawnForward": self.spawn_forward}
         if self.closed:
             out["closed"] = True
+        if self.lane:
+            out["lane"] = self.lane
         out["steps"] = self.steps
         if self.flyers:
             out["flyers"] = self.flyers
@@ -198,6 +201,8 @@ def impossible(d):
 def race(d):
     t = Track("RACE %02d" % (d + 1), width=14)
     t.closed = True
+    # The opponents keep to the left lane (their waypoints), the racing line to the right one.
+    t.lane = 3.5
     t.flyers.append({"type": "birds", "height": 35, "radius": 150})
     long_side = 160 + 20 * d
     short_side = 70 + 10 * d
@@ -208,32 +213,38 @@ def race(d):
         seg = length / n
         for i in range(n):
             t.straight(seg)
-            t.add("waypoint")
+            t.add("waypoint", offset=-3.5)
             if first and i == 0:
                 t.add("cameraZone")
             if i == n - 1:
                 t.add("brakeZone", length=min(30, seg), targetSpeed=round(0.8 * 3.6 * (9.81 * radius * 0.9) ** 0.5))
 
+    def turn():
+        # Three parts with a waypoint after each, so that the opponents' route follows the bend.
+        for _ in range(3):
+            t.add("curve", radius=radius, angle=30)
+            t.add("waypoint", offset=-3.5)
+
     # Start: the grid on the first straight, ahead of the finish line, which closes the lap at the
     # track's start.
     t.spawn_forward = 20
     t.straight(24)
-    for off, back in [(-4, 0), (4, 0), (-4, 10), (4, 10), (0, 10)][: 3 + min(2, d)]:
+    for off, back in [(-4, 0), (-4, 9), (-4, 18), (4, 12), (4, 19)][: 3 + min(2, d)]:
         t.add("opponentSpawn", offset=off, back=back)
     t.add("checkpoint")
     t.add("nitro", offset=2)
     side(long_side - 24, first=True)
-    t.add("curve", radius=radius, angle=90, bank=8)
+    turn()
     side(short_side)
     t.add("checkpoint")
-    t.add("curve", radius=radius, angle=90, bank=8)
+    turn()
     props(t, d)
-    t.add("hurdle", offset=-5.5, size=[1.5, 1.5, 1])
+    t.add("hurdle", offset=0, size=[1.5, 1.5, 1])
     side(long_side)
-    t.add("curve", radius=radius, angle=90, bank=8)
+    turn()
     side(short_side)
     t.add("checkpoint")
-    t.add("curve", radius=radius, angle=90, bank=8)
+    turn()
     t.add("finish")
     return t
 

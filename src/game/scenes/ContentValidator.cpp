@@ -207,7 +207,7 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
     }
     // Reachable: the spawn sits on the line's start and the finish on the line.
     glm::vec3 spawn = LevelLoader::SpawnPosition(l);
-    if (glm::distance(line->points[static_cast<std::size_t>(line->Nearest(spawn))].position, spawn) > 2)
+    if (glm::distance(line->points[static_cast<std::size_t>(line->Nearest(spawn))].position, spawn) > 2 + std::abs(l.lane))
         problems.push_back(f + ": the spawn is off the road");
     if (GameObject* finish = GameObject::FindWithTag("Finish")) {
         glm::vec3 at = finish->transform().position();

@@ -74,6 +74,7 @@ struct LevelLayout {
     float spawnForward = 5;    // the car starts this far along the first piece, which must be straight
     float deadZoneDepth = 15;  // the dead-zone floor lies this far under the lowest road
     bool closed = false;       // a circuit: the road ends where it starts (race levels)
+    float lane = 0;            // the racing line keeps this far right of the centre (left: negative)
     std::vector<LayoutStep> steps;
     std::vector<LayoutFlyer> flyers;
 };

@@ -157,6 +157,7 @@ LevelLayout LevelLayoutReader::Read(const nlohmann::json& object, const std::str
     top.Number("spawnForward", layout.spawnForward, 0, 100, false);
     top.Number("deadZoneDepth", layout.deadZoneDepth, 3, 200, false);
     top.Bool("closed", layout.closed);
+    top.Number("lane", layout.lane, -10, 10, false);
     top.Skip("steps");
     top.Skip("flyers");
     top.NoOthers();

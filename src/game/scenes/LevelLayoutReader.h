@@ -4,7 +4,7 @@
 // returned with the good steps, so that a validator can report everything at once.
 //
 //   {"name": "GT 01", "width": 10, "start": [0, 0, 0], "heading": 0, "spawnForward": 5,
-//    "deadZoneDepth": 15, "closed": false,
+//    "deadZoneDepth": 15, "closed": false, "lane": 0,
 //    "steps": [{"type": "straight", "length": 40}, {"type": "checkpoint"}, ...],
 //    "flyers": [{"type": "plane", "height": 60, "radius": 150}]}
 #include <string>

@@ -29,7 +29,9 @@ glm::vec3 Dir(float headingDegrees) {
 }
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
-// A hurdle's place on the line: the driver keeps to the middle of its widest free lane.
+// A hurdle's place on the line: the driver keeps to the middle of a free lane beside it.
+constexpr float kLane = 3;  // free road a car needs beside a hurdle
+
 struct Dodge {
     int index;
     float lane;
@@ -265,7 +267,12 @@ private:
         float lo = s.offset - s.moveDistance * 0.5f - s.size.x * 0.5f;
         float hi = s.offset + s.moveDistance * 0.5f + s.size.x * 0.5f;
         float left = lo + half, right = half - hi;
-        float lane = left >= right ? (-half + lo) * 0.5f : (hi + half) * 0.5f;
+        // Keep to the side the line is on when there is room there, else take the wider one.
+        float own = layout_.lane;
+        bool leftSide = own < lo ? left >= kLane || right < kLane : own <= hi ? left >= right : !(right >= kLane || left < kLane);
+        float lane = leftSide ? (-half + lo) * 0.5f : (hi + half) * 0.5f;
+        if (leftSide && own < lo && own > -half + 1) lane = std::min(lane, own);
+        if (!leftSide && own > hi && own < half - 1) lane = std::max(lane, own);
         dodges_.push_back({static_cast<int>(line_->points.size()) - 1, lane});
     }
 
@@ -342,7 +349,7 @@ private:
             float len = glm::length(d);
             rights[static_cast<std::size_t>(i)] = len > 1e-4f ? glm::vec3(d.z, 0, -d.x) / len : glm::vec3(1, 0, 0);
         }
-        std::vector<float> shift(static_cast<std::size_t>(n), 0.0f);
+        std::vector<float> shift(static_cast<std::size_t>(n), layout_.lane);
         constexpr float kReach = 30;  // units before and after a hurdle
         for (const Dodge& d : dodges_) {
             if (d.index < 0 || d.index >= n) continue;
@@ -353,8 +360,9 @@ private:
                         along += glm::distance(pts[static_cast<std::size_t>(i)].position, pts[static_cast<std::size_t>(i - dir)].position);
                     if (along > kReach) break;
                     float weight = along < 10 ? 1.0f : 0.5f + 0.5f * std::cos(glm::pi<float>() * (along - 10) / (kReach - 10));
+                    float want = layout_.lane + (d.lane - layout_.lane) * weight;
                     float& s = shift[static_cast<std::size_t>(i)];
-                    if (std::abs(d.lane * weight) > std::abs(s)) s = d.lane * weight;
+                    if (std::abs(want - layout_.lane) > std::abs(s - layout_.lane)) s = want;
                 }
             }
         }

@@ -1,5 +1,6 @@
 // The autopilot drives every level of content/levels/ to its finish in the real gameplay scene of
-// its mode, on the manual clock: within the level's time limit and its survival chances.
+// its mode, on the manual clock: within the level's time limit and its survival chances. In the
+// race levels the opponents drive their lap to the finish.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include "game/core/AnalyticsBridge.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
+#include "game/gameplay/AICarController.h"
+#include "game/gameplay/AIWaypointsContainer.h"
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/Vorn_GameController.h"
@@ -69,6 +72,7 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     IntroCue* cue = FindObjectOfType<IntroCue>();
     ASSERT_NE(cue, nullptr);
     for (int i = 0; i < 30 && !cue->introStarted(); ++i) Frame();
+    Frames(2);  // the intro places the opponents on its first frame
     cue->Skip();
     ASSERT_TRUE(cue->handedOver());
     int coins = SaveData::Instance().Coins;
@@ -106,6 +110,9 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     std::cout << "[ level    ] mode " << c.mode << " level " << c.level + 1 << ": " << (finished ? "finished" : "NOT finished")
               << " in " << driven << " s of game time, deaths " << gc->deadCount << ", line point " << pilot->index 
               << ", wall "  << wall << " s\n";
+    if (c.mode == 3) {
+        EXPECT_FALSE(FindObjectsOfType<AICarController>(true).empty()) << "a race against nobody";
+    }
     EXPECT_TRUE(finished) << "stopped at " << glm::to_string(gc->activeCar->transform().position()) << " after " << driven << " s";
     EXPECT_EQ(gm.playerRank, 1);
     EXPECT_LE(gc->deadCount, level->survivalChances);
@@ -115,11 +122,72 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     EXPECT_GE(SaveData::Instance().Coins, coins + level->winReward);
 }
 
+// With the player's car left at the start, every opponent drives its lap round the circuit and
+// crosses the finish line.
+class RaceLaps : public LevelDrive {};
+
+TEST_P(RaceLaps, TheOpponentsFinishTheirLap) {
+    const LevelCase c = GetParam();
+    GameManager& gm = GameManager::Instance();
+    gm.currentMode = c.mode;
+    gm.selectedLevel = c.level;
+    gm.selectedPlayer = 0;
+    ASSERT_TRUE(engine.scenes.LoadNow("MyGamePlayMultiPlayer"));
+    IntroCue* cue = FindObjectOfType<IntroCue>();
+    ASSERT_NE(cue, nullptr);
+    for (int i = 0; i < 30 && !cue->introStarted(); ++i) Frame();
+    Frames(2);  // the intro places the opponents on its first frame
+    cue->Skip();
+    std::vector<Ref<AICarController>> opponents;
+    for (auto* ai : FindObjectsOfType<AICarController>()) opponents.push_back(ai);
+    ASSERT_FALSE(opponents.empty());
+    int waypoints = 0;
+    if (auto* route = FindObjectOfType<AIWaypointsContainer>()) waypoints = static_cast<int>(route->waypoints.size());
+    ASSERT_GE(waypoints, 4);
+    // Finishing takes an opponent off the track (the vehicle manager deactivates it).
+    auto running = [&] {
+        int n = 0;
+        for (auto& ai : opponents)
+            if (ai && ai->gameObject().activeSelf()) ++n;
+        return n;
+    };
+    double began = Now();
+    const bool trace = std::getenv("VORN_DRIVE_TRACE") != nullptr;
+    while (running() > 0 && Now() - began < 240) {
+        Frame();
+        if (trace && engine.time.FrameCount() % 120 == 0)
+            for (auto& ai : opponents)
+                if (ai)
+                    std::cout << "  " << ai->gameObject().name << " at " << glm::to_string(ai->transform().position()) << " waypoint "
+                              << ai->currentWaypoint << " passed " << ai->totalWaypointPassed << " lap " << ai->lap << " "
+                              << ai->carController->speed() << " km/h, steer " << ai->steerInput << " ray " << ai->rayInput
+                              << " brake " << ai->brakeInput << " gas " << ai->gasInput << " zone " << ai->inBrakeZone << " throttle " << ai->carController->throttleInput << " gear "
+                              << ai->carController->currentGear() << " dir " << ai->carController->direction << " can "
+                              << ai->carController->canControl << "\n";
+    }
+    EXPECT_EQ(running(), 0) << "after " << Now() - began << " s";
+    EXPECT_EQ(gm.playerRank, static_cast<int>(opponents.size()));
+    for (auto& ai : opponents) {
+        ASSERT_TRUE(ai);
+        EXPECT_GE(ai->totalWaypointPassed, waypoints - 1) << ai->gameObject().name << " cut its lap short";
+    }
+    std::cout << "[ race     ] level " << c.level + 1 << ": " << opponents.size() << " opponents finished in " << Now() - began
+              << " s of game time\n";
+}
+
+std::vector<LevelCase> RaceLevels() {
+    std::vector<LevelCase> out;
+    for (const LevelCase& c : AllLevels())
+        if (c.mode == 3) out.push_back(c);
+    return out;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
     return std::string(LevelCatalogue::Folder(info.param.mode)) + "_" + std::to_string(info.param.level + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDrive, ::testing::ValuesIn(AllLevels()), CaseName);
+INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLaps, ::testing::ValuesIn(RaceLevels()), CaseName);
 
 }  // namespace
 }  // namespace vorn
