@@ -91,7 +91,7 @@ bool HeadlessDemo::Drive() {
     // Drive to the finish, past the offers, to the result panel.
     Engine& engine = app_.engine();
     double began = engine.time.UnscaledTime(), nextLine = began + kProgressEvery;
-    bool finishSeen = false;
+    bool finishSeen = false, handedOver = false;
     while (engine.time.UnscaledTime() - began < kDriveLimit && !app_.quitRequested()) {
         app_.Frame();
         double now = engine.time.UnscaledTime();
@@ -103,6 +103,11 @@ bool HeadlessDemo::Drive() {
             out_ << "demo: " << std::fixed << std::setprecision(0) << now - began << " s, " << (vc ? vc->speed() : 0.0f)
                  << " km/h, " << percent << "% of the track, deaths " << gc->deadCount << std::endl;
         }
+        if (!handedOver && gc->activeCar)
+            if (auto* vc = gc->activeCar->GetComponent<VehicleController>(); vc && vc->canControl) {
+                handedOver = true;
+                out_ << "demo: the intro hands over after " << std::fixed << std::setprecision(1) << now - began << " s" << std::endl;
+            }
         if (!finishSeen && GameManager::Instance().isFinished && GameManager::Instance().playerRank >= 1) {
             finishSeen = true;
             out_ << "demo: crossed the finish in " << std::fixed << std::setprecision(1) << now - began << " s" << std::endl;

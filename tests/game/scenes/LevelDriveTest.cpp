@@ -57,8 +57,9 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     GameManager& gm = GameManager::Instance();
     gm.currentMode = c.mode;
     gm.selectedLevel = c.level;
-    gm.selectedPlayer = 0;
-    gm.selectedSky = 0;
+    // Every vehicle and sky takes its turn, so each handling drives levels of every mode.
+    gm.selectedPlayer = (c.level + c.mode) % 6;
+    gm.selectedSky = c.level % 4;
     static const char* kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
     ASSERT_TRUE(engine.scenes.LoadNow(kScene[c.mode]));
     auto* gc = FindObjectOfType<Vorn_GameController>();
@@ -107,7 +108,7 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     }
     double driven = Now() - began;
     auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "[ level    ] mode " << c.mode << " level " << c.level + 1 << ": " << (finished ? "finished" : "NOT finished")
+    std::cout << "[ level    ] mode " << c.mode << " level " << c.level + 1 << " vehicle " << gm.selectedPlayer + 1 << ": " << (finished ? "finished" : "NOT finished")
               << " in " << driven << " s of game time, deaths " << gc->deadCount << ", line point " << pilot->index 
               << ", wall "  << wall << " s\n";
     if (c.mode == 3) {
