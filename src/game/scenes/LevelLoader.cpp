@@ -144,7 +144,8 @@ private:
         // A landing slope falls away under the car: it lands a little farther on.
         float fall = road && landing->kind == LayoutStepKind::Ramp ? -landing->rise * 0.25f : 0;
         float aim = gap.length + std::clamp(room * 0.25f, 3.0f, 15.0f);
-        float speed = LevelLoader::TakeoffSpeed(aim, slope_, gap.drop + fall * std::clamp(room * 0.25f, 3.0f, 15.0f) / std::max(room, 1.0f) * 4) * 3.6f;
+        float below = gap.drop + fall * std::clamp(room * 0.25f, 3.0f, 15.0f) / std::max(room, 1.0f) * 4;
+        float speed = LevelLoader::TakeoffSpeed(aim, slope_, below) * 3.6f;
         for (std::size_t i = pieceStart_; i < line_->points.size(); ++i) line_->points[i].speedLimit = speed;
     }
 
