@@ -50,6 +50,11 @@ void CheckVehicles(std::vector<std::string>& problems) {
         if (props[i].unlockCoins <= props[i - 1].unlockCoins)
             problems.push_back("vehicles.json: vehicle " + std::to_string(i) + " must cost more than the one before");
     }
+    // The showroom's speed label reads the first stat plus 100 km/h: it must be the top speed.
+    for (std::size_t i = 0; i < handling.size() && i < props.size(); ++i)
+        if (std::abs(static_cast<float>(props[i].playerHealth + 100) - handling[i].design.maxspeed) > 0.5f)
+            problems.push_back("vehicles.json: vehicle " + std::to_string(i) + " shows " + std::to_string(props[i].playerHealth + 100) +
+                               " km/h but its handling \"maxspeed\" is " + std::to_string(static_cast<int>(handling[i].design.maxspeed)));
     for (std::size_t i = 0; i < handling.size(); ++i)
         for (std::size_t j = i + 1; j < handling.size(); ++j) {
             const auto &a = handling[i], &b = handling[j];

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/objects/GameObject.h"
+#include "engine/storage/Files.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/scenes/ContentValidator.h"
 #include "game/scenes/GameScenes.h"
@@ -119,6 +120,13 @@ TEST(ContentTool, PassesTheContentAndFailsABrokenCopy) {
         std::ofstream list(root / "levels/gt/levels.json");
         list << R"({"levels": [{"layout": "missing.json", "winReward": 10, "loseReward": 1, "survivalChances": 1}]})";
     }
+    // A vehicle cheaper than the one before it, and a showroom speed that is not its top speed.
+    {
+        auto vehicles = nlohmann::json::parse(vorn::ReadFile((root / "vehicles.json").string()).value_or("{}"));
+        vehicles["vehicles"][2]["unlockCoins"] = 100;
+        vehicles["vehicles"][3]["playerHealth"] = 50;
+        std::ofstream(root / "vehicles.json") << vehicles.dump(1);
+    }
     std::string out = (root / "out.txt").string();
     std::string bad = std::string(VORN_VALIDATOR) + " " + root.string() + " > " + out;
     EXPECT_NE(std::system(bad.c_str()), 0);
@@ -126,6 +134,8 @@ TEST(ContentTool, PassesTheContentAndFailsABrokenCopy) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_THAT(text, HasSubstr("levels/gt/missing.json"));
     EXPECT_THAT(text, HasSubstr("playableLevels \"gt\" must be 1"));
+    EXPECT_THAT(text, HasSubstr("vehicle 2 must cost more than the one before"));
+    EXPECT_THAT(text, HasSubstr("vehicle 3 shows 150 km/h but its handling \"maxspeed\" is 215"));
 }
 
 }  // namespace
