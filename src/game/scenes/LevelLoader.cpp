@@ -5,18 +5,22 @@
 #include <limits>
 
 #include "engine/objects/GameObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TrackBuilder.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshGenerator.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Material.h"
 #include "engine/tween/TweenPath.h"
+#include "game/gameplay/AnimationManager.h"
 #include "game/gameplay/CameraAngleChanger.h"
 #include "game/gameplay/FinishAnimation.h"
-#include "game/gameplay/AnimationManager.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/RandomActivate.h"
 #include "game/gameplay/TriggerAnimations.h"
 #include "game/presentation/MRS_Manager.h"
+#include "game/scenes/LevelLayoutReader.h"
 #include "game/scenes/LevelPieces.h"
 
 namespace vorn {
@@ -28,6 +32,12 @@ glm::vec3 Dir(float headingDegrees) {
     return {std::sin(h), 0, std::cos(h)};
 }
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+// A box the renderer draws, for props.
+void Shape(GameObject& o, const glm::vec3& size, const glm::vec4& color) {
+    o.AddComponent<MeshFilter>()->sharedMesh = MeshGenerator::Box(size, color);
+    o.AddComponent<MeshRenderer>()->materials = {std::make_shared<Material>(o.name, "Standard")};
+}
 
 // A hurdle's place on the line: the driver keeps to the middle of a free lane beside it.
 constexpr float kLane = 3;  // free road a car needs beside a hurdle
@@ -71,10 +81,7 @@ public:
     }
 
 private:
-    static bool IsRoadStep(LayoutStepKind k) {
-        return k == LayoutStepKind::Straight || k == LayoutStepKind::Ramp || k == LayoutStepKind::Curve ||
-               k == LayoutStepKind::Twist || k == LayoutStepKind::Loop || k == LayoutStepKind::Gap;
-    }
+    static bool IsRoadStep(LayoutStepKind k) { return LevelLayoutReader::IsRoad(k); }
 
     // Line points the builder has laid since the last call take the given kind and limit.
     void Sync(RacingLineKind kind = RacingLineKind::Road, float limit = 0) {
@@ -220,9 +227,13 @@ private:
                 GameObject& group = GameObject::Create("RandomProps" + Number(randomProps_), &props_->transform());
                 group.transform().SetPositionAndRotation(At(s.offset), Yaw(h));
                 auto* pick = group.AddComponent<RandomActivate>();
+                // Billboards of different colours and heights; one shows.
+                static const glm::vec4 kColors[] = {{0.85f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.2f, 0.8f, 0.3f, 1},
+                                                    {0.95f, 0.75f, 0.1f, 1}, {0.6f, 0.3f, 0.8f, 1}};
                 for (int i = 0; i < s.count; ++i) {
                     GameObject& prop = GameObject::Create("RandomProp_" + std::to_string(i), &group.transform());
-                    prop.transform().SetLocalPosition({0, 1.5f + static_cast<float>(i), 0});
+                    prop.transform().SetLocalPosition({0, 3 + 0.5f * static_cast<float>(i), 0});
+                    Shape(prop, {6, 4, 0.4f}, kColors[i % 5]);
                     pick->btnsList.push_back(&prop);
                 }
                 // Picked when enabled; the group was enabled before its list was filled.
@@ -233,6 +244,9 @@ private:
             case LayoutStepKind::Light: {
                 GameObject& lamp = GameObject::Create("Light" + Number(lights_), &props_->transform());
                 lamp.transform().SetPosition(At(s.offset, 6));
+                GameObject& post = GameObject::Create("LampPost", &lamp.transform());
+                post.transform().SetLocalPosition({0, -3, 0});
+                Shape(post, {0.3f, 6, 0.3f}, {0.3f, 0.3f, 0.32f, 1});
                 auto* light = lamp.AddComponent<Light>();
                 light->type = LightType::Point;
                 light->intensity = s.intensity;
@@ -284,6 +298,7 @@ private:
         float side = s.offset != 0 ? s.offset : layout_.width * 0.5f + 3;
         GameObject& sign = GameObject::Create("AnimatedProp" + std::to_string(triggerAnimations_), &props_->transform());
         sign.transform().SetPositionAndRotation(At(side, -3), Yaw(h));
+        Shape(sign, {1, 4, 1}, {0.95f, 0.6f, 0.1f, 1});
         auto* mover = sign.AddComponent<MRS_Manager>();
         mover->movementProps.moveNow = MoveNow::yes;
         mover->movementProps.easeType = MovementProperties::EaseType::easeOutBack;
@@ -324,11 +339,15 @@ private:
                 path->nodes.push_back({middle.x + std::cos(a) * f.radius, layout_.start.y + f.height, middle.z + std::sin(a) * f.radius});
             }
             GameObject& body = GameObject::Create(f.birds ? "Flock" : "Aeroplane", &flight.transform());
-            if (f.birds)
-                for (int b = 0; b < 5; ++b)
-                    GameObject::Create("Bird_" + std::to_string(b), &body.transform())
-                        .transform()
-                        .SetLocalPosition({static_cast<float>(b % 3) * 1.5f, 0, static_cast<float>(b) * -1.2f});
+            if (f.birds) {
+                for (int b = 0; b < 5; ++b) {
+                    GameObject& bird = GameObject::Create("Bird_" + std::to_string(b), &body.transform());
+                    bird.transform().SetLocalPosition({static_cast<float>(b % 3) * 1.5f, 0, static_cast<float>(b) * -1.2f});
+                    Shape(bird, {1.2f, 0.2f, 0.6f}, {0.15f, 0.15f, 0.18f, 1});
+                }
+            } else {
+                Shape(body, {8, 1.5f, 7}, {0.9f, 0.9f, 0.95f, 1});
+            }
             auto* anim = flight.AddComponent<AnimationManager>();
             anim->animType = f.birds ? AnimType::FlyBirds : AnimType::FlyPlane;
             anim->_Target = &body;
