@@ -16,6 +16,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/ads/Vorn_AdsManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
 #include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/LightManager.h"
@@ -123,7 +124,11 @@ void Build(int mode) {
     // impossible and race modes the level template.
     ModeProps levels;
     GameObject& spawns = GameObject::Create("spawnPoints");
+    // Special levels belong to the list once bought, so that "next" never walks into one for free.
     std::vector<LevelEntry> entries = LevelCatalogue::Entries(mode);
+    int specials = 0;
+    const int bought = SaveData::instance ? SaveData::Instance().EventsUnlocked : 0;
+    std::erase_if(entries, [&](const LevelEntry& e) { return e.special && ++specials > bought; });
     for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
         Gameplay_Level_Props l = entries[static_cast<std::size_t>(i)].props;
         GameObject& spawn = GameObject::Create("spawnPoint_" + std::to_string(i + 1), &spawns.transform());

@@ -9,7 +9,9 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/storage/Files.h"
+#include "game/core/SaveData.h"
 #include "game/gameplay/RacingLine.h"
+#include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/ContentValidator.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelCatalogue.h"
@@ -61,6 +63,17 @@ TEST_F(LevelContent, EveryLevelSceneAndTemplateLoadsWithItsTags) {
         }
     }
     for (auto& l : engine.log.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+TEST_F(LevelContent, SpecialLevelsJoinTheGameplayListOnceBought) {
+    RegisterGameScenes(engine);
+    for (int bought : {0, 1}) {
+        SaveData::Instance().EventsUnlocked = bought;
+        ASSERT_TRUE(engine.scenes.LoadNow("MyGamePlayGT"));
+        auto* gc = FindObjectOfType<Vorn_GameController>();
+        ASSERT_NE(gc, nullptr);
+        EXPECT_EQ(gc->LevelCount(), 10 + bought) << "with " << bought << " bought";
+    }
 }
 
 // Broken layouts, each with the message it must get.

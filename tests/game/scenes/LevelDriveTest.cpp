@@ -60,6 +60,7 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     // Every vehicle and sky takes its turn, so each handling drives levels of every mode.
     gm.selectedPlayer = (c.level + c.mode) % 6;
     gm.selectedSky = c.level % 4;
+    SaveData::Instance().EventsUnlocked = 1;  // the special levels are bought
     static const char* kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
     ASSERT_TRUE(engine.scenes.LoadNow(kScene[c.mode]));
     auto* gc = FindObjectOfType<Vorn_GameController>();
@@ -133,6 +134,7 @@ TEST_P(RaceLaps, TheOpponentsFinishTheirLap) {
     gm.currentMode = c.mode;
     gm.selectedLevel = c.level;
     gm.selectedPlayer = 0;
+    SaveData::Instance().EventsUnlocked = 1;
     ASSERT_TRUE(engine.scenes.LoadNow("MyGamePlayMultiPlayer"));
     IntroCue* cue = FindObjectOfType<IntroCue>();
     ASSERT_NE(cue, nullptr);
