@@ -77,6 +77,21 @@ TEST_F(VehicleControllerTest, BrakesToRestAndStaysThere) {
     EXPECT_EQ(vc.direction, 1);  // an external driver chooses its direction itself
 }
 
+TEST_F(VehicleControllerTest, AFaintBrakeUnderTheThresholdLeavesTheDrive) {
+    // Both sides of the threshold: a pedal resting at 3 % does not cut the engine, 30 % does.
+    struct Case { float brake; bool drives; } cases[] = {{0.03f, true}, {VehicleController::kBrakeDeadZone, true}, {0.3f, false}};
+    for (const Case& c : cases) {
+        VehicleController& vc = Car({static_cast<float>(&c - cases) * 10, 0, 0});
+        Drive(6, [&] {
+            vc.throttleInput = 1;
+            vc.brakeInput = c.brake;
+        });
+        EXPECT_EQ(vc.speed() > 60, c.drives) << "brake " << c.brake << ": " << vc.speed() << " km/h";
+        Destroy(&vc.gameObject());
+        Frame();
+    }
+}
+
 TEST_F(VehicleControllerTest, SteersToTheSideAsked) {
     struct Case {
         float steer;

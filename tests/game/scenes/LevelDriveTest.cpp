@@ -9,6 +9,7 @@
 
 #include <glm/gtx/string_cast.hpp>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/AnalyticsBridge.h"
@@ -166,7 +167,8 @@ TEST_P(RaceLaps, TheOpponentsFinishTheirLap) {
                               << ai->carController->speed() << " km/h, steer " << ai->steerInput << " ray " << ai->rayInput
                               << " brake " << ai->brakeInput << " gas " << ai->gasInput << " zone " << ai->inBrakeZone << " throttle " << ai->carController->throttleInput << " gear "
                               << ai->carController->currentGear() << " dir " << ai->carController->direction << " can "
-                              << ai->carController->canControl << "\n";
+                              << ai->carController->canControl << " rpm " << ai->carController->engineRPM() << " shifting "
+                              << ai->carController->changingGear() << " drag " << ai->rigid->drag << "\n";
     }
     EXPECT_EQ(running(), 0) << "after " << Now() - began << " s";
     EXPECT_EQ(gm.playerRank, static_cast<int>(opponents.size()));
