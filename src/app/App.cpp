@@ -3,10 +3,10 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "app/AdsSetup.h"
+#include "app/HeadlessDemo.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowRunner.h"
 #include "engine/storage/DataFolder.h"
@@ -17,49 +17,9 @@
 #include "game/core/ProcessRecords.h"
 #include "game/core/SaveData.h"
 #include "game/scenes/GameScenes.h"
-#include "game/screens/Vorn_ConsentScript.h"
 #include "Version.h"
 
 namespace vorn {
-
-namespace {
-// The headless demo: start-up and whatever the first scenes lead to, printing each scene change.
-// A first-time player agrees to the consent dialog once it shows; for a returning player the
-// consent screen passes on by itself after 2.5 s. The splash then opens the main menu.
-// From the main menu the demo walks the menus into the GT mode's first level; a first-time player
-// claims the daily reward and buys the second vehicle with it on the way.
-const char* kFirstStartDemo = R"(# headless demo, first start
-wait 1
-click Yes
-wait 4
-click ClaimReward
-click HideRewardPanel
-click PlayBtn
-wait 1.5
-click SelectVehicle_1
-click BuyBtn
-wait 0.5
-click PlayLevel
-wait 1.5
-click SelectMode_0
-click LevelCard_0
-click SelectSky_0
-wait 1.5
-state
-)";
-const char* kReturningDemo = R"(# headless demo, returning player
-wait 6
-click PlayBtn
-wait 1.5
-click PlayLevel
-wait 1.5
-click SelectMode_0
-click LevelCard_0
-click SelectSky_0
-wait 1.5
-state
-)";
-}  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
     if (options_.fast) {
@@ -147,10 +107,8 @@ int RunHeadless(App& app, std::ostream& out, std::ostream& err) {
     }
     const auto& script = app.options().script;
     if (!script) {
-        runner.announceScenes = true;
-        bool consented = app.engine().prefs.GetInt(Vorn_ConsentScript::kConsentKey, 0) != 0;
-        std::istringstream demo(consented ? kReturningDemo : kFirstStartDemo);
-        return runner.Run(demo);
+        HeadlessDemo demo(app, runner, out, err);
+        return demo.Run();
     }
     if (*script == "-") return runner.Run(std::cin);
     std::ifstream file(*script);

@@ -8,9 +8,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Files.h"
+#include "game/core/SaveData.h"
+#include "game/core/Vorn_SaveLoad.h"
 #include "support/TempFolder.h"
 
 namespace {
+
+// The second vehicle costs 1200: a player who has won a few levels (700 coins) and claims the
+// first daily reward (500) can buy it.
+void SaveWithCoins(const std::string& dataDir, int coins) {
+    vorn::SaveData record;
+    record.Coins = coins;
+    vorn::WriteFileAtomic(dataDir + "/SavedGame.json", vorn::Vorn_SaveLoad::Serialise(record), nullptr);
+}
 
 std::string RunScript(const std::string& dataDir, const std::string& script, int& status) {
     std::string cmd = "printf '" + script + "' | " + std::string(VORN_BINARY) +
@@ -25,13 +35,14 @@ std::string RunScript(const std::string& dataDir, const std::string& script, int
 
 constexpr const char* kToTheShowroom =
     "wait 1\\nclick Yes\\nwait 4\\nexpect scene MyMainMenu\\n"
-    "click ClaimReward\\nexpect SaveData.Coins 500\\n"
+    "click ClaimReward\\nexpect SaveData.Coins 1200\\n"
     "click PlayBtn\\nwait 1.5\\nexpect scene MyPlayerSelection\\n"
     "click SelectVehicle_1\\nclick BuyBtn\\nexpect SaveData.Coins 0\\n";
 
 TEST(MenuWalk, BuysAVehicleAndReachesGameplayByClicks) {
     vorn::test::TempFolder dir;
     ASSERT_TRUE(dir.ok());
+    SaveWithCoins(dir.path(), 700);
     int status = 0;
     std::string out = RunScript(dir.path(),
                                 std::string(kToTheShowroom) +
@@ -47,6 +58,7 @@ TEST(MenuWalk, ThePurchaseIsInTheSaveFileAfterPointTwoSeconds) {
     struct Case { const char* wait; bool saved; } cases[] = {{"0.1", false}, {"0.25", true}};
     for (const Case& c : cases) {
         vorn::test::TempFolder dir;
+        SaveWithCoins(dir.path(), 700);
         int status = 0;
         std::string out = RunScript(dir.path(), std::string(kToTheShowroom) + "wait " + c.wait + "\\nquit\\n", status);
         ASSERT_EQ(status, 0) << out;

@@ -46,11 +46,20 @@ TEST(StartupRun, FromAnEmptyDataFolderToTheMainMenuAndBackAgain) {
     EXPECT_LT(consent, splash);
     EXPECT_LT(splash, menu);
     auto state = LastJsonLine(first);
-    // The demo walks on from the menu into the first GT level, spending the daily reward on a vehicle.
-    EXPECT_EQ(state["scene"], "MyGamePlayGT");
+    // The demo walks on from the menu into the first GT level with the daily reward claimed, the
+    // autopilot wins it, and the demo comes back to the main menu.
+    auto gameplay = first.find("scene MyGamePlayGT"), result = first.find("demo: levelCompletePanel"),
+         back = first.rfind("scene MyMainMenu");
+    ASSERT_NE(result, std::string::npos) << first;
+    EXPECT_LT(menu, gameplay);
+    EXPECT_LT(gameplay, result);
+    EXPECT_LT(result, back);
+    EXPECT_NE(first.find("demo: done"), std::string::npos);
+    EXPECT_EQ(state["scene"], "MyMainMenu");
     EXPECT_EQ(state["GameManager"]["Initialized"], true);
-    EXPECT_EQ(state["SaveData"]["Coins"], 0);
-    EXPECT_EQ(state["GameManager"]["selectedPlayer"], 1);
+    EXPECT_EQ(state["SaveData"]["GTLevelsUnlocked"], 2);
+    EXPECT_GT(state["SaveData"]["Coins"].get<int>(), 500);
+    EXPECT_EQ(state["GameManager"]["selectedPlayer"], 0);
     EXPECT_TRUE(state["events"].is_array());
 
     std::string savePath = dir / "SavedGame.json";

@@ -157,6 +157,77 @@ GameObject& TrackBuilder::Turn(float radius, float angleDegrees, int segments) {
     return o;
 }
 
+GameObject& TrackBuilder::Curve(float radius, float angleDegrees, float rise, float bankDegrees, int segments) {
+    GameObject& o = Piece("Curve");
+    float r = std::max(radius, width * 0.5f + 0.1f);
+    float total = std::abs(angleDegrees);
+    int n = segments > 0 ? segments : std::max(2, static_cast<int>(std::ceil(total / 5.0f)));
+    float sign = angleDegrees >= 0 ? 1.0f : -1.0f;
+    glm::vec3 centre = cursor_ + Dir(heading_ + 90 * sign) * r;
+    glm::vec3 start = cursor_;
+    auto bankAt = [&](float a) {
+        float t = total > 0 ? a / total : 0;
+        float ease = std::clamp(std::min(t, 1 - t) / 0.2f, 0.0f, 1.0f);
+        return glm::radians(bankDegrees) * ease * ease * (3 - 2 * ease);
+    };
+    // Point at arc angle a at offset `off` from the centre line (+ right), and the road's up there.
+    auto edge = [&](float a, float off, glm::vec3* up = nullptr) {
+        glm::vec3 onLine = centre - Dir(heading_ + 90 * sign + a * sign) * r;
+        onLine.y = start.y + (total > 0 ? rise * a / total : 0);
+        glm::vec3 side = Dir(heading_ + a * sign + 90);
+        float b = bankAt(a);
+        // Leaning into the bend lifts the edge away from the centre.
+        glm::vec3 lift(0, -sign * std::sin(b), 0);
+        glm::vec3 across = side * std::cos(b) + lift;
+        if (up) *up = glm::normalize(glm::cross(Dir(heading_ + a * sign), across));
+        return onLine + across * off;
+    };
+    float half = width * 0.5f;
+    auto mesh = std::make_shared<TriangleMesh>();
+    for (int i = 0; i < n; ++i) {
+        float a0 = total * static_cast<float>(i) / static_cast<float>(n);
+        float a1 = total * static_cast<float>(i + 1) / static_cast<float>(n);
+        glm::vec3 u0, u1;
+        glm::vec3 l0 = edge(a0, -half, &u0), l1 = edge(a1, -half, &u1), r0 = edge(a0, half), r1 = edge(a1, half);
+        mesh->AddQuad(l0, l1, r1, r0);  // faces up
+        glm::vec3 d0 = -u0 * thickness, d1 = -u1 * thickness;
+        mesh->AddQuad(l0 + d0, r0 + d0, r1 + d1, l1 + d1);  // underside
+    }
+    o.AddComponent<MeshCollider>()->mesh = mesh;
+    for (int i = 1; i <= n; ++i)
+        Line(edge(total * static_cast<float>(i - 1) / static_cast<float>(n), 0), edge(total * static_cast<float>(i) / static_cast<float>(n), 0));
+    cursor_ = edge(total, 0);
+    heading_ += angleDegrees;
+    return o;
+}
+
+GameObject& TrackBuilder::Twist(float length, float rollDegrees, int segments) {
+    GameObject& o = Piece("Twist");
+    int n = segments > 0 ? segments : std::max(4, static_cast<int>(std::ceil(length / 2.5f)));
+    glm::vec3 f = forward(), side = right(), start = cursor_;
+    auto edge = [&](float t, float off, glm::vec3* up = nullptr) {
+        float roll = glm::radians(rollDegrees) * std::sin(glm::pi<float>() * t);
+        // Positive roll: the right side goes down.
+        glm::vec3 across = side * std::cos(roll) - glm::vec3(0, std::sin(roll), 0);
+        if (up) *up = glm::normalize(glm::cross(f, across));
+        return start + f * (length * t) + across * off;
+    };
+    float half = width * 0.5f;
+    auto mesh = std::make_shared<TriangleMesh>();
+    for (int i = 0; i < n; ++i) {
+        float t0 = static_cast<float>(i) / static_cast<float>(n), t1 = static_cast<float>(i + 1) / static_cast<float>(n);
+        glm::vec3 u0, u1;
+        glm::vec3 l0 = edge(t0, -half, &u0), l1 = edge(t1, -half, &u1), r0 = edge(t0, half), r1 = edge(t1, half);
+        mesh->AddQuad(l0, l1, r1, r0);
+        glm::vec3 d0 = -u0 * thickness, d1 = -u1 * thickness;
+        mesh->AddQuad(l0 + d0, r0 + d0, r1 + d1, l1 + d1);
+    }
+    o.AddComponent<MeshCollider>()->mesh = mesh;
+    Line(start, start + f * length);
+    cursor_ = start + f * length;
+    return o;
+}
+
 GameObject& TrackBuilder::Loop(float radius, float lateralShift, float drop, int segments) {
     GameObject& o = Piece("Loop");
     float r = std::max(radius, 2.0f);

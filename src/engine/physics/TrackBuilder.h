@@ -47,6 +47,13 @@ public:
     GameObject& Ramp(float length, float rise);  // a slope up (or down, for a negative rise)
     TrackBuilder& Gap(float length, float drop = 0);  // no road: a jump's flight
     GameObject& Turn(float radius, float angleDegrees, int segments = 0);
+    // A turn that climbs (or falls) by `rise` over its arc and leans its road into the bend by up to
+    // `bankDegrees` (the outer edge higher); the lean eases in and out over the first and last fifth
+    // so that it meets flat road. A full circle or more with a rise is a spiral.
+    GameObject& Curve(float radius, float angleDegrees, float rise, float bankDegrees, int segments = 0);
+    // A straight whose road rolls about its centre line up to `rollDegrees` (positive: right side
+    // down) in its middle and back to flat at its end.
+    GameObject& Twist(float length, float rollDegrees, int segments = 0);
     // A vertical loop, teardrop-shaped: its bend tightens evenly from the bottom to `radius` at
     // the top (about 3.4 radii high) and opens again, leaving about 4.5 radii further on. The way
     // out must clear the way in where they cross near the bottom: either drop the road by at

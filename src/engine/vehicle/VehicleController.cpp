@@ -287,7 +287,7 @@ bool VehicleController::halted() const { return Engine::Current().vehicleSetting
 
 bool VehicleController::braking() const {
     float b = direction >= 0 ? brakeInput : throttleInput;
-    return canControl && (Clamp01(b) > 0.05f || Clamp01(handbrakeInput) > 0.05f);
+    return canControl && (Clamp01(b) > kBrakeDeadZone || Clamp01(handbrakeInput) > 0.05f);
 }
 
 void VehicleController::UpdateGearbox(float dt, float drive) {
@@ -377,6 +377,9 @@ void VehicleController::BeforePhysicsStep(float dt) {
     float brakePedal = Clamp01(brakeInput);
     float drive = direction >= 0 ? throttle : brakePedal;
     float brake = direction >= 0 ? brakePedal : throttle;
+    // A pedal resting under the braking threshold is not pressed: a braked wheel gets no drive,
+    // and a driver's faint brake while steering must not cut the engine.
+    if (brake <= kBrakeDeadZone) brake = 0;
     float handbrake = Clamp01(handbrakeInput);
     float steer = ClampSigned(steerInput);
     if (direction < 0 && forwardSpeed_ > 1.0f) {

@@ -36,6 +36,8 @@ enum class DriveType { FrontWheelDrive, RearWheelDrive, AllWheelDrive };
 
 class VehicleController final : public Behaviour, public PhysicsStepParticipant {
 public:
+    static constexpr float kBrakeDeadZone = 0.05f;  // brake pedal at or under this is released
+
     // Inputs. Steering −1 (left) .. 1 (right); throttle, brake and hand brake 0..1 (values outside
     // are clamped when used).
     float throttleInput = 0;

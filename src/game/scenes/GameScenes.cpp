@@ -8,7 +8,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/SplashScene.h"
-#include "game/scenes/TestLevels.h"
+#include "game/scenes/LevelCatalogue.h"
 
 namespace vorn {
 
@@ -26,8 +26,8 @@ void RegisterGameScenes(Engine& engine) {
     add(5, Scenes::MyGamePlayMega, GameplayScenes::Builder(1));
     add(6, Scenes::MyGamePlayImpossible, GameplayScenes::Builder(2));
     add(7, Scenes::MyGamePlayMultiPlayer, GameplayScenes::Builder(3));
-    // GT and mega-ramp level scenes take 8 + i and 28 + i; test levels until the content lands.
-    TestLevels::Register(list);
+    // GT and mega-ramp level scenes take 8 + i and 28 + i, from content/levels/.
+    LevelCatalogue::Register(list);
     add(kGeneralGameplaySceneIndex, Scenes::MyGamePlay, {});
     list.Register(kConsentSceneIndex, kConsentScene, BuildConsentScene);
 }

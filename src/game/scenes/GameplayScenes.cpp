@@ -1,8 +1,10 @@
 #include "game/scenes/GameplayScenes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,7 +14,10 @@
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/MobileControls.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/ads/Vorn_AdsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
 #include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/LightManager.h"
@@ -22,8 +27,10 @@
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/GameplayLook.h"
 #include "game/scenes/SceneSounds.h"
+#include "game/scenes/LevelCatalogue.h"
+#include "game/scenes/LevelLoader.h"
 #include "game/scenes/SceneUi.h"
-#include "game/scenes/TestLevels.h"
+#include "game/scenes/VehicleHandling.h"
 
 namespace vorn::GameplayScenes {
 
@@ -47,35 +54,13 @@ Ref<AudioSource> Sound(const std::string& name, Transform* parent, bool loop = f
     return s;
 }
 
-CarDesign Vehicle(int n) {
-    CarDesign design;
-    design.name = "PlayerVehicle" + std::to_string(n + 1);
-    design.tag = "Player";
-    design.color = GameplayLook::VehicleColor(n);
-    design.engineSound = SceneSounds::Clip("engine_loop");
-    switch (n) {
-        case 0: break;  // the all-rounder
-        case 1:  // light and quick
-            design.mass = 1000;
-            design.bodySize = {1.7f, 0.6f, 3.8f};
-            design.maxspeed = 230;
-            break;
-        default:  // a heavy truck with long travel
-            design.mass = 2200;
-            design.bodySize = {2.0f, 1.1f, 4.8f};
-            design.wheelRadius = 0.5f;
-            design.suspensionDistance = 0.45f;
-            design.bodyClearance = 0.6f;
-            design.maxspeed = 170;
-            break;
-    }
-    return design;
-}
-
-ObjectTemplate VehicleTemplate(int n) {
-    CarDesign design = Vehicle(n);
-    return ObjectTemplate(design.name, [design] {
+ObjectTemplate VehicleTemplate(const VehicleHandling& handling) {
+    CarDesign design = handling.design;
+    design.color = handling.color;
+    if (!design.engineSound) design.engineSound = SceneSounds::Clip("engine_loop");
+    return ObjectTemplate(design.name, [design, handling] {
         GameObject& car = CarBuilder::Build(design);
+        if (auto* vc = car.GetComponent<VehicleController>()) handling.ApplyTo(*vc);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
         car.AddComponent<AngleAdjuster>();
@@ -143,8 +128,6 @@ void Build(int mode) {
     sun.transform().SetEulerAngles({50, -30, 0});
     auto* light = sun.AddComponent<Light>();
     light->shadows = true;
-    GameObject& spawn = GameObject::Create("spawnPoint");
-    spawn.transform().SetPosition(TestLevels::kSpawn);
 
     GameObject& go = GameObject::Create(kControllerName);
     auto* gc = go.AddComponent<Vorn_GameController>();
@@ -155,13 +138,28 @@ void Build(int mode) {
     gc->GameLooseDelay = 2;
     gc->SequenceID = mode == 3 ? PlaceholderName::OnComplete : PlaceholderName::Gameplay;
     gc->selectedSkies = GameplayLook::Skies();
+    // The mode's levels from content/levels/: designer values, the start of each track, and in the
+    // impossible and race modes the level template.
     ModeProps levels;
-    for (int i = 0; i < TestLevels::kCount; ++i) {
-        Gameplay_Level_Props l = TestLevels::Props(mode, i);
+    GameObject& spawns = GameObject::Create("spawnPoints");
+    // Special levels belong to the list once bought, so that "next" never walks into one for free.
+    std::vector<LevelEntry> entries = LevelCatalogue::Entries(mode);
+    int specials = 0;
+    const int bought = SaveData::instance ? SaveData::Instance().EventsUnlocked : 0;
+    std::erase_if(entries, [&](const LevelEntry& e) { return e.special && ++specials > bought; });
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        Gameplay_Level_Props l = entries[static_cast<std::size_t>(i)].props;
+        GameObject& spawn = GameObject::Create("spawnPoint_" + std::to_string(i + 1), &spawns.transform());
+        std::vector<std::string> problems;
+        if (auto layout = LevelCatalogue::Layout(mode, entries[static_cast<std::size_t>(i)], problems))
+            spawn.transform().SetPositionAndRotation(LevelLoader::SpawnPosition(*layout),
+                                                     glm::angleAxis(glm::radians(LevelLoader::SpawnHeading(*layout)), glm::vec3(0, 1, 0)));
+        for (const auto& p : problems) Log::error("content: " + p);
         l.spawnPoint = &spawn.transform();
-        if (mode == 2 || mode == 3) l.gameLevel = TestLevels::Template(mode, i);
+        if (mode == 2 || mode == 3) l.gameLevel = LevelCatalogue::Template(mode, i);
         levels.gameplay_Level_Props.push_back(l);
     }
+    if (levels.gameplay_Level_Props.empty()) levels.gameplay_Level_Props.emplace_back();  // the controller logs the missing level
     gc->modeProps.push_back(levels);
 
     GameObject& sounds = GameObject::Create("GamePlay_Sounds");
@@ -184,9 +182,10 @@ void Build(int mode) {
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
     gc->blurImage = blur;
-    for (int n = 0; n < 3; ++n) {
+    std::vector<VehicleHandling> vehicles = VehicleHandling::FromContentFile();
+    for (int n = 0; n < static_cast<int>(vehicles.size()); ++n) {
         Gameplay_PlayerProps p;
-        p.player = VehicleTemplate(n);
+        p.player = VehicleTemplate(vehicles[static_cast<std::size_t>(n)]);
         p.playerControls = PlayerControls(n, c, gc);
         gc->playerProps.push_back(p);
     }
@@ -240,7 +239,11 @@ void Build(int mode) {
     ui.instructionPanel = panel("instructionPanel");
     Transform* ip = card(ui.instructionPanel, {760, 320});
     Icon("instructionIcon", ip, "flag", glm::vec4(1), {64, 64}, {0, 100});
-    ui.startInstruction = Title("startInstruction", ip, levels.gameplay_Level_Props[0].levelInstruction, 40, {700, 70}, {0, 25}, glm::vec4(1));
+    ui.startInstruction = Title("startInstruction", ip,
+                                levels.gameplay_Level_Props[static_cast<std::size_t>(std::clamp(
+                                    GameManager::Instance().selectedLevel, 0, static_cast<int>(levels.gameplay_Level_Props.size()) - 1))]
+                                    .levelInstruction,
+                                40, {700, 70}, {0, 25}, glm::vec4(1));
     // The intro hands the car over (StartPlaying); the panel stays for levels with instructions.
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,

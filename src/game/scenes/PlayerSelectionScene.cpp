@@ -78,7 +78,7 @@ void BuildPlayerSelectionScene() {
     Showroom::Build();
     for (std::size_t i = 0; i < screen->playerProps.size(); ++i) {
         GameObject& model = Showroom::Vehicle(static_cast<int>(i), "playerObject_" + std::to_string(i));
-        Text* name = Title("playerObjectName_" + std::to_string(i), &model.transform(), screen->playerProps[i].playerName, 40,
+        Title("playerObjectName_" + std::to_string(i), &model.transform(), screen->playerProps[i].playerName, 40,
                            {600, 60}, {-160, 230}, glm::vec4(1));
         screen->playerProps[i].playerObject = &model;
     }

@@ -13,6 +13,7 @@
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/scenes/GameplayLook.h"
+#include "game/scenes/VehicleHandling.h"
 
 namespace vorn::Showroom {
 
@@ -68,19 +69,16 @@ void Build() {
 }
 
 GameObject& Vehicle(int index, const std::string& name) {
+    // The showroom shows each car as it drives: its shape and paint come from its handling.
+    static const std::vector<VehicleHandling> kVehicles = VehicleHandling::FromContentFile();
     CarDesign d;
-    d.name = name;
-    d.color = GameplayLook::VehicleColor(index);
-    switch (index % 3) {
-        case 1: d.bodySize = {1.7f, 0.6f, 3.8f}; break;
-        case 2:
-            d.bodySize = {2.0f, 1.1f, 4.8f};
-            d.wheelRadius = 0.5f;
-            d.suspensionDistance = 0.45f;
-            d.bodyClearance = 0.6f;
-            break;
-        default: break;
+    if (index >= 0 && static_cast<std::size_t>(index) < kVehicles.size()) {
+        d = kVehicles[static_cast<std::size_t>(index)].design;
+        d.color = kVehicles[static_cast<std::size_t>(index)].color;
+    } else {
+        d.color = GameplayLook::VehicleColor(index);
     }
+    d.name = name;
     GameObject& car = CarBuilder::Build(d);
     car.transform().SetPositionAndRotation({0, 0.32f, 0}, glm::angleAxis(glm::radians(215.0f), glm::vec3(0, 1, 0)));
     if (auto* v = car.GetComponent<VehicleController>()) v->lowBeamHeadLightsOn = true;

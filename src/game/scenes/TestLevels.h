@@ -20,8 +20,8 @@
 // The player's spawn point stays a Gameplay_Level_Props value. LevelPieces (LevelPieces.h)
 // builds each of these pieces the same way for test levels and content levels.
 //
-// Small levels laid with the track builder until the real level content arrives: every mode has
-// kCount of them, each carrying every tag the vehicle manager reacts to ("CheckPoint", "Nitro",
+// Small levels laid with the track builder for tests that need a level of known shape (the game's
+// own levels come from content/levels/, see LevelCatalogue): every mode has kCount of them, each carrying every tag the vehicle manager reacts to ("CheckPoint", "Nitro",
 // "SpiralEnter", "SpiralExit", "Finish", "DeadZone", "Hurdle"). The cars start at the origin
 // facing +z; the finish is kFinishZ ahead, except in the race mode, where a closed circuit with
 // opponents, waypoints and brake zones brings them back over a finish line behind the start.

@@ -107,6 +107,27 @@ TEST_F(VehicleControllerTest, BothPedalsGiveTheDriveLessTheBrake) {
     }
 }
 
+TEST_F(VehicleControllerTest, AFaintBrakeUnderTheThresholdLeavesTheDrive) {
+    // Both sides of the threshold: a pedal resting at 3 % or at the threshold drives as if released;
+    // 30 % takes speed off the drive.
+    auto speedAfter = [&](float brake, float x) {
+        VehicleController& vc = Car({x, 0, 0});
+        Drive(6, [&] {
+            vc.throttleInput = 1;
+            vc.brakeInput = brake;
+        });
+        float v = vc.speed();
+        Destroy(&vc.gameObject());
+        Frame();
+        return v;
+    };
+    const float free = speedAfter(0, 0);
+    ASSERT_GT(free, 60);
+    EXPECT_NEAR(speedAfter(0.03f, 10), free, 1.0f);
+    EXPECT_NEAR(speedAfter(VehicleController::kBrakeDeadZone, 20), free, 1.0f);
+    EXPECT_LT(speedAfter(0.3f, 30), free - 5);
+}
+
 TEST_F(VehicleControllerTest, SteersToTheSideAsked) {
     struct Case {
         float steer;

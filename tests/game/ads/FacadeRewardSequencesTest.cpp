@@ -130,7 +130,9 @@ TEST_P(FacadeSequences, RewardsReachOnlyTheirOwnLivingScreenOnce) {
         SCOPED_TRACE("request of screen " + std::to_string(r->screen) + " installed at " + std::to_string(r->installedAt));
         EXPECT_FALSE(r->offMainThread);
         EXPECT_LE(r->rewards.size(), 1u) << "paid twice";
-        if (r->installedAt < 0) EXPECT_TRUE(r->rewards.empty()) << "paid without a request";
+        if (r->installedAt < 0) {
+            EXPECT_TRUE(r->rewards.empty()) << "paid without a request";
+        }
         if (!r->rewards.empty()) {
             ++paid;
             EXPECT_GT(earned[r.get()], 0) << "paid without an ad of its own that earned it";

@@ -20,6 +20,13 @@
 namespace vorn {
 namespace {
 
+// The HUD clock of the level's time limit less `elapsed` whole seconds.
+std::string Clock(const Vorn_GameController& gc, int elapsed) {
+    int left = gc.Level() ? gc.Level()->timeInSeconds - elapsed : 0;
+    auto pad = [](int v) { return (v <= 9 ? "0" : "") + std::to_string(v); };
+    return pad(left / 60) + " : " + pad(left % 60);
+}
+
 class RaceSession : public test::GameplaySessionFixture {
 protected:
     StartAnimation& Intro() {
@@ -80,7 +87,7 @@ TEST_F(RaceSession, TheIntroCutsRoundTheCarCountsDownAndReleasesEveryoneTogether
         EXPECT_TRUE(Held(intro));
         EXPECT_FALSE(gc.PlayerControls()->activeSelf());
     }
-    EXPECT_EQ(gc.gameplay_UI.levelTime->text, "01 : 30");  // the timer waits for the hand-over
+    EXPECT_EQ(gc.gameplay_UI.levelTime->text, Clock(gc, 0));  // the timer waits for the hand-over
     for (std::size_t i = 0; i < grid.size(); ++i) {
         glm::vec3 p = intro.aiCars[i]->transform().position();
         EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(grid[i].x, grid[i].z)), 0.3f) << "held at the start";
@@ -97,7 +104,7 @@ TEST_F(RaceSession, TheIntroCutsRoundTheCarCountsDownAndReleasesEveryoneTogether
     EXPECT_EQ(count.text, "GO!");
     Advance(1.05);
     EXPECT_FALSE(count.gameObject().activeSelf());
-    EXPECT_EQ(gc.gameplay_UI.levelTime->text, "01 : 29");
+    EXPECT_EQ(gc.gameplay_UI.levelTime->text, Clock(gc, 1));
 }
 
 TEST_F(RaceSession, SkippingTheIntroHandsOverAtOnceAndAFirstFinishShowsTheVictory) {
@@ -118,7 +125,7 @@ TEST_F(RaceSession, SkippingTheIntroHandsOverAtOnceAndAFirstFinishShowsTheVictor
     Advance(3);  // the rest of the timeline never plays
     EXPECT_EQ(ShownCut(intro), "0000");
     EXPECT_EQ(intro.camCount, 1);
-    EXPECT_EQ(gc.gameplay_UI.levelTime->text, "01 : 27");
+    EXPECT_EQ(gc.gameplay_UI.levelTime->text, Clock(gc, 3));
 
     DriveInto(gc, "Finish");
     EXPECT_EQ(GameManager::Instance().playerRank, 1);

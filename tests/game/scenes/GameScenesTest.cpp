@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Scenes.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/TestLevels.h"
+#include "game/scenes/LevelCatalogue.h"
 #include "support/GameFixture.h"
 
 namespace vorn {
@@ -35,10 +35,12 @@ TEST_F(Catalogue, FrontEndAndModeScenesFirstLevelSlotsFreeThenGeneralGameplayAnd
         ASSERT_TRUE(e) << i;
         EXPECT_EQ(e->name, first[i]);
     }
-    // The level slots hold the test levels of the two scene-loaded modes, and nothing else.
+    // The level slots hold the levels of the two scene-loaded modes, and nothing else.
+    const int counts[] = {static_cast<int>(LevelCatalogue::Entries(0).size()), static_cast<int>(LevelCatalogue::Entries(1).size())};
     for (int i = kGTLevelSceneBase; i < kMegaLevelSceneBase + kLevelSceneSlots; ++i) {
-        int slot = i < kMegaLevelSceneBase ? i - kGTLevelSceneBase : i - kMegaLevelSceneBase;
-        EXPECT_EQ(engine.scenes.Entry(i) != nullptr, slot < TestLevels::kCount) << "level slot " << i;
+        bool gt = i < kMegaLevelSceneBase;
+        int slot = gt ? i - kGTLevelSceneBase : i - kMegaLevelSceneBase;
+        EXPECT_EQ(engine.scenes.Entry(i) != nullptr, slot < counts[gt ? 0 : 1]) << "level slot " << i;
     }
     EXPECT_EQ(engine.scenes.Entry(kGeneralGameplaySceneIndex)->name, "MyGamePlay");
     EXPECT_EQ(engine.scenes.Entry(kConsentSceneIndex)->name, kConsentScene);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/EngineSound.h"
 #include "engine/vehicle/VehicleController.h"
@@ -67,6 +68,9 @@ TEST_F(SceneLook, TheShowroomShowsTheChosenVehicleAsACar) {
 TEST_F(SceneLook, GameplayHasMoodsOneChaseCameraEffectsAndAnEngineNote) {
     ASSERT_TRUE(engine.scenes.LoadNow("MyGamePlayGT"));
     Advance(1);
+    // Past the intro, whose cut cameras stand in for the chase view.
+    if (GameObject* skip = GameObject::Find("EnableCameras")) skip->GetComponent<Button>()->onClick.Invoke();
+    Advance(0.5);
     auto* gc = FindObjectOfType<Vorn_GameController>();
     ASSERT_TRUE(gc);
     ASSERT_EQ(gc->selectedSkies.size(), 4u);

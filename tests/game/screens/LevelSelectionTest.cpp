@@ -51,30 +51,32 @@ TEST_F(LevelSelection, CardsForCounters) {
 }
 
 TEST_F(LevelSelection, SkyLockText) {
-    struct Case { int counter; bool locked; } cases[] = {{4, true}, {5, false}};
+    // The third sky of content/level_selection.json opens at level 7.
+    struct Case { int counter; bool locked; } cases[] = {{6, true}, {7, false}};
     for (const Case& c : cases) {
         SaveData::Instance().GTLevelsUnlocked = c.counter;
         Open();
         screen->SelectMode(0);
         SkyInfo& sky = *screen->skyInfo[2];
-        ASSERT_EQ(sky.levelToUnlock, 5);
+        ASSERT_EQ(sky.levelToUnlock, 7);
         EXPECT_EQ(sky.unlockInfo->enabled(), c.locked);
         if (c.locked) {
-            EXPECT_EQ(sky.unlockInfo->text, "Unlocks After Level 5");
+            EXPECT_EQ(sky.unlockInfo->text, "Unlocks After Level 7");
         }
         EXPECT_EQ(sky.skyBtn->interactable, !c.locked);
     }
 }
 
 TEST_F(LevelSelection, SpecialLevelPurchaseAtAndBelowThePrice) {
-    struct Case { int coins; bool bought; } cases[] = {{1000, true}, {999, false}};
+    // The special level of content/level_selection.json costs 2000.
+    struct Case { int coins; bool bought; } cases[] = {{2000, true}, {1999, false}};
     for (const Case& c : cases) {
         SaveData::instance = std::make_shared<SaveData>();
         SaveData::Instance().Coins = c.coins;
         Open();
         screen->SelectMode(0);
         screen->UnlockBtn(0);
-        EXPECT_EQ(screen->levelSelectionUI.unlockCoinsLabel->text, "1000");
+        EXPECT_EQ(screen->levelSelectionUI.unlockCoinsLabel->text, "2000");
         screen->PurchaseWithCoins();
         EXPECT_EQ(SaveData::Instance().Coins, c.bought ? 0 : c.coins);
         EXPECT_EQ(SaveData::Instance().EventsUnlocked, c.bought ? 1 : 0);

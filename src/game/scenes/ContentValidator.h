@@ -1,0 +1,25 @@
+#pragma once
+// Checks the designer data of content/ as a whole: every file's schema, the references between
+// files (level lists to layouts, level-selection counts and skies to the lists, vehicles), the
+// economy, and for every level its tags, its mode's signature and that the finish can be reached
+// from the spawn. Each level is laid with the level loader in a scene of the running engine, so
+// what is checked is what the game builds. Used by tools/validate_content and the content tests.
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct LevelLayout;
+
+class ContentValidator {
+public:
+    // Every problem of the content folder (Content::Folder()), one message each; empty when good.
+    // Needs a running engine (Engine::Current()); loads scenes of its own.
+    static std::vector<std::string> ValidateAll();
+    // The checks of one layout that need no engine: signature of its mode and reachability.
+    static void CheckLayout(int mode, const LevelLayout& layout, std::vector<std::string>& problems);
+    // The checks of a laid level in the active scene: every tag, the racing line, the route.
+    static void CheckBuiltLevel(int mode, const LevelLayout& layout, std::vector<std::string>& problems);
+};
+
+}  // namespace vorn

@@ -1,0 +1,82 @@
+#pragma once
+// The designer's description of one track, as read from content/levels/<mode>/<n>.json: a cursor
+// walks the steps in order from `start`. Road steps lay a piece and move the cursor (straight,
+// ramp, curve with rise and bank, twist, loop, gap); marker steps place something at the cursor
+// (checkpoint, nitro, hurdle, spiral triggers, finish, brake zone, camera zone, waypoint,
+// opponent spawn, props). The car starts `spawnForward` along the first piece. Lengths in units, angles in degrees; a heading of 0 drives along +z, positive
+// turns go right, a positive offset is to the right of the centre line.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace vorn {
+
+enum class LayoutStepKind {
+    // Road.
+    Straight,
+    Ramp,
+    Curve,
+    Twist,
+    Loop,
+    Gap,
+    // Markers.
+    CheckPoint,
+    Nitro,
+    Hurdle,
+    SpiralEnter,
+    SpiralExit,
+    Finish,
+    BrakeZone,
+    CameraZone,
+    Waypoint,
+    OpponentSpawn,
+    TriggerAnimation,
+    RandomProps,
+    Light,
+};
+
+// One step; only the fields of its kind mean anything.
+struct LayoutStep {
+    LayoutStepKind kind = LayoutStepKind::Straight;
+    std::string type;  // as written
+    float length = 0;       // straight, ramp, twist, gap; brake zone: the road before the cursor it covers
+    float rise = 0;         // ramp, curve (negative falls)
+    float radius = 0;       // curve, loop
+    float angle = 0;        // curve
+    float bank = 0;         // curve
+    float roll = 0;         // twist
+    float drop = 0;         // gap, loop
+    float shift = 0;        // loop: sideways shift of the way out
+    float offset = 0;       // markers: sideways from the centre line
+    float back = 0;         // opponent spawn: behind the cursor
+    float targetSpeed = 0;  // brake zone, km/h
+    glm::vec3 size{0};      // hurdle
+    float moveDistance = 0;  // hurdle: sideways travel, back and forth (0: standing)
+    float moveSeconds = 0;   // hurdle: seconds per pass
+    float intensity = 0;     // light
+    int count = 0;           // random props
+};
+
+// Planes and birds circling high over the track.
+struct LayoutFlyer {
+    bool birds = false;
+    float height = 60;   // over the spawn
+    float radius = 150;  // of the circle, around the track's middle
+};
+
+struct LevelLayout {
+    std::string name;
+    std::string file;  // relative to content/, for messages
+    float width = 10;
+    glm::vec3 start{0};
+    float heading = 0;
+    float spawnForward = 5;    // the car starts this far along the first piece, which must be straight
+    float deadZoneDepth = 15;  // the dead-zone floor lies this far under the lowest road
+    bool closed = false;       // a circuit: the road ends where it starts (race levels)
+    float lane = 0;            // the racing line keeps this far right of the centre (left: negative)
+    std::vector<LayoutStep> steps;
+    std::vector<LayoutFlyer> flyers;
+};
+
+}  // namespace vorn

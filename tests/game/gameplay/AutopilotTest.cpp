@@ -1,0 +1,112 @@
+// The autopilot on small laid levels: nitro on the straight and none into a bend, braking in time
+// for the bend's speed, lifting off over a gap, finding the line again after the car was moved,
+// and leaving the pedals alone while the car is held.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include <glm/gtx/string_cast.hpp>
+#include <nlohmann/json.hpp>
+
+#include "game/core/GameManager.h"
+#include "game/gameplay/Autopilot.h"
+#include "game/gameplay/RacingLine.h"
+#include "game/scenes/LevelLayoutReader.h"
+#include "game/scenes/LevelLoader.h"
+#include "support/DrivingFixture.h"
+
+namespace vorn {
+namespace {
+
+class AutopilotDrive : public test::DrivingFixture {
+protected:
+    void SetUp() override { GameManager::Instance().isFinished = false; }
+    // Lays the layout and puts a car with an autopilot on its spawn.
+    Autopilot& Lay(const char* json) {
+        std::vector<std::string> problems;
+        layout = LevelLayoutReader::Read(nlohmann::json::parse(json), "test.json", problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        LevelLoader::Build(layout, "Level1");
+        vc = &Car(LevelLoader::SpawnPosition(layout) - glm::vec3(0, 0.5f, 0), layout.heading);
+        Frames(10);  // settle on the wheels
+        return *vc->gameObject().AddComponent<Autopilot>();
+    }
+    LevelLayout layout;
+    VehicleController* vc = nullptr;
+};
+
+TEST_F(AutopilotDrive, NitroOnTheStraightBrakesInTimeForTheBend) {
+    Autopilot& pilot = Lay(R"({"name": "t", "steps": [{"type": "straight", "length": 300},
+        {"type": "curve", "radius": 30, "angle": 90}, {"type": "straight", "length": 80}]})");
+    Frames(30);
+    EXPECT_TRUE(pilot.nitro) << "nitro with the straight ahead";
+    const float bend = LevelLoader::CurveSpeed(30, 0);
+    bool nitroIntoTheBend = false;
+    float entry = -1, fastest = 0;
+    Drive(20, [&] {
+        glm::vec3 p = vc->transform().position();
+        fastest = std::max(fastest, vc->speed());
+        if (p.z > 270 && p.z < 300 && pilot.nitro) nitroIntoTheBend = true;
+        if (entry < 0 && p.z >= 300) entry = vc->speed();
+    });
+    EXPECT_FALSE(nitroIntoTheBend);
+    ASSERT_GE(entry, 0) << "never reached the bend";
+    // Slowed from its straight-line speed to about the bend's (the plan counts on a braking rate
+    // the car nearly makes).
+    EXPECT_GT(fastest, bend * 2);
+    EXPECT_LE(entry, bend * 1.3f);
+    EXPECT_GT(entry, bend * 0.6f) << "crawled into the bend";
+    // Through the bend and out on the far straight, heading right.
+    EXPECT_GT(vc->transform().position().x, 40);
+    EXPECT_NEAR(Heading(*vc), 90, 12);
+}
+
+TEST_F(AutopilotDrive, LiftsOffOverAGapAndLandsOnTheRoadBeyond) {
+    Autopilot& pilot = Lay(R"({"name": "t", "steps": [{"type": "straight", "length": 80},
+        {"type": "ramp", "length": 12, "rise": 2}, {"type": "gap", "length": 14, "drop": 2},
+        {"type": "straight", "length": 100}]})");
+    bool flew = false, droveInTheAir = false;
+    glm::vec3 landed(0);
+    Drive(8, [&] {
+        if (flew && !pilot.airborne && landed == glm::vec3(0)) landed = vc->transform().position();
+        if (std::getenv("VORN_DRIVE_TRACE") && engine.time.FrameCount() % 10 == 0)
+            std::cout << "  " << glm::to_string(vc->transform().position()) << " " << vc->speed() << " wants " << pilot.targetSpeed
+                      << (pilot.airborne ? " air" : "") << "\n";
+        if (!pilot.airborne) return;
+        flew = true;
+        if (vc->throttleInput > 0 || vc->steerInput != 0) droveInTheAir = true;
+    });
+    EXPECT_TRUE(flew);
+    EXPECT_FALSE(droveInTheAir);
+    EXPECT_GT(landed.z, 92 + 14) << "cleared the gap";
+    EXPECT_GT(landed.y, -1) << "on the road, not under it";
+    EXPECT_GT(vc->transform().position().y, -1) << "and drove on along it";
+}
+
+TEST_F(AutopilotDrive, FindsTheLineAgainAfterTheCarIsMoved) {
+    Autopilot& pilot = Lay(R"({"name": "t", "steps": [{"type": "straight", "length": 400}]})");
+    Frames(30);
+    int before = pilot.index;
+    vc->rigidbody()->SetPosition({0, 0.5f, 300});
+    vc->rigidbody()->SetVelocity({0, 0, 0});
+    Frames(5);
+    EXPECT_GT(pilot.index, before + 40);
+    EXPECT_LT(glm::distance(pilot.line->points[static_cast<std::size_t>(pilot.index)].position, vc->transform().position()), 5);
+}
+
+TEST_F(AutopilotDrive, LeavesThePedalsAloneWhileTheCarIsHeld) {
+    Autopilot& pilot = Lay(R"({"name": "t", "steps": [{"type": "straight", "length": 200}]})");
+    vc->canControl = false;
+    Frames(60);
+    EXPECT_EQ(vc->throttleInput, 0);
+    EXPECT_FALSE(pilot.nitro);
+    EXPECT_LT(vc->speed(), 1);
+    vc->canControl = true;
+    Frames(60);
+    EXPECT_GT(vc->speed(), 20);
+}
+
+}  // namespace
+}  // namespace vorn

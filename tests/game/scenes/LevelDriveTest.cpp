@@ -1,0 +1,198 @@
+// The autopilot drives every level of content/levels/ to its finish in the real gameplay scene of
+// its mode, on the manual clock: within the level's time limit and its survival chances. In the
+// race levels the opponents drive their lap to the finish.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include <glm/gtx/string_cast.hpp>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/AnalyticsBridge.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/gameplay/AICarController.h"
+#include "game/gameplay/AIWaypointsContainer.h"
+#include "game/gameplay/Autopilot.h"
+#include "game/gameplay/RacingLine.h"
+#include "game/gameplay/Vorn_GameController.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/IntroCue.h"
+#include "game/scenes/LevelCatalogue.h"
+#include "support/GameFixture.h"
+
+namespace vorn {
+namespace {
+
+struct LevelCase {
+    int mode;
+    int level;
+};
+
+std::vector<LevelCase> AllLevels() {
+    std::vector<LevelCase> out;
+    for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
+        std::vector<std::string> problems;  // reported by the content tests, not here
+        auto entries = LevelCatalogue::Entries(mode, problems);
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) out.push_back({mode, i});
+    }
+    return out;
+}
+
+class LevelDrive : public test::GameFixture, public ::testing::WithParamInterface<LevelCase> {
+protected:
+    void SetUp() override {
+        RegisterGameScenes(engine);
+        Build("Boot", [] { GameObject::Create("AnalyticsBridge").AddComponent<AnalyticsBridge>(); });
+        MakeAnalyticsReady();
+    }
+};
+
+TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
+    const LevelCase c = GetParam();
+    auto start = std::chrono::steady_clock::now();
+    GameManager& gm = GameManager::Instance();
+    gm.currentMode = c.mode;
+    gm.selectedLevel = c.level;
+    // Every vehicle and sky takes its turn, so each handling drives levels of every mode.
+    gm.selectedPlayer = (c.level + c.mode) % 6;
+    gm.selectedSky = c.level % 4;
+    SaveData::Instance().EventsUnlocked = 1;  // the special levels are bought
+    static const char* kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
+    ASSERT_TRUE(engine.scenes.LoadNow(kScene[c.mode]));
+    auto* gc = FindObjectOfType<Vorn_GameController>();
+    ASSERT_NE(gc, nullptr);
+    for (int i = 0; i < 30 && !gc->activeCar; ++i) Frame();
+    ASSERT_TRUE(gc->activeCar);
+    const Gameplay_Level_Props* level = gc->Level();
+    ASSERT_NE(level, nullptr);
+    // The autopilot waits while the intro holds the car; the intro's skip control hands over.
+    auto* pilot = gc->activeCar->AddComponent<Autopilot>();
+    IntroCue* cue = FindObjectOfType<IntroCue>();
+    ASSERT_NE(cue, nullptr);
+    for (int i = 0; i < 30 && !cue->introStarted(); ++i) Frame();
+    Frames(2);  // the intro places the opponents on its first frame
+    cue->Skip();
+    ASSERT_TRUE(cue->handedOver());
+    int coins = SaveData::Instance().Coins;
+
+    // Long enough for any level; time-based ones fail by themselves at their limit.
+    double limit = level->isTimeBased ? level->timeInSeconds + 5.0 : 240.0;
+    double began = Now();
+    bool finished = false;
+    // VORN_DRIVE_TRACE=1 prints the drive twice a second, for tuning tracks.
+    const bool trace = std::getenv("VORN_DRIVE_TRACE") != nullptr;
+    int deaths = 0;
+    Frame();
+    if (trace && pilot->line)
+        for (std::size_t i = 0; i < pilot->line->points.size(); ++i)
+            std::cout << "  line " << i << " " << glm::to_string(pilot->line->points[i].position) << " kind "
+                      << static_cast<int>(pilot->line->points[i].kind) << " limit " << pilot->line->points[i].speedLimit << "\n";
+    while (Now() - began < limit) {
+        Frame();
+        if (trace && (engine.time.FrameCount() % 30 == 0 || gc->deadCount != deaths)) {
+            deaths = gc->deadCount;
+            auto* vc = gc->activeCar->GetComponent<VehicleController>();
+            std::cout << "  t " << Now() - began << " at " << glm::to_string(gc->activeCar->transform().position()) << " "
+                      << vc->speed() << " km/h, point " << pilot->index << ", wants " << pilot->targetSpeed
+                      << (pilot->airborne ? " air" : "") << (pilot->nitro ? " nitro" : "") << " deaths " << gc->deadCount << " up " << glm::to_string(gc->activeCar->transform().up())
+                      << " fwd " << glm::to_string(gc->activeCar->transform().forward()) << " steer " << vc->steerInput << "\n";
+        }
+        if (gm.isFinished && gm.playerRank >= 1 && gc->totalReward > 0) {
+            finished = true;
+            break;
+        }
+        if (gc->gameplay_UI.levelFailPanel->activeSelf() || gc->gameplay_UI.revivePanel->activeSelf()) break;
+    }
+    double driven = Now() - began;
+    auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "[ level    ] mode " << c.mode << " level " << c.level + 1 << " vehicle " << gm.selectedPlayer + 1 << ": " << (finished ? "finished" : "NOT finished")
+              << " in " << driven << " s of game time, deaths " << gc->deadCount << ", line point " << pilot->index 
+              << ", wall "  << wall << " s\n";
+    if (c.mode == 3) {
+        EXPECT_FALSE(FindObjectsOfType<AICarController>(true).empty()) << "a race against nobody";
+    }
+    EXPECT_TRUE(finished) << "stopped at " << glm::to_string(gc->activeCar->transform().position()) << " after " << driven << " s";
+    EXPECT_EQ(gm.playerRank, 1);
+    EXPECT_LE(gc->deadCount, level->survivalChances);
+    if (level->isTimeBased) {
+        EXPECT_LT(driven, level->timeInSeconds);
+    }
+    EXPECT_GE(SaveData::Instance().Coins, coins + level->winReward);
+}
+
+// With the player's car left at the start, every opponent drives its lap round the circuit and
+// crosses the finish line.
+class RaceLaps : public LevelDrive {};
+
+TEST_P(RaceLaps, TheOpponentsFinishTheirLap) {
+    const LevelCase c = GetParam();
+    GameManager& gm = GameManager::Instance();
+    gm.currentMode = c.mode;
+    gm.selectedLevel = c.level;
+    gm.selectedPlayer = 0;
+    SaveData::Instance().EventsUnlocked = 1;
+    ASSERT_TRUE(engine.scenes.LoadNow("MyGamePlayMultiPlayer"));
+    IntroCue* cue = FindObjectOfType<IntroCue>();
+    ASSERT_NE(cue, nullptr);
+    for (int i = 0; i < 30 && !cue->introStarted(); ++i) Frame();
+    Frames(2);  // the intro places the opponents on its first frame
+    cue->Skip();
+    std::vector<Ref<AICarController>> opponents;
+    for (auto* ai : FindObjectsOfType<AICarController>()) opponents.push_back(ai);
+    ASSERT_FALSE(opponents.empty());
+    int waypoints = 0;
+    if (auto* route = FindObjectOfType<AIWaypointsContainer>()) waypoints = static_cast<int>(route->waypoints.size());
+    ASSERT_GE(waypoints, 4);
+    // Finishing takes an opponent off the track (the vehicle manager deactivates it).
+    auto running = [&] {
+        int n = 0;
+        for (auto& ai : opponents)
+            if (ai && ai->gameObject().activeSelf()) ++n;
+        return n;
+    };
+    double began = Now();
+    const bool trace = std::getenv("VORN_DRIVE_TRACE") != nullptr;
+    while (running() > 0 && Now() - began < 240) {
+        Frame();
+        if (trace && engine.time.FrameCount() % 120 == 0)
+            for (auto& ai : opponents)
+                if (ai)
+                    std::cout << "  " << ai->gameObject().name << " at " << glm::to_string(ai->transform().position()) << " waypoint "
+                              << ai->currentWaypoint << " passed " << ai->totalWaypointPassed << " lap " << ai->lap << " "
+                              << ai->carController->speed() << " km/h, steer " << ai->steerInput << " ray " << ai->rayInput
+                              << " brake " << ai->brakeInput << " gas " << ai->gasInput << " zone " << ai->inBrakeZone << " throttle " << ai->carController->throttleInput << " gear "
+                              << ai->carController->currentGear() << " dir " << ai->carController->direction << " can "
+                              << ai->carController->canControl << " rpm " << ai->carController->engineRPM() << " shifting "
+                              << ai->carController->changingGear() << " drag " << ai->rigid->drag << "\n";
+    }
+    EXPECT_EQ(running(), 0) << "after " << Now() - began << " s";
+    EXPECT_EQ(gm.playerRank, static_cast<int>(opponents.size()));
+    for (auto& ai : opponents) {
+        ASSERT_TRUE(ai);
+        EXPECT_GE(ai->totalWaypointPassed, waypoints - 1) << ai->gameObject().name << " cut its lap short";
+    }
+    std::cout << "[ race     ] level " << c.level + 1 << ": " << opponents.size() << " opponents finished in " << Now() - began
+              << " s of game time\n";
+}
+
+std::vector<LevelCase> RaceLevels() {
+    std::vector<LevelCase> out;
+    for (const LevelCase& c : AllLevels())
+        if (c.mode == 3) out.push_back(c);
+    return out;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
+    return std::string(LevelCatalogue::Folder(info.param.mode)) + "_" + std::to_string(info.param.level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDrive, ::testing::ValuesIn(AllLevels()), CaseName);
+INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLaps, ::testing::ValuesIn(RaceLevels()), CaseName);
+
+}  // namespace
+}  // namespace vorn
