@@ -63,9 +63,14 @@ void AngleAdjuster::Adjust(float dt) {
     Transform& car = transform();
     dir.LookAt(car.position() + car.forward() * 5.0f, glm::vec3(0, 1, 0));
 
+    // The car's origin sits on the road, below it once the springs compress, and a ray that starts
+    // inside the road never sees it (it would find whatever lies under the road instead): cast
+    // from a little above the origin, still under the body, and measure from the origin.
+    constexpr float kRayLift = 0.4f;
     RaycastHit hit;
-    bool ground = Physics::Raycast(car.position(), {0, -1, 0}, hit, maxRayLength, detectionLayer);
-    if (ground) groundDistance = glm::distance(car.position(), hit.point);
+    bool ground = Physics::Raycast(car.position() + glm::vec3(0, kRayLift, 0), {0, -1, 0}, hit, maxRayLength + kRayLift,
+                                   detectionLayer);
+    if (ground) groundDistance = hit.point.y <= car.position().y ? glm::distance(car.position(), hit.point) : 0.0f;
     if (ground && groundDistance >= safeDistance) {
         if (delayBefore >= initialDelay) {
             if (_Rigid) _Rigid->constraints = kFreezeRotation;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Material.h"
@@ -23,6 +24,7 @@
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
+#include "game/presentation/CaptionTimer.h"
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/GameplayLook.h"
@@ -212,6 +214,9 @@ void Build(int mode) {
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
     voice->playOnAwake = false;
+    // The caption stays up for two seconds of real time, then clears.
+    ui.voiceOverText->gameObject().AddComponent<Animator>()->states = {"Idle", "ShowVoiceOverText"};
+    ui.voiceOverText->gameObject().AddComponent<CaptionTimer>();
     ui.pauseBtn = &Anchor(Styled(BoundButton("pauseBtn", c, "", [self] {
         if (self) self->PauseGame();
     }, {64, 64}, {-60, -40}), kOrange), {1, 1})->gameObject();

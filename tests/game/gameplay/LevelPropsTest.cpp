@@ -33,7 +33,10 @@ protected:
     AngleAdjuster& Floating(float height, float x = 0) {
         GameObject& o = GameObject::Create("Vehicle");
         o.transform().SetPosition({x, height, 0});
-        o.AddComponent<BoxCollider>()->size = {1, 0.5f, 2};
+        // The body sits above the origin, as a car's does above its wheels.
+        auto* box = o.AddComponent<BoxCollider>();
+        box->size = {1, 0.5f, 2};
+        box->center = {0, 0.8f, 0};
         auto* rb = o.AddComponent<Rigidbody>();
         rb->useGravity = false;
         return *o.AddComponent<AngleAdjuster>();
@@ -47,6 +50,18 @@ protected:
         return o;
     }
 };
+
+TEST_F(LevelPropsTest, AngleAdjusterSeesTheRoadItsOriginSinksInto) {
+    // A road deck high over solid ground; the car's origin 0.2 below the deck's top, as when its
+    // springs compress. It is on the road, not 10 m up in the air.
+    Flat(200);
+    track.Ground({0, 10, 0}, {20, 20});
+    AngleAdjuster& a = Floating(9.8f);
+    a.delayBefore = 5;
+    Frame();
+    EXPECT_EQ(a.delayBefore, 0);
+    EXPECT_EQ(a._Rigid->constraints, unsigned(kFreezeNone));
+}
 
 TEST_F(LevelPropsTest, AngleAdjusterCountsAsAirborneFromTheSafeDistance) {
     Flat(200);
