@@ -184,6 +184,12 @@ void Scheduler::TakeList(std::vector<Ticket>& list, std::vector<Candidate>& out)
 }
 
 void Scheduler::TakeDue(std::vector<Timer>& heap, double now, std::vector<Candidate>& out) {
+    // Each routine has at most one live ticket: a queue twice the routines' count is mostly stale
+    // (stopped routines whose timers were far off), so it is cleaned rather than left to grow.
+    if (heap.size() >= 64 && heap.size() > 2 * routines_.size()) {
+        heap.erase(std::remove_if(heap.begin(), heap.end(), [this](const Timer& t) { return !Valid(t.ticket); }), heap.end());
+        std::make_heap(heap.begin(), heap.end(), LaterDue<Timer, Timer>);
+    }
     // The margin is wider than Ready's tolerance: Ready has the last word, early ones go back.
     while (!heap.empty() && heap.front().due <= now + 1e-6) {
         std::pop_heap(heap.begin(), heap.end(), LaterDue<Timer, Timer>);

@@ -165,6 +165,23 @@ TEST_F(Routines, AStoppedOrRestartedWaitIsNotResumedByItsOldTimer) {
     EXPECT_EQ(engine.scheduler.Count(), 0u);
 }
 
+TEST_F(Routines, ManyStoppedLongWaitsLeaveTheNextOnesOnTime) {
+    auto longWait = []() -> Routine { co_await WaitRealSeconds(1e6); };
+    for (int i = 0; i < 500; ++i) {
+        host->StopRoutine(host->StartRoutine(longWait(), "long"));
+        Frame();
+    }
+    bool done = false;
+    auto r = [&]() -> Routine {
+        co_await WaitRealSeconds(0.1);
+        done = true;
+    };
+    host->StartRoutine(r(), "short");
+    Advance(0.12);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
+}
+
 TEST_F(Routines, AWaitObjectCanBeAwaitedManyTimes) {
     int ticks = 0;
     auto r = [&]() -> Routine {
