@@ -55,6 +55,7 @@ class Track:
 def props(t, d):
     t.add("light", offset=t.width / 2 + 2, intensity=1.2)
     t.add("randomProps", offset=-(t.width / 2 + 6), count=3)
+    t.add("triggerAnimation", offset=t.width / 2 + 4)
 
 
 def jump(t, d, rise, gap, landing=50):
