@@ -55,6 +55,7 @@ class Track:
 def props(t, d):
     t.add("light", offset=t.width / 2 + 2, intensity=1.2)
     t.add("randomProps", offset=-(t.width / 2 + 6), count=3)
+    t.add("triggerAnimation", offset=t.width / 2 + 4)
 
 
 def jump(t, d, rise, gap, landing=50):
@@ -263,7 +264,7 @@ def level_entry(folder, d, file, special=False):
          "survivalChances": max(1, 4 - d // 3)}
     timed = (folder == "mega" and d % 2 == 1) or (folder == "impossible" and d >= 4) or folder == "race" or special
     if timed:
-        limit = {"gt": 150, "mega": 110, "impossible": 140, "race": 150}[folder] + 8 * d
+        limit = {"gt": 120, "mega": 80, "impossible": 90, "race": 100}[folder] + 8 * d
         e.update({"isTimeBased": True, "timeInSeconds": limit, "timeReward": 100 + 10 * d, "failOnTimeUp": True})
     e["levelInstruction"] = {"gt": "Jump, climb the spiral and reach the finish",
                              "mega": "Take the mega ramp at full speed",

@@ -7,6 +7,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/WheelCollider.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/Vorn_GameController.h"
@@ -15,7 +16,13 @@ namespace vorn {
 
 void Autopilot::Start() {
     vehicle_ = GetComponent<VehicleController>();
-    if (vehicle_) vehicle_->externalController = true;
+    if (vehicle_) {
+        vehicle_->externalController = true;
+        // The steering geometry of this car: between its front and rear axles.
+        if (vehicle_->frontLeftWheel && vehicle_->rearLeftWheel)
+            wheelBase_ = std::max(1.0f, std::abs(vehicle_->frontLeftWheel->transform().localPosition().z -
+                                                 vehicle_->rearLeftWheel->transform().localPosition().z));
+    }
     if (!line) line = FindObjectOfType<RacingLine>();
     if (!controller) controller = FindObjectOfType<Vorn_GameController>();
     if (line && !line->points.empty()) index = line->Nearest(transform().position());
@@ -102,8 +109,7 @@ void Autopilot::FixedUpdate() {
     glm::vec3 local = glm::inverse(transform().rotation()) * (aim - pos);
     float alpha = std::atan2(local.x, std::max(local.z, 0.1f));
     float lookDistance = std::max(glm::length(glm::vec2(local.x, local.z)), 1.0f);
-    float wheelBase = 2.6f;
-    float steerDegrees = glm::degrees(std::atan(2 * std::sin(alpha) * wheelBase / lookDistance));
+    float steerDegrees = glm::degrees(std::atan(2 * std::sin(alpha) * wheelBase_ / lookDistance));
     float steer = std::clamp(steerDegrees / std::max(vc.SteerLimit(), 1.0f), -1.0f, 1.0f);
 
     // Speed: the plan, and never faster than the road allows here.

@@ -41,6 +41,7 @@ private:
     float PlannedSpeed(float speedKmh) const;
 
     Ref<VehicleController> vehicle_;
+    float wheelBase_ = 2.6f;
     float stuckFor_ = 0;
     float reverseFor_ = 0;
 };

@@ -80,7 +80,7 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
     if (Count(l, LayoutStepKind::Finish) != 1) problems.push_back(f + " needs exactly one finish");
     // Props.
     if (l.flyers.empty()) problems.push_back(f + " needs a plane or birds");
-    need(LayoutStepKind::TriggerAnimation, mode == 0 ? 1 : 0, "a trigger animation");
+    need(LayoutStepKind::TriggerAnimation, 1, "a trigger animation");
     need(LayoutStepKind::RandomProps, 1, "random props");
     need(LayoutStepKind::Light, 1, "a light");
 
