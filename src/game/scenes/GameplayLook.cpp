@@ -11,7 +11,6 @@
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/presentation/SoundManager.h"
 #include "game/scenes/Content.h"
-#include "game/scenes/GameplayHud.h"
 #include "game/scenes/SceneSounds.h"
 
 namespace vorn::GameplayLook {
@@ -52,33 +51,20 @@ void NitroFlame(GameObject& flame) {
     flame.SetActive(false);
 }
 
-void Dress(Vorn_GameController& gc) {
+void Dress(Vorn_GameController& gc, GameObject& cam) {
     GameObject::Create("SkyMood").AddComponent<SkyMoodFollower>()->sun = gc.directionalLight;
 
-    // The camera follows the player's car. The scene is still being built, so its objects are
-    // looked at directly rather than found (finding sees loaded scenes only).
-    World& world = Engine::Current().world;
-    GameObject* cam = nullptr;
-    bool rigged = false;
-    for (GameObject* o : world.AllObjects(true)) {
-        if (o->IsMarkedForDestroy() || o->scene() != gc.gameObject().scene()) continue;  // this scene's only
-        if (o->GetComponent<ChaseCamera>()) rigged = true;
-        if (auto* c = o->GetComponent<Camera>(); c && o->tag == Camera::kMainCameraTag) cam = o;
-    }
-    if (!rigged) {
+    // The camera follows the player's car; a scene that brings its own rig keeps it.
+    if (!cam.GetComponentInParent<ChaseCamera>()) {
         GameObject& rig = GameObject::Create("ChaseCameraRig");
         GameObject& pivot = GameObject::Create("Pivot", &rig.transform());
-        if (cam) {
-            cam->transform().SetParent(&pivot.transform(), false);
-            cam->transform().SetLocalPosition(glm::vec3(0));
-            cam->transform().SetLocalEulerAngles(glm::vec3(0));
-        }
+        cam.transform().SetParent(&pivot.transform(), false);
+        cam.transform().SetLocalPosition(glm::vec3(0));
+        cam.transform().SetLocalEulerAngles(glm::vec3(0));
         rig.AddComponent<ChaseCamera>();
     }
-    if (cam)
-        if (Camera* c = cam->GetComponent<Camera>()) c->farClipPlane = std::max(c->farClipPlane, 1500.0f);
+    if (Camera* c = cam.GetComponent<Camera>()) c->farClipPlane = std::max(c->farClipPlane, 1500.0f);
 
-    GameplayHud::Style(gc);
     SceneSounds::Fill(gc.soundProps);
     if (FindObjectsOfType<SoundManager>(true).empty()) {
         auto* music = GameObject::Create("SoundManager").AddComponent<SoundManager>();

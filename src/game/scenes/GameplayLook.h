@@ -17,12 +17,11 @@ namespace GameplayLook {
 std::vector<std::shared_ptr<Material>> Skies();
 // The paint of vehicle n as the showroom lists it; a red when it lists none.
 glm::vec4 VehicleColor(int n);
+// `camera` is the scene's main camera; it is put on a chase rig unless it already rides one.
 // Makes an exhaust object a nitro flame: blue-hot glowing particles riding with the car, blown
 // backwards. The vehicle manager shows it while nitro burns.
 void NitroFlame(GameObject& exhaust);
-// Also lays out the HUD and panels (GameplayHud) and puts the scene's main camera on a chase rig
-// unless the scene has one.
-void Dress(Vorn_GameController& controller);
+void Dress(Vorn_GameController& controller, GameObject& camera);
 
 }  // namespace GameplayLook
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Material.h"
+#include "engine/ui/SteeringWheelControl.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/MobileControls.h"
@@ -72,31 +73,50 @@ ObjectTemplate VehicleTemplate(int n) {
         GameObject& car = CarBuilder::Build(design);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
+        GameplayLook::NitroFlame(flame);
         auto* vm = car.AddComponent<VehicleManager>();
         vm->vehicleType = VehicleType::Player;
         vm->nitroEffect = &flame;
-        GameplayLook::NitroFlame(flame);
         return &car;
     });
 }
 
-// The per-vehicle on-screen controls: pedals, steering and the nitro button.
+// The per-vehicle on-screen controls: pedals, hand brake and nitro on the right; on the left the
+// steering arrows or the wheel, as the settings choose.
 Ref<GameObject> PlayerControls(int n, Transform* canvas, Vorn_GameController* gc) {
+    using namespace SceneUi;
     GameObject& root = Rect("playerControls" + std::to_string(n + 1), canvas);
     auto* mc = root.AddComponent<MobileControls>();
-    GameObject& layout = Rect("touchButtonsLayout", &root.transform());
-    mc->touchButtonsLayout = &layout;
-    auto button = [&](const std::string& name, glm::vec2 at) {
-        GameObject& g = Rect(name, &layout.transform(), {120, 120}, at);
-        g.AddComponent<Image>()->color = {1, 1, 1, 0.35f};
+    auto button = [&](const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 at, float size, glm::vec4 color,
+                      const std::string& icon) {
+        GameObject& g = Anchor(Rect(name, parent, {size, size}, at), anchor);
+        auto* face = g.AddComponent<Image>();
+        face->color = color;
+        face->sprite = Shape("circle");
+        Icon(name + "Icon", &g.transform(), icon, {1, 1, 1, 0.92f}, {size * 0.5f, size * 0.5f});
         return g.AddComponent<TouchButton>();
     };
-    mc->leftButton = button("leftButton", {-560, -260});
-    mc->rightButton = button("rightButton", {-410, -260});
-    mc->brakeButton = button("brakeButton", {410, -260});
-    mc->throttleButton = button("throttleButton", {560, -260});
-    mc->handbrakeButton = button("handbrakeButton", {410, -110});
-    TouchButton* nitro = button("NitroDown", {560, -110});
+    const glm::vec4 pad{0.02f, 0.04f, 0.1f, 0.45f};
+    GameObject& layout = Rect("touchButtonsLayout", &root.transform());
+    mc->touchButtonsLayout = &layout;
+    mc->leftButton = button("leftButton", &layout.transform(), {0, 0}, {95, 95}, 130, pad, "arrow-left");
+    mc->rightButton = button("rightButton", &layout.transform(), {0, 0}, {250, 95}, 130, pad, "arrow-right");
+    GameObject& wheelLayout = Rect("steeringWheelLayout", &root.transform());
+    mc->steeringWheelLayout = &wheelLayout;
+    GameObject& wheel = Anchor(Rect("steeringWheel", &wheelLayout.transform(), {230, 230}, {160, 150}), {0, 0});
+    auto* rim = wheel.AddComponent<Image>();
+    rim->color = {0.05f, 0.06f, 0.1f, 0.6f};
+    rim->sprite = Shape("circle");
+    Icon("steeringWheelRim", &wheel.transform(), "ring", {1, 1, 1, 0.9f}, {210, 210});
+    Icon("steeringWheelSpoke", &wheel.transform(), "rect", {1, 1, 1, 0.85f}, {190, 18});
+    Icon("steeringWheelHub", &wheel.transform(), "circle", kOrange, {60, 60});
+    Icon("steeringWheelMark", &wheel.transform(), "rect", kOrange, {14, 30}, {0, 92});
+    mc->steeringWheel = wheel.AddComponent<SteeringWheelControl>();
+    wheelLayout.SetActive(false);
+    mc->brakeButton = button("brakeButton", &root.transform(), {1, 0}, {-250, 95}, 130, pad, "arrow-down");
+    mc->throttleButton = button("throttleButton", &root.transform(), {1, 0}, {-95, 95}, 130, {0.12f, 0.5f, 0.2f, 0.6f}, "arrow-up");
+    mc->handbrakeButton = button("handbrakeButton", &root.transform(), {1, 0}, {-250, 245}, 110, pad, "pause");
+    TouchButton* nitro = button("NitroDown", &root.transform(), {1, 0}, {-95, 245}, 120, {0.12f, 0.45f, 1, 0.8f}, "bolt");
     Ref<Vorn_GameController> owner(gc);
     nitro->onDown.AddListener([owner] {
         if (owner) owner->NitroDown();
@@ -169,93 +189,129 @@ void Build(int mode) {
     }
 
     Gameplay_UI& ui = gc->gameplay_UI;
-    ui.gameLevel = Label("gameLevel", c, "1", 32, {200, 50}, {-560, 320});
-    ui.levelTime = Label("levelTime", c, "00 : 00", 32, {240, 50}, {0, 320});
-    ui.totalCoins = Label("totalCoins", c, "0", 32, {200, 50}, {520, 320});
-    ui.voiceOverText = Label("voiceOverText", c, "", 48, {700, 80}, {0, 160});
-    ui.pauseBtn = &BoundButton("pauseBtn", c, "II", [self] {
+    using namespace SceneUi;
+    // The HUD: a strip along the top with the level, the clock, the coins and the pause button.
+    GameObject& bar = Rect("hudBar", c, {0, 80}, {0, -40});
+    if (auto* r = bar.GetComponent<RectTransform>()) {
+        r->anchorMin = {0, 1};
+        r->anchorMax = {1, 1};
+    }
+    bar.AddComponent<Image>()->color = {0.02f, 0.04f, 0.1f, 0.45f};
+    bar.GetComponent<Image>()->raycastTarget = false;
+    Anchor(Icon("levelBack", c, "pill", {0.98f, 0.55f, 0.12f, 0.95f}, {190, 54}, {120, -40}), {0, 1});
+    Anchor(Label("levelCaption", c, "LEVEL", 22, {100, 40}, {80, -40}), {0, 1})->bold = true;
+    ui.gameLevel = Anchor(Title("gameLevel", c, "1", 34, {80, 50}, {165, -40}, glm::vec4(1)), {0, 1});
+    Anchor(Icon("timeIcon", c, "clock", glm::vec4(1), {36, 36}, {-85, -40}), {0.5f, 1});
+    ui.levelTime = Anchor(Title("levelTime", c, "00 : 00", 34, {200, 50}, {20, -40}, glm::vec4(1)), {0.5f, 1});
+    Anchor(Icon("coinBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {200, 54}, {-225, -40}), {1, 1});
+    Anchor(Icon("coinIcon", c, "coin", kGold, {38, 38}, {-295, -40}), {1, 1});
+    ui.totalCoins = Anchor(Title("totalCoins", c, "0", 32, {140, 50}, {-210, -40}, glm::vec4(1)), {1, 1});
+    ui.voiceOverText = Title("voiceOverText", c, "", 72, {900, 110}, {0, 170});
+    // The caption's own voice: whoever shows a caption hands its clip to this source.
+    auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
+    voice->playOnAwake = false;
+    ui.pauseBtn = &Anchor(Styled(BoundButton("pauseBtn", c, "", [self] {
         if (self) self->PauseGame();
-    }, {80, 80}, {600, 240})->gameObject();
+    }, {64, 64}, {-60, -40}), kOrange), {1, 1})->gameObject();
+    Icon("pauseBtnIcon", &ui.pauseBtn->transform(), "pause", glm::vec4(1), {34, 34});
     auto bind = [self](void (Vorn_GameController::*op)()) {
         return [self, op] {
             if (self) (self.get()->*op)();
         };
     };
     auto panel = [&](const std::string& name) { return HiddenPanel(name, c); };
+    // The card a panel's content sits on, drawn first.
+    auto card = [](const Ref<GameObject>& p, glm::vec2 size, glm::vec2 at = {0, 0}) {
+        Panel(p->name + "Card", &p->transform(), size, at);
+        return &p->transform();
+    };
 
     ui.pausePanel = panel("pausePanel");
-    Label("pauseTitle", &ui.pausePanel->transform(), "PAUSED", 56, {600, 80}, {0, 160});
-    BoundButton("ResumeGame", &ui.pausePanel->transform(), "RESUME", bind(&Vorn_GameController::ResumeGame), {240, 64}, {0, 40});
-    BoundButton("RetryLevel", &ui.pausePanel->transform(), "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 64}, {0, -40});
-    BoundButton("MainMenu", &ui.pausePanel->transform(), "MENU", bind(&Vorn_GameController::MainMenu), {240, 64}, {0, -120});
+    Transform* pp = card(ui.pausePanel, {480, 480});
+    Icon("pauseIcon", pp, "pause", kGold, {56, 56}, {0, 170});
+    Title("pauseTitle", pp, "PAUSED", 52, {400, 70}, {0, 110});
+    Styled(BoundButton("ResumeGame", pp, "RESUME", bind(&Vorn_GameController::ResumeGame), {300, 70}, {0, 15}), kGreen, "play");
+    Styled(BoundButton("RetryLevel", pp, "RETRY", bind(&Vorn_GameController::RetryLevel), {300, 70}, {0, -70}), kOrange, "retry");
+    Styled(BoundButton("MainMenu", pp, "MENU", bind(&Vorn_GameController::MainMenu), {300, 70}, {0, -155}), kBlue, "home");
 
     ui.instructionPanel = panel("instructionPanel");
-    ui.startInstruction = Label("startInstruction", &ui.instructionPanel->transform(),
-                                levels.gameplay_Level_Props[0].levelInstruction, 36, {800, 80}, {0, 80});
+    Transform* ip = card(ui.instructionPanel, {760, 320});
+    Icon("instructionIcon", ip, "flag", glm::vec4(1), {64, 64}, {0, 100});
+    ui.startInstruction = Title("startInstruction", ip, levels.gameplay_Level_Props[0].levelInstruction, 40, {700, 70}, {0, 25}, glm::vec4(1));
     // No intro sequence yet: the start button hands the car to the player.
-    BoundButton("StartPlaying", &ui.instructionPanel->transform(), "GO", [self] {
+    Styled(BoundButton("StartPlaying", ip, "GO", [self] {
         if (!self) return;
         self->StartPlaying();
         if (GameObject* controls = self->PlayerControls()) controls->SetActive(true);
-    }, {240, 64}, {0, -60});
+    }, {280, 76}, {0, -85}), kGreen, "play");
     ui.instructionPanel->SetActive(true);
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
-                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next) {
+                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won) {
         Ref<GameObject> p = panel(name);
-        Transform* t = &p->transform();
-        Label(name + "Title", t, title, 56, {800, 80}, {0, 200});
-        coins = Label(coinsName, t, "0", 40, {400, 60}, {0, 100});
-        total = Label(totalName, t, "0", 32, {400, 50}, {0, 40});
-        if (next) BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {240, 64}, {0, -60});
-        BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 64}, {0, -140});
-        BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 64}, {0, -220});
+        Transform* t = card(p, {700, 560});
+        Icon(name + "Icon", t, won ? "trophy" : "close", won ? kGold : kRed, {90, 90}, {0, 200});
+        Title(name + "Title", t, title, 54, {660, 76}, {0, 125}, won ? kGold : kRed);
+        Label(name + "CoinsCaption", t, "COINS EARNED", 20, {400, 30}, {0, 70})->color = kDim;
+        Icon(name + "CoinIcon", t, "coin", kGold, {46, 46}, {-70, 28});
+        coins = Title(coinsName, t, "0", 44, {200, 60}, {30, 28}, glm::vec4(1));
+        total = Label(totalName, t, "0", 26, {400, 40}, {0, -22});
+        total->color = kDim;
+        if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -100}), kGreen, "play");
+        float y = next ? -195.0f : -150.0f;
+        Styled(BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}), kOrange, "retry");
+        Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue, "home");
         return p;
     };
     ui.levelCompletePanel = result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
-                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true);
+                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true);
     ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
-                                  ui.gameCompleteCoins, ui.gameCompleteTotal, false);
+                                  ui.gameCompleteCoins, ui.gameCompleteTotal, false, true);
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
-                               ui.levelFailedCoins, ui.levelFailTotal, false);
+                               ui.levelFailedCoins, ui.levelFailTotal, false, false);
 
     ui.EnvironmentUnlockPanel = panel("EnvironmentUnlockPanel");
-    Label("environmentText", &ui.EnvironmentUnlockPanel->transform(), "NEW ENVIRONMENT UNLOCKED", 44, {900, 80}, {0, 80});
-    BoundButton("EnvironmentUnlockOK", &ui.EnvironmentUnlockPanel->transform(), "OK",
-                bind(&Vorn_GameController::EnvironmentUnlockOK), {240, 64}, {0, -60});
+    Transform* ep = card(ui.EnvironmentUnlockPanel, {860, 340});
+    Icon("environmentIcon", ep, "star", kGold, {80, 80}, {0, 100});
+    Title("environmentText", ep, "NEW ENVIRONMENT UNLOCKED", 44, {820, 70}, {0, 20});
+    Styled(BoundButton("EnvironmentUnlockOK", ep, "OK", bind(&Vorn_GameController::EnvironmentUnlockOK), {240, 70}, {0, -95}), kGreen, "check");
 
     ui.revivePanel = panel("revivePanel");
-    Label("reviveText", &ui.revivePanel->transform(), "WATCH A VIDEO TO CONTINUE?", 40, {900, 80}, {0, 80});
-    BoundButton("RevivePlayer", &ui.revivePanel->transform(), "REVIVE", [self] {
+    Transform* rp = card(ui.revivePanel, {860, 360});
+    Icon("reviveIcon", rp, "video", kGreen, {96, 80}, {0, 105});
+    Title("reviveText", rp, "WATCH A VIDEO TO CONTINUE?", 40, {820, 70}, {0, 25}, glm::vec4(1));
+    Styled(BoundButton("RevivePlayer", rp, "REVIVE", [self] {
         Vorn_AdsManager::ShowRewardedVideo([self] {
             if (self) self->RevivePlayer();
         });
-    }, {240, 64}, {-150, -60});
-    BoundButton("ShowFinalPanels", &ui.revivePanel->transform(), "NO THANKS",
-                bind(&Vorn_GameController::ShowFinalPanels), {240, 64}, {150, -60});
+    }, {280, 72}, {-160, -95}), kGreen, "video");
+    Styled(BoundButton("ShowFinalPanels", rp, "NO THANKS", bind(&Vorn_GameController::ShowFinalPanels), {280, 72}, {160, -95}), kGrey);
 
     ui.chancePanel = panel("chancePanel");
-    Label("chanceText", &ui.chancePanel->transform(), "GET READY...", 48, {700, 80}, {0, 0});
+    Icon("chanceIcon", &ui.chancePanel->transform(), "retry", kGold, {90, 90}, {0, 90});
+    Title("chanceText", &ui.chancePanel->transform(), "GET READY...", 64, {800, 90}, {0, 0});
 
     gc->CountdownForRewardedInterAd = panel("CountdownForRewardedInterAd");
-    Label("doubleRewardText", &gc->CountdownForRewardedInterAd->transform(), "DOUBLE YOUR COINS IN", 40, {800, 70}, {0, 120});
-    gc->CountdownText = Label("CountdownText", &gc->CountdownForRewardedInterAd->transform(), "03", 72, {200, 100}, {0, 20});
-    BoundButton("SkipDoubleReward", &gc->CountdownForRewardedInterAd->transform(), "NO THANKS",
-                bind(&Vorn_GameController::SkipDoubleReward), {240, 64}, {0, -120});
+    Transform* cp = card(gc->CountdownForRewardedInterAd, {760, 440});
+    Title("doubleRewardText", cp, "DOUBLE YOUR COINS IN", 40, {720, 64}, {0, 150});
+    Icon("CountdownRing", cp, "ring", kOrange, {150, 150}, {0, 30});
+    gc->CountdownText = Title("CountdownText", cp, "03", 64, {150, 90}, {0, 30}, glm::vec4(1));
+    Styled(BoundButton("SkipDoubleReward", cp, "NO THANKS", bind(&Vorn_GameController::SkipDoubleReward), {280, 70}, {0, -140}), kGrey);
     gc->rewardedInterSuccessPopUp = panel("rewardedInterSuccessPopUp");
-    Label("successText", &gc->rewardedInterSuccessPopUp->transform(), "COINS DOUBLED!", 56, {800, 80}, {0, 60});
-    BoundButton("CloseSuccessPanel", &gc->rewardedInterSuccessPopUp->transform(), "OK",
-                bind(&Vorn_GameController::CloseSuccessPanel), {240, 64}, {0, -60});
+    Transform* sp = card(gc->rewardedInterSuccessPopUp, {720, 360});
+    Icon("successIcon", sp, "coin", kGold, {100, 100}, {0, 100});
+    Title("successText", sp, "COINS DOUBLED!", 54, {680, 80}, {0, 10});
+    Styled(BoundButton("CloseSuccessPanel", sp, "OK", bind(&Vorn_GameController::CloseSuccessPanel), {240, 70}, {0, -105}), kGreen, "check");
 
     ui.loadingPanel = panel("loadingPanel");
-    SceneUi::Picture("loadingBarBack", &ui.loadingPanel->transform(), {0.2f, 0.2f, 0.24f, 1}, {640, 24}, {0, -200});
-    Image* bar = SceneUi::Picture("loadingBarFill", &ui.loadingPanel->transform(), {0.95f, 0.62f, 0.1f, 1}, {640, 24}, {0, -200});
-    bar->type = ImageType::Filled;
-    bar->SetFillAmount(0);
-    ui.loadingBarFill = bar;
+    ui.loadingPanel->GetComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
+    Backdrop("loadingBackdrop", &ui.loadingPanel->transform(), {0.1f, 0.16f, 0.3f, 1});
+    Icon("loadingCar", &ui.loadingPanel->transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
+    Title("loadingText", &ui.loadingPanel->transform(), "LOADING...", 44, {500, 80}, {0, -20});
+    ui.loadingBarFill = Bar("loadingBarFill", &ui.loadingPanel->transform(), {640, 28}, {0, -200}, kOrange, "loadingBarBack");
 
     GameObject::Create("GameplayKeys").AddComponent<GameplayKeys>()->controller = self;
-    GameplayLook::Dress(*gc);
+    GameplayLook::Dress(*gc, cam);
 }
 
 SceneBuilder Builder(int mode) {
