@@ -561,7 +561,10 @@ Routine Vorn_GameController::LoadScene(std::string levelName) {
         ads->hideAdaptiveBanner();
         ads->HidePrimaryBanner();
     }
-    co_await SceneChange::LoadScene(std::move(levelName), SceneChange::kGameplayDelay, gameplay_UI.loadingBarFill);
+    // Made first and awaited by name: GCC 12 destroys the temporaries of a co_await expression twice
+    // when the routine is stopped while it waits (the owner's scene unloading), and these hold Refs.
+    Routine load = SceneChange::LoadScene(std::move(levelName), SceneChange::kGameplayDelay, gameplay_UI.loadingBarFill);
+    co_await load;
 }
 
 void Vorn_GameController::ShowVoiceOverText(int index, const std::shared_ptr<AudioClip>& clip) {

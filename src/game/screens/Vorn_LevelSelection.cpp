@@ -183,7 +183,10 @@ void Vorn_LevelSelection::PlayLevel() {
 }
 
 Routine Vorn_LevelSelection::LoadScene(std::string loadScene) {
-    co_await SceneChange::LoadScene(std::move(loadScene), SceneChange::kMenuDelay, levelSelectionUI.barFill);
+    // Made first and awaited by name: GCC 12 destroys the temporaries of a co_await expression twice
+    // when the routine is stopped while it waits, and these hold Refs.
+    Routine load = SceneChange::LoadScene(std::move(loadScene), SceneChange::kMenuDelay, levelSelectionUI.barFill);
+    co_await load;
 }
 
 void Vorn_LevelSelection::BackBtn() {

@@ -72,7 +72,10 @@ void Vorn_MainMenu::PlayBtn() {
 }
 
 Routine Vorn_MainMenu::LoadScene() {
-    co_await SceneChange::LoadScene(std::string(SceneName(NextScene)), SceneChange::kMenuDelay, menu_UI.fillBar);
+    // Made first and awaited by name: GCC 12 destroys the temporaries of a co_await expression twice
+    // when the routine is stopped while it waits, and these hold Refs.
+    Routine load = SceneChange::LoadScene(std::string(SceneName(NextScene)), SceneChange::kMenuDelay, menu_UI.fillBar);
+    co_await load;
 }
 
 void Vorn_MainMenu::ShowSettingsPanel() {

@@ -231,8 +231,11 @@ void Vorn_PlayerSelection::PlayLevel() {
 
 Routine Vorn_PlayerSelection::LoadScene() {
     Ref<AudioSource> next = soundProps.nextBtnSFX;
-    co_await SceneChange::LoadScene(std::string(SceneName(NextScene)), SceneChange::kMenuDelay, uIElements.loadingFillBar,
-                                    [next] { if (next) next->Play(); });
+    // Made first and awaited by name: GCC 12 destroys the temporaries of a co_await expression twice
+    // when the routine is stopped while it waits (this scene unloading), and these hold Refs.
+    Routine load = SceneChange::LoadScene(std::string(SceneName(NextScene)), SceneChange::kMenuDelay, uIElements.loadingFillBar,
+                                          [next] { if (next) next->Play(); });
+    co_await load;
 }
 
 void Vorn_PlayerSelection::BackBtn() {

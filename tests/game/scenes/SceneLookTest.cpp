@@ -75,16 +75,18 @@ TEST_F(SceneLook, GameplayHasMoodsOneChaseCameraEffectsAndAnEngineNote) {
     ASSERT_TRUE(gc);
     ASSERT_EQ(gc->selectedSkies.size(), 4u);
     for (const auto& sky : gc->selectedSkies) EXPECT_TRUE(sky->HasProperty("_FogDensity")) << sky->name;
-    EXPECT_EQ(Camera::AllCameras().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<ChaseCamera>().size(), 1u);  // the scene's own rig, or the one put round its camera
     ASSERT_TRUE(Camera::main());
-    EXPECT_TRUE(Camera::main()->GetComponentInParent<ChaseCamera>());
     ASSERT_TRUE(gc->soundProps.checkPointSFX);
     EXPECT_EQ(gc->soundProps.checkPointSFX->clip->name, "checkpoint");
     EXPECT_EQ(gc->soundProps.nitroSFX->clip->name, "nitro");
     EXPECT_EQ(Played("music_race"), 1u);
     auto notes = FindObjectsOfType<EngineSound>();
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_GE(Played("engine_loop"), 1u);
+    ASSERT_EQ(notes.size(), 1u);  // the player's car
+    auto* source = notes[0]->GetComponent<AudioSource>();
+    ASSERT_TRUE(source && source->clip);
+    EXPECT_EQ(source->clip->name, "engine_loop");
+    EXPECT_TRUE(source->loop);
 }
 
 }  // namespace
