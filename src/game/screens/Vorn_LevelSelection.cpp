@@ -38,7 +38,11 @@ std::optional<Scenes> Vorn_LevelSelection::ModeScene(int mode) {
     }
 }
 
-std::string Vorn_LevelSelection::LevelNumber(int n) { return n >= 1 && n <= 9 ? "0" + std::to_string(n) : std::to_string(n); }
+std::string Vorn_LevelSelection::LevelNumber(int n) {
+    std::string digits = std::to_string(n);
+    if (n >= 1 && n <= 9) digits.insert(digits.begin(), '0');
+    return digits;
+}
 
 void Vorn_LevelSelection::Start() {
     _gamemanager = &GameManager::Instance();
