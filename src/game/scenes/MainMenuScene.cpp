@@ -83,8 +83,8 @@ void BuildMainMenuScene() {
     Anchor(Styled(BoundButton("PrivacyPolicy", m, "PRIVACY", [menu] { menu->PrivacyPolicy(); }, {190, 60}, {307, 60}), kBlue), {0.5f, 0});
     Anchor(Styled(BoundButton("ShowExitDialogue", m, "EXIT", [menu] { menu->ShowExitDialogue(); }, {190, 60}, {512, 60}), kRed,
                   "power"), {0.5f, 0});
-    Anchor(Styled(BoundButton("ShowResetConfirm", m, "RESET", [menu] { menu->ShowResetConfirm(); }, {170, 50}, {135, -60}), kGrey,
-                  "retry"), {0, 0.5f});
+    Anchor(Styled(BoundButton("ShowResetConfirm", m, "RESET", [menu] { menu->ShowResetConfirm(); }, {170, 50}, {400, -98}), kGrey,
+                  "retry"), {0, 1});
 
     // Settings panel: opening records the values, closing puts them back.
     GameObject& settings = Dialog("settingsPanel", root, {720, 500});
@@ -199,10 +199,10 @@ void BuildMainMenuScene() {
     Styled(BoundButton("HideRewardPanel", &rewardPanel.transform(), "OK", [window] { window->HideRewardPanel(); }, {200, 60}, {0, -125}),
            kGreen, "check");
 
-    // Offer wall: a rewarded video for 1000 coins.
+    // Offer wall: a rewarded video for 1000 coins, under play.
     Button& offer = OfferWallObjects::AddOffer(OfferWallObjects::CreateWall(), RewardType::coinsBoost, m, "FREE 1000",
-                                               {230, 64}, {150, 30});
-    Anchor(Styled(&offer, kGreen, "video"), {0, 0.5f});
+                                               {260, 64}, {0, -150});
+    Styled(&offer, kGreen, "video");
 
     // Cross-promotion of another developer's games, on the left of play.
     PromotionObjects::Create(m, {-480, 10}, Developers::Quorvin, Promo::Banner);
