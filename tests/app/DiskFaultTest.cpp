@@ -57,7 +57,23 @@ const char* kChangeSettings =
     "click LeftControls\nwait 0.5\nexpect SaveData.isMusic false\nexpect SaveData.isRightControls false\n"
     "expect scene MyMainMenu\nstate\n";
 
-class DiskFaults : public ::testing::TestWithParam<const char*> {};
+// clang links its sanitizer runtime into the program itself, and the program's own definitions of
+// the file calls come before any preloaded library: the shim cannot step in there. (GCC's runtime
+// is a shared library the shim is preloaded ahead of, so the GCC sanitizer build runs these.)
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_STATIC_SANITIZER_RUNTIME 1
+#endif
+#endif
+
+class DiskFaults : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+#ifdef VORN_STATIC_SANITIZER_RUNTIME
+        GTEST_SKIP() << "a preloaded library cannot replace the file calls of a clang sanitizer build";
+#endif
+    }
+};
 
 TEST_P(DiskFaults, AReturningPlayerKeepsPlayingAndTheLastGoodFilesStay) {
     test::TempFolder dir;

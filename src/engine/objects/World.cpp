@@ -73,6 +73,25 @@ void World::UnloadScene(Scene& scene) {
     for (auto& o : objects_)
         if (o->scene_ == &scene && !o->transform().parent()) Destroy(o.get());
     FlushDestroys();
+    // Hooks that ran while it went may have made objects in it (it was still the active scene): the
+    // scene is freed below, so those go too; a few passes bound hooks that keep making more. A child
+    // of another scene's object that still names it stays with its parent and takes its scene.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool left = false;
+        for (auto& o : objects_)
+            if (o->scene_ == &scene && !o->markedForDestroy_ && !o->transform().parent()) {
+                Destroy(o.get());
+                left = true;
+            }
+        if (!left) break;
+        FlushDestroys();
+    }
+    for (auto& o : objects_) {
+        if (o->scene_ != &scene) continue;
+        Transform* root = o->transform().root();
+        Scene* home = root ? root->gameObject().scene_ : nullptr;
+        o->scene_ = home == &scene ? nullptr : home;
+    }
     if (active_ == &scene) active_ = nullptr;
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; }),
                   scenes_.end());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -177,7 +178,7 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
 void KeepPrevious(const std::string& path, const std::string& backupPath) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     std::string temp = JoinPath(ParentFolder(backupPath), "." + BaseName(backupPath) + ".tmp." +
                                                           std::to_string(::getpid()) + "." + std::to_string(++counter));
     if (::link(path.c_str(), temp.c_str()) == 0) {
@@ -245,10 +246,11 @@ int RemoveStaleTemporaries(const std::string& path) {
     std::string backup = TemporaryPrefix(std::string(path) + ".bak");
     int removed = 0;
     std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
         if (!name.starts_with(own) && !name.starts_with(backup)) continue;
-        if (::unlink(entry.path().c_str()) == 0) ++removed;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;
 }

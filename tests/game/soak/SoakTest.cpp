@@ -37,8 +37,21 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// What grows without bound when something is kept past its scene.
+// What grows without bound when something is kept past its scene. AddressSanitizer holds freed
+// memory back in its quarantine (256 MB) before reusing it, so there the bound counts that too and
+// LeakSanitizer is the sharper check.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_ASAN 1
+#endif
+#endif
+#ifdef VORN_ASAN
+constexpr double kMemoryGrowthMb = 64 + 256;
+#else
 constexpr double kMemoryGrowthMb = 64;
+#endif
 
 class Soak : public test::GameplaySessionFixture {
 protected:
