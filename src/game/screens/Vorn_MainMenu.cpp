@@ -39,9 +39,21 @@ void Vorn_MainMenu::Start() {
     Show(menu_UI.ExitDialogue, false);
     Show(menu_UI.resetConfirmPanel, false);
     WriteCoins();
+    ShowSavedProfile();
     SettingsAdjustment();
     ShowAds();
     LogEvents::Instance().Event("main_menu_started", "main_menu_started", "started");
+}
+
+// A returning player sees the name and avatar they chose, not the defaults.
+void Vorn_MainMenu::ShowSavedProfile() {
+    const SaveData& save = SaveData::Instance();
+    if (save.ProfileCreated && !save.ProfileName.empty() && menu_UI.profileName) menu_UI.profileName->text = save.ProfileName;
+    int avatar = save.SelectedAvatar;
+    if (avatar < 0 || avatar >= static_cast<int>(playerAvatars.size())) return;
+    const auto& sprite = playerAvatars[static_cast<std::size_t>(avatar)];
+    if (menu_UI.profileImg) menu_UI.profileImg->sprite = sprite;
+    if (menu_UI.ReplaceableAvatar) menu_UI.ReplaceableAvatar->sprite = sprite;
 }
 
 void Vorn_MainMenu::WriteCoins() {
