@@ -75,3 +75,22 @@ TEST(PlayTestWalk, TheDailyClaimShowsInTheMenuBalanceOncePerDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Off the track until the chances are used up, decline the revive, and leave at once from the
+// failure panel: the result's adaptive banner must not come up over the level selection.
+TEST(PlayTestWalk, LeavingTheResultAtOnceLeavesNoAdaptiveBannerBehind) {
+    vorn::test::TempFolder dir;
+    int status = 0;
+    std::string out = Play(dir.path(),
+                           std::string(kFirstStart) +
+                               "click PlayBtn\\nwait 1.5\\nclick PlayLevel\\nwait 1.5\\nclick SelectMode_0\\nclick LevelCard_0\\n"
+                               "click SelectSky_0\\nwait 2\\nclick EnableCameras\\ninput throttle on\\nwait 60\\n"
+                               "input throttle off\\nclick ShowFinalPanels\\nclick MainMenu\\nwait 3\\n"
+                               "expect scene MyLevelSelection\\nexpect ads.manager.isAdaptiveBannerShowing false\\nquit\\n",
+                           status);
+    EXPECT_EQ(status, 0) << out;
+}
+
+}  // namespace
