@@ -208,6 +208,7 @@ void Vorn_MainMenu::ResetSaveData() {
     Vorn_SaveLoad::SaveProgress();
     WriteCoins();
     if (menu_UI.profileName) menu_UI.profileName->text = "Player Name";
+    ShowSavedProfile();  // back to the first avatar
     SettingsAdjustment();
 }
 

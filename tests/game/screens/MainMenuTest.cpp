@@ -85,6 +85,26 @@ TEST_F(MainMenu, SelectAvatarIgnoresIndicesOutsideTheList) {
     }
 }
 
+// A returning player sees the saved name and avatar; a reset goes back to the defaults.
+TEST_F(MainMenu, ShowsTheSavedProfileOnOpeningAndTheDefaultsAfterAReset) {
+    struct Case { bool created; int avatar; const char* name; const char* shown; int shownAvatar; } cases[] = {
+        {true, 2, "RIDER", "RIDER", 2}, {false, 0, "", "Player Name", 0}, {true, 99, "MAX", "MAX", 0}};
+    for (const Case& c : cases) {
+        SaveData& save = SaveData::Instance();
+        save.ProfileCreated = c.created;
+        save.ProfileName = c.name;
+        save.SelectedAvatar = c.avatar;
+        Open();
+        EXPECT_EQ(menu->menu_UI.profileName->text, c.shown) << c.name;
+        EXPECT_EQ(menu->menu_UI.ReplaceableAvatar->sprite, menu->playerAvatars[static_cast<std::size_t>(c.shownAvatar)]) << c.name;
+    }
+    SaveData::Instance().SelectedAvatar = 3;
+    Open();
+    menu->ResetSaveData();
+    EXPECT_EQ(menu->menu_UI.profileName->text, "Player Name");
+    EXPECT_EQ(menu->menu_UI.ReplaceableAvatar->sprite, menu->playerAvatars[0]);
+}
+
 std::vector<PlayerProps> Records(int n) {
     std::vector<PlayerProps> r(static_cast<std::size_t>(n));
     for (auto& p : r) p.isLocked = true;
