@@ -70,6 +70,10 @@ void Vorn_MainMenu::SettingsAdjustment() {
     Show(settingsProps.vibrationOn, false);
     ShowMark(settingsProps.rightControlOn, save.isRightControls);
     ShowMark(settingsProps.leftControlOn, !save.isRightControls);
+    // The vehicles drive with the layout the settings show: the saved one after a restart, and
+    // the one put back by CANCEL.
+    VehicleSettings::Instance().mobileController =
+        save.isRightControls ? MobileController::TouchScreen : MobileController::SteeringWheel;
     AudioListener::SetVolume(save.isMusic ? 1.0f : 0.0f);
     Show(settingsProps.musicOn, save.isMusic);
     Show(settingsProps.musicOff, !save.isMusic);

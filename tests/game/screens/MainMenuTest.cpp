@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/scenes/SceneLoader.h"
+#include "engine/vehicle/VehicleSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/scenes/GameScenes.h"
@@ -103,6 +104,22 @@ TEST_F(MainMenu, ShowsTheSavedProfileOnOpeningAndTheDefaultsAfterAReset) {
     menu->ResetSaveData();
     EXPECT_EQ(menu->menu_UI.profileName->text, "Player Name");
     EXPECT_EQ(menu->menu_UI.ReplaceableAvatar->sprite, menu->playerAvatars[0]);
+}
+
+// The vehicles drive with the layout the settings show: after a restart and after CANCEL.
+TEST_F(MainMenu, TheDrivingLayoutFollowsTheSavedControls) {
+    struct Case { bool saved; MobileController kind; } cases[] = {
+        {false, MobileController::SteeringWheel}, {true, MobileController::TouchScreen}};
+    for (const Case& c : cases) {
+        VehicleSettings::Instance().mobileController = c.saved ? MobileController::SteeringWheel : MobileController::TouchScreen;
+        SaveData::Instance().isRightControls = c.saved;
+        Open();
+        EXPECT_EQ(VehicleSettings::Instance().mobileController, c.kind) << c.saved;
+        menu->ShowSettingsPanel();
+        if (c.saved) menu->LeftControls(); else menu->RightControls();
+        menu->HideSettingsPopup();
+        EXPECT_EQ(VehicleSettings::Instance().mobileController, c.kind) << "CANCEL puts the layout back";
+    }
 }
 
 std::vector<PlayerProps> Records(int n) {
