@@ -10,9 +10,13 @@ void GameplayKeys::Update() {
     if (!controller) return;
     const Input& input = Engine::Current().input;
     Vorn_GameController& gc = *controller;
+    // The pause panel tells whether the game is paused: the on-screen pause and resume buttons
+    // change it too, and a key that pauses a paused game would toggle the level timer off.
+    const Ref<GameObject>& panel = gc.gameplay_UI.pausePanel;
+    if (panel) paused = panel->activeSelf();
     if (input.GetKeyDown("escape") || input.GetKeyDown("p")) {
         paused ? gc.ResumeGame() : gc.PauseGame();
-        paused = !paused;
+        paused = panel ? panel->activeSelf() : !paused;
     }
     if (paused) return;
     // Nitro from the keys, a game controller, the script's `input nitro` or a touch area: it

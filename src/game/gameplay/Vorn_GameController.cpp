@@ -416,7 +416,7 @@ void Vorn_GameController::ShowFinalPanels() {
     ShowAds(SequenceID);
     Log::info("After Completion");
     Vorn_AdsManager::HideBanner();
-    StartRoutine(showAdaptive(), "showAdaptive");
+    showAdaptive_ = StartRoutine(showAdaptive(), "showAdaptive");
 }
 
 Routine Vorn_GameController::showAdaptive() {
@@ -557,6 +557,9 @@ Routine Vorn_GameController::LoadScene(std::string levelName) {
     Show(gameplay_UI.levelCompletePanel, false);
     Show(gameplay_UI.gameCompletePanel, false);
     Show(gameplay_UI.levelFailPanel, false);
+    // A player who leaves within 0.6 s of the result would otherwise get the adaptive banner shown
+    // after it was hidden, and it would stay over the next screens.
+    StopRoutine(showAdaptive_);
     if (MyAdsManager* ads = AdsManager()) {
         ads->hideAdaptiveBanner();
         ads->HidePrimaryBanner();

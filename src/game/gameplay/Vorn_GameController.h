@@ -157,6 +157,7 @@ private:
     static void Show(const Ref<GameObject>& object, bool on);
 
     RoutineHandle countdown_;
+    RoutineHandle showAdaptive_;  // stopped on leaving, so the result banner cannot follow into the menus
     bool countdownRunning_ = false;
     bool timerRunning_ = false;
     bool resultGiven_ = false;  // the play has ended (complete or failed) and no revive followed

@@ -86,7 +86,7 @@ void BuildMainMenuScene() {
     Anchor(Styled(BoundButton("ShowResetConfirm", m, "RESET", [menu] { menu->ShowResetConfirm(); }, {170, 50}, {400, -98}), kGrey,
                   "retry"), {0, 1});
 
-    // Settings panel: opening records the values, closing puts them back.
+    // Settings panel: opening records the values, CANCEL puts them back.
     GameObject& settings = Dialog("settingsPanel", root, {720, 500});
     settings.SetActive(false);
     Transform* s = &settings.transform();
@@ -123,11 +123,16 @@ void BuildMainMenuScene() {
     Icon("rightControlSelected", &right->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
     sp.rightControlOn = &right->gameObject();
     {
+        // DONE keeps the new choices (each change is already saved); CANCEL puts back the values
+        // the panel opened with. A single close that undid every change lost the player's settings.
         Ref<GameObject> panel = &settings;
-        Styled(BoundButton("HideSettingsPopup", s, "CLOSE", [menu, panel] {
+        Styled(BoundButton("HideSettingsPopup", s, "CANCEL", [menu, panel] {
             menu->HideSettingsPopup();
             if (panel) panel->SetActive(false);
-        }, {220, 62}, {0, -195}), kOrange, "close");
+        }, {220, 62}, {-125, -195}), kGrey, "close");
+        Styled(BoundButton("CloseSettings", s, "DONE", [panel] {
+            if (panel) panel->SetActive(false);
+        }, {220, 62}, {125, -195}), kGreen, "check");
     }
 
     // Profile panel: name field and avatars.
@@ -195,7 +200,8 @@ void BuildMainMenuScene() {
     Title("rewardTitle", &rewardPanel.transform(), "REWARD!", 38, {400, 56}, {0, 130});
     window->rewardImage = Icon("rewardImage", &rewardPanel.transform(), "coin", kGold, {100, 100}, {0, 50});
     window->rewardText = Title("rewardText", &rewardPanel.transform(), "", 28, {520, 50}, {0, -25}, glm::vec4(1));
-    window->totalCoinsHeader = Label("rewardCoins", &rewardPanel.transform(), "0", 22, {300, 40}, {0, -65});
+    // The claim must show in the menu's own balance, not only inside the window.
+    window->totalCoinsHeader = ui.totalCoins;
     Styled(BoundButton("HideRewardPanel", &rewardPanel.transform(), "OK", [window] { window->HideRewardPanel(); }, {200, 60}, {0, -125}),
            kGreen, "check");
 

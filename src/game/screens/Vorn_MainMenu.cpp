@@ -39,9 +39,21 @@ void Vorn_MainMenu::Start() {
     Show(menu_UI.ExitDialogue, false);
     Show(menu_UI.resetConfirmPanel, false);
     WriteCoins();
+    ShowSavedProfile();
     SettingsAdjustment();
     ShowAds();
     LogEvents::Instance().Event("main_menu_started", "main_menu_started", "started");
+}
+
+// A returning player sees the name and avatar they chose, not the defaults.
+void Vorn_MainMenu::ShowSavedProfile() {
+    const SaveData& save = SaveData::Instance();
+    if (save.ProfileCreated && !save.ProfileName.empty() && menu_UI.profileName) menu_UI.profileName->text = save.ProfileName;
+    int avatar = save.SelectedAvatar;
+    if (avatar < 0 || avatar >= static_cast<int>(playerAvatars.size())) return;
+    const auto& sprite = playerAvatars[static_cast<std::size_t>(avatar)];
+    if (menu_UI.profileImg) menu_UI.profileImg->sprite = sprite;
+    if (menu_UI.ReplaceableAvatar) menu_UI.ReplaceableAvatar->sprite = sprite;
 }
 
 void Vorn_MainMenu::WriteCoins() {
@@ -58,6 +70,10 @@ void Vorn_MainMenu::SettingsAdjustment() {
     Show(settingsProps.vibrationOn, false);
     ShowMark(settingsProps.rightControlOn, save.isRightControls);
     ShowMark(settingsProps.leftControlOn, !save.isRightControls);
+    // The vehicles drive with the layout the settings show: the saved one after a restart, and
+    // the one put back by CANCEL.
+    VehicleSettings::Instance().mobileController =
+        save.isRightControls ? MobileController::TouchScreen : MobileController::SteeringWheel;
     AudioListener::SetVolume(save.isMusic ? 1.0f : 0.0f);
     Show(settingsProps.musicOn, save.isMusic);
     Show(settingsProps.musicOff, !save.isMusic);
@@ -199,6 +215,7 @@ void Vorn_MainMenu::ResetSaveData() {
     Vorn_SaveLoad::SaveProgress();
     WriteCoins();
     if (menu_UI.profileName) menu_UI.profileName->text = "Player Name";
+    ShowSavedProfile();  // back to the first avatar
     SettingsAdjustment();
 }
 

@@ -81,6 +81,7 @@ private:
     Routine LoadScene();
     void PlayClick();
     void WriteCoins();
+    void ShowSavedProfile();
 };
 
 }  // namespace vorn

@@ -272,6 +272,32 @@ TEST_F(GameController, MusicOffSilencesTheLevelAndTheCar) {
     AudioListener::SetVolume(1);
 }
 
+// Pause and resume by the on-screen buttons and by the key, mixed: the key always does the
+// opposite of what the screen shows, and the level timer runs exactly while the game runs.
+TEST_F(GameController, ThePauseKeyAndThePauseButtonsAgree) {
+    struct Case { const char* steps; } cases[] = {{"BK"}, {"KR"}, {"KK"}, {"BR"}, {"BKBK"}, {"KRKR"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        Play(2, 0, [](Gameplay_Level_Props&, int) {});
+        auto* keys = GameObject::Create("keys").AddComponent<GameplayKeys>();
+        keys->controller = gc;
+        Frames(2);
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == 'B') gc->PauseGame();
+            if (*step == 'R') gc->ResumeGame();
+            if (*step == 'K') {
+                engine.input.SetKey("escape", true);
+                Frames(1);
+                engine.input.SetKey("escape", false);
+            }
+            Frames(1);
+        }
+        EXPECT_FALSE(Shown(gc->gameplay_UI.pausePanel));
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(gc->timerPaused);
+    }
+}
+
 }  // namespace
 }  // namespace vorn
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/scenes/SceneLoader.h"
+#include "engine/vehicle/VehicleSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/scenes/GameScenes.h"
@@ -82,6 +83,42 @@ TEST_F(MainMenu, SelectAvatarIgnoresIndicesOutsideTheList) {
     for (int bad : {-1, 4, 100}) {
         menu->SelectAvatar(bad);
         EXPECT_EQ(SaveData::Instance().SelectedAvatar, 2);
+    }
+}
+
+// A returning player sees the saved name and avatar; a reset goes back to the defaults.
+TEST_F(MainMenu, ShowsTheSavedProfileOnOpeningAndTheDefaultsAfterAReset) {
+    struct Case { bool created; int avatar; const char* name; const char* shown; int shownAvatar; } cases[] = {
+        {true, 2, "RIDER", "RIDER", 2}, {false, 0, "", "Player Name", 0}, {true, 99, "MAX", "MAX", 0}};
+    for (const Case& c : cases) {
+        SaveData& save = SaveData::Instance();
+        save.ProfileCreated = c.created;
+        save.ProfileName = c.name;
+        save.SelectedAvatar = c.avatar;
+        Open();
+        EXPECT_EQ(menu->menu_UI.profileName->text, c.shown) << c.name;
+        EXPECT_EQ(menu->menu_UI.ReplaceableAvatar->sprite, menu->playerAvatars[static_cast<std::size_t>(c.shownAvatar)]) << c.name;
+    }
+    SaveData::Instance().SelectedAvatar = 3;
+    Open();
+    menu->ResetSaveData();
+    EXPECT_EQ(menu->menu_UI.profileName->text, "Player Name");
+    EXPECT_EQ(menu->menu_UI.ReplaceableAvatar->sprite, menu->playerAvatars[0]);
+}
+
+// The vehicles drive with the layout the settings show: after a restart and after CANCEL.
+TEST_F(MainMenu, TheDrivingLayoutFollowsTheSavedControls) {
+    struct Case { bool saved; MobileController kind; } cases[] = {
+        {false, MobileController::SteeringWheel}, {true, MobileController::TouchScreen}};
+    for (const Case& c : cases) {
+        VehicleSettings::Instance().mobileController = c.saved ? MobileController::SteeringWheel : MobileController::TouchScreen;
+        SaveData::Instance().isRightControls = c.saved;
+        Open();
+        EXPECT_EQ(VehicleSettings::Instance().mobileController, c.kind) << c.saved;
+        menu->ShowSettingsPanel();
+        if (c.saved) menu->LeftControls(); else menu->RightControls();
+        menu->HideSettingsPopup();
+        EXPECT_EQ(VehicleSettings::Instance().mobileController, c.kind) << "CANCEL puts the layout back";
     }
 }
 
