@@ -280,9 +280,8 @@ struct SceneRenderer::Impl {
         }
     }
 
-    void ShadowPass(const Camera& cam, int size, float distance, RenderStats& stats) {
-        if (!light.shadows) return;
-        EnsureShadowMap(size);
+    // The sun's view of the box ahead of the camera that casts and takes shadows.
+    glm::mat4 ShadowViewProj(const Camera& cam, int size, float distance) const {
         const Transform& ct = cam.transform();
         float radius = distance * 0.6f;
         glm::vec3 center = ct.position() + ct.forward() * (distance * 0.4f);
@@ -294,7 +293,13 @@ struct SceneRenderer::Impl {
         glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
         view = glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0)) * view;
         glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4);
-        light.lightViewProj = proj * view;
+        return proj * view;
+    }
+
+    void ShadowPass(const Camera& cam, int size, float distance, RenderStats& stats) {
+        if (!light.shadows) return;
+        EnsureShadowMap(size);
+        light.lightViewProj = ShadowViewProj(cam, size, distance);
 
         // Nothing to cast and the map already clear: the clear of a large map is the whole cost.
         auto planes = FrustumPlanes(light.lightViewProj);
@@ -624,13 +629,19 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
 void SceneRenderer::RenderBaseline(const std::shared_ptr<Mesh>& merged, int width, int height) {
     Impl& m = *impl_;
     stats_ = RenderStats{};
+    // The camera the frame takes its shadows from: the main one, else the last drawn.
+    auto cameras = Camera::AllCameras();
     Camera* cam = Camera::main();
+    if (!cam && !cameras.empty()) cam = cameras.back();
     if (!cam || !merged || width <= 0 || height <= 0 || !m.target.Ensure(width, height)) return;
     const GpuMesh* gpu = m.meshes.Get(merged);
     if (!gpu) return;
     m.ResetState();
     m.GatherLighting();
-    m.light.shadows = false;
+    // The frame's lighting as its mesh shader sees it, shadow lookups included (into the map the
+    // last frame drew): only the passes around the meshes are left out.
+    if (m.light.shadows && m.shadowSize > 0)
+        m.light.lightViewProj = m.ShadowViewProj(*cam, m.shadowSize, std::max(10.0f, shadowDistance));
     glBindFramebuffer(GL_FRAMEBUFFER, m.target.fbo);
     glViewport(0, 0, width, height);
     m.Clear(*cam);
