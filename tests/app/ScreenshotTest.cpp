@@ -108,6 +108,20 @@ TEST_F(Screenshot, SkiesZeroAndTwoDiffer) {
     EXPECT_GT(day.Mean(0, 180).g, night.Mean(0, 180).g);
 }
 
+TEST_F(Screenshot, AShownInterstitialCoversTheWindowWithItsPanel) {
+    Png ui = Shoot("ShowcaseUi", "640x360");
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    // The scene asks for a test interstitial and shows it once loaded; in a window it stays up,
+    // counting down, until the player closes it.
+    Png ad = Shoot("ShowcaseAds", "640x360", "0", "wait 2\nexpect ads.showing.format interstitial\nwait 6\nexpect ads.showing.closable true\n");
+    ASSERT_TRUE(ui && ad);
+    EXPECT_EQ(ad.width, 640);
+    // The panel's own backdrop, not the menu, fills the top rows; the title is white text mid-way.
+    EXPECT_GT(glm::length(ad.Mean(0, 12) - ui.Mean(0, 12)), 0.03f);
+    glm::vec3 title = ad.Mean(130, 175);
+    EXPECT_GT(title.r + title.g + title.b, ad.Mean(0, 12).r + ad.Mean(0, 12).g + ad.Mean(0, 12).b + 0.1f);
+}
+
 class GameScreen : public Screenshot, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(GameScreen, IsAPictureOfTheSizeAsked) {
