@@ -33,6 +33,7 @@ public:
     nlohmann::ordered_json State() const;
 
     Engine& engine() { return *engine_; }
+    SimulatedAdNetworks& ads() { return *ads_; }
     const AppOptions& options() const { return options_; }
     bool fast() const { return manual_ != nullptr; }
 

@@ -6,6 +6,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <memory>
 
+#include "app/AdShowcase.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GradientSky.h"
@@ -427,7 +428,7 @@ void BuildIconScene() {
 // ---- catalogue ----------------------------------------------------------------------------------
 
 std::vector<std::string> ShowcaseSceneNames() {
-    return {"Showcase", "ShowcaseSunset", "ShowcaseNight", "ShowcaseMist", "ShowcaseNitro", "ShowcaseUi", "ShowcaseIcon"};
+    return {"Showcase", "ShowcaseSunset", "ShowcaseNight", "ShowcaseMist", "ShowcaseNitro", "ShowcaseUi", "ShowcaseIcon", "ShowcaseAds"};
 }
 
 ShowcaseBuilder FindShowcaseScene(const std::string& name) {
@@ -443,6 +444,10 @@ ShowcaseBuilder FindShowcaseScene(const std::string& name) {
     };
     if (name == "ShowcaseUi") return [] { BuildUiScene(); };
     if (name == "ShowcaseIcon") return [] { BuildIconScene(); };
+    if (name == "ShowcaseAds") return [] {
+        BuildUiScene();
+        GameObject::Create("adShowcase").AddComponent<AdShowcase>();
+    };
     return {};
 }
 

@@ -7,6 +7,7 @@
 //        nitro flame, props, and a driving HUD, under skies 0..3
 //   ShowcaseNitro   the day scene with the speed blur on (the blur overlay's "_Size" at 0.5)
 //   ShowcaseUi      a menu of every UI part: shapes, fills, buttons, a toggle, a slider, a text field
+//   ShowcaseAds     the UI menu with a test banner at the bottom and a test interstitial shown over it
 #include <functional>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "app/AdOverlay.h"
 #include "app/App.h"
 #include "app/ContentFolder.h"
 #include "app/ScriptRunner.h"
@@ -46,6 +47,12 @@ bool LoadNamed(Engine& engine, const std::string& name, std::ostream& err, int* 
     return false;
 }
 
+// In a window the player sees the simulated ads and closes them; nobody closes them for them.
+void ShowAdsOn(WindowSystem& system, AdOverlay& overlay, App& app) {
+    app.ads().simulator().autoClose = false;
+    system.SetOverlay(&overlay);
+}
+
 }  // namespace
 
 std::optional<int> RunWindowed(const AppOptions& options, std::ostream&, std::ostream& err) {
@@ -68,7 +75,9 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream&, std::os
         engine.log.Warning("sound: " + why + "; playing without sound");
     }
     {
+        AdOverlay ads(app.ads());
         WindowSystem system(engine, *window, content);
+        ShowAdsOn(system, ads, app);
         if (!system.Init(&why)) {
             err << "vornstunts: the renderer cannot start (" << why << ")\n";
             engine.audio.SetBackend(nullptr);
@@ -101,8 +110,10 @@ int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err)
     }
     App app(options);
     Engine& engine = app.engine();
+    AdOverlay ads(app.ads());
     WindowSystem system(engine, *window, FindContentFolder());
     system.present = false;
+    ShowAdsOn(system, ads, app);
     if (!system.Init(&why)) {
         err << "vornstunts: the renderer cannot start (" << why << ")\n";
         return 1;

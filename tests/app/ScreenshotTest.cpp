@@ -108,6 +108,26 @@ TEST_F(Screenshot, SkiesZeroAndTwoDiffer) {
     EXPECT_GT(day.Mean(0, 180).g, night.Mean(0, 180).g);
 }
 
+TEST_F(Screenshot, AShownInterstitialCoversTheWindowWithItsPanel) {
+    // The scene asks for a test interstitial and shows it once loaded (about 0.8 s in); in a window
+    // it stays up, counting down, until the player closes it.
+    Png ad = Shoot("ShowcaseAds", "320x180", "0", "wait 1.2\nexpect ads.showing.format interstitial\n");
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    ASSERT_TRUE(ad);
+    EXPECT_EQ(ad.width, 320);
+    // The panel's dark backdrop, not the menu's panels, fills the picture; the title is white text
+    // a third of the way down.
+    glm::vec3 top = ad.Mean(0, 8), title = ad.Mean(66, 82);
+    EXPECT_LT(top.r + top.g + top.b, 0.75f);
+    EXPECT_GT(title.r + title.g + title.b, top.r + top.g + top.b + 0.1f);
+    EXPECT_GT(ad.Colours(), 20u);
+    // The menu's buttons underneath are covered.
+    Png menu = Shoot("ShowcaseUi");
+    ASSERT_TRUE(menu);
+    auto sum = [](glm::vec3 c) { return c.r + c.g + c.b; };
+    EXPECT_LT(sum(ad.Mean(100, 118)), sum(menu.Mean(100, 118)) - 0.15f);
+}
+
 class GameScreen : public Screenshot, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(GameScreen, IsAPictureOfTheSizeAsked) {

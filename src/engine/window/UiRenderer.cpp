@@ -25,6 +25,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/window/WindowOverlay.h"
 
 namespace vorn {
 
@@ -514,6 +515,7 @@ void UiRenderer::Draw(const UiLayout& layout, const UiInput& input, double secon
     ImGui::NewFrame();
     for (const UiElement& e : layout.elements())
         if (e.object) DrawElement(e, input, seconds);
+    if (over) over->Draw(glm::vec2(ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y), *this);
     if (!overlay.empty()) {
         ImDrawList* dl = ImGui::GetForegroundDrawList();
         ImFont* f = Font(16, false);

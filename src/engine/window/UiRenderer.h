@@ -23,6 +23,7 @@ class GlTextureCache;
 class Log;
 class UiInput;
 class UiLayout;
+class WindowOverlay;
 struct UiElement;
 
 class UiRenderer {
@@ -43,13 +44,17 @@ public:
     void Draw(const UiLayout& layout, const UiInput& input, double seconds);
     // Lines of text drawn in a corner over everything (the debug overlay); empty for none.
     std::string overlay;
+    // Drawn after the game's UI, under the debug overlay; none when null.
+    WindowOverlay* over = nullptr;
+
+    // DejaVu Sans (bold or not) of the loaded size nearest to `pixels`.
+    ImFont* Font(float pixels, bool bold) const;
 
     // The strength of the speed blur the visible blur overlays ask for (the largest), 0 for none.
     static float SpeedBlurOf(const UiLayout& layout);
 
 private:
     void DrawElement(const UiElement& e, const UiInput& input, double seconds);
-    ImFont* Font(float pixels, bool bold) const;
 
     Log& log_;
     GlTextureCache& textures_;

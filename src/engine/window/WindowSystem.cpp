@@ -92,6 +92,10 @@ void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
         return;
     }
     if (k.repeat) return;
+    if (sym == SDLK_ESCAPE && overlay_ && overlay_->Modal()) {
+        if (down) overlay_->Back();
+        return;
+    }
     if (down && sym == SDLK_F11) window_.ToggleFullscreen();
     if (down && sym == SDLK_F3) showOverlay = !showOverlay;
     std::string name = KeyName(sym);
@@ -117,10 +121,26 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_KEYUP: Key(e.key, false); break;
         case SDL_TEXTINPUT: ui_.TypeText(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
+            if (overlay_ && overlay_->Modal()) {
+                // The ad covers the game: its buttons underneath hear nothing.
+                overlayPressed_ = e.button.button == SDL_BUTTON_LEFT;
+                ui_.Cancel();
+                break;
+            }
             if (e.button.button == SDL_BUTTON_LEFT)
                 ui_.PointerDown(layout_, glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
+            if (overlayPressed_ && e.button.button == SDL_BUTTON_LEFT) {
+                overlayPressed_ = false;
+                if (overlay_ && overlay_->Modal())
+                    overlay_->Click(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            }
+            if (overlay_ && overlay_->Modal()) {
+                ui_.Cancel();  // a press begun before the ad came up does not land under it
+                break;
+            }
             if (e.button.button == SDL_BUTTON_LEFT)
                 ui_.PointerUp(layout_, glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;

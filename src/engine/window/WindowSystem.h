@@ -32,6 +32,7 @@
 #include "engine/window/FramePacer.h"
 #include "engine/window/UiRenderer.h"
 #include "engine/window/Window.h"
+#include "engine/window/WindowOverlay.h"
 
 namespace vorn {
 
@@ -59,6 +60,11 @@ public:
     const UiLayout& layout() const { return layout_; }
     UiInput& ui() { return ui_; }
     bool showOverlay = false;
+    // Drawn over the game's UI; while it is modal, mouse buttons and Escape go to it alone.
+    void SetOverlay(WindowOverlay* overlay) {
+        overlay_ = overlay;
+        uiRenderer_.over = overlay;
+    }
     bool present = true;  // swap and pace at the end of each frame (off for screenshots)
 
 private:
@@ -78,6 +84,8 @@ private:
     FramePacer pacer_;
     std::set<std::string> keysHeld_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    WindowOverlay* overlay_ = nullptr;
+    bool overlayPressed_ = false;  // a left press began on the modal overlay
     bool textInput_ = false;
     int sleepTimeout_ = 0;
     double frameSeconds_ = 0;

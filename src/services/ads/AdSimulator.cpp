@@ -59,6 +59,8 @@ void AdSimulator::DeliverEvent(const AdFormatSim& sim, double delay, std::string
 
 void AdSimulator::Cancel(std::uint64_t tag) {
     if (tag == 0) return;
+    for (auto& [presentation, held] : held_)
+        std::erase_if(held, [tag](const Held& h) { return h.pending.tag == tag; });
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->second.tag == tag) it = pending_.erase(it);
         else ++it;
@@ -84,6 +86,7 @@ AdPresentation& AdSimulator::BeginPresentation(AdNetworkId network, AdFormat for
     p->outcome = sim.show;
     p->shownAt = Now();
     p->countdown = sim.duration;
+    p->manual = !autoClose;
     showing_ = p.get();
     presentations_.push_back(std::move(p));
     return *showing_;
@@ -103,6 +106,68 @@ void AdSimulator::EndPresentation(std::uint64_t presentation) {
     if (!p || std::isfinite(p->endedAt)) return;
     p->endedAt = Now();
     if (showing_ == p) showing_ = nullptr;
+    held_.erase(presentation);
+}
+
+void AdSimulator::DeliverAtEnd(std::uint64_t presentation, const AdFormatSim* sim, double delay, double afterClose,
+                               bool rewardOnly, std::string what, AdNetworkId network, std::string id,
+                               std::function<void()> fn, std::uint64_t tag) {
+    AdPresentation* p = Find(presentation);
+    if (p && p->manual) {
+        if (std::isfinite(p->endedAt)) return;
+        Held h{sim ? std::optional<AdFormatSim>(*sim) : std::nullopt, afterClose, rewardOnly,
+               Pending{std::move(what), network, std::move(id), std::move(fn), tag}};
+        held_[presentation].push_back(std::move(h));
+        return;
+    }
+    if (sim) DeliverEvent(*sim, delay, std::move(what), network, std::move(id), fn, tag);
+    else Deliver(delay, std::move(what), network, std::move(id), std::move(fn), tag);
+}
+
+bool AdSimulator::OnScreen(const AdPresentation& p) const {
+    return p.manual && showing_ == &p && !std::isfinite(p.endedAt);
+}
+
+bool AdSimulator::CanClose(const AdPresentation& p) const {
+    return OnScreen(p) && Now() - p.shownAt >= p.countdown - kEps;
+}
+
+bool AdSimulator::CanSkip(const AdPresentation& p) const {
+    return OnScreen(p) && Skippable(p.format) && Now() - p.shownAt < p.countdown - kEps;
+}
+
+bool AdSimulator::Close(std::uint64_t presentation) {
+    AdPresentation* p = Find(presentation);
+    if (!p || !CanClose(*p)) return false;
+    Finish(*p, AdShowOutcome::Completed);
+    return true;
+}
+
+bool AdSimulator::Skip(std::uint64_t presentation) {
+    AdPresentation* p = Find(presentation);
+    if (!p || !CanSkip(*p)) return false;
+    Finish(*p, AdShowOutcome::Skipped);
+    return true;
+}
+
+void AdSimulator::Finish(AdPresentation& p, AdShowOutcome outcome) {
+    engine_.log.Info("ads: " + std::string(AdNetworkName(p.network)) + " " + std::string(AdFormatName(p.format)) + " " +
+                     p.unitId + (outcome == AdShowOutcome::Completed ? " closed" : " skipped") + " by the player");
+    std::vector<Held> held;
+    if (auto it = held_.find(p.id); it != held_.end()) held = std::move(it->second);
+    p.outcome = outcome;
+    // Off the screen now: the events say so on a later frame, as the automatic close's do.
+    EndPresentation(p.id);
+    bool watched = outcome == AdShowOutcome::Completed;
+    for (Held& h : held) {
+        if (h.rewardOnly && !watched) continue;
+        if (h.sim)
+            DeliverEvent(*h.sim, h.afterClose, std::move(h.pending.what), h.pending.network, std::move(h.pending.id),
+                         h.pending.fn, h.pending.tag);
+        else
+            Deliver(h.afterClose, std::move(h.pending.what), h.pending.network, std::move(h.pending.id),
+                    std::move(h.pending.fn), h.pending.tag);
+    }
 }
 
 nlohmann::ordered_json AdSimulator::ShowingState() const {

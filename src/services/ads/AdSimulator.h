@@ -52,6 +52,7 @@ struct AdPresentation {
     double countdown = 0;  // seconds from shownAt until the close control appears
     double endedAt = std::numeric_limits<double>::infinity();
     bool rewarded = false;  // the network reported a reward for it (at least once)
+    bool manual = false;    // waits for the real player's Close or Skip instead of closing by itself
 };
 
 class AdSimulator final : public EngineSystem {
@@ -65,6 +66,10 @@ public:
     AdSimulator& operator=(const AdSimulator&) = delete;
 
     AdSimSettings settings;
+    // On: the simulated player closes each full-screen ad kCloseAfterCountdown after its countdown
+    // (or halfway through it, for an outcome other than completed). Off (a window): the ad stays on
+    // screen until Close or Skip. Read when an ad is shown.
+    bool autoClose = true;
 
     Engine& engine() const { return engine_; }
     double Now() const;
@@ -82,6 +87,13 @@ public:
     // The same, with the format's test knobs: the event may come late, and may come twice.
     void DeliverEvent(const AdFormatSim& sim, double delay, std::string what, AdNetworkId network, std::string id,
                       const std::function<void()>& fn, std::uint64_t tag = 0);
+    // A delivery that belongs to the end of a presentation. An automatic presentation schedules it
+    // `delay` from now, as DeliverEvent (with `sim`) or Deliver (without) would. A manual one holds
+    // it until the player's press, then delivers it `afterClose` seconds later; `rewardOnly` ones
+    // only when the ad was watched to the end. A presentation ended otherwise drops what it holds.
+    void DeliverAtEnd(std::uint64_t presentation, const AdFormatSim* sim, double delay, double afterClose,
+                      bool rewardOnly, std::string what, AdNetworkId network, std::string id,
+                      std::function<void()> fn, std::uint64_t tag = 0);
     void Cancel(std::uint64_t tag);
     std::uint64_t NewTag() { return ++nextTag_; }
     std::size_t pendingCount() const { return pending_.size(); }
@@ -98,6 +110,18 @@ public:
     void MarkRewarded(std::uint64_t presentation);
     void EndPresentation(std::uint64_t presentation);
     const AdPresentation* showing() const { return showing_; }
+    const AdPresentation* Presentation(std::uint64_t presentation) const { return Find(presentation); }
+    // The real player's presses on a manual presentation that is on screen. Close: once the
+    // countdown is over, the ad counts as watched (a rewarded one pays). Skip: a rewarded format
+    // before its countdown is over, no reward. False (and nothing delivered) for anything else,
+    // e.g. a second press.
+    bool Close(std::uint64_t presentation);
+    bool Skip(std::uint64_t presentation);
+    bool CanClose(const AdPresentation& p) const;
+    bool CanSkip(const AdPresentation& p) const;
+    static bool Skippable(AdFormat format) {
+        return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
+    }
     const std::vector<std::unique_ptr<AdPresentation>>& presentations() const { return presentations_; }
     nlohmann::ordered_json ShowingState() const;
     nlohmann::ordered_json RequestsOf(AdNetworkId network, std::size_t last = 100) const;
@@ -112,7 +136,15 @@ private:
         std::function<void()> fn;
         std::uint64_t tag;
     };
+    struct Held {
+        std::optional<AdFormatSim> sim;
+        double afterClose;
+        bool rewardOnly;
+        Pending pending;
+    };
     AdPresentation* Find(std::uint64_t presentation) const;
+    bool OnScreen(const AdPresentation& p) const;
+    void Finish(AdPresentation& p, AdShowOutcome outcome);
 
     Engine& engine_;
     std::mt19937_64 random_;
@@ -123,6 +155,7 @@ private:
     std::vector<AdCall> events_;
     std::vector<std::unique_ptr<AdPresentation>> presentations_;
     AdPresentation* showing_ = nullptr;
+    std::map<std::uint64_t, std::vector<Held>> held_;  // by presentation, until the player's press
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

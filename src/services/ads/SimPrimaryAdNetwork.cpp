@@ -121,7 +121,7 @@ protected:
                                                            : fs.duration * 0.5;
         std::weak_ptr<AdSimulator> weak = sim_;
         std::uint64_t id = presentation_;
-        sim.Deliver(close, {}, kPrimary, unitId_, [weak, id] {
+        sim.DeliverAtEnd(id, nullptr, close, 0, false, {}, kPrimary, unitId_, [weak, id] {
             if (auto s = weak.lock()) s->EndPresentation(id);
         });
         return close;
@@ -135,6 +135,13 @@ protected:
     std::uint64_t tag_ = 0;           // every delivery of this ad, cancelled when it is destroyed
     std::uint64_t loadSerial_ = 0;    // answers of an older load are dropped
     std::uint64_t presentation_ = 0;  // its turn on the screen, once shown
+
+    // Whether the reward may still come: always while the real player decides, else only when the
+    // simulated player watches to the end.
+    bool MayReward(AdSimulator& sim, const AdFormatSim& fs) const {
+        const AdPresentation* p = sim.Presentation(presentation_);
+        return (p && p->manual) || fs.show == AdShowOutcome::Completed;
+    }
 };
 
 // Starts a load: the answer comes after the format's latency, for the latest load only.
@@ -283,7 +290,7 @@ public:
             close = Present(*sim);
         }
         std::weak_ptr<SimInterstitial> weak = shared_from_this();
-        sim->DeliverEvent(fs, close, "interstitial.closed", kPrimary, unitId_, [weak] {
+        sim->DeliverAtEnd(problem ? 0 : presentation_, &fs, close, 0, false, "interstitial.closed", kPrimary, unitId_, [weak] {
             auto self = weak.lock();
             if (!self || self->destroyed_) return;
             self->closed.Invoke(*self, AdEventArgs{"interstitial " + self->unitId_ + " closed"});
@@ -329,19 +336,19 @@ public:
             return;
         }
         double close = Present(*sim);
-        if (fs.show == AdShowOutcome::Completed) {
-            double reward = fs.rewardAt >= 0 ? fs.rewardAt : fs.duration;
-            if (sim->Chance(fs.reorder)) reward = close + sim->Uniform(0.02, 0.3);
+        if (MayReward(*sim, fs)) {
+            double reward = fs.rewardAt >= 0 ? fs.rewardAt : fs.duration, afterClose = 0;
+            if (sim->Chance(fs.reorder)) reward = close + (afterClose = sim->Uniform(0.02, 0.3));
             std::uint64_t id = presentation_;
             std::weak_ptr<AdSimulator> weakSim = sim_;
-            sim->DeliverEvent(fs, reward, "rewarded.earnedReward", kPrimary, unitId_, [weak, weakSim, id] {
+            sim->DeliverAtEnd(id, &fs, reward, afterClose, true, "rewarded.earnedReward", kPrimary, unitId_, [weak, weakSim, id] {
                 auto self = weak.lock();
                 if (!self || self->destroyed_) return;
                 if (auto s = weakSim.lock()) s->MarkRewarded(id);
                 self->earnedReward.Invoke(*self, Reward{});
             }, tag_);
         }
-        sim->DeliverEvent(fs, close, "rewarded.closed", kPrimary, unitId_, [weak] {
+        sim->DeliverAtEnd(presentation_, &fs, close, 0, false, "rewarded.closed", kPrimary, unitId_, [weak] {
             auto self = weak.lock();
             if (self && !self->destroyed_) self->closed.Invoke(*self, AdEventArgs{"rewarded " + self->unitId_ + " closed"});
         }, tag_);
@@ -390,12 +397,12 @@ public:
             auto self = weak.lock();
             if (self && !self->destroyed_) self->paid.Invoke(*self, AdValue{12000, "USD"});
         }, tag_);
-        if (fs.show == AdShowOutcome::Completed) {
-            double reward = fs.rewardAt >= 0 ? fs.rewardAt : fs.duration;
-            if (sim->Chance(fs.reorder)) reward = close + sim->Uniform(0.02, 0.3);
+        if (MayReward(*sim, fs)) {
+            double reward = fs.rewardAt >= 0 ? fs.rewardAt : fs.duration, afterClose = 0;
+            if (sim->Chance(fs.reorder)) reward = close + (afterClose = sim->Uniform(0.02, 0.3));
             std::uint64_t id = presentation_;
             std::weak_ptr<AdSimulator> weakSim = sim_;
-            sim->DeliverEvent(fs, reward, "rewarded_interstitial.reward", kPrimary, unitId_,
+            sim->DeliverAtEnd(id, &fs, reward, afterClose, true, "rewarded_interstitial.reward", kPrimary, unitId_,
                               [weak, weakSim, id, onReward] {
                                   auto self = weak.lock();
                                   if (!self || self->destroyed_) return;
@@ -403,7 +410,7 @@ public:
                                   if (onReward) onReward(Reward{});
                               }, tag_);
         }
-        sim->DeliverEvent(fs, close, "rewarded_interstitial.dismissed", kPrimary, unitId_, [weak] {
+        sim->DeliverAtEnd(presentation_, &fs, close, 0, false, "rewarded_interstitial.dismissed", kPrimary, unitId_, [weak] {
             auto self = weak.lock();
             if (self && !self->destroyed_) self->dismissed.Invoke(*self, AdEventArgs{"rewarded interstitial dismissed"});
         }, tag_);
@@ -453,7 +460,7 @@ public:
             auto self = weak.lock();
             if (self && !self->destroyed_) self->paid.Invoke(*self, AdValue{8000, "USD"});
         }, tag_);
-        sim->DeliverEvent(fs, close, "app_open.dismissed", kPrimary, unitId_, [weak] {
+        sim->DeliverAtEnd(presentation_, &fs, close, 0, false, "app_open.dismissed", kPrimary, unitId_, [weak] {
             auto self = weak.lock();
             if (self && !self->destroyed_) self->dismissed.Invoke(*self, AdEventArgs{"app open dismissed"});
         }, tag_);
@@ -595,6 +602,15 @@ std::vector<std::shared_ptr<BannerView>> SimPrimaryAdNetwork::banners() const {
     std::vector<std::shared_ptr<BannerView>> out;
     for (auto& w : registry_->banners)
         if (auto b = w.lock(); b && !b->isDestroyed()) out.push_back(b);
+    return out;
+}
+
+std::vector<ShownBanner> SimPrimaryAdNetwork::VisibleBanners() const {
+    std::vector<ShownBanner> out;
+    for (auto& w : registry_->banners) {
+        auto b = w.lock();
+        if (b && !b->isDestroyed() && b->isVisible()) out.push_back(ShownBanner{b->unitId(), b->ScreenRect(), b->test()});
+    }
     return out;
 }
 

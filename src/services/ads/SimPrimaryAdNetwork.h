@@ -16,10 +16,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/device/Device.h"
 #include "services/ads/AdSimulator.h"
 #include "services/ads/PrimaryAdNetwork.h"
 
 namespace vorn {
+
+// A banner on screen now: where it is (bottom-left origin, pixels, as the engine's screen
+// rectangles) and what it shows.
+struct ShownBanner {
+    std::string unitId;
+    Rect rect;
+    bool test = false;
+};
 
 class SimPrimaryAdNetwork final : public PrimaryAdNetwork {
 public:
@@ -45,6 +54,8 @@ public:
                        AppOpenLoaded onLoaded) override;
     std::string TestUnitId(AdFormat format) const override;
     nlohmann::ordered_json State() const override;
+    // The banners a window draws: loaded, shown and not destroyed, in the order they were made.
+    std::vector<ShownBanner> VisibleBanners() const;
 
     AdSimulator& simulator() const { return *simulator_; }
     // Views not destroyed and still held by someone, in creation order.

@@ -200,15 +200,20 @@ void SimSecondaryAdNetwork::Show(const std::string& placementId, SecondaryShowLi
                                 : fs.show == AdShowOutcome::Skipped ? ShowCompletionState::Skipped
                                                                     : ShowCompletionState::Unknown;
     std::weak_ptr<AdSimulator> weakSim = simulator_;
-    sim.Deliver(close, {}, kSecondary, placementId, [weakSim, presentation] {
+    sim.DeliverAtEnd(presentation, nullptr, close, 0, false, {}, kSecondary, placementId, [weakSim, presentation] {
         if (auto s = weakSim.lock()) s->EndPresentation(presentation);
     });
     sim.DeliverEvent(fs, 0, "showStart", kSecondary, placementId, [current, listener, placementId] {
         if (current()) listener->OnSecondaryAdsShowStart(placementId);
     });
-    sim.DeliverEvent(fs, close, "showComplete", kSecondary, placementId,
-                     [current, listener, placementId, state, weakSim, presentation, format = placement->format] {
+    sim.DeliverAtEnd(presentation, &fs, close, 0, false, "showComplete", kSecondary, placementId,
+                     [current, listener, placementId, state, weakSim, presentation, format = placement->format]() mutable {
                          if (!current()) return;
+                         // The real player's press decides how a manual show ended.
+                         if (auto s = weakSim.lock(); s && s->Presentation(presentation) && s->Presentation(presentation)->manual)
+                             state = s->Presentation(presentation)->outcome == AdShowOutcome::Completed
+                                         ? ShowCompletionState::Completed
+                                         : ShowCompletionState::Skipped;
                          if (state == ShowCompletionState::Completed && format == AdFormat::Rewarded)
                              if (auto s = weakSim.lock()) s->MarkRewarded(presentation);
                          listener->OnSecondaryAdsShowComplete(placementId, state);

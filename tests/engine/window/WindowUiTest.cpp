@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
+#include "engine/window/WindowOverlay.h"
 #include "support/OffscreenWindow.h"
 
 namespace vorn::test {
@@ -70,6 +71,50 @@ protected:
     TouchArea* pedal = nullptr;
     int clicks = 0;
 };
+
+// Covers the game while `modal`; writes down what it is handed.
+struct FakeOverlay : WindowOverlay {
+    bool modal = true;
+    int draws = 0, backs = 0;
+    std::vector<glm::vec2> clicks;
+    bool Modal() const override { return modal; }
+    void Draw(glm::vec2, const UiRenderer&) override { ++draws; }
+    void Click(glm::vec2 at) override { clicks.push_back(at); }
+    void Back() override { ++backs; }
+};
+
+TEST_F(WindowUi, AModalOverlayTakesTheClicksAndEscapeFromTheGame) {
+    BuildMenu();
+    FakeOverlay overlay;
+    system->SetOverlay(&overlay);
+    Shot();
+    EXPECT_EQ(overlay.draws, 1);
+    glm::vec2 at = DrawnCentre("PlayBtn");
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    EXPECT_EQ(clicks, 0);
+    ASSERT_EQ(overlay.clicks.size(), 1u);
+    EXPECT_EQ(overlay.clicks[0], glm::vec2(static_cast<int>(at.x), static_cast<int>(at.y)));
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    system->Handle(key);
+    EXPECT_EQ(overlay.backs, 1);
+    EXPECT_FALSE(engine.input.GetKey("escape"));
+    // A press begun on the game before the overlay came up does not click when released under it.
+    overlay.modal = false;
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    overlay.modal = true;
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    EXPECT_EQ(clicks, 0);
+    // Not modal: the game hears the mouse again.
+    overlay.modal = false;
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(overlay.clicks.size(), 1u);
+    system->SetOverlay(nullptr);
+}
 
 TEST_F(WindowUi, AClickAtTheButtonsDrawnRectangleClicksIt) {
     BuildMenu();
