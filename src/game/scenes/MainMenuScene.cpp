@@ -183,6 +183,8 @@ void BuildMainMenuScene() {
 
     // Daily-reward card on the right: content that the attention animation moves, and the reward panel.
     GameObject& daily = Panel("dailyRewardContent", root, {300, 290}, {541.05f, -40});
+    // Part of the menu, so under the dialogs and their dimming.
+    daily.transform().SetSiblingIndex(settings.transform().GetSiblingIndex());
     Anchor(daily, {1, 0.5f}).GetComponent<RectTransform>()->anchoredPosition = {-175, -30};
     menu->dailyRewardContent = daily.GetComponent<RectTransform>();
     auto* window = daily.AddComponent<DailyRewardWindow>();
