@@ -11,7 +11,7 @@ namespace vorn {
 
 namespace {
 // Rounding in summed frame times must not make an event a frame late.
-constexpr double kEps = 1e-9;
+constexpr double kTimelineEps = 1e-9;
 }
 
 void AnimationTimeline::Play() {
@@ -76,13 +76,13 @@ void AnimationTimeline::Update() {
 void AnimationTimeline::Fire() {
     const std::uint64_t generation = generation_;
     for (int pass = 0; pass < kMaxPassesPerFrame; ++pass) {
-        while (next_ < schedule_.size() && schedule_[next_].time <= time_ + kEps) {
+        while (next_ < schedule_.size() && schedule_[next_].time <= time_ + kTimelineEps) {
             // Copied: the action may Play again, which rebuilds the schedule.
             TimelineEvent ev = schedule_[next_++];
             if (ev.action) Guarded("timeline " + name() + " event '" + ev.name + "'", ev.action);
             if (generation_ != generation || !playing_) return;
         }
-        if (time_ + kEps < end_) return;
+        if (time_ + kTimelineEps < end_) return;
         ++passes_;
         if (loop && end_ > 0) {
             time_ -= end_;

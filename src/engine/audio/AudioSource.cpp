@@ -11,7 +11,7 @@ namespace vorn {
 
 namespace {
 // Rounding in summed frame times must not end a play a frame late.
-constexpr double kEps = 1e-9;
+constexpr double kClipEps = 1e-9;
 
 Audio& TheAudio() { return Engine::Current().audio; }
 
@@ -34,7 +34,7 @@ void AudioSource::Sync() const {
 bool AudioSource::MainSounding() const {
     if (!mainPlaying_ || !clip) return false;
     if (loop) return true;
-    return Run() - mainStart_ + kEps < clip->length;
+    return Run() - mainStart_ + kClipEps < clip->length;
 }
 
 bool AudioSource::CanSound(const char* operation) const {
@@ -111,7 +111,7 @@ bool AudioSource::isPlaying() const {
     Sync();
     if (MainSounding()) return true;
     double now = Run();
-    return std::any_of(oneShotEnds_.begin(), oneShotEnds_.end(), [&](double end) { return now + kEps < end; });
+    return std::any_of(oneShotEnds_.begin(), oneShotEnds_.end(), [&](double end) { return now + kClipEps < end; });
 }
 
 double AudioSource::time() const {
@@ -119,7 +119,7 @@ double AudioSource::time() const {
     Sync();
     double head = Run() - mainStart_;
     if (loop) return clip->length > 0 ? std::fmod(head, clip->length) : 0;
-    return head + kEps < clip->length ? head : 0;
+    return head + kClipEps < clip->length ? head : 0;
 }
 
 void AudioSource::PlayClipAtPoint(const std::shared_ptr<AudioClip>& c, const glm::vec3& position, float v) {
@@ -147,7 +147,7 @@ void AudioSource::Update() {
     Sync();
     if (mainPlaying_ && !MainSounding()) mainPlaying_ = false;
     double now = Run();
-    std::erase_if(oneShotEnds_, [&](double end) { return now + kEps >= end; });
+    std::erase_if(oneShotEnds_, [&](double end) { return now + kClipEps >= end; });
 }
 
 }  // namespace vorn

@@ -6,14 +6,13 @@
 namespace vorn {
 
 namespace {
-constexpr unsigned short kWalkableFlag = 1;  // every polygon the builder makes
 constexpr int kMaxQueryNodes = 4096;
 }  // namespace
 
 NavMesh::NavMesh(dtNavMesh* mesh, const glm::vec3& mn, const glm::vec3& mx)
     : mesh_(mesh), query_(dtAllocNavMeshQuery()), filter_(new dtQueryFilter()), min_(mn), max_(mx) {
     query_->init(mesh_, kMaxQueryNodes);
-    filter_->setIncludeFlags(kWalkableFlag);
+    filter_->setIncludeFlags(kNavWalkableFlag);
     filter_->setExcludeFlags(0);
 }
 

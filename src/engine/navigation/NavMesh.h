@@ -13,6 +13,9 @@ class dtQueryFilter;
 
 namespace vorn {
 
+// The flag every polygon the builder makes carries; queries include only it.
+inline constexpr unsigned short kNavWalkableFlag = 1;
+
 class NavMesh {
 public:
     // Takes ownership of the Detour mesh.

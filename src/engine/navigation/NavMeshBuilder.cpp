@@ -21,8 +21,6 @@ namespace vorn {
 
 namespace {
 
-constexpr unsigned short kWalkableFlag = 1;
-
 // Frees what Recast allocated, in reverse order, on every way out of a tile build.
 struct TileScratch {
     rcHeightfield* solid = nullptr;
@@ -124,7 +122,7 @@ unsigned char* BuildTile(rcContext& ctx, const BuildInput& in, const NavMeshBuil
     if (t.pmesh->npolys == 0) return nullptr;
     for (int i = 0; i < t.pmesh->npolys; ++i) {
         if (t.pmesh->areas[i] == RC_WALKABLE_AREA) t.pmesh->areas[i] = 0;
-        t.pmesh->flags[i] = kWalkableFlag;
+        t.pmesh->flags[i] = kNavWalkableFlag;
     }
 
     dtNavMeshCreateParams p;

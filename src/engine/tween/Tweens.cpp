@@ -52,7 +52,7 @@ glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float e) { return a * (1.0
 float Mix(float a, float b, float e) { return a * (1.0f - e) + b * e; }
 
 // Rotation whose forward (+z) is dir and whose up is as close to +y as it can be.
-glm::quat LookRotation(const glm::vec3& dir) {
+glm::quat TweenLookRotation(const glm::vec3& dir) {
     glm::vec3 f = glm::normalize(dir);
     glm::vec3 up(0, 1, 0);
     if (std::abs(glm::dot(f, up)) > 0.9999f) up = glm::vec3(0, 0, 1);
@@ -724,7 +724,7 @@ void Tweens::Apply(TweenState& t, double progress) {
             if (t.orientToPath) {
                 glm::vec3 dir = t.path.Direction(e) * (t.forward ? 1.0f : -1.0f);
                 if (glm::length(dir) > 1e-6f) {
-                    glm::quat q = LookRotation(dir);
+                    glm::quat q = TweenLookRotation(dir);
                     t.local ? tr.SetLocalRotation(q) : tr.SetRotation(q);
                     wrote |= kWroteRotation;
                 }

@@ -42,7 +42,7 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
     return out;
 }
 
-glm::quat LookRotation(const glm::vec3& forward) {
+glm::quat ChaseLookRotation(const glm::vec3& forward) {
     glm::vec3 f = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
     glm::vec3 up(0, 1, 0);
     if (std::abs(glm::dot(f, up)) > 0.999f) up = glm::vec3(0, 0, 1);
@@ -125,7 +125,7 @@ void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car)
                                                 car.rigidbody()))
             at = look + dir / len * std::max(0.5f, hit.distance - 0.3f);
     }
-    transform().SetPositionAndRotation(at, LookRotation(look - at));
+    transform().SetPositionAndRotation(at, ChaseLookRotation(look - at));
 }
 
 void ChaseCamera::SnapToTarget() {

@@ -5,7 +5,7 @@
 namespace vorn {
 
 namespace {
-bool Online() { return Application::internetReachability() != NetworkReachability::NotReachable; }
+bool SafeAreaOnline() { return Application::internetReachability() != NetworkReachability::NotReachable; }
 }  // namespace
 
 void AdSafeAreaManager::Awake() {
@@ -16,7 +16,7 @@ void AdSafeAreaManager::Awake() {
         Destroy(&gameObject());
     }
     Sims = {AdSafeArea::SimDevice::None, AdSafeArea::SimDevice::AdSpace_Bottom, AdSafeArea::SimDevice::AdSpace_Top};
-    if (Online()) {
+    if (SafeAreaOnline()) {
         SimIdx = 2;
         ToggleSafeArea();
         if (adSpaceUI) adSpaceUI->SetActive(true);
@@ -39,7 +39,7 @@ void AdSafeAreaManager::ToggleSafeArea() {
 }
 
 void AdSafeAreaManager::ShowBar(bool value) {
-    if (Online() && value) {
+    if (SafeAreaOnline() && value) {
         SimIdx = 2;
         ToggleSafeArea();
         if (adSpaceUI) adSpaceUI->SetActive(true);

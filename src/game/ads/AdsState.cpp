@@ -9,7 +9,7 @@
 namespace vorn {
 
 namespace {
-using json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 const char* TierOf() {
     if (MyAdsManager::AdsForAboveThree) return "top";
@@ -17,29 +17,29 @@ const char* TierOf() {
     return "low";
 }
 
-json Held(const std::shared_ptr<void>& ad) { return ad ? json("held") : json(nullptr); }
+OrderedJson Held(const std::shared_ptr<void>& ad) { return ad ? OrderedJson("held") : OrderedJson(nullptr); }
 
-json ManagerState(const MyAdsManager& m) {
-    json j;
+OrderedJson ManagerState(const MyAdsManager& m) {
+    OrderedJson j;
     j["tier"] = TierOf();
     j["AdsForThreeGB"] = MyAdsManager::AdsForThreeGB;
     j["AdsForAboveThree"] = MyAdsManager::AdsForAboveThree;
-    j["adType"] = m.adType == AdType::TestAds ? json("TestAds") : m.adType == AdType::LiveAds ? json("LiveAds")
-                                                                                           : json(static_cast<int>(m.adType));
-    j["adPriority"] = m.adPriority == AdPriority::Primary     ? json("Primary")
-                      : m.adPriority == AdPriority::Secondary ? json("Secondary")
-                                                              : json(static_cast<int>(m.adPriority));
-    j["ids"] = json{{"interstitial", m.primaryInterstitalId},   {"banner", m.primaryBannerId},
+    j["adType"] = m.adType == AdType::TestAds ? OrderedJson("TestAds") : m.adType == AdType::LiveAds ? OrderedJson("LiveAds")
+                                                                                           : OrderedJson(static_cast<int>(m.adType));
+    j["adPriority"] = m.adPriority == AdPriority::Primary     ? OrderedJson("Primary")
+                      : m.adPriority == AdPriority::Secondary ? OrderedJson("Secondary")
+                                                              : OrderedJson(static_cast<int>(m.adPriority));
+    j["ids"] = OrderedJson{{"interstitial", m.primaryInterstitalId},   {"banner", m.primaryBannerId},
                     {"adaptive", m.primaryAdaptiveId},          {"rewarded", m.primaryRewardedId},
                     {"rewardedInterstitial", m.primaryRewardedInterstitalId}, {"appOpen", m.primaryOpenAppAdsId}};
     j["isBannerShowing"] = m.isBannerShowing;
     j["isAdaptiveBannerShowing"] = m.isAdaptiveBannerShowing;
     j["isShowingAd"] = m.isShowingAd;
     j["isShowBannerAfterCallBack"] = m.isShowBannerAfterCallBack;
-    j["primaryInterstitial"] = m.primaryInterstitial ? json(m.primaryInterstitial->IsLoaded() ? "loaded" : "held")
-                                                     : json(nullptr);
+    j["primaryInterstitial"] = m.primaryInterstitial ? OrderedJson(m.primaryInterstitial->IsLoaded() ? "loaded" : "held")
+                                                     : OrderedJson(nullptr);
     j["primaryRewardBasedVideo"] =
-        m.primaryRewardBasedVideo ? json(m.primaryRewardBasedVideo->IsLoaded() ? "loaded" : "held") : json(nullptr);
+        m.primaryRewardBasedVideo ? OrderedJson(m.primaryRewardBasedVideo->IsLoaded() ? "loaded" : "held") : OrderedJson(nullptr);
     j["rewardedInterstitialAd"] = Held(m.rewardedInterstitialAd);
     j["primaryOpenAppAd"] = Held(m.primaryOpenAppAd);
     j["primaryBannerView"] = Held(m.primaryBannerView);
@@ -50,16 +50,16 @@ json ManagerState(const MyAdsManager& m) {
 }
 }  // namespace
 
-json AdsState() {
-    json s;
+OrderedJson AdsState() {
+    OrderedJson s;
     MyAdsManager* m = MyAdsManager::instance.get();
-    s["manager"] = m ? ManagerState(*m) : json(nullptr);
-    json primary = AdServices::Primary() ? AdServices::Primary()->State() : json(nullptr);
-    json secondary = AdServices::Secondary() ? AdServices::Secondary()->State() : json(nullptr);
-    s["banners"] = primary.is_object() ? primary["banners"] : json::array();
-    json showing = nullptr;
-    json loaded = json::array();
-    for (json* n : {&primary, &secondary}) {
+    s["manager"] = m ? ManagerState(*m) : OrderedJson(nullptr);
+    OrderedJson primary = AdServices::Primary() ? AdServices::Primary()->State() : OrderedJson(nullptr);
+    OrderedJson secondary = AdServices::Secondary() ? AdServices::Secondary()->State() : OrderedJson(nullptr);
+    s["banners"] = primary.is_object() ? primary["banners"] : OrderedJson::array();
+    OrderedJson showing = nullptr;
+    OrderedJson loaded = OrderedJson::array();
+    for (OrderedJson* n : {&primary, &secondary}) {
         if (!n->is_object()) continue;
         if (showing.is_null() && !(*n)["showing"].is_null()) showing = (*n)["showing"];
         for (auto& l : (*n)["loaded"]) loaded.push_back(l);
@@ -78,7 +78,7 @@ json AdsState() {
     s["primary"] = std::move(primary);
     s["secondary"] = std::move(secondary);
     AdsRemoteConfigManager* remote = AdsRemoteConfigManager::Instance.get();
-    s["switches"] = remote ? json(remote->ToJson()) : json(nullptr);
+    s["switches"] = remote ? OrderedJson(remote->ToJson()) : OrderedJson(nullptr);
     return s;
 }
 

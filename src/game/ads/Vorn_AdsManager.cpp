@@ -8,7 +8,7 @@
 namespace vorn {
 
 namespace {
-bool Online() { return Application::internetReachability() != NetworkReachability::NotReachable; }
+bool AdsOnline() { return Application::internetReachability() != NetworkReachability::NotReachable; }
 AdsRemoteConfigManager* Remote() { return AdsRemoteConfigManager::Instance.get(); }
 }  // namespace
 
@@ -36,7 +36,7 @@ std::string Vorn_AdsManager::PlacementName(PlaceholderName id) {
 }
 
 void Vorn_AdsManager::ShowInterstitial(PlaceholderName sequenceID, const std::string& SceneName) {
-    if (!Online()) return;
+    if (!AdsOnline()) return;
     if (AdsRemoteConfigManager* remote = Remote())
         if (!remote->CanShowInterstitialAd(sequenceID) || remote->HideAllAds) return;
     MyAdsManager* manager = MyAdsManager::Instance();
@@ -54,13 +54,13 @@ void Vorn_AdsManager::ShowInterstitial(PlaceholderName sequenceID, const std::st
 }
 
 void Vorn_AdsManager::ShowRewardedVideo(std::function<void()> rewardedFuction) {
-    if (!Online()) return;
+    if (!AdsOnline()) return;
     if (MyAdsManager* manager = MyAdsManager::Instance()) manager->ShowRewardedVideo(std::move(rewardedFuction));
     else Log::warning("Ads Instance Not Found !");
 }
 
 void Vorn_AdsManager::ShowBanner() {
-    if (!Online()) return;
+    if (!AdsOnline()) return;
     if (AdsRemoteConfigManager* remote = Remote())
         if (!remote->BannerShow || remote->HideAllAds) return;
     MyAdsManager* manager = MyAdsManager::Instance();
@@ -73,7 +73,7 @@ void Vorn_AdsManager::ShowBanner() {
 }
 
 void Vorn_AdsManager::HideBanner() {
-    if (!Online()) return;
+    if (!AdsOnline()) return;
     if (MyAdsManager* manager = MyAdsManager::Instance()) {
         Log::info("Hide Banner Called ---------->");
         manager->HidePrimaryBanner();
@@ -83,7 +83,7 @@ void Vorn_AdsManager::HideBanner() {
 }
 
 void Vorn_AdsManager::showAdaptiveBanner() {
-    if (!Online()) return;
+    if (!AdsOnline()) return;
     if (AdsRemoteConfigManager* remote = Remote())
         if (!remote->Adaptive || remote->HideAllAds) return;
     if (MyAdsManager* manager = MyAdsManager::Instance()) manager->showAdaptiveBanner();

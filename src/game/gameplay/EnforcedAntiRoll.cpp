@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
+float AntiRollAngle(const glm::vec3& a, const glm::vec3& b) {
     float la = glm::length(a), lb = glm::length(b);
     if (la < 1e-6f || lb < 1e-6f) return 0;
     float c = std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
@@ -112,8 +112,8 @@ Routine EnforcedAntiRoll::FixRotationCoroutine() {
             glm::vec3 n = glm::normalize(hit.normal);
             glm::vec3 ahead = p + t.forward() * 100.0f;
             glm::vec3 flat = glm::vec3(ahead.x, p.y, ahead.z) - p;
-            targetPitch = 90.0f - AngleBetween(flat, n);
-            targetRoll = AngleBetween(n, t.right()) - 90.0f;
+            targetPitch = 90.0f - AntiRollAngle(flat, n);
+            targetRoll = AntiRollAngle(n, t.right()) - 90.0f;
         }
         // A landing estimate of 0 (already at the ground) means the full correction now.
         float frac = timeToLand > 0 ? std::clamp(elapsedTime / timeToLand, 0.0f, 1.0f) : 1.0f;

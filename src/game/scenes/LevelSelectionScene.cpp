@@ -10,21 +10,14 @@
 namespace vorn {
 
 namespace {
-constexpr const char* kFile = "level_selection.json";
-
-std::shared_ptr<Sprite> ShapeSprite(const std::string& shape) {
-    auto s = std::make_shared<Sprite>();
-    s->name = shape;
-    s->path = "shape:" + shape;
-    return s;
-}
+constexpr const char* kLevelSelectionFile = "level_selection.json";
 
 int Count(const nlohmann::json& object, const char* key, int fallback, int max = 100) {
     if (object.is_object() && object.contains(key) && object[key].is_number_integer()) {
         auto n = object[key].get<long long>();
         if (n >= 0 && n <= max) return static_cast<int>(n);
     }
-    Engine::Current().log.Error(std::string(kFile) + ": \"" + key + "\" must be from 0 to " + std::to_string(max) + "; " +
+    Engine::Current().log.Error(std::string(kLevelSelectionFile) + ": \"" + key + "\" must be from 0 to " + std::to_string(max) + "; " +
                                 std::to_string(fallback) + " is used");
     return fallback;
 }
@@ -33,7 +26,7 @@ int Count(const nlohmann::json& object, const char* key, int fallback, int max =
 
 void BuildLevelSelectionScene() {
     using namespace SceneUi;
-    nlohmann::json content = Content::ReadJson(kFile).value_or(nlohmann::json::object());
+    nlohmann::json content = Content::ReadJson(kLevelSelectionFile).value_or(nlohmann::json::object());
     nlohmann::json counts = content.value("playableLevels", nlohmann::json::object());
 
     GameObject& canvas = SceneUi::Rect("LevelSelectionCanvas", nullptr);
@@ -46,9 +39,9 @@ void BuildLevelSelectionScene() {
     screen->megaPlayableLevels = Count(counts, "mega", 10);
     screen->imposiblePlayableLevels = Count(counts, "impossible", 10);
     screen->multiPlayableLevels = Count(counts, "multi", 10);
-    screen->lockedSprite = ShapeSprite("card-locked");
-    screen->clearedSprite = ShapeSprite("card-cleared");
-    screen->availableSprite = ShapeSprite("card-open");
+    screen->lockedSprite = SceneUi::Shape("card-locked");
+    screen->clearedSprite = SceneUi::Shape("card-cleared");
+    screen->availableSprite = SceneUi::Shape("card-open");
     if (content.contains("specialLevels") && content["specialLevels"].is_array()) {
         for (const auto& s : content["specialLevels"]) {
             SpecialLevelProperties p;
@@ -87,7 +80,7 @@ void BuildLevelSelectionScene() {
         glm::vec2 pos{-440.0f + 220.0f * static_cast<float>(i % 5), 150.0f - 135.0f * static_cast<float>(i / 5)};
         Button* b = SceneUi::BoundButton("LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {190, 118}, pos);
         b->GetComponent<Image>()->color = {0.22f, 0.36f, 0.66f, 1};
-        b->GetComponent<Image>()->sprite = ShapeSprite("card-locked");
+        b->GetComponent<Image>()->sprite = SceneUi::Shape("card-locked");
         auto* card = b->gameObject().AddComponent<LevelCard>();
         card->levelBtn = b;
         card->backgroundImage = b->GetComponent<Image>();
@@ -153,7 +146,7 @@ void BuildLevelSelectionScene() {
         Styled(b, {0.2f, 0.26f, 0.4f, 1});
         // A window onto the sky: its colours over the horizon, the sun or moon in it.
         Image* view = Picture("SelectSky_" + std::to_string(i) + "View", &b->transform(), glm::vec4(mood.horizon, 1), {200, 120}, {0, 30});
-        view->sprite = ShapeSprite("gradient");
+        view->sprite = SceneUi::Shape("gradient");
         view->color = glm::vec4(glm::mix(mood.sky, mood.horizon, 0.5f), 1);
         view->raycastTarget = false;
         Icon("SelectSky_" + std::to_string(i) + "Sun", &b->transform(), "circle", glm::vec4(glm::min(mood.sunColor * 1.1f, glm::vec3(1)), 1),

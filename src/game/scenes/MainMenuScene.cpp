@@ -18,13 +18,6 @@ using SceneUi::Label;
 using SceneUi::Picture;
 
 
-std::shared_ptr<Sprite> ShapeSprite(const std::string& shape) {
-    auto s = std::make_shared<Sprite>();
-    s->name = shape;
-    s->path = "shape:" + shape;
-    return s;
-}
-
 std::unique_ptr<DailyRewardCalendar> LoadCalendar() {
     constexpr const char* kFile = "daily_rewards.json";
     auto json = Content::ReadJson(kFile);
@@ -49,7 +42,7 @@ void BuildMainMenuScene() {
     MainMenu_UI& ui = menu->menu_UI;
     Settings_Props& sp = menu->settingsProps;
     menu->NextScene = Scenes::MyPlayerSelection;
-    for (const char* shape : {"person", "car", "star", "bolt"}) menu->playerAvatars.push_back(ShapeSprite(shape));
+    for (const char* shape : {"person", "car", "star", "bolt"}) menu->playerAvatars.push_back(SceneUi::Shape(shape));
     Transform* sounds = &GameObject::Create("MenuSounds").transform();
     menu->defaultBtn_SFX = SceneSounds::Effect("defaultBtn_SFX", sounds, "click");
     menu->playBtn_SFX = SceneSounds::Effect("playBtn_SFX", sounds, "next");

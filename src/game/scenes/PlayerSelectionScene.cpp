@@ -10,26 +10,19 @@
 namespace vorn {
 
 namespace {
-constexpr const char* kFile = "vehicles.json";
-
-std::shared_ptr<Sprite> ShapeSprite(const std::string& shape) {
-    auto s = std::make_shared<Sprite>();
-    s->name = shape;
-    s->path = "shape:" + shape;
-    return s;
-}
+constexpr const char* kVehiclesFile = "vehicles.json";
 
 }  // namespace
 
 std::vector<PlayerProperties> VehiclesFromContent(const nlohmann::json& object) {
     std::vector<PlayerProperties> out;
     if (!object.is_object() || !object.contains("vehicles") || !object["vehicles"].is_array()) {
-        Engine::Current().log.Error(std::string(kFile) + ": needs a \"vehicles\" array");
+        Engine::Current().log.Error(std::string(kVehiclesFile) + ": needs a \"vehicles\" array");
         return out;
     }
     int index = 0;
     for (const auto& v : object["vehicles"]) {
-        std::string where = std::string(kFile) + ": vehicle " + std::to_string(index++);
+        std::string where = std::string(kVehiclesFile) + ": vehicle " + std::to_string(index++);
         auto integer = [&](const char* key, int& field) {
             if (!v.contains(key) || !v[key].is_number_integer()) return false;
             auto n = v[key].get<long long>();
@@ -63,7 +56,7 @@ void BuildPlayerSelectionScene() {
     auto* screen = GameObject::Create("Vorn_PlayerSelection").AddComponent<Vorn_PlayerSelection>();
     PlayerSelectionUI& ui = screen->uIElements;
     PlayerStats& stats = screen->playerStats;
-    for (const char* shape : {"person", "car", "star", "bolt"}) screen->playerAvatars.push_back(ShapeSprite(shape));
+    for (const char* shape : {"person", "car", "star", "bolt"}) screen->playerAvatars.push_back(SceneUi::Shape(shape));
     Transform* sounds = &GameObject::Create("PlayerSelection_Sounds").transform();
     PlayerSelection_Sounds& sfx = screen->soundProps;
     sfx.defaultBtnSFX = SceneSounds::Effect("defaultBtnSFX", sounds, "click");
@@ -73,7 +66,7 @@ void BuildPlayerSelectionScene() {
     sfx.nextBtnSFX = SceneSounds::Effect("nextBtnSFX", sounds, "next");
     SceneSounds::Music("bgMusic", sounds, "music_menu");
 
-    if (auto json = Content::ReadJson(kFile)) screen->playerProps = VehiclesFromContent(*json);
+    if (auto json = Content::ReadJson(kVehiclesFile)) screen->playerProps = VehiclesFromContent(*json);
     // The showroom: each vehicle on the turntable, in its paint; the screen shows the chosen one.
     Showroom::Build();
     for (std::size_t i = 0; i < screen->playerProps.size(); ++i) {

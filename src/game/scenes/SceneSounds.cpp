@@ -10,7 +10,7 @@
 namespace vorn::SceneSounds {
 
 namespace {
-constexpr const char* kFile = "sounds/sounds.json";
+constexpr const char* kSoundsFile = "sounds/sounds.json";
 
 // Read once per content folder: the list is small and every scene asks for it.
 const std::map<std::string, std::shared_ptr<AudioClip>>& Catalogue() {
@@ -19,11 +19,11 @@ const std::map<std::string, std::shared_ptr<AudioClip>>& Catalogue() {
     if (!clips.empty() && folder == Content::Folder()) return clips;
     folder = Content::Folder();
     clips.clear();
-    auto json = Content::ReadJson(kFile);
+    auto json = Content::ReadJson(kSoundsFile);
     if (!json || !json->is_object()) return clips;
     for (const auto& [name, entry] : json->items()) {
         if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
-            Log::error(std::string(kFile) + ": sound " + name + " has no path; it is left out");
+            Log::error(std::string(kSoundsFile) + ": sound " + name + " has no path; it is left out");
             continue;
         }
         auto clip = std::make_shared<AudioClip>();
@@ -49,7 +49,7 @@ Ref<AudioSource> Make(const std::string& objectName, Transform* parent, const st
 std::shared_ptr<AudioClip> Clip(const std::string& name) {
     const auto& all = Catalogue();
     if (auto it = all.find(name); it != all.end()) return it->second;
-    Log::warning(std::string(kFile) + " has no sound named " + name);
+    Log::warning(std::string(kSoundsFile) + " has no sound named " + name);
     return nullptr;
 }
 

@@ -19,7 +19,7 @@
 namespace vorn {
 
 namespace {
-void Play(const Ref<AudioSource>& s) {
+void PlaySound(const Ref<AudioSource>& s) {
     if (s) s->Play();
 }
 void Show(const Ref<GameObject>& o, bool on) {
@@ -97,7 +97,7 @@ void Vorn_LevelSelection::SetupLevels() {
             button->onClick.AddListener([this, i] {
                 selectedLevel = i;
                 CheckLevelStatus();
-                Play(soundProps.selectionBtnSFX);
+                PlaySound(soundProps.selectionBtnSFX);
                 Show(levelSelectionUI.skyPanel, true);
             });
         }
@@ -152,7 +152,7 @@ void Vorn_LevelSelection::SelectMode(int indexValue) {
     CheckLevelStatus();
     CheckSkyStatus();
     Show(levelSelectionUI.modePanel, false);
-    Play(soundProps.defaultBtnSFX);
+    PlaySound(soundProps.defaultBtnSFX);
 }
 
 void Vorn_LevelSelection::CheckSkyStatus() {
@@ -176,7 +176,7 @@ void Vorn_LevelSelection::SelectSky(int skyIndex) {
 
 void Vorn_LevelSelection::PlayLevel() {
     Show(iconAd1, false);
-    Play(soundProps.nextBtnSFX);
+    PlaySound(soundProps.nextBtnSFX);
     GameManager& gm = GameManager::Instance();
     gm.selectedLevel = selectedLevel;
     SceneChange::Begin(levelSelectionUI.barFill, levelSelectionUI.loadingPanel, {});
@@ -194,7 +194,7 @@ Routine Vorn_LevelSelection::LoadScene(std::string loadScene) {
 }
 
 void Vorn_LevelSelection::BackBtn() {
-    Play(soundProps.backBtnSFX);
+    PlaySound(soundProps.backBtnSFX);
     Show(levelSelectionUI.loadingPanel, true);
     Vorn_AdsManager::HideBanner();
     SendEvent("level_selection_to_player_selection", "completed");
@@ -202,7 +202,7 @@ void Vorn_LevelSelection::BackBtn() {
 }
 
 void Vorn_LevelSelection::NormalLevels() {
-    Play(soundProps.defaultBtnSFX);
+    PlaySound(soundProps.defaultBtnSFX);
     Show(levelSelectionUI.normalLevelPanel, true);
     Show(levelSelectionUI.specialLevelPanel, false);
     Show(levelSelectionUI.eventsBtn, true);
@@ -210,7 +210,7 @@ void Vorn_LevelSelection::NormalLevels() {
 }
 
 void Vorn_LevelSelection::SpecialEvents() {
-    Play(soundProps.defaultBtnSFX);
+    PlaySound(soundProps.defaultBtnSFX);
     if (levelSelectionUI.totalCoins) {
         if (Transform* parent = levelSelectionUI.totalCoins->transform().parent()) parent->gameObject().SetActive(true);
         levelSelectionUI.totalCoins->text = std::to_string(SaveData::Instance().Coins);
@@ -231,7 +231,7 @@ void Vorn_LevelSelection::RefreshSpecialButtons() {
 }
 
 void Vorn_LevelSelection::UnlockBtn(int levelIndex) {
-    Play(soundProps.defaultBtnSFX);
+    PlaySound(soundProps.defaultBtnSFX);
     if (levelIndex < 0 || levelIndex >= static_cast<int>(specialLevelProps.size())) {
         Engine::Current().log.Warning("UnlockBtn: no special level " + std::to_string(levelIndex));
         return;
@@ -250,7 +250,7 @@ void Vorn_LevelSelection::UnlockBtn(int levelIndex) {
 
 void Vorn_LevelSelection::PurchaseWithCoins() {
     if (levelSelectionUI.notEnoughCoins) levelSelectionUI.notEnoughCoins->SetEnabled(false);
-    Play(soundProps.buyingBtnSFX);
+    PlaySound(soundProps.buyingBtnSFX);
     if (lockedLevelIndex < 0 || lockedLevelIndex >= static_cast<int>(specialLevelProps.size()) ||
         lockedLevelIndex != SpecialBought())
         return;
@@ -273,7 +273,7 @@ void Vorn_LevelSelection::PurchaseWithCoins() {
 }
 
 void Vorn_LevelSelection::CancleBtn() {
-    Play(soundProps.defaultBtnSFX);
+    PlaySound(soundProps.defaultBtnSFX);
     Show(levelSelectionUI.unlockPanel, false);
 }
 

@@ -21,7 +21,7 @@
 namespace vorn {
 
 namespace {
-void Show(const Ref<GameObject>& o, bool on) {
+void ShowIfSet(const Ref<GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
 // The "selected" mark of a control-layout button.
@@ -35,9 +35,9 @@ void Vorn_MainMenu::Start() {
     _gamemanager = &ScreenStart::Begin(true);
     _myadsmanager = MyAdsManager::Instance();
     _savedata = SaveData::instance ? SaveData::instance : (SaveData::Instance(), SaveData::instance);
-    Show(menu_UI.HelpScreen, false);
-    Show(menu_UI.ExitDialogue, false);
-    Show(menu_UI.resetConfirmPanel, false);
+    ShowIfSet(menu_UI.HelpScreen, false);
+    ShowIfSet(menu_UI.ExitDialogue, false);
+    ShowIfSet(menu_UI.resetConfirmPanel, false);
     WriteCoins();
     ShowSavedProfile();
     SettingsAdjustment();
@@ -66,8 +66,8 @@ void Vorn_MainMenu::PlayClick() {
 
 void Vorn_MainMenu::SettingsAdjustment() {
     SaveData& save = SaveData::Instance();
-    Show(settingsProps.vibrationOff, false);
-    Show(settingsProps.vibrationOn, false);
+    ShowIfSet(settingsProps.vibrationOff, false);
+    ShowIfSet(settingsProps.vibrationOn, false);
     ShowMark(settingsProps.rightControlOn, save.isRightControls);
     ShowMark(settingsProps.leftControlOn, !save.isRightControls);
     // The vehicles drive with the layout the settings show: the saved one after a restart, and
@@ -75,8 +75,8 @@ void Vorn_MainMenu::SettingsAdjustment() {
     VehicleSettings::Instance().mobileController =
         save.isRightControls ? MobileController::TouchScreen : MobileController::SteeringWheel;
     AudioListener::SetVolume(save.isMusic ? 1.0f : 0.0f);
-    Show(settingsProps.musicOn, save.isMusic);
-    Show(settingsProps.musicOff, !save.isMusic);
+    ShowIfSet(settingsProps.musicOn, save.isMusic);
+    ShowIfSet(settingsProps.musicOff, !save.isMusic);
     StartRoutine(DeferredSave::delaySave(), "delaySave");
 }
 
@@ -136,8 +136,8 @@ void Vorn_MainMenu::HideSettingsPopup() {
 
 void Vorn_MainMenu::ShowProfile() {
     PlayClick();
-    Show(menu_UI.menuPanel, false);
-    Show(menu_UI.profilePanel, true);
+    ShowIfSet(menu_UI.menuPanel, false);
+    ShowIfSet(menu_UI.profilePanel, true);
 }
 
 void Vorn_MainMenu::SelectAvatar(int avatarIndex) {
@@ -170,8 +170,8 @@ void Vorn_MainMenu::CreateProfile() {
     save.ProfileName = name;
     save.ProfileCreated = true;
     if (menu_UI.profileName) menu_UI.profileName->text = name;
-    Show(menu_UI.menuPanel, true);
-    Show(menu_UI.profilePanel, false);
+    ShowIfSet(menu_UI.menuPanel, true);
+    ShowIfSet(menu_UI.profilePanel, false);
     StartRoutine(DeferredSave::delaySave(), "delaySave");
 }
 
@@ -179,10 +179,10 @@ void Vorn_MainMenu::RateUs() { StoreLinks::Open(StoreLinks::StorePage(StoreLinks
 void Vorn_MainMenu::MoreFunBtn() { StoreLinks::Open(StoreLinks::Get().developerPage, "MoreFunBtn"); }
 void Vorn_MainMenu::PrivacyPolicy() { StoreLinks::Open(StoreLinks::Get().privacyPolicy, "PrivacyPolicy"); }
 
-void Vorn_MainMenu::ShowExitDialogue() { PlayClick(); Show(menu_UI.ExitDialogue, true); }
-void Vorn_MainMenu::HideExitDialogue() { PlayClick(); Show(menu_UI.ExitDialogue, false); }
-void Vorn_MainMenu::ShowHelp() { PlayClick(); Show(menu_UI.HelpScreen, true); }
-void Vorn_MainMenu::HideHelp() { PlayClick(); Show(menu_UI.HelpScreen, false); }
+void Vorn_MainMenu::ShowExitDialogue() { PlayClick(); ShowIfSet(menu_UI.ExitDialogue, true); }
+void Vorn_MainMenu::HideExitDialogue() { PlayClick(); ShowIfSet(menu_UI.ExitDialogue, false); }
+void Vorn_MainMenu::ShowHelp() { PlayClick(); ShowIfSet(menu_UI.HelpScreen, true); }
+void Vorn_MainMenu::HideHelp() { PlayClick(); ShowIfSet(menu_UI.HelpScreen, false); }
 void Vorn_MainMenu::Exit() { Application::Quit(); }
 void Vorn_MainMenu::ShowAds() { Vorn_AdsManager::ShowBanner(); }
 
@@ -202,12 +202,12 @@ void Vorn_MainMenu::UpdateStatus() {
     StartRoutine(DeferredSave::delaySave(), "delaySave");
 }
 
-void Vorn_MainMenu::ShowResetConfirm() { PlayClick(); Show(menu_UI.resetConfirmPanel, true); }
-void Vorn_MainMenu::HideResetConfirm() { PlayClick(); Show(menu_UI.resetConfirmPanel, false); }
+void Vorn_MainMenu::ShowResetConfirm() { PlayClick(); ShowIfSet(menu_UI.resetConfirmPanel, true); }
+void Vorn_MainMenu::HideResetConfirm() { PlayClick(); ShowIfSet(menu_UI.resetConfirmPanel, false); }
 
 void Vorn_MainMenu::ResetSaveData() {
     PlayClick();
-    Show(menu_UI.resetConfirmPanel, false);
+    ShowIfSet(menu_UI.resetConfirmPanel, false);
     // A reset means a new game: the fresh record replaces the progress in memory and on disk.
     SaveData::instance = std::make_shared<SaveData>();
     _savedata = SaveData::instance;

@@ -20,10 +20,10 @@
 namespace vorn {
 
 namespace {
-void Play(const Ref<AudioSource>& s) {
+void PlayIfSet(const Ref<AudioSource>& s) {
     if (s) s->Play();
 }
-void Show(const Ref<GameObject>& o, bool on) {
+void ShowObject(const Ref<GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
 template <class C>
@@ -100,13 +100,13 @@ void Vorn_PlayerSelection::GetPlayerInfo() {
     for (int i = 0; i < static_cast<int>(playerProps.size()); ++i) {
         PlayerProperties& v = playerProps[static_cast<std::size_t>(i)];
         if (i != playerCounter) {
-            Show(v.playerObject, false);
+            ShowObject(v.playerObject, false);
             continue;
         }
         if (playerStats.speedText) playerStats.speedText->text = Shortest(static_cast<float>(v.playerHealth) + 100.0f) + "km/h";
         if (playerStats.accelText) playerStats.accelText->text = std::to_string(v.playerDamage) + "m/s";
         if (playerStats.brakeText) playerStats.brakeText->text = std::to_string(v.playerRange) + "watt";
-        Show(v.playerObject, true);
+        ShowObject(v.playerObject, true);
         if (!v.isLocked) {
             ShowOf(uIElements.buyingCoinSlot, false);
             ShowOf(uIElements.buyBtn, false);
@@ -137,7 +137,7 @@ void Vorn_PlayerSelection::LateUpdate() {
 }
 
 void Vorn_PlayerSelection::SelectVehicle(int vehicleIndex) {
-    Play(soundProps.selectionBtnSFX);
+    PlayIfSet(soundProps.selectionBtnSFX);
     int count = static_cast<int>(playerProps.size());
     if (count == 0) return;
     playerCounter += vehicleIndex;
@@ -151,25 +151,25 @@ void Vorn_PlayerSelection::SelectVehicle(int vehicleIndex) {
 }
 
 void Vorn_PlayerSelection::RightSeletionBtn() {
-    Play(soundProps.selectionBtnSFX);
+    PlayIfSet(soundProps.selectionBtnSFX);
     int last = static_cast<int>(playerProps.size()) - 1;
     if (playerCounter < last) {
-        Show(uIElements.leftBtn, true);
+        ShowObject(uIElements.leftBtn, true);
         ++playerCounter;
         GetPlayerInfo();
     }
-    if (playerCounter == last) Show(uIElements.rightBtn, false);
+    if (playerCounter == last) ShowObject(uIElements.rightBtn, false);
     GameManager::Instance().selectedPlayer = playerCounter;
 }
 
 void Vorn_PlayerSelection::LeftSelectionBtn() {
-    Play(soundProps.selectionBtnSFX);
+    PlayIfSet(soundProps.selectionBtnSFX);
     if (playerCounter > 0) {
-        Show(uIElements.rightBtn, true);
+        ShowObject(uIElements.rightBtn, true);
         --playerCounter;
         GetPlayerInfo();
     }
-    if (playerCounter == 0) Show(uIElements.leftBtn, false);
+    if (playerCounter == 0) ShowObject(uIElements.leftBtn, false);
     GameManager::Instance().selectedPlayer = playerCounter;
 }
 
@@ -179,30 +179,30 @@ void Vorn_PlayerSelection::ScrollSelect(int selectIndex) {
         return;
     }
     GameManager::Instance().selectedPlayer = selectIndex;
-    Play(soundProps.selectionBtnSFX);
+    PlayIfSet(soundProps.selectionBtnSFX);
     playerCounter = selectIndex;
     GetPlayerInfo();
 }
 
 void Vorn_PlayerSelection::BuyBtn() {
-    Play(soundProps.defaultBtnSFX);
+    PlayIfSet(soundProps.defaultBtnSFX);
     if (Valid(playerCounter) && uIElements.requiredCoins)
         uIElements.requiredCoins->text = std::to_string(playerProps[static_cast<std::size_t>(playerCounter)].unlockCoins);
     BuyWithCoins();
 }
 
 void Vorn_PlayerSelection::BuyWithCoins() {
-    Play(soundProps.defaultBtnSFX);
+    PlayIfSet(soundProps.defaultBtnSFX);
     if (!Valid(playerCounter)) return;
     PlayerProperties& v = playerProps[static_cast<std::size_t>(playerCounter)];
     SaveData& save = SaveData::Instance();
     if (save.Coins < v.unlockCoins) {
-        Show(uIElements.buyingPopup, true);
+        ShowObject(uIElements.buyingPopup, true);
         if (uIElements.notEnoughCoins) uIElements.notEnoughCoins->SetEnabled(true);
         return;
     }
-    Play(soundProps.purchaseSFX);
-    Show(uIElements.buyingPopup, false);
+    PlayIfSet(soundProps.purchaseSFX);
+    ShowObject(uIElements.buyingPopup, false);
     save.Coins -= v.unlockCoins;
     if (playerCounter < static_cast<int>(save.Players.size()))
         save.Players[static_cast<std::size_t>(playerCounter)].isLocked = false;
@@ -213,9 +213,9 @@ void Vorn_PlayerSelection::BuyWithCoins() {
 }
 
 void Vorn_PlayerSelection::CancelPopup() {
-    Play(soundProps.defaultBtnSFX);
+    PlayIfSet(soundProps.defaultBtnSFX);
     if (uIElements.notEnoughCoins) uIElements.notEnoughCoins->SetEnabled(false);
-    Show(uIElements.buyingPopup, false);
+    ShowObject(uIElements.buyingPopup, false);
 }
 
 void Vorn_PlayerSelection::PlayLevel() {
@@ -239,8 +239,8 @@ Routine Vorn_PlayerSelection::LoadScene() {
 }
 
 void Vorn_PlayerSelection::BackBtn() {
-    Play(soundProps.backBtnSFX);
-    Show(uIElements.loadingPanel, true);
+    PlayIfSet(soundProps.backBtnSFX);
+    ShowObject(uIElements.loadingPanel, true);
     Vorn_AdsManager::HideBanner();
     LogEvents::Instance().Event("player_selection_to_main_menu", "player_selection_to_main_menu", "completed");
     SceneManager::LoadScene(SceneName(PreviousScene));

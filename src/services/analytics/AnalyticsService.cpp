@@ -3,7 +3,7 @@
 namespace vorn {
 
 namespace {
-AnalyticsService* g_installed = nullptr;
+AnalyticsService* g_installedAnalytics = nullptr;
 }
 
 nlohmann::ordered_json AnalyticsEvent::ToJson() const {
@@ -11,10 +11,10 @@ nlohmann::ordered_json AnalyticsEvent::ToJson() const {
 }
 
 AnalyticsService::~AnalyticsService() {
-    if (g_installed == this) g_installed = nullptr;
+    if (g_installedAnalytics == this) g_installedAnalytics = nullptr;
 }
 
-AnalyticsService* AnalyticsService::Current() { return g_installed; }
-void AnalyticsService::Install(AnalyticsService* service) { g_installed = service; }
+AnalyticsService* AnalyticsService::Current() { return g_installedAnalytics; }
+void AnalyticsService::Install(AnalyticsService* service) { g_installedAnalytics = service; }
 
 }  // namespace vorn

@@ -50,7 +50,7 @@ void AppendAttribute(std::string& path, const char* name, const nlohmann::json& 
     path += PercentEncode(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-std::chrono::microseconds Micros(double seconds) {
+std::chrono::microseconds ToMicros(double seconds) {
     return std::chrono::microseconds(static_cast<long long>(std::max(0.001, seconds) * 1e6));
 }
 
@@ -97,9 +97,9 @@ void HttpRemoteConfigService::Run(std::shared_ptr<Shared> shared, HttpAddress ad
     nlohmann::json config;
     {
         httplib::Client client(address.origin);
-        client.set_connection_timeout(Micros(settings.timeoutSeconds));
-        client.set_read_timeout(Micros(settings.timeoutSeconds));
-        client.set_write_timeout(Micros(settings.timeoutSeconds));
+        client.set_connection_timeout(ToMicros(settings.timeoutSeconds));
+        client.set_read_timeout(ToMicros(settings.timeoutSeconds));
+        client.set_write_timeout(ToMicros(settings.timeoutSeconds));
         client.set_follow_location(true);
         bool cancelled = false;
         {
@@ -111,7 +111,7 @@ void HttpRemoteConfigService::Run(std::shared_ptr<Shared> shared, HttpAddress ad
             failure = "cancelled";
         } else {
             // A server that drips its answer must not hold the fetch past the time-out.
-            auto deadline = std::chrono::steady_clock::now() + Micros(settings.timeoutSeconds);
+            auto deadline = std::chrono::steady_clock::now() + ToMicros(settings.timeoutSeconds);
             std::string body;
             bool tooLarge = false, tooSlow = false;
             auto result = client.Get(path, httplib::Headers{{"Accept", "application/json"}},
@@ -189,7 +189,7 @@ bool HttpRemoteConfigService::GetBool(std::string_view key, bool defaultValue) c
 
 bool HttpRemoteConfigService::WaitIdleFor(double seconds) {
     std::unique_lock lock(shared_->mutex);
-    return shared_->idle.wait_for(lock, Micros(seconds), [&] { return shared_->running == 0; });
+    return shared_->idle.wait_for(lock, ToMicros(seconds), [&] { return shared_->running == 0; });
 }
 
 void HttpRemoteConfigService::WaitIdle() {

@@ -3,14 +3,14 @@
 namespace vorn {
 
 namespace {
-RemoteConfigService* g_installed = nullptr;
+RemoteConfigService* g_installedRemoteConfig = nullptr;
 }
 
 RemoteConfigService::~RemoteConfigService() {
-    if (g_installed == this) g_installed = nullptr;
+    if (g_installedRemoteConfig == this) g_installedRemoteConfig = nullptr;
 }
 
-RemoteConfigService* RemoteConfigService::Current() { return g_installed; }
-void RemoteConfigService::Install(RemoteConfigService* service) { g_installed = service; }
+RemoteConfigService* RemoteConfigService::Current() { return g_installedRemoteConfig; }
+void RemoteConfigService::Install(RemoteConfigService* service) { g_installedRemoteConfig = service; }
 
 }  // namespace vorn

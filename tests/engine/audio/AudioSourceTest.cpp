@@ -13,7 +13,7 @@ using namespace vorn;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kAudioSourceFrame = 1.0 / 60;
 
 struct AudioTest : ::testing::Test {
     ManualClock clock;
@@ -21,7 +21,7 @@ struct AudioTest : ::testing::Test {
     AudioTest() { engine.log.SetEcho(false); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            clock.Advance(kFrame);
+            clock.Advance(kAudioSourceFrame);
             engine.RunFrame();
         }
     }

@@ -21,8 +21,8 @@ namespace {
 using M = AdsRemoteConfigManager;
 
 // Start runs in frame 1; the fetch at 1.2 s (frame 73), the reload from storage at 1.6 s (frame 97).
-constexpr int kFetchFrame = 73;
-constexpr int kReloadFrame = 97;
+constexpr int kRemoteConfigFaultsFetchFrame = 73;
+constexpr int kRemoteConfigFaultsReloadFrame = 97;
 // Real time a loopback answer may take on a loaded machine; only waited for, never asserted.
 constexpr double kSocketPatience = 20;
 
@@ -66,9 +66,9 @@ protected:
         // A first run fetched a configuration that hides ads and turns the main menu off.
         server.Serve("/good", 200, R"({"HideAllAds": true, "BannerShow": true, "MainMenu": false, "Gameplay": true})");
         SwitchRun first(folder.path(), {server.Url("/good")});
-        first.ToFrame(kFetchFrame);
+        first.ToFrame(kRemoteConfigFaultsFetchFrame);
         ASSERT_TRUE(first.service->WaitIdleFor(kSocketPatience));
-        first.ToFrame(kReloadFrame + 1);
+        first.ToFrame(kRemoteConfigFaultsReloadFrame + 1);
         ASSERT_TRUE(first.manager->HideAllAds);
         stored = ReadFile(folder / "prefs.json").value_or("");
         ASSERT_FALSE(stored.empty());
@@ -93,9 +93,9 @@ TEST_P(RemoteConfigFaults, KeepTheStoredSwitches) {
     const Fault& f = GetParam();
     server.Serve("/bad", f.status, f.body);
     SwitchRun run(folder.path(), {server.Url("/bad")});
-    run.ToFrame(kFetchFrame);
+    run.ToFrame(kRemoteConfigFaultsFetchFrame);
     ASSERT_TRUE(run.service->WaitIdleFor(kSocketPatience));
-    run.ToFrame(kReloadFrame + 30);
+    run.ToFrame(kRemoteConfigFaultsReloadFrame + 30);
     ExpectStoredValues(*run.manager);
     EXPECT_TRUE(run.LogHas("remote config: no configuration from " + server.Url("/bad") + " (" + f.said))
         << "the reason is logged";
@@ -124,21 +124,21 @@ TEST_F(StoredSwitches, AServerThatHangsPastTheTimeOutBlocksNothing) {
     HttpRemoteConfigSettings settings{server.Url("/slow")};
     settings.timeoutSeconds = 0.3;
     SwitchRun run(folder.path(), settings);
-    run.ToFrame(kFetchFrame);
+    run.ToFrame(kRemoteConfigFaultsFetchFrame);
     // The request is out and unanswered, and the frames go on past the reload from storage.
     for (int i = 0; server.ReceivedCount() == 0 && i < 2000; ++i) run.service->WaitIdleFor(0.01);
     ASSERT_EQ(server.ReceivedCount(), 1u);
-    run.ToFrame(kReloadFrame + 60);
-    EXPECT_EQ(run.harness.engine.time.FrameCount(), static_cast<std::uint64_t>(kReloadFrame + 60));
+    run.ToFrame(kRemoteConfigFaultsReloadFrame + 60);
+    EXPECT_EQ(run.harness.engine.time.FrameCount(), static_cast<std::uint64_t>(kRemoteConfigFaultsReloadFrame + 60));
     ExpectStoredValues(*run.manager);
     // The fetch gives up by its own time-out, with the server still holding the answer.
     ASSERT_TRUE(run.service->WaitIdleFor(kSocketPatience));
-    run.ToFrame(kReloadFrame + 61);
+    run.ToFrame(kRemoteConfigFaultsReloadFrame + 61);
     ExpectStoredValues(*run.manager);
     EXPECT_TRUE(run.LogHas("remote config: no configuration from " + server.Url("/slow")));
     // A late answer changes nothing either.
     server.Release();
-    run.ToFrame(kReloadFrame + 120);
+    run.ToFrame(kRemoteConfigFaultsReloadFrame + 120);
     ExpectStoredValues(*run.manager);
 }
 
@@ -146,9 +146,9 @@ TEST_F(StoredSwitches, AGoodAnswerAfterAllOfThatStillApplies) {
     // The same path that failed above works once the server is well again: nothing stuck.
     server.Serve("/good", 200, R"({"HideAllAds": false, "MainMenu": true})");
     SwitchRun run(folder.path(), {server.Url("/good")});
-    run.ToFrame(kReloadFrame);
+    run.ToFrame(kRemoteConfigFaultsReloadFrame);
     ASSERT_TRUE(run.service->WaitIdleFor(kSocketPatience));
-    run.ToFrame(kReloadFrame + 1);
+    run.ToFrame(kRemoteConfigFaultsReloadFrame + 1);
     EXPECT_FALSE(run.manager->HideAllAds);
     EXPECT_TRUE(run.manager->MainMenu);
     EXPECT_EQ(run.harness.engine.prefs.GetInt("HideAllAds", -1), 0);

@@ -106,20 +106,20 @@ TEST_F(Facade, TheShowLineComesBeforeTheAdIsAskedFor) {
     EXPECT_TRUE(hidden < engine.log.lines().size());
 }
 
-struct BannerBackCase {
+struct AdsManagerBannerBackCase {
     PlaceholderName placement;
     bool bannerBack;
 };
 
 TEST_F(Facade, OnlyGameplayAndOnFailedKeepTheBannerHiddenAfterTheInterstitial) {
     Started();
-    std::vector<BannerBackCase> cases;
+    std::vector<AdsManagerBannerBackCase> cases;
     for (int i = 0; i <= 16; ++i) {
         auto p = static_cast<PlaceholderName>(i);
         cases.push_back({p, p != PlaceholderName::Gameplay && p != PlaceholderName::OnFailed});
     }
     cases.push_back({static_cast<PlaceholderName>(17), true});
-    for (const BannerBackCase& c : cases) {
+    for (const AdsManagerBannerBackCase& c : cases) {
         Vorn_AdsManager::ShowInterstitial(c.placement, "MyGamePlayGT");
         EXPECT_EQ(manager->isShowBannerAfterCallBack, c.bannerBack) << Vorn_AdsManager::PlacementName(c.placement);
     }

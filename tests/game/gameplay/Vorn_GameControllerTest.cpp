@@ -14,15 +14,15 @@ using test::GameplayFixture;
 
 class GameController : public GameplayFixture {};
 
-struct StartCase {
+struct GameControllerStartCase {
     int mode;
     int level;
     const char* event;
 };
 
 TEST_F(GameController, SendsTheStartEventOfItsModeCountingLevelsFromOne) {
-    for (StartCase c : {StartCase{0, 2, "gt_stunts_level_3_started"}, StartCase{1, 4, "mega_ramp_level_5_started"},
-                        StartCase{2, 0, "impossible_level_1_started"}, StartCase{3, 1, "multiplayer_level_2_started"}}) {
+    for (GameControllerStartCase c : {GameControllerStartCase{0, 2, "gt_stunts_level_3_started"}, GameControllerStartCase{1, 4, "mega_ramp_level_5_started"},
+                        GameControllerStartCase{2, 0, "impossible_level_1_started"}, GameControllerStartCase{3, 1, "multiplayer_level_2_started"}}) {
         SCOPED_TRACE(c.event);
         Play(c.mode, c.level, {}, 5);
         auto names = Events();

@@ -17,7 +17,7 @@ std::string GameXml(const std::string& name, const std::string& bundle, const st
     return "<game><name>" + name + "</name><bundleid>" + bundle + "</bundleid><appid>" + app + "</appid></game>";
 }
 
-const std::string kThree = "<?xml version=\"1.0\"?>\n<!-- three -->\n<developer>" + GameXml("Alpha", "com.a.alpha", "1") +
+const std::string kDeveloperXmlThree = "<?xml version=\"1.0\"?>\n<!-- three -->\n<developer>" + GameXml("Alpha", "com.a.alpha", "1") +
                            GameXml("Beta", "com.a.beta", "2") + GameXml("Gamma", "com.a.gamma", "3") + "</developer>\n";
 
 struct Good {
@@ -29,7 +29,7 @@ struct Good {
 
 TEST(DeveloperXml, ReadsTheGamesOfUsableFiles) {
     const Good cases[] = {
-        {"three games in order", kThree,
+        {"three games in order", kDeveloperXmlThree,
          {{"Alpha", "com.a.alpha", "1"}, {"Beta", "com.a.beta", "2"}, {"Gamma", "com.a.gamma", "3"}}, 0},
         {"free element names, children in any order, spaces trimmed, entities and CDATA",
          "<list>\n  <x>\n    <appid> 9 </appid>\n    <bundleid>\n      com.b_c.d1\n    </bundleid>\n    <name>  Rock &amp; Roll </name>\n  </x>\n"
@@ -126,7 +126,7 @@ TEST(DeveloperXml, ArbitraryBytesKeepThePromises) {
         }
     };
     for (int i = 0; i < 3000; ++i) {
-        std::string bytes = kThree;
+        std::string bytes = kDeveloperXmlThree;
         int edits = 1 + static_cast<int>(rng() % 8);
         for (int e = 0; e < edits && !bytes.empty(); ++e) {
             std::size_t at = rng() % bytes.size();
