@@ -196,15 +196,9 @@ void BuildLevelSelectionScene() {
     }
     back->transform().SetAsLastSibling();  // over the mode panel, so the way back is always there
 
-    GameObject& loading = SceneUi::Rect("loadingPanel", root);
-    loading.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
-    loading.SetActive(false);
-    ui.loadingPanel = &loading;
-    Backdrop("loadingBackdrop", &loading.transform(), {0.1f, 0.16f, 0.3f, 1});
-    Icon("loadingCar", &loading.transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
-    Title("loadingText", &loading.transform(), "LOADING...", 44, {500, 80}, {0, -20});
-    ui.barFill = Bar("barFill", &loading.transform(), {640, 28}, {0, -200});
-    ui.barFill->SetFillAmount(1);
+    auto loading = LoadingPanel(root, "barFill");
+    ui.loadingPanel = loading.panel;
+    ui.barFill = loading.bar;
 }
 
 }  // namespace vorn

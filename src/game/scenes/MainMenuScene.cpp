@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/OfferWallObjects.h"
+#include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/PromotionObjects.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
@@ -87,11 +88,11 @@ void BuildMainMenuScene() {
                   "retry"), {0, 1});
 
     // Settings panel: opening records the values, CANCEL puts them back.
-    GameObject& settings = Dialog("settingsPanel", root, {720, 500});
+    GameObject& settings = Dialog("settingsPanel", root, {720, 560});
     settings.SetActive(false);
     Transform* s = &settings.transform();
-    Icon("settingsIcon", s, "gear", kGold, {48, 48}, {-150, 200});
-    Title("settingsTitle", s, "SETTINGS", 40, {300, 60}, {20, 200});
+    Icon("settingsIcon", s, "gear", kGold, {48, 48}, {-150, 222});
+    Title("settingsTitle", s, "SETTINGS", 40, {300, 60}, {20, 222});
     auto* open = menuPanel.transform().Find("ShowSettingsPanel");
     if (open) {
         if (auto* b = open->gameObject().GetComponent<Button>()) {
@@ -109,17 +110,20 @@ void BuildMainMenuScene() {
         Title(name + "Label", &pill.transform(), on ? "ON" : "OFF", 22, {110, 46}, {0, 0}, glm::vec4(1));
         return &pill;
     };
-    Styled(BoundButton("AdjustMusic", s, "MUSIC", [menu] { menu->AdjustMusic(); }, {260, 64}, {-90, 100}), kBlue, "speed");
-    sp.musicOn = onOff("musicOn", {150, 100}, true);
-    sp.musicOff = onOff("musicOff", {150, 100}, false);
-    Styled(BoundButton("AdjustVibration", s, "VIBRATION", [menu] { menu->AdjustVibration(); }, {260, 64}, {-90, 20}), kGrey);
-    sp.vibrationOn = onOff("vibrationOn", {150, 20}, true);
-    sp.vibrationOff = onOff("vibrationOff", {150, 20}, false);
-    Label("controlsTitle", s, "DRIVING CONTROLS", 22, {400, 36}, {0, -50})->color = kDim;
-    Button* left = Styled(BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -105}), kBlue);
+    Styled(BoundButton("AdjustSound", s, "SOUND", [menu] { menu->AdjustSound(); }, {260, 64}, {-90, 140}), kBlue, "sound");
+    sp.soundOn = onOff("soundOn", {150, 140}, true);
+    sp.soundOff = onOff("soundOff", {150, 140}, false);
+    Styled(BoundButton("AdjustMusic", s, "MUSIC", [menu] { menu->AdjustMusic(); }, {260, 64}, {-90, 64}), kBlue, "music");
+    sp.musicOn = onOff("musicOn", {150, 64}, true);
+    sp.musicOff = onOff("musicOff", {150, 64}, false);
+    Styled(BoundButton("AdjustVibration", s, "VIBRATION", [menu] { menu->AdjustVibration(); }, {260, 64}, {-90, -12}), kGrey);
+    sp.vibrationOn = onOff("vibrationOn", {150, -12}, true);
+    sp.vibrationOff = onOff("vibrationOff", {150, -12}, false);
+    Label("controlsTitle", s, "DRIVING CONTROLS", 22, {400, 36}, {0, -72})->color = kDim;
+    Button* left = Styled(BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -125}), kBlue);
     Icon("leftControlSelected", &left->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
     sp.leftControlOn = &left->gameObject();
-    Button* right = Styled(BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {230, 64}, {125, -105}), kBlue);
+    Button* right = Styled(BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {230, 64}, {125, -125}), kBlue);
     Icon("rightControlSelected", &right->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
     sp.rightControlOn = &right->gameObject();
     {
@@ -129,10 +133,10 @@ void BuildMainMenuScene() {
         Styled(BoundButton("HideSettingsPopup", s, "CANCEL", [menu, panel] {
             menu->HideSettingsPopup();
             if (panel) panel->SetActive(false);
-        }, {220, 62}, {-125, -195}), kGrey, "close");
+        }, {220, 62}, {-125, -220}), kGrey, "close");
         Styled(BoundButton("CloseSettings", s, "DONE", [panel] {
             if (panel) panel->SetActive(false);
-        }, {220, 62}, {125, -195}), kGreen, "check");
+        }, {220, 62}, {125, -220}), kGreen, "check");
     }
 
     // Profile panel: name field and avatars.
@@ -189,6 +193,7 @@ void BuildMainMenuScene() {
     menu->dailyRewardContent = daily.GetComponent<RectTransform>();
     auto* window = daily.AddComponent<DailyRewardWindow>();
     window->calendar = LoadCalendar();
+    if (auto vehicles = Content::ReadJson("vehicles.json")) window->vehicles = VehiclesFromContent(*vehicles);
     Transform* d = &daily.transform();
     Title("dailyTitle", d, "DAILY REWARD", 26, {280, 40}, {0, 112});
     Icon("dailyGift", d, "gift", kOrange, {70, 70}, {0, 50});
@@ -216,15 +221,9 @@ void BuildMainMenuScene() {
     PromotionObjects::Create(m, {-480, 10}, Developers::Quorvin, Promo::Banner);
 
     // Loading panel over everything.
-    GameObject& loading = SceneUi::Rect("loadingPanel", root);
-    loading.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
-    loading.SetActive(false);
-    ui.loadingPanel = &loading;
-    Backdrop("loadingBackdrop", &loading.transform(), {0.1f, 0.16f, 0.3f, 1});
-    Icon("loadingCar", &loading.transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
-    Title("loadingText", &loading.transform(), "LOADING...", 44, {500, 80}, {0, -20});
-    ui.fillBar = Bar("fillBar", &loading.transform(), {640, 28}, {0, -200}, kOrange, "fillBarBack");
-    ui.fillBar->SetFillAmount(1);
+    auto loading = LoadingPanel(root, "fillBar");
+    ui.loadingPanel = loading.panel;
+    ui.fillBar = loading.bar;
 }
 
 }  // namespace vorn

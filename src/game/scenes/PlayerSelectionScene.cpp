@@ -142,15 +142,9 @@ void BuildPlayerSelectionScene() {
     ui.notEnoughCoins = refuse;
     Styled(BoundButton("CancelPopup", &popup.transform(), "OK", [screen] { screen->CancelPopup(); }, {200, 62}, {0, -105}), kBlue);
 
-    GameObject& loading = SceneUi::Rect("loadingPanel", root);
-    loading.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
-    loading.SetActive(false);
-    ui.loadingPanel = &loading;
-    Backdrop("loadingBackdrop", &loading.transform(), {0.1f, 0.16f, 0.3f, 1});
-    Icon("loadingCar", &loading.transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
-    Title("loadingText", &loading.transform(), "LOADING...", 44, {500, 80}, {0, -20});
-    ui.loadingFillBar = Bar("loadingFillBar", &loading.transform(), {640, 28}, {0, -200});
-    ui.loadingFillBar->SetFillAmount(1);
+    auto loading = LoadingPanel(root, "loadingFillBar");
+    ui.loadingPanel = loading.panel;
+    ui.loadingFillBar = loading.bar;
 }
 
 }  // namespace vorn

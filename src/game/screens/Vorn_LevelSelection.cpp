@@ -14,6 +14,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/presentation/SoundManager.h"
 #include "game/screens/StoreLinks.h"
 
 namespace vorn {
@@ -78,6 +79,7 @@ void Vorn_LevelSelection::WriteCoins() {
 
 void Vorn_LevelSelection::LevelSelectionSettings() {
     if (!SaveData::Instance().isMusic) AudioListener::SetVolume(0);
+    SoundManager::ApplySoundSetting(SaveData::Instance().isSound);
 }
 
 void Vorn_LevelSelection::SetupSkies() {
