@@ -141,6 +141,14 @@ void BuildLevelSelectionScene() {
     skyPanel.SetActive(false);
     ui.skyPanel = &skyPanel;
     Title("skyTitle", &skyPanel.transform(), "CHOOSE A SKY", 36, {500, 56}, {0, 150});
+    {
+        // A player who picked the wrong card closes the skies and picks another.
+        Ref<GameObject> panel = &skyPanel;
+        Button* close = Styled(BoundButton("CloseSkyPanel", &skyPanel.transform(), "", [panel] {
+            if (panel) panel->SetActive(false);
+        }, {60, 60}, {475, 145}), kGrey);
+        Icon("CloseSkyPanelIcon", &close->transform(), "close", glm::vec4(1), {28, 28});
+    }
     GameObject& skies = SceneUi::Rect("skiesContent", &skyPanel.transform(), {1000, 260}, {0, -25});
     ui.skiesContent = &skies;
     nlohmann::json skyList = content.value("skies", nlohmann::json::array());
@@ -170,8 +178,17 @@ void BuildLevelSelectionScene() {
         sky->unlockInfo->color = kGold;
     }
 
+    // Back to the modes from the grid (the mode panel covers this button while it shows).
+    Button* modesBtn = Anchor(Styled(BoundButton("ShowModePanel", root, "MODES", [] {}, {190, 64}, {335, 62}), kBlue, "flag"), {0, 0});
     // Mode panel over the grid until a mode is picked.
     GameObject& modes = SceneUi::Rect("modePanel", root);
+    {
+        Ref<GameObject> panel = &modes, skiesPanel = &skyPanel;
+        modesBtn->onClick.AddListener([panel, skiesPanel] {
+            if (skiesPanel) skiesPanel->SetActive(false);
+            if (panel) panel->SetActive(true);
+        });
+    }
     modes.AddComponent<Image>()->color = {0.1f, 0.16f, 0.3f, 1};
     ui.modePanel = &modes;
     Backdrop("modeBackdrop", &modes.transform(), {0.16f, 0.3f, 0.55f, 1});

@@ -164,7 +164,9 @@ void Vorn_LevelSelection::CheckSkyStatus() {
         bool locked = sky.levelToUnlock > unlockedLevels;
         if (sky.unlockInfo) {
             sky.unlockInfo->SetEnabled(locked);
-            if (locked) sky.unlockInfo->text = "Unlocks After Level " + std::to_string(sky.levelToUnlock);
+            // The counter reaches levelToUnlock when the level before it is won: that is the level
+            // to name. Naming levelToUnlock itself told the player one level too many.
+            if (locked) sky.unlockInfo->text = "Unlocks After Level " + std::to_string(sky.levelToUnlock - 1);
         }
         if (sky.skyBtn) sky.skyBtn->interactable = !locked;
     }
