@@ -1,6 +1,7 @@
 #pragma once
-// Keyboard controls of a gameplay scene: nitro held on "left shift" (or "n"), pause and resume
-// on "escape" (or "p"). The on-screen controls call the same operations.
+// Keyboard controls of a gameplay scene: nitro held on "left shift" (or "n", or a game
+// controller's A), pause and resume on "escape" (or "p"; B and Start arrive as "escape"). The
+// on-screen controls call the same operations.
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/Ref.h"
 

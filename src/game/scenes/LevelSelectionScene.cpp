@@ -5,6 +5,7 @@
 #include "engine/render/SkyMood.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
+#include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_LevelSelection.h"
 
 namespace vorn {
@@ -216,6 +217,21 @@ void BuildLevelSelectionScene() {
     auto loading = LoadingPanel(root, "barFill");
     ui.loadingPanel = loading.panel;
     ui.barFill = loading.bar;
+
+    // The back key steps back one panel at a time: the unlock pop-up, the skies, the level grid
+    // (to the modes), and from the modes to vehicle selection.
+    auto* backKey = GameObject::Create("MenuBackKey").AddComponent<MenuBackKey>();
+    backKey->loadingPanel = ui.loadingPanel;
+    Ref<Vorn_LevelSelection> self(screen);
+    backKey->back = [self] {
+        if (!self) return;
+        LevelSelectionUI& u = self->levelSelectionUI;
+        auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
+        if (isOpen(u.unlockPanel)) self->CancleBtn();
+        else if (isOpen(u.skyPanel)) u.skyPanel->SetActive(false);
+        else if (u.modePanel && !u.modePanel->activeSelf()) u.modePanel->SetActive(true);
+        else self->BackBtn();
+    };
 }
 
 }  // namespace vorn

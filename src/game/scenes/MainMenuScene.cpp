@@ -8,6 +8,7 @@
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
 #include "game/screens/DailyRewardWindow.h"
+#include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_OfferWall.h"
 #include "game/screens/Vorn_MainMenu.h"
 
@@ -169,7 +170,7 @@ void BuildMainMenuScene() {
     Title("helpTitle", &help.transform(), "HOW TO PLAY", 40, {600, 60}, {0, 185});
     Label("helpText", &help.transform(),
           "Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n"
-          "Arrows or WASD drive, space is the hand brake, left shift burns nitro, Escape pauses.",
+          "Arrows or WASD drive, space is the hand brake, left shift or N burns nitro, Escape or P pauses.",
           24, {740, 220}, {0, 30});
     Styled(BoundButton("HideHelp", &help.transform(), "CLOSE", [menu] { menu->HideHelp(); }, {220, 62}, {0, -180}), kOrange, "close");
     GameObject& exitDialog = Dialog("ExitDialogue", root, {620, 320});
@@ -224,6 +225,31 @@ void BuildMainMenuScene() {
     auto loading = LoadingPanel(root, "fillBar");
     ui.loadingPanel = loading.panel;
     ui.fillBar = loading.bar;
+
+    // The back key closes the open pop-up (settings as CANCEL does), else asks to leave the game.
+    auto* backKey = GameObject::Create("MenuBackKey").AddComponent<MenuBackKey>();
+    backKey->loadingPanel = ui.loadingPanel;
+    Ref<Vorn_MainMenu> self(menu);
+    Ref<DailyRewardWindow> dailyWindow(window);
+    Ref<GameObject> settingsPanel = &settings;
+    backKey->back = [self, dailyWindow, settingsPanel] {
+        if (!self) return;
+        MainMenu_UI& u = self->menu_UI;
+        auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
+        if (dailyWindow && isOpen(dailyWindow->rewardPanel)) dailyWindow->HideRewardPanel();
+        else if (isOpen(u.resetConfirmPanel)) self->HideResetConfirm();
+        else if (isOpen(u.ExitDialogue)) self->HideExitDialogue();
+        else if (isOpen(u.HelpScreen)) self->HideHelp();
+        else if (isOpen(settingsPanel)) {
+            self->HideSettingsPopup();
+            settingsPanel->SetActive(false);
+        } else if (isOpen(u.profilePanel)) {
+            u.profilePanel->SetActive(false);
+            if (u.menuPanel) u.menuPanel->SetActive(true);
+        } else {
+            self->ShowExitDialogue();
+        }
+    };
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/Showroom.h"
+#include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_PlayerSelection.h"
 
 namespace vorn {
@@ -145,6 +146,17 @@ void BuildPlayerSelectionScene() {
     auto loading = LoadingPanel(root, "loadingFillBar");
     ui.loadingPanel = loading.panel;
     ui.loadingFillBar = loading.bar;
+
+    // The back key closes the buying pop-up, else goes back to the main menu.
+    auto* backKey = GameObject::Create("MenuBackKey").AddComponent<MenuBackKey>();
+    backKey->loadingPanel = ui.loadingPanel;
+    Ref<Vorn_PlayerSelection> self(screen);
+    backKey->back = [self] {
+        if (!self) return;
+        const Ref<GameObject>& buying = self->uIElements.buyingPopup;
+        if (buying && buying->activeSelf()) self->CancelPopup();
+        else self->BackBtn();
+    };
 }
 
 }  // namespace vorn

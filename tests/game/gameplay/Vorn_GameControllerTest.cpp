@@ -319,12 +319,14 @@ TEST_F(GameController, NitroFollowsTheNitroControlAndTheNitroKeys) {
     input.SetControl("nitro", false);
     Frames(2);
     EXPECT_FALSE(gc->isNitro);
-    input.SetKey("n", true);
-    Frames(2);
-    EXPECT_TRUE(gc->isNitro);
-    input.SetKey("n", false);
-    Frames(2);
-    EXPECT_FALSE(gc->isNitro);
+    for (const char* key : {"n", "left shift", "gamepad_a"}) {
+        input.SetKey(key, true);
+        Frames(2);
+        EXPECT_TRUE(gc->isNitro) << key;
+        input.SetKey(key, false);
+        Frames(2);
+        EXPECT_FALSE(gc->isNitro) << key;
+    }
 }
 
 }  // namespace
