@@ -249,11 +249,13 @@ TEST_F(MainMenu, DailyRewardBelowOneGrantsNothing) {
 
 TEST_F(MainMenu, ClaimButtonClaimsOncePerDay) {
     Open();
+    EXPECT_EQ(window->dayText->text, "Day 1");
     int coins = SaveData::Instance().Coins;
     window->ClaimRewardBtn();
     EXPECT_GT(SaveData::Instance().Coins, coins);
     int after = SaveData::Instance().Coins;
     EXPECT_FALSE(window->ClaimReward->interactable);
+    EXPECT_EQ(window->dayText->text, "Day 2 tomorrow") << "not a day that looks open";
     window->ClaimRewardBtn();
     EXPECT_EQ(SaveData::Instance().Coins, after);
 }
