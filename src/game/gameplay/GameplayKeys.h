@@ -11,6 +11,10 @@ class Vorn_GameController;
 
 class GameplayKeys final : public Behaviour {
 public:
+    // The keys in one line, for the help screen and the showcase.
+    static constexpr const char* kControlsLine =
+        "Arrows or WASD drive, space is the hand brake, left shift or N burns nitro, Escape or P pauses.";
+
     Ref<Vorn_GameController> controller;
     bool paused = false;
     bool nitroHeld = false;

@@ -1,6 +1,7 @@
 #include "game/scenes/MainMenuScene.h"
 
 #include "engine/Engine.h"
+#include "game/gameplay/GameplayKeys.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/PlayerSelectionScene.h"
@@ -169,8 +170,8 @@ void BuildMainMenuScene() {
     ui.HelpScreen = &help;
     Title("helpTitle", &help.transform(), "HOW TO PLAY", 40, {600, 60}, {0, 185});
     Label("helpText", &help.transform(),
-          "Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n"
-          "Arrows or WASD drive, space is the hand brake, left shift or N burns nitro, Escape or P pauses.",
+          std::string("Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n") +
+              GameplayKeys::kControlsLine,
           24, {740, 220}, {0, 30});
     Styled(BoundButton("HideHelp", &help.transform(), "CLOSE", [menu] { menu->HideHelp(); }, {220, 62}, {0, -180}), kOrange, "close");
     GameObject& exitDialog = Dialog("ExitDialogue", root, {620, 320});
