@@ -58,9 +58,6 @@ std::vector<PlayerProperties> VehiclesFromContent(const nlohmann::json& object) 
 
 void BuildPlayerSelectionScene() {
     using namespace SceneUi;
-    GameObject& canvas = SceneUi::Rect("PlayerSelectionCanvas", nullptr);
-    canvas.AddComponent<Image>()->color = {0, 0, 0, 0};  // the showroom shows through
-    Transform* root = &canvas.transform();
     auto* screen = GameObject::Create("Vorn_PlayerSelection").AddComponent<Vorn_PlayerSelection>();
     PlayerSelectionUI& ui = screen->uIElements;
     PlayerStats& stats = screen->playerStats;
@@ -83,6 +80,11 @@ void BuildPlayerSelectionScene() {
                            {600, 60}, {-160, 230}, glm::vec4(1));
         screen->playerProps[i].playerObject = &model;
     }
+    // The canvas after the showroom: the vehicles' name labels are drawn first, so the pop-up's
+    // dimming covers them too.
+    GameObject& canvas = SceneUi::Rect("PlayerSelectionCanvas", nullptr);
+    canvas.AddComponent<Image>()->color = {0, 0, 0, 0};  // the showroom shows through
+    Transform* root = &canvas.transform();
     Title("showroomTitle", root, "CHOOSE YOUR RIDE", 26, {600, 40}, {-160, 280}, kGold);
 
     ui.profileImg = Anchor(Picture("profileImg", root, {1, 1, 1, 1}, {64, 64}, {60, -52}), {0, 1});
