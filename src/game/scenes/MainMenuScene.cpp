@@ -191,7 +191,10 @@ void BuildMainMenuScene() {
     GameObject& daily = Panel("dailyRewardContent", root, {300, 290}, {541.05f, -40});
     // Part of the menu, so under the dialogs and their dimming.
     daily.transform().SetSiblingIndex(settings.transform().GetSiblingIndex());
-    Anchor(daily, {1, 0.5f}).GetComponent<RectTransform>()->anchoredPosition = {-175, -30};
+    // The attention sweep moves the card's local x to 541.05 and back there, so that is where it
+    // rests: the anchor position makes up for it. Resting at 0 the sweep left the card off screen.
+    Anchor(daily, {1, 0.5f}).GetComponent<RectTransform>()->anchoredPosition = {-175 - Vorn_MainMenu::kAttentionRight, -30};
+    daily.transform().SetLocalPosition({Vorn_MainMenu::kAttentionRight, 0, 0});
     menu->dailyRewardContent = daily.GetComponent<RectTransform>();
     auto* window = daily.AddComponent<DailyRewardWindow>();
     window->calendar = LoadCalendar();

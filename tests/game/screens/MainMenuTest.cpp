@@ -260,6 +260,19 @@ TEST_F(MainMenu, ClaimButtonClaimsOncePerDay) {
     EXPECT_EQ(SaveData::Instance().Coins, after);
 }
 
+// The attention sweep crosses the screen and leaves the card where it was.
+TEST_F(MainMenu, TheDailyCardComesBackAfterItsSweep) {
+    Open();
+    Transform& card = menu->dailyRewardContent->transform();
+    const glm::vec3 rest = card.localPosition();
+    menu->dailyRewards();
+    Advance(1);
+    EXPECT_LT(card.localPosition().x, rest.x - 400) << "it sweeps";
+    Advance(3.2);
+    EXPECT_NEAR(card.localPosition().x, rest.x, 0.01f);
+    EXPECT_EQ(card.localPosition().y, rest.y);
+}
+
 TEST_F(MainMenu, OfferCoinsAddThousandAndSave) {
     SaveData::Instance().Coins = 5;
     Open();
