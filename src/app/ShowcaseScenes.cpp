@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchArea.h"
+#include "game/gameplay/GameplayKeys.h"
 
 namespace vorn {
 
@@ -400,7 +401,7 @@ void BuildUiScene() {
     f->placeholder = "Enter your name...";
     f->SetTextWithoutNotify("Driver");
     UiText("footer", c, {0.5f, 0}, {0, 40}, {1100, 40},
-           "Mouse clicks stand in for touches; arrows or WASD drive, space burns nitro, Escape goes back.", 20,
+           GameplayKeys::kControlsLine, 20,
            TextAlignment::MiddleCenter, false, {0.8f, 0.85f, 0.95f, 1});
 }
 

@@ -19,7 +19,8 @@ VehicleInputs PlayerVehicleInput::Read(const Input& in, const MobileControls* on
     float digitalSteer = 0;
     if (held({"up", "w"}) || in.GetControl("throttle")) out.throttle = 1;
     if (held({"down", "s"}) || in.GetControl("brake")) out.brake = 1;
-    if (held({"space"}) || in.GetKey("gamepad_a")) out.handbrake = 1;
+    // A controller's A is the game's nitro button; X holds the hand brake.
+    if (held({"space"}) || in.GetKey("gamepad_x")) out.handbrake = 1;
     if (held({"left", "a"}) || in.GetControl("left")) digitalSteer -= 1;
     if (held({"right", "d"}) || in.GetControl("right")) digitalSteer += 1;
 

@@ -3,8 +3,8 @@
 //   keyboard   up / w throttle, down / s brake (reverse when stopped), left / a, right / d,
 //              space hand brake
 //   controls   the named virtual controls "throttle", "brake", "left", "right" (script runner)
-//   gamepad    right trigger throttle, left trigger brake, left stick steering, button a hand
-//              brake (the axes and keys GameControllers publishes)
+//   gamepad    right trigger throttle, left trigger brake, left stick steering, button x hand
+//              brake (the axes and keys GameControllers publishes; a is the game's nitro)
 //   on screen  the active MobileControls layout (touch buttons or steering wheel)
 // The strongest demand wins; opposite steering demands cancel.
 #include "engine/vehicle/VehicleInputs.h"

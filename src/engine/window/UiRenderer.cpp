@@ -287,6 +287,26 @@ bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std
         StrokePoly(dl, sq, Ellipse({0.5f, 0.6f}, {0.4f, 0.4f}, 28, kPi * 0.85f, kPi * 1.3f), col, line * 0.8f, false);
         StrokePoly(dl, sq, {{0.5f, 0.6f}, {0.74f, 0.34f}}, col, line * 0.8f, false);
         FillPoly(dl, sq, Ellipse({0.5f, 0.6f}, {0.07f, 0.07f}, 12), col);
+    } else if (name == "handbrake") {
+        // The dashboard's parking-brake lamp: a P in a ring, with an arc each side.
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.3f, 0.3f}, 28), col, line * 0.55f, true);
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.46f, 0.46f}, 14, kPi * 0.72f, kPi * 0.56f), col, line * 0.5f, false);
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.46f, 0.46f}, 14, -kPi * 0.28f, kPi * 0.56f), col, line * 0.5f, false);
+        StrokePoly(dl, sq, {{0.43f, 0.67f}, {0.43f, 0.33f}, {0.53f, 0.33f}}, col, line * 0.45f, false);
+        StrokePoly(dl, sq, Ellipse({0.53f, 0.425f}, {0.085f, 0.095f}, 12, -kPi / 2, kPi), col, line * 0.45f, false);
+        StrokePoly(dl, sq, {{0.53f, 0.52f}, {0.43f, 0.52f}}, col, line * 0.45f, false);
+    } else if (name == "music") {
+        // Two beamed notes.
+        FillPoly(dl, sq, Ellipse({0.3f, 0.78f}, {0.13f, 0.1f}, 16), col);
+        FillPoly(dl, sq, Ellipse({0.74f, 0.68f}, {0.13f, 0.1f}, 16), col);
+        StrokePoly(dl, sq, {{0.41f, 0.78f}, {0.41f, 0.2f}}, col, line * 0.45f, false);
+        StrokePoly(dl, sq, {{0.85f, 0.68f}, {0.85f, 0.1f}}, col, line * 0.45f, false);
+        FillPoly(dl, sq, {{0.39f, 0.16f}, {0.87f, 0.06f}, {0.87f, 0.2f}, {0.39f, 0.3f}}, col);
+    } else if (name == "sound") {
+        // A speaker with two sound waves.
+        FillPoly(dl, sq, {{0.08f, 0.38f}, {0.26f, 0.38f}, {0.48f, 0.16f}, {0.48f, 0.84f}, {0.26f, 0.62f}, {0.08f, 0.62f}}, col);
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.16f, 0.16f}, 12, -kPi * 0.3f, kPi * 0.6f), col, line * 0.45f, false);
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.32f, 0.32f}, 16, -kPi * 0.3f, kPi * 0.6f), col, line * 0.45f, false);
     } else {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "game/core/LogEvents.h"
 #include "game/core/SaveData.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/presentation/SoundManager.h"
 
 namespace vorn {
 
@@ -14,6 +15,7 @@ void ProcessRecords::Reset() {
     LogEvents::instance.reset();
     AnalyticsBridge::isReady.store(false);
     Vorn_SaveLoad::Reset();
+    SoundManager::effectsOn = true;
 }
 
 }  // namespace vorn

@@ -95,6 +95,8 @@ void Vorn_GameController::Awake() {
     if (!Level())
         Log::error("Vorn_GameController: level index " + std::to_string(currentLevel) + " is not in this scene's " +
                    std::to_string(LevelCount()) + " levels");
+    // A level without a time limit has no clock on the HUD: a "00 : 00" there read as time up.
+    if (gameplay_UI.levelTime) gameplay_UI.levelTime->gameObject().SetActive(Level() && Level()->isTimeBased);
     // The timer starts from the level's limit, whole minutes carried as 60 seconds.
     if (const auto* level = Level(); level && level->isTimeBased) {
         int limit = std::clamp(level->timeInSeconds, 0, 500);
@@ -154,6 +156,7 @@ Routine Vorn_GameController::SetInitialProps() {
         }
     }
     ApplySky();
+    SoundManager::ApplySoundSetting(Save().isSound);
 }
 
 void Vorn_GameController::ApplySky() {
@@ -165,6 +168,7 @@ void Vorn_GameController::ApplySky() {
 void Vorn_GameController::StartPlaying() {
     Time::SetTimeScale(1);
     Show(gameplay_UI.instructionPanel, false);
+    SoundManager::ApplySoundSetting(Save().isSound);  // the opponents' cars came with the intro
     const auto* level = Level();
     // One countdown per play: a second press must not make the clock run twice as fast.
     if (level && level->isTimeBased && !timerRunning_) StartRoutine(TimeManager(), "TimeManager");

@@ -94,6 +94,12 @@ void SoundManager::AdjustVolume() { musicVolume = kAdjustedMusicVolume; }
 
 // ---- one-shot effects -----------------------------------------------------------------------
 
+void SoundManager::ApplySoundSetting(bool soundOn) {
+    effectsOn = soundOn;
+    for (AudioSource* s : FindObjectsOfType<AudioSource>(true))
+        if (!IsMusic(*s)) s->mute = !soundOn;
+}
+
 void SoundManager::PlayDefaultSound(const std::shared_ptr<AudioClip>& c) {
     if (!audioSource) return;
     audioSource->spatialBlend = 0;
@@ -118,7 +124,7 @@ void SoundManager::PlaySoundAtLocation(const std::string& name, const glm::vec3&
     int played = 0;
     for (const AdditionalGameSounds& entry : additionalGameSounds) {
         if (entry.soundName != name) continue;
-        AudioSource::PlayClipAtPoint(entry.sound, location, 1.0f);
+        if (effectsOn) AudioSource::PlayClipAtPoint(entry.sound, location, 1.0f);
         ++played;
     }
     if (played == 0) Log::warning("SoundManager: no sound named '" + name + "'");
@@ -144,6 +150,7 @@ void SoundManager::PlayClip(const std::shared_ptr<AudioClip>& clip, const glm::v
     source->clip = clip;
     source->volume = volume;
     source->minDistance = minDistance;
+    source->mute = !effectsOn;
     source->Play();
     holder.AddComponent<OneShotAudio>()->source = source;
 }

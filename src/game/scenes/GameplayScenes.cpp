@@ -109,7 +109,7 @@ Ref<GameObject> PlayerControls(int n, Transform* canvas, Vorn_GameController* gc
     wheelLayout.SetActive(false);
     mc->brakeButton = button("brakeButton", &root.transform(), {1, 0}, {-250, 95}, 130, pad, "arrow-down");
     mc->throttleButton = button("throttleButton", &root.transform(), {1, 0}, {-95, 95}, 130, {0.12f, 0.5f, 0.2f, 0.6f}, "arrow-up");
-    mc->handbrakeButton = button("handbrakeButton", &root.transform(), {1, 0}, {-250, 245}, 110, pad, "pause");
+    mc->handbrakeButton = button("handbrakeButton", &root.transform(), {1, 0}, {-250, 245}, 110, pad, "handbrake");
     TouchButton* nitro = button("NitroDown", &root.transform(), {1, 0}, {-95, 245}, 120, {0.12f, 0.45f, 1, 0.8f}, "bolt");
     Ref<Vorn_GameController> owner(gc);
     nitro->onDown.AddListener([owner] {
@@ -205,8 +205,8 @@ void Build(int mode) {
     Anchor(Icon("levelBack", c, "pill", {0.98f, 0.55f, 0.12f, 0.95f}, {190, 54}, {120, -40}), {0, 1});
     Anchor(Label("levelCaption", c, "LEVEL", 22, {100, 40}, {80, -40}), {0, 1})->bold = true;
     ui.gameLevel = Anchor(Title("gameLevel", c, "1", 34, {80, 50}, {165, -40}, glm::vec4(1)), {0, 1});
-    Anchor(Icon("timeIcon", c, "clock", glm::vec4(1), {36, 36}, {-85, -40}), {0.5f, 1});
     ui.levelTime = Anchor(Title("levelTime", c, "00 : 00", 34, {200, 50}, {20, -40}, glm::vec4(1)), {0.5f, 1});
+    Icon("timeIcon", &ui.levelTime->transform(), "clock", glm::vec4(1), {36, 36}, {-105, 0});  // goes with the clock
     Anchor(Icon("coinBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {200, 54}, {-225, -40}), {1, 1});
     Anchor(Icon("coinIcon", c, "coin", kGold, {38, 38}, {-295, -40}), {1, 1});
     ui.totalCoins = Anchor(Title("totalCoins", c, "0", 32, {140, 50}, {-210, -40}, glm::vec4(1)), {1, 1});
@@ -309,12 +309,9 @@ void Build(int mode) {
     Title("successText", sp, "COINS DOUBLED!", 54, {680, 80}, {0, 10});
     Styled(BoundButton("CloseSuccessPanel", sp, "OK", bind(&Vorn_GameController::CloseSuccessPanel), {240, 70}, {0, -105}), kGreen, "check");
 
-    ui.loadingPanel = panel("loadingPanel");
-    ui.loadingPanel->GetComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
-    Backdrop("loadingBackdrop", &ui.loadingPanel->transform(), {0.1f, 0.16f, 0.3f, 1});
-    Icon("loadingCar", &ui.loadingPanel->transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
-    Title("loadingText", &ui.loadingPanel->transform(), "LOADING...", 44, {500, 80}, {0, -20});
-    ui.loadingBarFill = Bar("loadingBarFill", &ui.loadingPanel->transform(), {640, 28}, {0, -200}, kOrange, "loadingBarBack");
+    auto loading = LoadingPanel(c, "loadingBarFill");
+    ui.loadingPanel = loading.panel;
+    ui.loadingBarFill = loading.bar;
 
     GameObject::Create("GameplayKeys").AddComponent<GameplayKeys>()->controller = self;
     GameplayCameras::Intro(*gc, chase, c, &sounds.transform());

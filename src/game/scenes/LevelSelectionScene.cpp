@@ -5,6 +5,7 @@
 #include "engine/render/SkyMood.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
+#include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_LevelSelection.h"
 
 namespace vorn {
@@ -134,6 +135,14 @@ void BuildLevelSelectionScene() {
     skyPanel.SetActive(false);
     ui.skyPanel = &skyPanel;
     Title("skyTitle", &skyPanel.transform(), "CHOOSE A SKY", 36, {500, 56}, {0, 150});
+    {
+        // A player who picked the wrong card closes the skies and picks another.
+        Ref<GameObject> panel = &skyPanel;
+        Button* close = Styled(BoundButton("CloseSkyPanel", &skyPanel.transform(), "", [panel] {
+            if (panel) panel->SetActive(false);
+        }, {60, 60}, {475, 145}), kGrey);
+        Icon("CloseSkyPanelIcon", &close->transform(), "close", glm::vec4(1), {28, 28});
+    }
     GameObject& skies = SceneUi::Rect("skiesContent", &skyPanel.transform(), {1000, 260}, {0, -25});
     ui.skiesContent = &skies;
     nlohmann::json skyList = content.value("skies", nlohmann::json::array());
@@ -163,8 +172,17 @@ void BuildLevelSelectionScene() {
         sky->unlockInfo->color = kGold;
     }
 
+    // Back to the modes from the grid (the mode panel covers this button while it shows).
+    Button* modesBtn = Anchor(Styled(BoundButton("ShowModePanel", root, "MODES", [] {}, {190, 64}, {335, 62}), kBlue, "flag"), {0, 0});
     // Mode panel over the grid until a mode is picked.
     GameObject& modes = SceneUi::Rect("modePanel", root);
+    {
+        Ref<GameObject> panel = &modes, skiesPanel = &skyPanel;
+        modesBtn->onClick.AddListener([panel, skiesPanel] {
+            if (skiesPanel) skiesPanel->SetActive(false);
+            if (panel) panel->SetActive(true);
+        });
+    }
     modes.AddComponent<Image>()->color = {0.1f, 0.16f, 0.3f, 1};
     ui.modePanel = &modes;
     Backdrop("modeBackdrop", &modes.transform(), {0.16f, 0.3f, 0.55f, 1});
@@ -189,15 +207,24 @@ void BuildLevelSelectionScene() {
     }
     back->transform().SetAsLastSibling();  // over the mode panel, so the way back is always there
 
-    GameObject& loading = SceneUi::Rect("loadingPanel", root);
-    loading.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
-    loading.SetActive(false);
-    ui.loadingPanel = &loading;
-    Backdrop("loadingBackdrop", &loading.transform(), {0.1f, 0.16f, 0.3f, 1});
-    Icon("loadingCar", &loading.transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
-    Title("loadingText", &loading.transform(), "LOADING...", 44, {500, 80}, {0, -20});
-    ui.barFill = Bar("barFill", &loading.transform(), {640, 28}, {0, -200});
-    ui.barFill->SetFillAmount(1);
+    auto loading = LoadingPanel(root, "barFill");
+    ui.loadingPanel = loading.panel;
+    ui.barFill = loading.bar;
+
+    // The back key steps back one panel at a time: the unlock pop-up, the skies, the level grid
+    // (to the modes), and from the modes to vehicle selection.
+    auto* backKey = GameObject::Create("MenuBackKey").AddComponent<MenuBackKey>();
+    backKey->loadingPanel = ui.loadingPanel;
+    Ref<Vorn_LevelSelection> self(screen);
+    backKey->back = [self] {
+        if (!self) return;
+        LevelSelectionUI& u = self->levelSelectionUI;
+        auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
+        if (isOpen(u.unlockPanel)) self->CancleBtn();
+        else if (isOpen(u.skyPanel)) u.skyPanel->SetActive(false);
+        else if (u.modePanel && !u.modePanel->activeSelf()) u.modePanel->SetActive(true);
+        else self->BackBtn();
+    };
 }
 
 }  // namespace vorn

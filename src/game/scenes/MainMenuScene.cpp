@@ -1,12 +1,15 @@
 #include "game/scenes/MainMenuScene.h"
 
 #include "engine/Engine.h"
+#include "game/gameplay/GameplayKeys.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/OfferWallObjects.h"
+#include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/PromotionObjects.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
 #include "game/screens/DailyRewardWindow.h"
+#include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_OfferWall.h"
 #include "game/screens/Vorn_MainMenu.h"
 
@@ -80,11 +83,11 @@ void BuildMainMenuScene() {
                   "retry"), {0, 1});
 
     // Settings panel: opening records the values, CANCEL puts them back.
-    GameObject& settings = Dialog("settingsPanel", root, {720, 500});
+    GameObject& settings = Dialog("settingsPanel", root, {720, 560});
     settings.SetActive(false);
     Transform* s = &settings.transform();
-    Icon("settingsIcon", s, "gear", kGold, {48, 48}, {-150, 200});
-    Title("settingsTitle", s, "SETTINGS", 40, {300, 60}, {20, 200});
+    Icon("settingsIcon", s, "gear", kGold, {48, 48}, {-150, 222});
+    Title("settingsTitle", s, "SETTINGS", 40, {300, 60}, {20, 222});
     auto* open = menuPanel.transform().Find("ShowSettingsPanel");
     if (open) {
         if (auto* b = open->gameObject().GetComponent<Button>()) {
@@ -102,17 +105,20 @@ void BuildMainMenuScene() {
         Title(name + "Label", &pill.transform(), on ? "ON" : "OFF", 22, {110, 46}, {0, 0}, glm::vec4(1));
         return &pill;
     };
-    Styled(BoundButton("AdjustMusic", s, "MUSIC", [menu] { menu->AdjustMusic(); }, {260, 64}, {-90, 100}), kBlue, "speed");
-    sp.musicOn = onOff("musicOn", {150, 100}, true);
-    sp.musicOff = onOff("musicOff", {150, 100}, false);
-    Styled(BoundButton("AdjustVibration", s, "VIBRATION", [menu] { menu->AdjustVibration(); }, {260, 64}, {-90, 20}), kGrey);
-    sp.vibrationOn = onOff("vibrationOn", {150, 20}, true);
-    sp.vibrationOff = onOff("vibrationOff", {150, 20}, false);
-    Label("controlsTitle", s, "DRIVING CONTROLS", 22, {400, 36}, {0, -50})->color = kDim;
-    Button* left = Styled(BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -105}), kBlue);
+    Styled(BoundButton("AdjustSound", s, "SOUND", [menu] { menu->AdjustSound(); }, {260, 64}, {-90, 140}), kBlue, "sound");
+    sp.soundOn = onOff("soundOn", {150, 140}, true);
+    sp.soundOff = onOff("soundOff", {150, 140}, false);
+    Styled(BoundButton("AdjustMusic", s, "MUSIC", [menu] { menu->AdjustMusic(); }, {260, 64}, {-90, 64}), kBlue, "music");
+    sp.musicOn = onOff("musicOn", {150, 64}, true);
+    sp.musicOff = onOff("musicOff", {150, 64}, false);
+    Styled(BoundButton("AdjustVibration", s, "VIBRATION", [menu] { menu->AdjustVibration(); }, {260, 64}, {-90, -12}), kGrey);
+    sp.vibrationOn = onOff("vibrationOn", {150, -12}, true);
+    sp.vibrationOff = onOff("vibrationOff", {150, -12}, false);
+    Label("controlsTitle", s, "DRIVING CONTROLS", 22, {400, 36}, {0, -72})->color = kDim;
+    Button* left = Styled(BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -125}), kBlue);
     Icon("leftControlSelected", &left->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
     sp.leftControlOn = &left->gameObject();
-    Button* right = Styled(BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {230, 64}, {125, -105}), kBlue);
+    Button* right = Styled(BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {230, 64}, {125, -125}), kBlue);
     Icon("rightControlSelected", &right->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
     sp.rightControlOn = &right->gameObject();
     {
@@ -122,10 +128,10 @@ void BuildMainMenuScene() {
         Styled(BoundButton("HideSettingsPopup", s, "CANCEL", [menu, panel] {
             menu->HideSettingsPopup();
             if (panel) panel->SetActive(false);
-        }, {220, 62}, {-125, -195}), kGrey, "close");
+        }, {220, 62}, {-125, -220}), kGrey, "close");
         Styled(BoundButton("CloseSettings", s, "DONE", [panel] {
             if (panel) panel->SetActive(false);
-        }, {220, 62}, {125, -195}), kGreen, "check");
+        }, {220, 62}, {125, -220}), kGreen, "check");
     }
 
     // Profile panel: name field and avatars.
@@ -157,8 +163,8 @@ void BuildMainMenuScene() {
     ui.HelpScreen = &help;
     Title("helpTitle", &help.transform(), "HOW TO PLAY", 40, {600, 60}, {0, 185});
     Label("helpText", &help.transform(),
-          "Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n"
-          "Arrows or WASD drive, space is the hand brake, left shift burns nitro, Escape pauses.",
+          std::string("Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n") +
+              GameplayKeys::kControlsLine,
           24, {740, 220}, {0, 30});
     Styled(BoundButton("HideHelp", &help.transform(), "CLOSE", [menu] { menu->HideHelp(); }, {220, 62}, {0, -180}), kOrange, "close");
     GameObject& exitDialog = Dialog("ExitDialogue", root, {620, 320});
@@ -178,10 +184,14 @@ void BuildMainMenuScene() {
     GameObject& daily = Panel("dailyRewardContent", root, {300, 290}, {541.05f, -40});
     // Part of the menu, so under the dialogs and their dimming.
     daily.transform().SetSiblingIndex(settings.transform().GetSiblingIndex());
-    Anchor(daily, {1, 0.5f}).GetComponent<RectTransform>()->anchoredPosition = {-175, -30};
+    // The attention sweep moves the card's local x to 541.05 and back there, so that is where it
+    // rests: the anchor position makes up for it. Resting at 0 the sweep left the card off screen.
+    Anchor(daily, {1, 0.5f}).GetComponent<RectTransform>()->anchoredPosition = {-175 - Vorn_MainMenu::kAttentionRight, -30};
+    daily.transform().SetLocalPosition({Vorn_MainMenu::kAttentionRight, 0, 0});
     menu->dailyRewardContent = daily.GetComponent<RectTransform>();
     auto* window = daily.AddComponent<DailyRewardWindow>();
     window->calendar = LoadCalendar();
+    if (auto vehicles = Content::ReadJson("vehicles.json")) window->vehicles = VehiclesFromContent(*vehicles);
     Transform* d = &daily.transform();
     Title("dailyTitle", d, "DAILY REWARD", 26, {280, 40}, {0, 112});
     Icon("dailyGift", d, "gift", kOrange, {70, 70}, {0, 50});
@@ -209,15 +219,34 @@ void BuildMainMenuScene() {
     PromotionObjects::Create(m, {-480, 10}, Developers::Quorvin, Promo::Banner);
 
     // Loading panel over everything.
-    GameObject& loading = SceneUi::Rect("loadingPanel", root);
-    loading.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
-    loading.SetActive(false);
-    ui.loadingPanel = &loading;
-    Backdrop("loadingBackdrop", &loading.transform(), {0.1f, 0.16f, 0.3f, 1});
-    Icon("loadingCar", &loading.transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
-    Title("loadingText", &loading.transform(), "LOADING...", 44, {500, 80}, {0, -20});
-    ui.fillBar = Bar("fillBar", &loading.transform(), {640, 28}, {0, -200}, kOrange, "fillBarBack");
-    ui.fillBar->SetFillAmount(1);
+    auto loading = LoadingPanel(root, "fillBar");
+    ui.loadingPanel = loading.panel;
+    ui.fillBar = loading.bar;
+
+    // The back key closes the open pop-up (settings as CANCEL does), else asks to leave the game.
+    auto* backKey = GameObject::Create("MenuBackKey").AddComponent<MenuBackKey>();
+    backKey->loadingPanel = ui.loadingPanel;
+    Ref<Vorn_MainMenu> self(menu);
+    Ref<DailyRewardWindow> dailyWindow(window);
+    Ref<GameObject> settingsPanel = &settings;
+    backKey->back = [self, dailyWindow, settingsPanel] {
+        if (!self) return;
+        MainMenu_UI& u = self->menu_UI;
+        auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
+        if (dailyWindow && isOpen(dailyWindow->rewardPanel)) dailyWindow->HideRewardPanel();
+        else if (isOpen(u.resetConfirmPanel)) self->HideResetConfirm();
+        else if (isOpen(u.ExitDialogue)) self->HideExitDialogue();
+        else if (isOpen(u.HelpScreen)) self->HideHelp();
+        else if (isOpen(settingsPanel)) {
+            self->HideSettingsPopup();
+            settingsPanel->SetActive(false);
+        } else if (isOpen(u.profilePanel)) {
+            u.profilePanel->SetActive(false);
+            if (u.menuPanel) u.menuPanel->SetActive(true);
+        } else {
+            self->ShowExitDialogue();
+        }
+    };
 }
 
 }  // namespace vorn

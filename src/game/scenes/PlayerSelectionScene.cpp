@@ -5,6 +5,7 @@
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/Showroom.h"
+#include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_PlayerSelection.h"
 
 namespace vorn {
@@ -50,9 +51,6 @@ std::vector<PlayerProperties> VehiclesFromContent(const nlohmann::json& object) 
 
 void BuildPlayerSelectionScene() {
     using namespace SceneUi;
-    GameObject& canvas = SceneUi::Rect("PlayerSelectionCanvas", nullptr);
-    canvas.AddComponent<Image>()->color = {0, 0, 0, 0};  // the showroom shows through
-    Transform* root = &canvas.transform();
     auto* screen = GameObject::Create("Vorn_PlayerSelection").AddComponent<Vorn_PlayerSelection>();
     PlayerSelectionUI& ui = screen->uIElements;
     PlayerStats& stats = screen->playerStats;
@@ -75,6 +73,11 @@ void BuildPlayerSelectionScene() {
                            {600, 60}, {-160, 230}, glm::vec4(1));
         screen->playerProps[i].playerObject = &model;
     }
+    // The canvas after the showroom: the vehicles' name labels are drawn first, so the pop-up's
+    // dimming covers them too.
+    GameObject& canvas = SceneUi::Rect("PlayerSelectionCanvas", nullptr);
+    canvas.AddComponent<Image>()->color = {0, 0, 0, 0};  // the showroom shows through
+    Transform* root = &canvas.transform();
     Title("showroomTitle", root, "CHOOSE YOUR RIDE", 26, {600, 40}, {-160, 280}, kGold);
 
     ui.profileImg = Anchor(Picture("profileImg", root, {1, 1, 1, 1}, {64, 64}, {60, -52}), {0, 1});
@@ -135,15 +138,20 @@ void BuildPlayerSelectionScene() {
     ui.notEnoughCoins = refuse;
     Styled(BoundButton("CancelPopup", &popup.transform(), "OK", [screen] { screen->CancelPopup(); }, {200, 62}, {0, -105}), kBlue);
 
-    GameObject& loading = SceneUi::Rect("loadingPanel", root);
-    loading.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
-    loading.SetActive(false);
-    ui.loadingPanel = &loading;
-    Backdrop("loadingBackdrop", &loading.transform(), {0.1f, 0.16f, 0.3f, 1});
-    Icon("loadingCar", &loading.transform(), "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
-    Title("loadingText", &loading.transform(), "LOADING...", 44, {500, 80}, {0, -20});
-    ui.loadingFillBar = Bar("loadingFillBar", &loading.transform(), {640, 28}, {0, -200});
-    ui.loadingFillBar->SetFillAmount(1);
+    auto loading = LoadingPanel(root, "loadingFillBar");
+    ui.loadingPanel = loading.panel;
+    ui.loadingFillBar = loading.bar;
+
+    // The back key closes the buying pop-up, else goes back to the main menu.
+    auto* backKey = GameObject::Create("MenuBackKey").AddComponent<MenuBackKey>();
+    backKey->loadingPanel = ui.loadingPanel;
+    Ref<Vorn_PlayerSelection> self(screen);
+    backKey->back = [self] {
+        if (!self) return;
+        const Ref<GameObject>& buying = self->uIElements.buyingPopup;
+        if (buying && buying->activeSelf()) self->CancelPopup();
+        else self->BackBtn();
+    };
 }
 
 }  // namespace vorn

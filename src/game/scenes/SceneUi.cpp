@@ -125,4 +125,18 @@ Button* Styled(Button* button, glm::vec4 color, const std::string& icon) {
     return button;
 }
 
+Loading LoadingPanel(Transform* root, const std::string& barName) {
+    GameObject& panel = Rect("loadingPanel", root);
+    panel.AddComponent<Image>()->color = {0.04f, 0.06f, 0.12f, 1};
+    panel.SetActive(false);
+    Transform* t = &panel.transform();
+    Backdrop("loadingBackdrop", t, {0.1f, 0.16f, 0.3f, 1});
+    Icon("loadingCar", t, "car", {1, 1, 1, 0.9f}, {220, 110}, {0, 90});
+    Title("loadingText", t, "LOADING...", 44, {500, 80}, {0, -20});
+    Image* bar = Bar(barName, t, {640, 28}, {0, -200});
+    // Full until a load starts: a scene change that shows the panel at once (back) never fills it.
+    bar->SetFillAmount(1);
+    return {&panel, bar};
+}
+
 }  // namespace vorn::SceneUi

@@ -64,4 +64,13 @@ Image* Bar(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2
 // Gives a button its colour, and an icon left of its label when `icon` names a shape.
 Button* Styled(Button* button, glm::vec4 color, const std::string& icon = "");
 
+// The screen every scene shows while the next one loads: backdrop, car, "LOADING..." and the
+// progress bar named `barName` (its track `barName` + "Back"), hidden, the bar full. The panel is
+// named "loadingPanel" and made last, so it covers what the builder made before it.
+struct Loading {
+    GameObject* panel = nullptr;
+    Image* bar = nullptr;
+};
+Loading LoadingPanel(Transform* root, const std::string& barName);
+
 }  // namespace vorn::SceneUi

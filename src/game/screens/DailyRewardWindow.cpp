@@ -26,7 +26,10 @@ void DailyRewardWindow::WriteCoins() {
 }
 
 void DailyRewardWindow::Refresh() {
-    if (dayText) dayText->text = calendar ? "Day " + std::to_string(calendar->NextDay()) : std::string();
+    // Once today's reward is taken the card says when the next one comes, not a day that looks open.
+    if (dayText)
+        dayText->text = !calendar ? std::string()
+                                  : "Day " + std::to_string(calendar->NextDay()) + (calendar->CanClaim() ? "" : " tomorrow");
     if (ClaimReward) ClaimReward->interactable = calendar && calendar->CanClaim();
 }
 
@@ -40,6 +43,21 @@ void DailyRewardWindow::ClaimRewardBtn() {
 
 void DailyRewardWindow::HideRewardPanel() {
     if (rewardPanel) rewardPanel->SetActive(false);
+}
+
+// As the showroom makes them on opening: one record per vehicle it lacks, from the designer values.
+void DailyRewardWindow::AddMissingRecords() {
+    auto& records = SaveData::Instance().Players;
+    for (std::size_t i = records.size(); i < vehicles.size(); ++i) {
+        const PlayerProperties& v = vehicles[i];
+        PlayerProps r;
+        r.playerName = v.playerName;
+        r.playerHealth = v.playerHealth;
+        r.playerDamage = v.playerDamage;
+        r.playerRange = v.playerRange;
+        r.isLocked = v.isLocked;
+        records.push_back(r);
+    }
 }
 
 void DailyRewardWindow::OnClaim(int day, const DailyReward& reward) {
@@ -56,6 +74,7 @@ void DailyRewardWindow::OnClaim(int day, const DailyReward& reward) {
     }
     SaveData& save = SaveData::Instance();
     auto& players = save.Players;
+    if (day == 15 || day == 10 || day == 2) AddMissingRecords();
     if (day == 15) {
         for (auto& p : players) p.isLocked = false;
     } else if (day == 10) {

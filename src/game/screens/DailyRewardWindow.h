@@ -5,13 +5,18 @@
 //
 // The calendar is given by the scene builder (rewards from content/); without one the claim
 // button does nothing.
+//
+// A vehicle a day promises is unlocked even when the showroom was never opened: the records it
+// would have made from its vehicles (given here too) are made first, the same way.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/objects/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/screens/PlayerProperties.h"
 #include "services/dailyrewards/DailyRewardCalendar.h"
 
 namespace vorn {
@@ -26,6 +31,7 @@ public:
     Ref<Text> rewardText;
     Ref<Text> dayText;           // "Day N" of the next claim
     Ref<Button> ClaimReward;     // interactable while today's claim is open
+    std::vector<PlayerProperties> vehicles;  // the showroom's vehicles, in its order
 
     void Start() override;
     // Bound to the claim button.
@@ -36,6 +42,7 @@ public:
 
 private:
     void WriteCoins();
+    void AddMissingRecords();
     void Refresh();
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu's settings indicators (designer-set; each may be absent). The first child of each
-// control-layout button is its "selected" mark. soundOn, soundOff, leftControlOff and
-// rightControlOff are held for the scene but not driven by code.
+// control-layout button is its "selected" mark. leftControlOff and rightControlOff are held for
+// the scene but not driven by code.
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
 

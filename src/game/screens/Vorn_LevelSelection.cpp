@@ -14,6 +14,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/presentation/SoundManager.h"
 #include "game/screens/StoreLinks.h"
 
 namespace vorn {
@@ -78,6 +79,7 @@ void Vorn_LevelSelection::WriteCoins() {
 
 void Vorn_LevelSelection::LevelSelectionSettings() {
     if (!SaveData::Instance().isMusic) AudioListener::SetVolume(0);
+    SoundManager::ApplySoundSetting(SaveData::Instance().isSound);
 }
 
 void Vorn_LevelSelection::SetupSkies() {
@@ -162,7 +164,9 @@ void Vorn_LevelSelection::CheckSkyStatus() {
         bool locked = sky.levelToUnlock > unlockedLevels;
         if (sky.unlockInfo) {
             sky.unlockInfo->SetEnabled(locked);
-            if (locked) sky.unlockInfo->text = "Unlocks After Level " + std::to_string(sky.levelToUnlock);
+            // The counter reaches levelToUnlock when the level before it is won: that is the level
+            // to name. Naming levelToUnlock itself told the player one level too many.
+            if (locked) sky.unlockInfo->text = "Unlocks After Level " + std::to_string(sky.levelToUnlock - 1);
         }
         if (sky.skyBtn) sky.skyBtn->interactable = !locked;
     }

@@ -16,6 +16,7 @@
 #include "game/core/SceneChange.h"
 #include "game/core/ScreenStart.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/presentation/SoundManager.h"
 #include "game/screens/StoreLinks.h"
 
 namespace vorn {
@@ -77,6 +78,9 @@ void Vorn_MainMenu::SettingsAdjustment() {
     AudioListener::SetVolume(save.isMusic ? 1.0f : 0.0f);
     ShowIfSet(settingsProps.musicOn, save.isMusic);
     ShowIfSet(settingsProps.musicOff, !save.isMusic);
+    SoundManager::ApplySoundSetting(save.isSound);
+    ShowIfSet(settingsProps.soundOn, save.isSound);
+    ShowIfSet(settingsProps.soundOff, !save.isSound);
     StartRoutine(DeferredSave::delaySave(), "delaySave");
 }
 
@@ -104,6 +108,12 @@ void Vorn_MainMenu::ShowSettingsPanel() {
 void Vorn_MainMenu::AdjustMusic() {
     SaveData& save = SaveData::Instance();
     save.isMusic = !save.isMusic;
+    SettingsAdjustment();
+}
+
+void Vorn_MainMenu::AdjustSound() {
+    SaveData& save = SaveData::Instance();
+    save.isSound = !save.isSound;
     SettingsAdjustment();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The main menu: coins, settings (music, vibration, control layout), profile (name and avatar),
+// The main menu: coins, settings (sound, music, vibration, control layout), profile (name and avatar),
 // store links, help, exit dialog, the banner, and play, which leads to vehicle selection. The
 // daily-reward window of the scene is its own behaviour (DailyRewardWindow).
 //
@@ -49,6 +49,9 @@ public:
     void PlayBtn();
     void ShowSettingsPanel();
     void AdjustMusic();
+    // Sound effects on or off (SaveData.isSound), shown by soundOn/soundOff and applied through
+    // the sound manager; CANCEL puts it back like music.
+    void AdjustSound();
     void AdjustVibration();
     void RightControls();
     void LeftControls();

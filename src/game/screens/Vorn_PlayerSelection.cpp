@@ -16,6 +16,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/core/ScreenStart.h"
+#include "game/presentation/SoundManager.h"
 
 namespace vorn {
 
@@ -47,6 +48,7 @@ void Vorn_PlayerSelection::Start() {
     _savedata = SaveData::instance;
     SetInitialValues();
     if (!SaveData::Instance().isMusic) AudioListener::SetVolume(0);
+    SoundManager::ApplySoundSetting(SaveData::Instance().isSound);
     GetPlayerInfo();
     const SaveData& save = SaveData::Instance();
     if (uIElements.profileName) uIElements.profileName->text = save.ProfileName;

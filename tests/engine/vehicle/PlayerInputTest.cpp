@@ -26,7 +26,7 @@ TEST(PlayerVehicleInputTest, KeysControlsAndGamepadCombine) {
         {"brake and hand brake", {"s", "space"}, {}, 0, 0, 0, {0, 1, 0, 1, false}},
         {"both ways cancel", {"a", "right"}, {}, 0, 0, 0, {0, 0, 0, 0, false}},
         {"script controls", {}, {"throttle", "right"}, 0, 0, 0, {1, 0, 1, 0, false}},
-        {"gamepad", {"gamepad_a"}, {}, -0.5f, 0.75f, 0.25f, {0.75f, 0.25f, -0.5f, 1, true}},
+        {"gamepad", {"gamepad_x"}, {}, -0.5f, 0.75f, 0.25f, {0.75f, 0.25f, -0.5f, 1, true}},
         {"key beats a light trigger", {"up"}, {}, 0, 0.3f, 0, {1, 0, 0, 0, false}},
     };
     for (auto& c : cases) {

@@ -38,6 +38,25 @@ TEST_F(GameplaySession, EachModeLoadsTheChosenLevelWithTheChosenVehicle) {
     }
 }
 
+// The HUD clock shows on levels with a time limit, from the limit itself, and not on the others.
+TEST_F(GameplaySession, TheClockShowsOnlyOnTimedLevels) {
+    struct Case { int mode, level; bool shown; const char* text; } cases[] = {
+        {0, 0, false, ""}, {1, 0, false, ""}, {1, 1, true, "01 : 28"}, {3, 0, true, "01 : 40"}};
+    for (const Case& c : cases) {
+        Vorn_GameController& gc = Open(c.mode, c.level);
+        ASSERT_EQ(gc.Level()->isTimeBased, c.shown) << c.mode << "/" << c.level;
+        if (c.shown) {
+            EXPECT_EQ(gc.gameplay_UI.levelTime->text, c.text);
+        }
+        WaitForHandOver();
+        Advance(2);
+        EXPECT_EQ(gc.gameplay_UI.levelTime->gameObject().activeInHierarchy(), c.shown) << c.mode << "/" << c.level;
+        if (c.shown) {
+            EXPECT_NE(gc.gameplay_UI.levelTime->text, c.text) << "it counts down once driving";
+        }
+    }
+}
+
 TEST_F(GameplaySession, WinningALevelPaysUnlocksAndSaves) {
     SaveData::Instance().MegaLevelsUnlocked = 2;  // the second level is the one to win
     Vorn_GameController& gc = Open(1, 1);         // a timed mega-ramp level

@@ -5,6 +5,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/time/Time.h"
 #include "game/gameplay/GameplayFixture.h"
+#include "engine/vehicle/PlayerVehicleInput.h"
 #include "game/gameplay/GameplayKeys.h"
 
 namespace vorn {
@@ -319,12 +320,49 @@ TEST_F(GameController, NitroFollowsTheNitroControlAndTheNitroKeys) {
     input.SetControl("nitro", false);
     Frames(2);
     EXPECT_FALSE(gc->isNitro);
-    input.SetKey("n", true);
+    for (const char* key : {"n", "left shift", "gamepad_a"}) {
+        input.SetKey(key, true);
+        Frames(2);
+        EXPECT_TRUE(gc->isNitro) << key;
+        input.SetKey(key, false);
+        Frames(2);
+        EXPECT_FALSE(gc->isNitro) << key;
+    }
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The controls line of the help screen and the showcase names keys that do what it says.
+TEST_F(GameController, TheControlsLineTellsTheRealKeys) {
+    const std::string line = GameplayKeys::kControlsLine;
+    Play(2, 0, [](Gameplay_Level_Props&, int) {});
+    auto* keys = GameObject::Create("keys").AddComponent<GameplayKeys>();
+    keys->controller = gc;
     Frames(2);
-    EXPECT_TRUE(gc->isNitro);
-    input.SetKey("n", false);
-    Frames(2);
-    EXPECT_FALSE(gc->isNitro);
+    struct Case { const char* key; const char* named; char does; } cases[] = {
+        {"w", "WASD", 't'}, {"up", "Arrows", 't'}, {"space", "space is the hand brake", 'h'},
+        {"left shift", "left shift", 'n'}, {"n", "or N burns nitro", 'n'}, {"escape", "Escape", 'p'}, {"p", "or P pauses", 'p'}};
+    for (const Case& c : cases) {
+        EXPECT_NE(line.find(c.named), std::string::npos) << c.named;
+        engine.input.SetKey(c.key, true);
+        Frames(2);
+        VehicleInputs in = PlayerVehicleInput::Read(engine.input, nullptr);
+        bool done = c.does == 't'   ? in.throttle == 1
+                    : c.does == 'h' ? in.handbrake == 1
+                    : c.does == 'n' ? gc->isNitro
+                                    : Shown(gc->gameplay_UI.pausePanel);
+        EXPECT_TRUE(done) << c.key;
+        engine.input.SetKey(c.key, false);
+        Frames(2);
+        if (c.does == 'p') {
+            gc->ResumeGame();
+            Frames(2);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Level selection: cards per counter, numbers, skies, special-level purchase, mode scenes, silence.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/scenes/SceneLoader.h"
 #include "game/core/GameManager.h"
@@ -50,21 +52,52 @@ TEST_F(LevelSelection, CardsForCounters) {
     EXPECT_EQ(Number(10), "") << "beyond the playable count";
 }
 
-TEST_F(LevelSelection, SkyLockText) {
-    // The third sky of content/level_selection.json opens at level 7.
-    struct Case { int counter; bool locked; } cases[] = {{6, true}, {7, false}};
+// The label and the lock agree: a sky locked while level N is still to win says "after level N",
+// and winning it (the counter goes to N + 1) opens the sky. The skies of content/level_selection.json
+// open at levels 1, 4, 7 and 10, so after levels 3, 6 and 9 are won.
+TEST_F(LevelSelection, SkyLabelNamesTheLevelWhoseWinOpensIt) {
+    struct Case { int sky; int won; } cases[] = {{1, 3}, {2, 6}, {3, 9}};
     for (const Case& c : cases) {
-        SaveData::Instance().GTLevelsUnlocked = c.counter;
-        Open();
-        screen->SelectMode(0);
-        SkyInfo& sky = *screen->skyInfo[2];
-        ASSERT_EQ(sky.levelToUnlock, 7);
-        EXPECT_EQ(sky.unlockInfo->enabled(), c.locked);
-        if (c.locked) {
-            EXPECT_EQ(sky.unlockInfo->text, "Unlocks After Level 7");
+        for (int counter : {c.won, c.won + 1}) {
+            SaveData::Instance().GTLevelsUnlocked = counter;
+            Open();
+            screen->SelectMode(0);
+            SkyInfo& sky = *screen->skyInfo[static_cast<std::size_t>(c.sky)];
+            bool locked = counter == c.won;  // level `won` is available, not yet won
+            EXPECT_EQ(sky.unlockInfo->enabled(), locked) << "sky " << c.sky << " counter " << counter;
+            EXPECT_EQ(sky.skyBtn->interactable, !locked) << "sky " << c.sky << " counter " << counter;
+            if (locked) {
+                EXPECT_EQ(sky.unlockInfo->text, "Unlocks After Level " + std::to_string(c.won));
+            }
+            EXPECT_TRUE(screen->skyInfo[0]->skyBtn->interactable) << "the first sky is always open";
         }
-        EXPECT_EQ(sky.skyBtn->interactable, !c.locked);
     }
+}
+
+// A card opens the skies; the player can close them and pick another card, or go back to the
+// modes and pick another mode, without leaving the screen.
+TEST_F(LevelSelection, SkiesCloseAndModesReopen) {
+    auto press = [](const char* name) {
+        GameObject* g = GameObject::Find(name);
+        ASSERT_NE(g, nullptr) << name;
+        g->GetComponent<Button>()->onClick.Invoke();
+    };
+    Open();
+    const Ref<GameObject>& skies = screen->levelSelectionUI.skyPanel;
+    const Ref<GameObject>& modes = screen->levelSelectionUI.modePanel;
+    press("SelectMode_0");
+    press("LevelCard_0");
+    ASSERT_TRUE(skies->activeSelf());
+    press("CloseSkyPanel");
+    EXPECT_FALSE(skies->activeSelf());
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "MyLevelSelection");
+    press("LevelCard_0");
+    press("ShowModePanel");
+    EXPECT_TRUE(modes->activeSelf());
+    EXPECT_FALSE(skies->activeSelf());
+    press("SelectMode_1");
+    EXPECT_EQ(GameManager::Instance().currentMode, 1);
+    EXPECT_FALSE(modes->activeSelf());
 }
 
 TEST_F(LevelSelection, SpecialLevelPurchaseAtAndBelowThePrice) {

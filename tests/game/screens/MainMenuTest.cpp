@@ -2,14 +2,19 @@
 // the offer coins and the reset.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
+#include "game/presentation/SoundManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/screens/DailyRewardWindow.h"
 #include "game/screens/Vorn_MainMenu.h"
+#include "game/screens/Vorn_PlayerSelection.h"
 #include "support/GameFixture.h"
 
 namespace vorn {
@@ -65,6 +70,46 @@ TEST_F(MainMenu, HideSettingsPopupRestoresRecordedMusicAndSavesIt) {
     Advance(0.15);
     EXPECT_EQ(SavedFile()["isMusic"], true);
     EXPECT_EQ(SavedFile()["isVibration"], false) << "vibration keeps its new value";
+}
+
+// Sound off mutes the effects of this and later screens, never the music; CANCEL puts it back,
+// DONE keeps it, and it is in the save file.
+TEST_F(MainMenu, SoundToggleMutesEffectsNotMusicAndIsSaved) {
+    auto effectsAndMusic = [] {
+        int effects = 0, mutedEffects = 0, music = 0, mutedMusic = 0;
+        for (AudioSource* s : FindObjectsOfType<AudioSource>(true)) {
+            bool isMusic = SoundManager::IsMusic(*s);
+            (isMusic ? music : effects) += 1;
+            (isMusic ? mutedMusic : mutedEffects) += s->mute ? 1 : 0;
+        }
+        return std::array<int, 4>{effects, mutedEffects, music, mutedMusic};
+    };
+    Open();
+    menu->ShowSettingsPanel();
+    menu->AdjustSound();
+    EXPECT_FALSE(SaveData::Instance().isSound);
+    EXPECT_FALSE(menu->settingsProps.soundOn->activeSelf());
+    EXPECT_TRUE(menu->settingsProps.soundOff->activeSelf());
+    auto a = effectsAndMusic();
+    EXPECT_GT(a[0], 0);
+    EXPECT_GT(a[2], 0) << "the menu has music";
+    EXPECT_EQ(a[1], a[0]) << "every effect muted";
+    EXPECT_EQ(a[3], 0) << "the music plays on";
+    menu->HideSettingsPopup();  // CANCEL
+    EXPECT_TRUE(SaveData::Instance().isSound);
+    EXPECT_EQ(effectsAndMusic()[1], 0);
+    EXPECT_TRUE(menu->settingsProps.soundOn->activeSelf());
+
+    menu->ShowSettingsPanel();
+    menu->AdjustSound();  // and DONE, which only closes
+    Advance(0.25);
+    EXPECT_EQ(SavedFile()["isSound"], false);
+    SceneManager::LoadScene("MyPlayerSelection");
+    Frames(2);
+    a = effectsAndMusic();
+    EXPECT_GT(a[0], 0);
+    EXPECT_EQ(a[1], a[0]) << "a later screen opens with its effects muted";
+    EXPECT_EQ(a[3], 0);
 }
 
 TEST_F(MainMenu, MusicOffKeepsVolumeZeroOnLaterScreens) {
@@ -138,6 +183,7 @@ TEST_F(MainMenu, DailyRewardDaysUnlockVehicles) {
         {7, 5, {true, true, true, true, true}},
     };
     Open();
+    window->vehicles.clear();  // the rule on the records alone; the showroom's vehicles come below
     for (const Case& c : cases) {
         SaveData::Instance().Players = Records(c.records);
         SaveData::Instance().Coins = 10;
@@ -152,6 +198,39 @@ TEST_F(MainMenu, DailyRewardDaysUnlockVehicles) {
     }
     Advance(0.25);
     EXPECT_EQ(SavedFile()["Coins"], 260);
+}
+
+// A new player who claims before ever opening the showroom still gets the vehicle the day
+// promises: the records are made from the showroom's vehicles first, and the showroom shows it.
+TEST_F(MainMenu, DailyRewardUnlocksVehiclesBeforeTheShowroomWasOpened) {
+    struct Case { int day; std::vector<bool> locked; } cases[] = {
+        {2, {false, false, true, true, true, true}},
+        {10, {false, true, true, false, true, true}},
+        {15, {false, false, false, false, false, false}},
+        {3, {}},  // coins only: no records are needed yet
+    };
+    for (const Case& c : cases) {
+        SaveData::Instance().Players.clear();
+        Open();
+        ASSERT_EQ(window->vehicles.size(), 6u);
+        window->OnClaim(c.day, {200, "Coins", "shape:circle"});
+        Advance(0.25);
+        std::vector<bool> locked;
+        const auto file = SavedFile();
+        for (const auto& p : file["Players"]) locked.push_back(p["isLocked"].get<bool>());
+        EXPECT_EQ(locked, c.locked) << "day " << c.day;
+        if (c.locked.empty()) continue;
+        EXPECT_EQ(SaveData::Instance().Players[1].playerName, "ROCK CRAWLER");
+        SceneManager::LoadScene("MyPlayerSelection");
+        Frames(2);
+        auto* showroom = FindObjectOfType<Vorn_PlayerSelection>();
+        ASSERT_TRUE(showroom);
+        for (int i = 0; i < 6; ++i) {
+            showroom->ScrollSelect(i);
+            EXPECT_EQ(showroom->uIElements.nextBtn->gameObject().activeSelf(), !c.locked[static_cast<std::size_t>(i)])
+                << "day " << c.day << " vehicle " << i;
+        }
+    }
 }
 
 TEST_F(MainMenu, DailyRewardBelowOneGrantsNothing) {
@@ -170,13 +249,28 @@ TEST_F(MainMenu, DailyRewardBelowOneGrantsNothing) {
 
 TEST_F(MainMenu, ClaimButtonClaimsOncePerDay) {
     Open();
+    EXPECT_EQ(window->dayText->text, "Day 1");
     int coins = SaveData::Instance().Coins;
     window->ClaimRewardBtn();
     EXPECT_GT(SaveData::Instance().Coins, coins);
     int after = SaveData::Instance().Coins;
     EXPECT_FALSE(window->ClaimReward->interactable);
+    EXPECT_EQ(window->dayText->text, "Day 2 tomorrow") << "not a day that looks open";
     window->ClaimRewardBtn();
     EXPECT_EQ(SaveData::Instance().Coins, after);
+}
+
+// The attention sweep crosses the screen and leaves the card where it was.
+TEST_F(MainMenu, TheDailyCardComesBackAfterItsSweep) {
+    Open();
+    Transform& card = menu->dailyRewardContent->transform();
+    const glm::vec3 rest = card.localPosition();
+    menu->dailyRewards();
+    Advance(1);
+    EXPECT_LT(card.localPosition().x, rest.x - 400) << "it sweeps";
+    Advance(3.2);
+    EXPECT_NEAR(card.localPosition().x, rest.x, 0.01f);
+    EXPECT_EQ(card.localPosition().y, rest.y);
 }
 
 TEST_F(MainMenu, OfferCoinsAddThousandAndSave) {
