@@ -5,7 +5,42 @@
 
 #include <algorithm>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_LEAK_CHECKED 1
+#endif
+#ifdef VORN_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace vorn {
+
+namespace {
+// Leak-checked builds: the GL driver keeps a few allocations of its own until the process ends,
+// and once SDL unloads it the leak report cannot say whose they are. Keeping the driver's
+// libraries loaded lets tests/lsan.supp name them, so only the game's own leaks fail a run.
+void KeepGlDriverLoaded() {
+#ifdef VORN_LEAK_CHECKED
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* path = info->dlpi_name;
+            if (path && *path &&
+                (std::strstr(path, "/dri/") || std::strstr(path, "libGL") || std::strstr(path, "libEGL") ||
+                 std::strstr(path, "libLLVM") || std::strstr(path, "libgallium") || std::strstr(path, "libglapi")))
+                dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* error) {
     auto fail = [&](const std::string& what) {
@@ -47,6 +82,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) return fail("no OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    KeepGlDriverLoaded();
     if (epoxy_gl_version() < 33) {
         if (error) *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                             std::to_string(epoxy_gl_version() % 10);
