@@ -1,55 +1,31 @@
 #pragma once
 // The race as a `--headless --fast` run plays it, for the benchmarks: the race-mode gameplay scene
 // built by the game's own composition root and scene catalogue (level, player car, controller,
-// HUD, ads, analytics), the level started, the player on the throttle, five computer-driven
-// opponents.
+// HUD, ads, analytics), the race's first level from its content file, the level started, the
+// intro skipped as a player would, the player on the throttle. The opponents and their route are
+// the race content's own: the intro places the opponent cars on the level's spawn points and the
+// level lays the waypoint route.
 //
-// The scene may bring its own opponents, route and navigation mesh (the race content does); what
-// it lacks is added here the way that content sets them up: opponents from the car builder with
-// an AICarController, a route through the level's zones in driving order, a navigation mesh of
-// the level.
-#include <cstdlib>
-#include <filesystem>
+// The one piece added here is a navigation mesh of the level: the level content brings none, so
+// without it the opponents' navigation agents stand off the mesh and steer straight at their
+// waypoints; the bench keeps the navigation query each opponent makes per step in the measure.
 #include <memory>
 #include <string>
 
+#include "BenchApp.h"
 #include "app/App.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
-#include "engine/vehicle/CarBuilder.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/AICarController.h"
-#include "game/gameplay/AIWaypointsContainer.h"
 #include "game/gameplay/Vorn_GameController.h"
+#include "game/scenes/IntroCue.h"
 
 namespace vorn::bench {
 
-// A folder of the bench's own, removed when done.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-};
-
-inline void EnsureRoute() {
-    if (FindObjectOfType<AIWaypointsContainer>()) return;
-    GameObject& route = GameObject::Create("AIWaypoints");
-    auto* c = route.AddComponent<AIWaypointsContainer>();
-    for (const char* tag : {"CheckPoint", "Nitro", "SpiralEnter", "SpiralExit", "Finish"})
-        for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) c->waypoints.push_back(&g->transform());
-}
-
+// A navigation mesh of the level the finish belongs to, unless the scene has one.
 inline void EnsureNavMesh() {
     if (FindObjectOfType<NavMeshSurface>()) return;
     GameObject* finish = GameObject::FindWithTag("Finish");
@@ -57,34 +33,9 @@ inline void EnsureNavMesh() {
     finish->transform().root()->gameObject().AddComponent<NavMeshSurface>();
 }
 
-inline constexpr int kOpponentLayer = 9;
-
-// Opponents up to `count`, on a grid round the player (beside it, and a row behind).
-inline void EnsureOpponents(const Transform& player, int count) {
-    static const glm::vec2 kGrid[] = {{-3.2f, 0}, {3.2f, 0}, {-3.2f, -7}, {3.2f, -7}, {0, -7}, {-3.2f, -14}, {3.2f, -14}};
-    constexpr int kGridSize = static_cast<int>(sizeof kGrid / sizeof kGrid[0]);
-    int have = static_cast<int>(FindObjectsOfType<AICarController>().size());
-    for (int i = have; i < count && i < kGridSize; ++i) {
-        CarDesign design;
-        design.name = "Opponent_" + std::to_string(i + 1);
-        design.tag = "AI";
-        design.layer = kOpponentLayer;
-        GameObject& car = CarBuilder::Build(design);
-        glm::vec3 at = player.position() + player.forward() * kGrid[i].y + player.right() * kGrid[i].x;
-        car.transform().SetPositionAndRotation(at, player.rotation());
-        if (auto* rb = car.GetComponent<Rigidbody>()) {
-            rb->SetPosition(at);
-            rb->SetRotation(player.rotation());
-        }
-        // Opponents look out for each other; the track and its hurdles are what they drive on.
-        auto* ai = car.AddComponent<AICarController>();
-        ai->obstacleLayers = Layers::Mask(kOpponentLayer);
-    }
-}
-
 struct Race {
-    static constexpr int kOpponents = 5;
     static constexpr int kWarmUpFrames = 30;
+    static constexpr int kRaceMode = 3;
 
     TempDir data;
     std::unique_ptr<App> app;
@@ -92,19 +43,11 @@ struct Race {
     std::string error;
 
     Race() {
-        AppOptions o;
-        o.headless = true;
-        o.fast = true;
-        o.offline = true;
-        o.seed = 1;
-        o.dataDir = data.path;
-        o.script = std::string("-");  // quiet, as a scripted run
-        app = std::make_unique<App>(o);
+        app = QuietApp(data.path);
         Engine& e = app->engine();
-        e.log.SetEcho(false);
         // What level selection leaves for the race mode's first level.
         GameManager& gm = GameManager::Instance();
-        gm.currentMode = 3;
+        gm.currentMode = kRaceMode;
         gm.selectedLevel = 0;
         gm.selectedPlayer = 0;
         if (!e.scenes.LoadNow("MyGamePlayMultiPlayer")) {
@@ -117,11 +60,22 @@ struct Race {
             error = "the race scene brought no player car";
             return;
         }
-        EnsureRoute();
         EnsureNavMesh();
-        EnsureOpponents(controller->activeCar->transform(), kOpponents);
         if (GameObject* go = GameObject::Find("StartPlaying"))
             if (auto* b = go->GetComponent<Button>()) b->onClick.Invoke();
+        // The intro starts once the level and car are in place; skipping it hands the race over.
+        // The intro puts the opponents on their spawn points as it begins.
+        IntroCue* cue = FindObjectOfType<IntroCue>();
+        for (int i = 0; i < 30 && cue && !(cue->introStarted() && Opponents() > 0); ++i) app->Frame();
+        if (cue) cue->Skip();
+        if (!cue || !cue->handedOver()) {
+            error = "the race intro did not hand over";
+            return;
+        }
+        if (FindObjectsOfType<AICarController>().empty()) {
+            error = "the race content brought no opponents";
+            return;
+        }
         e.input.SetControl("throttle", true);
         Frames(kWarmUpFrames);
     }
@@ -131,6 +85,7 @@ struct Race {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->Frame();
     }
+    int Opponents() { return static_cast<int>(FindObjectsOfType<AICarController>().size()); }
     int CarsOnWheels() {
         int n = 0;
         for (VehicleController* v : FindObjectsOfType<VehicleController>()) n += v->isGrounded() ? 1 : 0;

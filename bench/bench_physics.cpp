@@ -4,6 +4,7 @@
 // Prints the ratio of the two, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "BareBulletWorld.h"
 #include "RatioReporter.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -83,42 +84,25 @@ struct EngineRace {
 
 // The bare world: Bullet objects only, the same shapes and tuning.
 struct BareRace {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btTriangleMesh>> meshes;
-    std::vector<std::unique_ptr<btRigidBody>> statics;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    btRaycastVehicle::btVehicleTuning tuning;
-    std::unique_ptr<btDefaultVehicleRaycaster> raycaster;
-    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    bench::BareBulletWorld bare;
 
     BareRace() {
-        world.setGravity(btVector3(0, -9.81f, 0));
         // Copy the track's colliders out of an engine that builds it.
         {
             ManualClock clock;
             Engine e(clock);
             e.log.SetEcho(false);
             BuildTrack();
-            for (Collider* c : e.world.FindObjectsOfType<Collider>()) {
-                const Transform& t = c->transform();
-                btCollisionShape* shape = c->MakeShape(t.lossyScale(), false);
-                shapes.emplace_back(shape);
-                // Static bodies (Bullet's vehicle rays only stand on rigid bodies).
-                btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
-                auto o = std::make_unique<btRigidBody>(info);
-                o->setWorldTransform(MakeBtTransform(t.TransformPoint(c->center), t.rotation()));
-                if (c->isTrigger) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-                world.addRigidBody(o.get());
-                statics.push_back(std::move(o));
-            }
+            for (Collider* c : e.world.FindObjectsOfType<Collider>()) bare.AddStatic(*c);
         }
-        raycaster = std::make_unique<btDefaultVehicleRaycaster>(&world);
         CarDesign design;
+        float top = design.wheelRadius + design.suspensionDistance - design.centerOfMassHeight;
+        std::vector<bench::BareWheel> wheels;
+        for (int w = 0; w < 4; ++w) {
+            float x = (w % 2 ? 1.0f : -1.0f) * design.track * 0.5f, z = (w < 2 ? 1.0f : -1.0f) * design.wheelBase * 0.5f;
+            wheels.push_back({btVector3(x, top, z), w < 2, design.wheelRadius, design.suspensionDistance,
+                              design.suspensionSpring, design.suspensionDamper, 1.8f});
+        }
         for (int i = 0; i < kCars; ++i) {
             auto compound = std::make_unique<btCompoundShape>(false);
             auto box = std::make_unique<btBoxShape>(ToBt(design.bodySize * 0.5f));
@@ -126,44 +110,14 @@ struct BareRace {
             child.setIdentity();
             child.setOrigin(btVector3(0, design.bodyClearance + design.bodySize.y * 0.5f - design.centerOfMassHeight, 0));
             compound->addChildShape(child, box.get());
-            btVector3 inertia;
-            compound->calculateLocalInertia(design.mass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(design.mass, nullptr, compound.get(), inertia);
-            auto body = std::make_unique<btRigidBody>(info);
+            bare.shapes.push_back(std::move(box));
             glm::vec3 start = StartOf(i) + glm::vec3(0, design.centerOfMassHeight, 0);
-            body->setWorldTransform(MakeBtTransform(start, glm::quat(1, 0, 0, 0)));
-            body->setActivationState(DISABLE_DEACTIVATION);
-            world.addRigidBody(body.get());
-            auto vehicle = std::make_unique<btRaycastVehicle>(tuning, body.get(), raycaster.get());
-            vehicle->setCoordinateSystem(0, 1, 2);
-            float top = design.wheelRadius + design.suspensionDistance - design.centerOfMassHeight;
-            for (int w = 0; w < 4; ++w) {
-                float x = (w % 2 ? 1.0f : -1.0f) * design.track * 0.5f, z = (w < 2 ? 1.0f : -1.0f) * design.wheelBase * 0.5f;
-                btWheelInfo& wi = vehicle->addWheel(btVector3(x, top, z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                    design.suspensionDistance, design.wheelRadius, tuning, w < 2);
-                wi.m_suspensionStiffness = design.suspensionSpring / design.mass;
-                wi.m_wheelsDampingCompression = design.suspensionDamper / design.mass;
-                wi.m_wheelsDampingRelaxation = design.suspensionDamper * 1.3f / design.mass;
-                wi.m_frictionSlip = 1.8f;
-                wi.m_rollInfluence = 0.08f;
-                wi.m_maxSuspensionTravelCm = design.suspensionDistance * 100;
-                wi.m_maxSuspensionForce = design.mass * 9.81f * 12;
-            }
-            world.addAction(vehicle.get());
-            shapes.push_back(std::move(box));
-            shapes.push_back(std::move(compound));
-            bodies.push_back(std::move(body));
-            vehicles.push_back(std::move(vehicle));
+            bare.AddVehicle(std::move(compound), design.mass, MakeBtTransform(start, glm::quat(1, 0, 0, 0)), wheels);
         }
         for (int s = 0; s < kWarmUpSteps; ++s) Step();
     }
-    ~BareRace() {
-        for (auto& v : vehicles) world.removeAction(v.get());
-        for (auto& b : bodies) world.removeRigidBody(b.get());
-        for (auto& o : statics) world.removeRigidBody(o.get());
-    }
     void Step() {
-        for (auto& v : vehicles) {
+        for (auto& v : bare.vehicles) {
             float kmh = v->getCurrentSpeedKmHour();
             float force = (kmh < 60 ? 0.8f : 0.2f) * 2500;
             for (int w = 0; w < 4; ++w) {
@@ -172,7 +126,7 @@ struct BareRace {
                 if (w < 2) v->setSteeringValue(0.35f * 0.5f, w);
             }
         }
-        world.stepSimulation(kStep, 0, kStep);
+        bare.Step(kStep);
     }
 };
 
@@ -182,14 +136,7 @@ void BM_BareBulletStep(benchmark::State& state) {
         race.Step();
         benchmark::ClobberMemory();
     }
-    int grounded = 0;
-    for (auto& v : race.vehicles)
-        for (int w = 0; w < v->getNumWheels(); ++w)
-            if (v->getWheelInfo(w).m_raycastInfo.m_isInContact) {
-                ++grounded;
-                break;
-            }
-    state.counters["cars_on_wheels"] = grounded;
+    state.counters["cars_on_wheels"] = race.bare.CarsOnWheels();
 }
 
 void BM_EngineStep(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // after), so the ratio is what the game adds on top of the disk.
 #include <benchmark/benchmark.h>
 
+#include "BenchApp.h"
 #include "RatioReporter.h"
 
 #include <fcntl.h>
@@ -11,11 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/App.h"
 #include "game/core/SaveData.h"
 #include "game/core/Vorn_SaveLoad.h"
 
@@ -23,33 +22,14 @@ namespace {
 
 using namespace vorn;
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 // The game as it runs, with a save file of a new game in its data folder.
 struct SaveStage {
-    TempDir data;
+    bench::TempDir data;
     std::unique_ptr<App> app;
     std::string bytes;  // what SaveProgress writes
 
     SaveStage() {
-        AppOptions o;
-        o.headless = true;
-        o.fast = true;
-        o.offline = true;
-        o.dataDir = data.path;
-        o.script = std::string("-");
-        app = std::make_unique<App>(o);
-        app->engine().log.SetEcho(false);
+        app = bench::QuietApp(data.path);
         Vorn_SaveLoad::Reset();
         Vorn_SaveLoad::LoadProgress();
         SaveData::Instance().Coins = 12345;

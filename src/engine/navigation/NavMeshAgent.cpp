@@ -21,6 +21,9 @@ namespace {
 constexpr int kMaxPath = 256;
 constexpr int kCorners = 4;
 constexpr float kReplanSeconds = 1.0f;  // a corridor is re-found now and then, the mesh may differ
+// Polygons of the corridor checked each step: the next stretch is what the agent drives on, and
+// a changed mesh is a new mesh (the corridor is made again).
+constexpr int kValidLookAhead = 16;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 const float* F(const glm::vec3& v) { return &v.x; }
@@ -113,7 +116,7 @@ void NavMeshAgent::Compute() const {
     if (!replan) {
         s.corridor.movePosition(F(nearest), &q, filter);
         // The carrier jumped (a respawn, a teleport): start again from where it is now.
-        if (glm::distance(V(s.corridor.getPos()), nearest) > r * 2 + 0.5f || !s.corridor.isValid(kMaxPath, &q, filter))
+        if (glm::distance(V(s.corridor.getPos()), nearest) > r * 2 + 0.5f || !s.corridor.isValid(kValidLookAhead, &q, filter))
             replan = true;
     }
     if (replan) {

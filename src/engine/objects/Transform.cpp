@@ -241,7 +241,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 void Transform::MarkDirty() {
-    ++changes_;
+    stamp_ = ++changes_;
     // A dirty transform's descendants are all dirty already: a clean child implies a clean parent.
     if (dirty_) return;
     dirty_ = true;

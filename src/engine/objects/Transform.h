@@ -72,6 +72,9 @@ public:
     // Rises with every change of any Transform's pose or parent, so that caches of world poses
     // (the physics world's) can skip a look when nothing moved.
     static std::uint64_t changeCount() { return changes_; }
+    // Rises whenever this Transform's world pose or scale may have changed (its own change or one
+    // above it). Read after localToWorldMatrix(): an unchanged stamp then means an unchanged pose.
+    std::uint64_t poseStamp() const { return stamp_; }
 
     // Euler conversions in the engine's convention, exposed for tests and tools.
     static glm::quat FromEuler(const glm::vec3& degrees);
@@ -90,6 +93,7 @@ private:
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
+    std::uint64_t stamp_ = 0;
     inline static std::uint64_t changes_ = 0;
 };
 

@@ -323,8 +323,9 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
 
 void World::RunStarts() {
     // Behaviours made during this pass wait for the next frame.
-    std::size_t n = startList_.size();
-    std::vector<Behaviour*> pending(startList_.begin(), startList_.begin() + static_cast<long>(n));
+    // The copy reuses last frame's storage (taken, so that a nested pass would get its own).
+    std::vector<Behaviour*> pending = std::move(startScratch_);
+    pending.assign(startList_.begin(), startList_.end());
     for (Behaviour* b : pending) {
         if (b->started_ || b->markedForDestroy_ || !b->awakened_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
@@ -333,6 +334,8 @@ void World::RunStarts() {
     }
     startList_.erase(std::remove_if(startList_.begin(), startList_.end(), [](Behaviour* b) { return b->started_; }),
                      startList_.end());
+    pending.clear();
+    startScratch_ = std::move(pending);
 }
 
 namespace {

@@ -96,6 +96,8 @@ public:
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     std::vector<GameObject*> AllObjects(bool includeInactive = true) const;
     std::size_t ObjectCount() const { return objects_.size(); }
+    // Whether the finders above would see the object (for registries that stand in for them).
+    bool Findable(const GameObject& o, bool includeInactive) const;
 
     // Frame passes.
     void RunStarts();
@@ -114,7 +116,6 @@ public:
     Log& log() const { return log_; }
 
 private:
-    bool Findable(const GameObject& o, bool includeInactive) const;
     void Activate(GameObject& root);
     void RunEnableHooks(GameObject& object);
     void RunDisableHooks(GameObject& object);
@@ -132,6 +133,7 @@ private:
     Scene* survivors_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> startList_, updateList_, lateList_, fixedList_;
+    std::vector<Behaviour*> startScratch_;  // RunStarts' copy of startList_, kept for its storage
     std::vector<Scene*> buildStack_;
     std::vector<std::vector<Ref<GameObject>>> buildMade_;
     std::vector<GameObject*> pendingObjects_;

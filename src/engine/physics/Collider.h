@@ -11,6 +11,7 @@
 //
 // Contacts are delivered to the enabled behaviours of the collider's object and, when it belongs
 // to a body on another object, of the body's object too.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -77,6 +78,8 @@ private:
     ColliderShapeKey key_;
     glm::vec3 scale_{1};
     glm::mat4 pose_{0};                       // world matrix last synced (static) or local to owner
+    std::uint64_t poseStamp_ = ~0ull;         // the Transform's pose stamp at the last sync
+    bool moved_ = true;                       // its pose may have changed since the sync before
     bool isTriggerInWorld_ = false;
     bool dirty_ = true;
 };

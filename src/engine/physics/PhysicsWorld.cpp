@@ -247,8 +247,14 @@ void PhysicsWorld::Impl::ResolveOwners() {
 void PhysicsWorld::Impl::Sync() {
     // Shape and trigger changes made by code since the last look.
     for (Collider* c : colliders) {
-        glm::vec3 scale = c->transform().lossyScale();
-        if (c->dirty_ || c->isTrigger != c->isTriggerInWorld_ || scale != c->scale_ || !(c->ShapeKey() == c->key_)) {
+        // A Transform whose stamp stayed put kept its pose and scale: most colliders are track
+        // pieces that never move.
+        const Transform& t = c->transform();
+        t.localToWorldMatrix();
+        c->moved_ = t.poseStamp() != c->poseStamp_;
+        c->poseStamp_ = t.poseStamp();
+        bool rescaled = c->moved_ && t.lossyScale() != c->scale_;
+        if (c->dirty_ || c->isTrigger != c->isTriggerInWorld_ || rescaled || !(c->ShapeKey() == c->key_)) {
             c->dirty_ = true;
             topologyDirty = true;
         }
@@ -453,6 +459,7 @@ void PhysicsWorld::Impl::SyncOwnObject(Collider& c) {
         world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         return;
     }
+    if (!c.moved_) return;
     const glm::mat4& m = t.localToWorldMatrix();
     if (!SameMatrix(m, c.pose_)) {
         c.pose_ = m;

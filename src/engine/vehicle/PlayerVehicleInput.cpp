@@ -49,14 +49,21 @@ VehicleInputs PlayerVehicleInput::Read(const Input& in, const MobileControls* on
 }
 
 VehicleInputs PlayerVehicleInput::Read() {
+    Ref<MobileControls> none;
+    return Read(none);
+}
+
+VehicleInputs PlayerVehicleInput::Read(Ref<MobileControls>& onScreen) {
     Engine& e = Engine::Current();
-    const MobileControls* onScreen = nullptr;
-    for (MobileControls* m : e.world.FindObjectsOfType<MobileControls>())
-        if (m->isActiveAndEnabled()) {
-            onScreen = m;
-            break;
-        }
-    return Read(e.input, onScreen);
+    if (!onScreen || !onScreen->isActiveAndEnabled()) {
+        onScreen = nullptr;
+        for (MobileControls* m : e.world.FindObjectsOfType<MobileControls>())
+            if (m->isActiveAndEnabled()) {
+                onScreen = m;
+                break;
+            }
+    }
+    return Read(e.input, onScreen.get());
 }
 
 }  // namespace vorn

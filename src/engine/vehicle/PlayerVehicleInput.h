@@ -7,6 +7,7 @@
 //              brake (the axes and keys GameControllers publishes; a is the game's nitro)
 //   on screen  the active MobileControls layout (touch buttons or steering wheel)
 // The strongest demand wins; opposite steering demands cancel.
+#include "engine/objects/Ref.h"
 #include "engine/vehicle/VehicleInputs.h"
 
 namespace vorn {
@@ -19,6 +20,9 @@ public:
     static VehicleInputs Read(const Input& input, const MobileControls* onScreen);
     // The running engine's input and the first active on-screen controls.
     static VehicleInputs Read();
+    // The same, keeping the on-screen controls found in `onScreen` for the next read: they are
+    // looked for again only once gone or inactive (the look walks every object).
+    static VehicleInputs Read(Ref<MobileControls>& onScreen);
 };
 
 }  // namespace vorn

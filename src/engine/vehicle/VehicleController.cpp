@@ -32,6 +32,10 @@ constexpr float kKmh = 3.6f;
 constexpr float kRadPerSecToRpm = 60.0f / glm::two_pi<float>();
 constexpr float kBumpStopGain = 6;  // extra stiffness of the bump stops, times the spring
 std::uint64_t g_enableCounter = 0;
+// The enabled vehicles of every engine, so that finding the player's does not walk the world.
+std::vector<VehicleController*> g_enabled;
+
+void Unlist(VehicleController* v) { g_enabled.erase(std::remove(g_enabled.begin(), g_enabled.end(), v), g_enabled.end()); }
 
 float Clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
 float ClampSigned(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, -1.0f, 1.0f); }
@@ -95,7 +99,10 @@ struct VehicleController::Impl {
 
 VehicleController::VehicleController() : impl_(std::make_unique<Impl>()) {}
 
-VehicleController::~VehicleController() { DropVehicle(); }
+VehicleController::~VehicleController() {
+    Unlist(this);
+    DropVehicle();
+}
 
 // ---- building the Bullet vehicle ------------------------------------------------------------
 
@@ -116,6 +123,8 @@ void VehicleController::Awake() {
 
 void VehicleController::OnEnable() {
     enableOrder_ = ++g_enableCounter;
+    Unlist(this);
+    g_enabled.push_back(this);
     PhysicsWorld& world = Engine::Current().physics();
     world.AddParticipant(*this);
     impl_->world = &world;
@@ -124,6 +133,7 @@ void VehicleController::OnEnable() {
 }
 
 void VehicleController::OnDisable() {
+    Unlist(this);
     DropVehicle();
     if (registered_ && impl_->world) impl_->world->RemoveParticipant(*this);
     registered_ = false;
@@ -548,7 +558,7 @@ void VehicleController::AfterPhysicsStep(float dt) {
 // ---- each frame -----------------------------------------------------------------------------
 
 void VehicleController::ReadPlayerInput(float dt) {
-    VehicleInputs in = PlayerVehicleInput::Read();
+    VehicleInputs in = PlayerVehicleInput::Read(onScreen_);
     throttleInput = in.throttle;
     brakeInput = in.brake;
     handbrakeInput = in.handbrake;
@@ -620,8 +630,13 @@ bool VehicleController::allWheelsGrounded() const {
 
 VehicleController* VehicleController::ActivePlayer() {
     VehicleController* best = nullptr;
-    for (VehicleController* v : FindObjectsOfType<VehicleController>())
-        if (v->isActiveAndEnabled() && !v->externalController && (!best || v->enableOrder_ > best->enableOrder_)) best = v;
+    if (g_enabled.empty()) return best;
+    Engine& e = Engine::Current();
+    PhysicsWorld* world = e.physicsIfMade();
+    for (VehicleController* v : g_enabled)
+        if (world && v->impl_->world == world && e.world.Findable(v->gameObject(), false) && v->isActiveAndEnabled() &&
+            !v->externalController && (!best || v->enableOrder_ > best->enableOrder_))
+            best = v;
     return best;
 }
 

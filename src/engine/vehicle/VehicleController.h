@@ -28,6 +28,7 @@
 namespace vorn {
 
 class AudioSource;
+class MobileControls;
 class Rigidbody;
 class VehicleLight;
 class WheelCollider;
@@ -148,6 +149,7 @@ private:
 
     std::unique_ptr<Impl> impl_;
     Ref<Rigidbody> rigidbody_;
+    Ref<MobileControls> onScreen_;  // the player's on-screen controls, as last found
     float speed_ = 0;
     float forwardSpeed_ = 0;
     int gear_ = 0;

@@ -24,8 +24,18 @@ void VehicleLight::Awake() {
     l->intensity = 0;
 }
 
+VehicleController* VehicleLight::Owner() const {
+    if (vehicle) return vehicle.get();
+    VehicleController* v = owner_.get();
+    if (!v || !transform().IsChildOf(v->transform())) {
+        v = GetComponentInParent<VehicleController>();
+        owner_ = v;
+    }
+    return v;
+}
+
 float VehicleLight::targetIntensity() const {
-    VehicleController* v = vehicle ? vehicle.get() : GetComponentInParent<VehicleController>();
+    VehicleController* v = Owner();
     if (!v) return 0;
     switch (lightType) {
     case VehicleLightType::HeadLight:

@@ -30,6 +30,11 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    // The vehicle above it, kept while it stays above (looked up again when gone or moved).
+    VehicleController* Owner() const;
+    mutable Ref<VehicleController> owner_;
 };
 
 }  // namespace vorn
