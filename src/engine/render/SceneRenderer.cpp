@@ -136,6 +136,7 @@ struct Draw {
     glm::vec3 center{0};
     float radius = 0;
     bool castShadows = true;
+    bool mirrored = false;  // the model turns the winding over
     float distance = 0;
 };
 
@@ -264,6 +265,7 @@ struct SceneRenderer::Impl {
             glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
             glm::vec3 center = glm::vec3(model * glm::vec4(gpu->bounds.center(), 1));
             float radius = glm::length(gpu->bounds.size() * 0.5f) * std::max({scale.x, scale.y, scale.z});
+            bool mirrored = glm::determinant(glm::mat3(model)) < 0;
             for (std::size_t i = 0; i < gpu->subMeshes.size(); ++i) {
                 const Material* m = nullptr;
                 if (!r->materials.empty()) m = r->materials[std::min(i, r->materials.size() - 1)].get();
@@ -274,6 +276,7 @@ struct SceneRenderer::Impl {
                 d.model = model;
                 d.center = center;
                 d.radius = radius;
+                d.mirrored = mirrored;
                 d.castShadows = r->castShadows && !d.look.blend && !d.look.unlit;
                 if (d.sub.indexCount > 0) draws.push_back(d);
             }
@@ -317,13 +320,20 @@ struct SceneRenderer::Impl {
         glClear(GL_DEPTH_BUFFER_BIT);
         shadowEmpty = !anyCaster;
         if (!anyCaster) return;
-        glDisable(GL_CULL_FACE);
+        // The faces turned away from the sun cast: a closed shape throws the same outline from
+        // them, the lit faces cannot shadow themselves, and a ground plane (open, facing up) fills
+        // no texels, as it can shadow nothing under it. Two-sided surfaces cast from both sides.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         depth.Use();
         depth.Set("uLightViewProj", light.lightViewProj);
         for (const Draw& d : draws) {
             if (!d.castShadows || !SphereVisible(planes, d.center, d.radius)) continue;
+            if (d.look.twoSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            glFrontFace(d.mirrored ? GL_CCW : GL_CW);
             depth.Set("uModel", d.model);
             glBindVertexArray(d.gpu->vao);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
@@ -332,6 +342,8 @@ struct SceneRenderer::Impl {
             stats.triangles += d.sub.indexCount / 3;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
     }
 
     // ---- drawing the cameras ------------------------------------------------------------------
@@ -376,7 +388,7 @@ struct SceneRenderer::Impl {
         if (k.twoSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         // A mirroring transform turns the winding over.
-        glFrontFace(glm::determinant(glm::mat3(d.model)) < 0 ? GL_CCW : GL_CW);
+        glFrontFace(d.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(d.gpu->vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.sub.firstIndex) * sizeof(std::uint32_t)));
@@ -385,6 +397,9 @@ struct SceneRenderer::Impl {
     }
 
     void DrawSky(const glm::mat4& viewProj) {
+        // The screen triangle winds the other way from meshes: whatever culling the passes
+        // before left on would drop it.
+        glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         sky.Use();
