@@ -164,7 +164,7 @@ struct SceneRenderer::Impl {
     Engine& engine;
     GlTextureCache& textures;
     GlMeshCache meshes;
-    GlProgram mesh, depth, sky, particle, post;
+    GlProgram mesh, depth, sky, particle, post, postBlur;
     GLuint screenVao = 0;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -396,12 +396,16 @@ struct SceneRenderer::Impl {
         stats.triangles += d.sub.indexCount / 3;
     }
 
+    // After the opaque meshes, on the far plane: only the pixels they left open are shaded. The
+    // normals there stay as cleared (none), so only colour is written.
     void DrawSky(const glm::mat4& viewProj) {
         // The screen triangle winds the other way from meshes: whatever culling the passes
         // before left on would drop it.
         glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        DrawBuffers(false);
         sky.Use();
         sky.Set("uInvViewProj", glm::inverse(viewProj));
         float e = light.sky.exposure;
@@ -417,7 +421,8 @@ struct SceneRenderer::Impl {
         glBindVertexArray(screenVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
+        DrawBuffers(true);
+        glEnable(GL_CULL_FACE);
     }
 
     void Clear(const Camera& cam) {
@@ -442,7 +447,6 @@ struct SceneRenderer::Impl {
         glm::mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
         glm::vec3 eye = cam.transform().position();
         Clear(cam);
-        if (cam.clearFlags == CameraClearFlags::Skybox && light.hasSky) DrawSky(viewProj);
 
         auto planes = FrustumPlanes(viewProj);
         std::vector<const Draw*> opaque, blended;
@@ -456,6 +460,10 @@ struct SceneRenderer::Impl {
         glDisable(GL_BLEND);
         UseMeshProgram(viewProj, eye);
         for (const Draw* d : opaque) DrawOne(*d, stats);
+        if (cam.clearFlags == CameraClearFlags::Skybox && light.hasSky) {
+            DrawSky(viewProj);
+            mesh.Use();
+        }
 
         // See-through surfaces, far to near, without writing depth or normals.
         std::sort(blended.begin(), blended.end(), [](const Draw* a, const Draw* b) { return a->distance > b->distance; });
@@ -530,17 +538,19 @@ struct SceneRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        post.Use();
-        post.Set("uColor", 0);
-        post.Set("uNormal", 1);
-        post.Set("uDepth", 2);
-        post.Set("uTexel", glm::vec2(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)));
-        post.Set("uNear", last ? std::max(0.01f, last->nearClipPlane) : 0.3f);
-        post.Set("uFar", last ? std::max(last->nearClipPlane + 1, last->farClipPlane) : 1000.0f);
-        post.Set("uBlur", std::clamp(blur, 0.0f, 2.0f));
-        post.Set("uEdge", std::clamp(edge, 0.0f, 1.0f));
-        post.Set("uFogMode", light.fogMode);
-        post.Set("uFogParams", light.fogParams);
+        blur = std::clamp(blur, 0.0f, 2.0f);
+        GlProgram& p = blur > 0 ? postBlur : post;
+        p.Use();
+        p.Set("uColor", 0);
+        p.Set("uNormal", 1);
+        p.Set("uDepth", 2);
+        p.Set("uTexel", glm::vec2(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)));
+        p.Set("uNear", last ? std::max(0.01f, last->nearClipPlane) : 0.3f);
+        p.Set("uFar", last ? std::max(last->nearClipPlane + 1, last->farClipPlane) : 1000.0f);
+        p.Set("uBlur", blur);
+        p.Set("uEdge", std::clamp(edge, 0.0f, 1.0f));
+        p.Set("uFogMode", light.fogMode);
+        p.Set("uFogParams", light.fogParams);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, target.depth);
         glActiveTexture(GL_TEXTURE1);
@@ -572,13 +582,24 @@ SceneRenderer::SceneRenderer(Engine& engine, GlTextureCache& textures) : impl_(s
 
 SceneRenderer::~SceneRenderer() = default;
 
+namespace {
+// The source with `name` defined, just after its version line.
+std::string WithDefine(std::string_view source, const char* name) {
+    std::string s(source);
+    std::size_t line = s.find('\n');
+    s.insert(line == std::string::npos ? s.size() : line + 1, std::string("#define ") + name + "\n");
+    return s;
+}
+}  // namespace
+
 bool SceneRenderer::Init(std::string* error) {
     Impl& m = *impl_;
     if (!m.mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !m.depth.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
-        !m.sky.Build("sky", shaders::kScreenVertex, shaders::kSkyFragment, error) ||
+        !m.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !m.particle.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-        !m.post.Build("screen pass", shaders::kScreenVertex, shaders::kPostFragment, error))
+        !m.post.Build("screen pass", shaders::kScreenVertex, shaders::kPostFragment, error) ||
+        !m.postBlur.Build("screen pass with blur", shaders::kScreenVertex, WithDefine(shaders::kPostFragment, "SPEED_BLUR"), error))
         return false;
     glGenVertexArrays(1, &m.screenVao);
     glGenVertexArrays(1, &m.particleVao);

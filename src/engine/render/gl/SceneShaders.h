@@ -134,9 +134,23 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+// The sky: the screen triangle on the far plane, so the depth test leaves the pixels meshes cover
+// unshaded. The view ray is affine across the screen (the far and near planes each map affinely),
+// so the corners' rays interpolate exactly.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
+out vec3 vRay;
+void main() {
+    vec2 ndc = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -147,12 +161,8 @@ uniform float uExposure;
 uniform int uFog;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oNormal;
 void main() {
-    vec2 ndc = vUv * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = normalize(vRay);
     vec3 c = d.y > 0.0 ? mix(uHorizon, uSky, pow(clamp(d.y, 0.0, 1.0), 0.55))
                        : mix(uHorizon, uGround, pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.5));
     if (uSunSize > 0.0) {
@@ -164,7 +174,6 @@ void main() {
     // Fog hides the far edge of the world: the horizon takes its colour.
     if (uFog == 1) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.3, abs(d.y))) * 0.85);
     oColor = vec4(c * uExposure, 1.0);
-    oNormal = vec4(0.0);
 }
 )";
 
@@ -210,6 +219,8 @@ void main() {
 }
 )";
 
+// The full-screen pass. The software rasteriser runs both sides of a branch for every pixel, so
+// the speed blur is its own variant (built with SPEED_BLUR defined), used only while it blurs.
 inline constexpr const char* kPostFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uColor;
@@ -236,8 +247,9 @@ float Linear(float z) {
 void main() {
     vec3 c = texture(uColor, vUv).rgb;
     vec2 dir = vUv - vec2(0.5);
+#ifdef SPEED_BLUR
     // Speed blur: streaks towards the centre, none at the centre itself.
-    if (uBlur > 0.0) {
+    {
         float amount = uBlur * 0.16 * clamp(length(dir) * 2.0, 0.0, 1.0);
         vec3 sum = c;
         float weight = 1.0;
@@ -249,6 +261,7 @@ void main() {
         }
         c = sum / weight;
     }
+#endif
     // Outlines where depth jumps or surfaces fold, fading out with distance and into the fog.
     float raw = texture(uDepth, vUv).r;
     float d = Linear(raw);
