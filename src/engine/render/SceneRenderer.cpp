@@ -96,7 +96,8 @@ struct Target {
         width = w;
         height = h;
         color = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_LINEAR);
-        normal = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_NEAREST);
+        // Normals and view depth together: the screen pass reads both with one sample.
+        normal = MakeTexture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h, GL_NEAREST);
         depth = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h, GL_NEAREST);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -348,7 +349,7 @@ struct SceneRenderer::Impl {
 
     // ---- drawing the cameras ------------------------------------------------------------------
 
-    void UseMeshProgram(const glm::mat4& viewProj, const glm::vec3& cameraPos) {
+    void UseMeshProgram(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::vec3& cameraForward) {
         mesh.Use();
         mesh.Set("uViewProj", viewProj);
         mesh.Set("uLightViewProj", light.lightViewProj);
@@ -357,6 +358,7 @@ struct SceneRenderer::Impl {
         mesh.Set("uAmbientSky", light.ambientSky);
         mesh.Set("uAmbientGround", light.ambientGround);
         mesh.Set("uCameraPos", cameraPos);
+        mesh.Set("uCameraForward", cameraForward);
         mesh.Set("uFogMode", light.fogMode);
         mesh.Set("uFogColor", light.fogColor);
         mesh.Set("uFogParams", light.fogParams);
@@ -437,7 +439,15 @@ struct SceneRenderer::Impl {
                 glClear(GL_DEPTH_BUFFER_BIT);
                 break;
             }
-            case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case CameraClearFlags::Depth: {
+                // The view depth kept with the normals goes with the depth buffer.
+                const float far[4] = {0, 0, 0, 0};
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+                glClearBufferfv(GL_COLOR, 1, far);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            }
             case CameraClearFlags::Nothing: break;
         }
     }
@@ -458,7 +468,7 @@ struct SceneRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
-        UseMeshProgram(viewProj, eye);
+        UseMeshProgram(viewProj, eye, cam.transform().forward());
         for (const Draw* d : opaque) DrawOne(*d, stats);
         if (cam.clearFlags == CameraClearFlags::Skybox && light.hasSky) {
             DrawSky(viewProj);
@@ -542,17 +552,13 @@ struct SceneRenderer::Impl {
         GlProgram& p = blur > 0 ? postBlur : post;
         p.Use();
         p.Set("uColor", 0);
-        p.Set("uNormal", 1);
-        p.Set("uDepth", 2);
+        p.Set("uSurface", 1);
         p.Set("uTexel", glm::vec2(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)));
-        p.Set("uNear", last ? std::max(0.01f, last->nearClipPlane) : 0.3f);
         p.Set("uFar", last ? std::max(last->nearClipPlane + 1, last->farClipPlane) : 1000.0f);
         p.Set("uBlur", blur);
         p.Set("uEdge", std::clamp(edge, 0.0f, 1.0f));
         p.Set("uFogMode", light.fogMode);
         p.Set("uFogParams", light.fogParams);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, target.depth);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, target.normal);
         glActiveTexture(GL_TEXTURE0);
@@ -682,7 +688,7 @@ void SceneRenderer::RenderBaseline(const std::shared_ptr<Mesh>& merged, int widt
     glViewport(0, 0, width, height);
     m.Clear(*cam);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
-    m.UseMeshProgram(cam->ProjectionMatrix(aspect) * cam->ViewMatrix(), cam->transform().position());
+    m.UseMeshProgram(cam->ProjectionMatrix(aspect) * cam->ViewMatrix(), cam->transform().position(), cam->transform().forward());
     Draw d;
     d.gpu = gpu;
     d.sub = SubMesh{0, static_cast<std::uint32_t>(gpu->triangles * 3)};

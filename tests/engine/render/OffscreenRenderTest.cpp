@@ -197,6 +197,33 @@ TEST_F(OffscreenRender, TheSkyShowsWithAndWithoutShadows) {
     }
 }
 
+// The screen pass darkens outlines (where depth jumps, where faces fold) and nothing else: the
+// sky, the middle of a face and the open ground keep their colour.
+TEST_F(OffscreenRender, OutlinesDarkenEdgesOnly) {
+    BuildScene(0);
+    box->transform().SetEulerAngles({0, 35, 0});  // two faces and the fold between them
+    system->scene().edgeStrength = 0;
+    Picture plain = Shot();
+    system->scene().edgeStrength = 1;
+    Picture outlined = Shot();
+    int darker = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            glm::vec4 a = plain.At(x, y), b = outlined.At(x, y);
+            darker += (a.r + a.g + a.b) - (b.r + b.g + b.b) > 0.15f;
+        }
+    EXPECT_GT(darker, 150) << "the box's outline and fold should be drawn";
+    struct Spot {
+        const char* what;
+        int x0, y0, x1, y1;
+    };
+    const Spot spots[] = {{"the sky", 0, 0, kWidth, 20},
+                          {"the near ground", 0, kHeight - 20, kWidth, kHeight},
+                          {"the middle of the box's lit face", 140, 95, 150, 105}};
+    for (const Spot& s : spots)
+        EXPECT_LT(glm::length(plain.Mean(s.x0, s.y0, s.x1, s.y1) - outlined.Mean(s.x0, s.y0, s.x1, s.y1)), 0.01f) << s.what;
+}
+
 TEST_F(OffscreenRender, PlayingParticlesShowAsBillboards) {
     BuildScene(0);
     box->gameObject().SetActive(false);

@@ -46,6 +46,7 @@ uniform vec3 uSunColor;  // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform int uFogMode;    // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
@@ -57,7 +58,7 @@ uniform vec4 uLightPos[8];    // xyz position, w range
 uniform vec4 uLightColor[8];  // rgb colour times intensity
 uniform vec4 uLightSpot[8];   // xyz direction, w cosine of the half angle (-2 for a point light)
 layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oNormal;
+layout(location = 1) out vec4 oSurface;  // the normal, and the distance along the view
 
 float Shadow(vec3 n) {
     if (uShadows == 0) return 1.0;
@@ -109,7 +110,7 @@ void main() {
     lit += uEmission;
     lit = mix(uFogColor, lit, FogKeep(length(uCameraPos - vWorld)));
     oColor = vec4(lit, base.a);
-    oNormal = vec4(n * 0.5 + 0.5, 1.0);
+    oSurface = vec4(n, dot(vWorld - uCameraPos, uCameraForward));
 }
 )";
 
@@ -221,13 +222,13 @@ void main() {
 
 // The full-screen pass. The software rasteriser runs both sides of a branch for every pixel, so
 // the speed blur is its own variant (built with SPEED_BLUR defined), used only while it blurs.
+// It reads the colour and the surfaces the meshes wrote: normal in xyz (none: zero), depth along
+// the view in w (0: nothing nearer than the far plane).
 inline constexpr const char* kPostFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uColor;
-uniform sampler2D uNormal;
-uniform sampler2D uDepth;
+uniform sampler2D uSurface;
 uniform vec2 uTexel;
-uniform float uNear;
 uniform float uFar;
 uniform float uBlur;
 uniform float uEdge;
@@ -240,10 +241,8 @@ float FogKeep(float d) {
     if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
     return 1.0;
 }
-float Linear(float z) {
-    z = z * 2.0 - 1.0;
-    return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
-}
+float DepthOf(vec4 s) { return s.w > 0.0 ? s.w : uFar; }
+bool IsSurface(vec4 s) { return dot(s.xyz, s.xyz) > 0.25; }
 void main() {
     vec3 c = texture(uColor, vUv).rgb;
     vec2 dir = vUv - vec2(0.5);
@@ -263,20 +262,18 @@ void main() {
     }
 #endif
     // Outlines where depth jumps or surfaces fold, fading out with distance and into the fog.
-    float raw = texture(uDepth, vUv).r;
-    float d = Linear(raw);
-    vec4 nc = texture(uNormal, vUv);
-    vec3 n = nc.xyz * 2.0 - 1.0;
+    vec4 s = texture(uSurface, vUv);
+    float d = DepthOf(s);
+    bool surface = IsSurface(s);
     float depthEdge = 0.0, foldEdge = 0.0;
     vec2 offs[4] = vec2[](vec2(uTexel.x, 0.0), vec2(-uTexel.x, 0.0), vec2(0.0, uTexel.y), vec2(0.0, -uTexel.y));
     // Open sky (nothing nearer than the far plane, no surface) has no neighbour farther and no fold:
     // its edge is 0 without looking around.
-    bool open = raw >= 1.0 && nc.a <= 0.5;
+    bool open = s.w <= 0.0 && !surface;
     for (int i = 0; i < 4 && !open; ++i) {
-        float dn = Linear(texture(uDepth, vUv + offs[i]).r);
-        depthEdge = max(depthEdge, (dn - d) / max(d, 0.001));
-        vec4 m = texture(uNormal, vUv + offs[i]);
-        if (nc.a > 0.5 && m.a > 0.5) foldEdge = max(foldEdge, 1.0 - dot(n, m.xyz * 2.0 - 1.0));
+        vec4 m = texture(uSurface, vUv + offs[i]);
+        depthEdge = max(depthEdge, (DepthOf(m) - d) / max(d, 0.001));
+        if (surface && IsSurface(m)) foldEdge = max(foldEdge, 1.0 - dot(s.xyz, m.xyz));
     }
     float edge = max(smoothstep(0.03, 0.12, depthEdge), smoothstep(0.25, 0.7, foldEdge));
     edge *= (1.0 - smoothstep(150.0, 450.0, d)) * FogKeep(d);
