@@ -96,7 +96,8 @@ struct Target {
         width = w;
         height = h;
         color = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_LINEAR);
-        normal = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_NEAREST);
+        // Normals and view depth together: the screen pass reads both with one sample.
+        normal = MakeTexture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h, GL_NEAREST);
         depth = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h, GL_NEAREST);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -136,6 +137,7 @@ struct Draw {
     glm::vec3 center{0};
     float radius = 0;
     bool castShadows = true;
+    bool mirrored = false;  // the model turns the winding over
     float distance = 0;
 };
 
@@ -163,7 +165,7 @@ struct SceneRenderer::Impl {
     Engine& engine;
     GlTextureCache& textures;
     GlMeshCache meshes;
-    GlProgram mesh, depth, sky, particle, post;
+    GlProgram mesh, depth, sky, particle, post, postBlur;
     GLuint screenVao = 0;
     GLuint particleVao = 0, particleVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -264,6 +266,7 @@ struct SceneRenderer::Impl {
             glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
             glm::vec3 center = glm::vec3(model * glm::vec4(gpu->bounds.center(), 1));
             float radius = glm::length(gpu->bounds.size() * 0.5f) * std::max({scale.x, scale.y, scale.z});
+            bool mirrored = glm::determinant(glm::mat3(model)) < 0;
             for (std::size_t i = 0; i < gpu->subMeshes.size(); ++i) {
                 const Material* m = nullptr;
                 if (!r->materials.empty()) m = r->materials[std::min(i, r->materials.size() - 1)].get();
@@ -274,6 +277,7 @@ struct SceneRenderer::Impl {
                 d.model = model;
                 d.center = center;
                 d.radius = radius;
+                d.mirrored = mirrored;
                 d.castShadows = r->castShadows && !d.look.blend && !d.look.unlit;
                 if (d.sub.indexCount > 0) draws.push_back(d);
             }
@@ -317,13 +321,20 @@ struct SceneRenderer::Impl {
         glClear(GL_DEPTH_BUFFER_BIT);
         shadowEmpty = !anyCaster;
         if (!anyCaster) return;
-        glDisable(GL_CULL_FACE);
+        // The faces turned away from the sun cast: a closed shape throws the same outline from
+        // them, the lit faces cannot shadow themselves, and a ground plane (open, facing up) fills
+        // no texels, as it can shadow nothing under it. Two-sided surfaces cast from both sides.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         depth.Use();
         depth.Set("uLightViewProj", light.lightViewProj);
         for (const Draw& d : draws) {
             if (!d.castShadows || !SphereVisible(planes, d.center, d.radius)) continue;
+            if (d.look.twoSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            glFrontFace(d.mirrored ? GL_CCW : GL_CW);
             depth.Set("uModel", d.model);
             glBindVertexArray(d.gpu->vao);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
@@ -332,11 +343,13 @@ struct SceneRenderer::Impl {
             stats.triangles += d.sub.indexCount / 3;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
     }
 
     // ---- drawing the cameras ------------------------------------------------------------------
 
-    void UseMeshProgram(const glm::mat4& viewProj, const glm::vec3& cameraPos) {
+    void UseMeshProgram(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::vec3& cameraForward) {
         mesh.Use();
         mesh.Set("uViewProj", viewProj);
         mesh.Set("uLightViewProj", light.lightViewProj);
@@ -345,6 +358,7 @@ struct SceneRenderer::Impl {
         mesh.Set("uAmbientSky", light.ambientSky);
         mesh.Set("uAmbientGround", light.ambientGround);
         mesh.Set("uCameraPos", cameraPos);
+        mesh.Set("uCameraForward", cameraForward);
         mesh.Set("uFogMode", light.fogMode);
         mesh.Set("uFogColor", light.fogColor);
         mesh.Set("uFogParams", light.fogParams);
@@ -376,7 +390,7 @@ struct SceneRenderer::Impl {
         if (k.twoSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         // A mirroring transform turns the winding over.
-        glFrontFace(glm::determinant(glm::mat3(d.model)) < 0 ? GL_CCW : GL_CW);
+        glFrontFace(d.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(d.gpu->vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.sub.firstIndex) * sizeof(std::uint32_t)));
@@ -384,9 +398,16 @@ struct SceneRenderer::Impl {
         stats.triangles += d.sub.indexCount / 3;
     }
 
+    // After the opaque meshes, on the far plane: only the pixels they left open are shaded. The
+    // normals there stay as cleared (none), so only colour is written.
     void DrawSky(const glm::mat4& viewProj) {
-        glDisable(GL_DEPTH_TEST);
+        // The screen triangle winds the other way from meshes: whatever culling the passes
+        // before left on would drop it.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        DrawBuffers(false);
         sky.Use();
         sky.Set("uInvViewProj", glm::inverse(viewProj));
         float e = light.sky.exposure;
@@ -402,7 +423,8 @@ struct SceneRenderer::Impl {
         glBindVertexArray(screenVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
+        DrawBuffers(true);
+        glEnable(GL_CULL_FACE);
     }
 
     void Clear(const Camera& cam) {
@@ -417,7 +439,15 @@ struct SceneRenderer::Impl {
                 glClear(GL_DEPTH_BUFFER_BIT);
                 break;
             }
-            case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case CameraClearFlags::Depth: {
+                // The view depth kept with the normals goes with the depth buffer.
+                const float far[4] = {0, 0, 0, 0};
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+                glClearBufferfv(GL_COLOR, 1, far);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            }
             case CameraClearFlags::Nothing: break;
         }
     }
@@ -427,7 +457,6 @@ struct SceneRenderer::Impl {
         glm::mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
         glm::vec3 eye = cam.transform().position();
         Clear(cam);
-        if (cam.clearFlags == CameraClearFlags::Skybox && light.hasSky) DrawSky(viewProj);
 
         auto planes = FrustumPlanes(viewProj);
         std::vector<const Draw*> opaque, blended;
@@ -439,8 +468,12 @@ struct SceneRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
-        UseMeshProgram(viewProj, eye);
+        UseMeshProgram(viewProj, eye, cam.transform().forward());
         for (const Draw* d : opaque) DrawOne(*d, stats);
+        if (cam.clearFlags == CameraClearFlags::Skybox && light.hasSky) {
+            DrawSky(viewProj);
+            mesh.Use();
+        }
 
         // See-through surfaces, far to near, without writing depth or normals.
         std::sort(blended.begin(), blended.end(), [](const Draw* a, const Draw* b) { return a->distance > b->distance; });
@@ -515,19 +548,17 @@ struct SceneRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        post.Use();
-        post.Set("uColor", 0);
-        post.Set("uNormal", 1);
-        post.Set("uDepth", 2);
-        post.Set("uTexel", glm::vec2(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)));
-        post.Set("uNear", last ? std::max(0.01f, last->nearClipPlane) : 0.3f);
-        post.Set("uFar", last ? std::max(last->nearClipPlane + 1, last->farClipPlane) : 1000.0f);
-        post.Set("uBlur", std::clamp(blur, 0.0f, 2.0f));
-        post.Set("uEdge", std::clamp(edge, 0.0f, 1.0f));
-        post.Set("uFogMode", light.fogMode);
-        post.Set("uFogParams", light.fogParams);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, target.depth);
+        blur = std::clamp(blur, 0.0f, 2.0f);
+        GlProgram& p = blur > 0 ? postBlur : post;
+        p.Use();
+        p.Set("uColor", 0);
+        p.Set("uSurface", 1);
+        p.Set("uTexel", glm::vec2(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)));
+        p.Set("uFar", last ? std::max(last->nearClipPlane + 1, last->farClipPlane) : 1000.0f);
+        p.Set("uBlur", blur);
+        p.Set("uEdge", std::clamp(edge, 0.0f, 1.0f));
+        p.Set("uFogMode", light.fogMode);
+        p.Set("uFogParams", light.fogParams);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, target.normal);
         glActiveTexture(GL_TEXTURE0);
@@ -557,13 +588,24 @@ SceneRenderer::SceneRenderer(Engine& engine, GlTextureCache& textures) : impl_(s
 
 SceneRenderer::~SceneRenderer() = default;
 
+namespace {
+// The source with `name` defined, just after its version line.
+std::string WithDefine(std::string_view source, const char* name) {
+    std::string s(source);
+    std::size_t line = s.find('\n');
+    s.insert(line == std::string::npos ? s.size() : line + 1, std::string("#define ") + name + "\n");
+    return s;
+}
+}  // namespace
+
 bool SceneRenderer::Init(std::string* error) {
     Impl& m = *impl_;
     if (!m.mesh.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !m.depth.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
-        !m.sky.Build("sky", shaders::kScreenVertex, shaders::kSkyFragment, error) ||
+        !m.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !m.particle.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-        !m.post.Build("screen pass", shaders::kScreenVertex, shaders::kPostFragment, error))
+        !m.post.Build("screen pass", shaders::kScreenVertex, shaders::kPostFragment, error) ||
+        !m.postBlur.Build("screen pass with blur", shaders::kScreenVertex, WithDefine(shaders::kPostFragment, "SPEED_BLUR"), error))
         return false;
     glGenVertexArrays(1, &m.screenVao);
     glGenVertexArrays(1, &m.particleVao);
@@ -646,7 +688,7 @@ void SceneRenderer::RenderBaseline(const std::shared_ptr<Mesh>& merged, int widt
     glViewport(0, 0, width, height);
     m.Clear(*cam);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
-    m.UseMeshProgram(cam->ProjectionMatrix(aspect) * cam->ViewMatrix(), cam->transform().position());
+    m.UseMeshProgram(cam->ProjectionMatrix(aspect) * cam->ViewMatrix(), cam->transform().position(), cam->transform().forward());
     Draw d;
     d.gpu = gpu;
     d.sub = SubMesh{0, static_cast<std::uint32_t>(gpu->triangles * 3)};

@@ -47,6 +47,15 @@ protected:
         r->materials.push_back(m);
         return r;
     }
+    // The sun low behind the box on its right: its shadow falls towards the camera, on the left.
+    void SunFromBehindTheBox() { light->transform().SetEulerAngles({40, 120, 0}); }
+    // Pixels (every other one each way) that differ visibly between two pictures.
+    static int Differing(const Picture& a, const Picture& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; y += 2)
+            for (int x = 0; x < a.width; x += 2) n += glm::length(a.At(x, y) - b.At(x, y)) > 0.04f;
+        return n;
+    }
     glm::vec3 Centre(const Picture& p) const { return p.Mean(p.width / 2 - 8, p.height / 2 - 2, p.width / 2 + 8, p.height / 2 + 14); }
 
     Light* light = nullptr;
@@ -125,22 +134,94 @@ TEST_F(OffscreenRender, TextureOffsetsMoveTheTexture) {
 // must still show no shadow, and the casters coming back must show theirs again.
 TEST_F(OffscreenRender, ShadowsGoWithTheirCastersAndComeBackWithThem) {
     BuildScene(0);
+    SunFromBehindTheBox();
     ground->castShadows = false;
-    auto differing = [](const Picture& a, const Picture& b) {
-        int n = 0;
-        for (int y = 0; y < a.height; y += 2)
-            for (int x = 0; x < a.width; x += 2) n += glm::length(a.At(x, y) - b.At(x, y)) > 0.04f;
-        return n;
-    };
     Picture shadowed = Shot();
     box->castShadows = false;
     Picture none = Shot();
     Picture stillNone = Shot();  // nothing to cast two frames running
     box->castShadows = true;
     Picture back = Shot();
-    EXPECT_GT(differing(shadowed, none), 50) << "the box's shadow should show on the ground";
-    EXPECT_EQ(differing(none, stillNone), 0);
-    EXPECT_EQ(differing(shadowed, back), 0);
+    EXPECT_GT(Differing(shadowed, none), 150) << "the box's shadow should show on the ground";
+    EXPECT_EQ(Differing(none, stillNone), 0);
+    EXPECT_EQ(Differing(shadowed, back), 0);
+}
+
+// Whatever a shape is, its shadow falls where its outline does: closed shapes cast from their far
+// side, a two-sided open surface casts whichever side the sun is on.
+TEST_F(OffscreenRender, EveryKindOfCasterThrowsItsShadow) {
+    struct Case {
+        const char* what;
+        glm::vec3 scale;
+        float sheetRoll;  // not 0: a two-sided sheet standing across the sunlight, turned this way
+    };
+    const Case cases[] = {
+        {"a closed box", {1, 1, 1}, 0},
+        {"a flattened box", {1, 0.1f, 1}, 0},
+        {"a two-sided sheet facing one way", {1, 1, 1}, 90},
+        {"a two-sided sheet facing the other way", {1, 1, 1}, -90},
+    };
+    for (const Case& c : cases) {
+        BuildScene(0);
+        SunFromBehindTheBox();
+        ground->castShadows = false;
+        if (c.sheetRoll != 0) {
+            box->GetComponent<MeshFilter>()->sharedMesh = MeshGenerator::Plane(3, 3);
+            box->transform().SetEulerAngles({0, 0, c.sheetRoll});
+            box->sharedMaterial()->SetFloat("_Cull", 0);
+        }
+        box->transform().SetLocalScale(c.scale);
+        Picture shadowed = Shot();
+        box->castShadows = false;
+        Picture none = Shot();
+        EXPECT_GT(Differing(shadowed, none), 150) << c.what << " should throw a shadow";
+    }
+}
+
+// The sky is drawn whether or not anything casts a shadow this frame.
+TEST_F(OffscreenRender, TheSkyShowsWithAndWithoutShadows) {
+    struct Case {
+        const char* what;
+        bool sunShadows;
+        bool boxCasts;
+    };
+    const Case cases[] = {{"casters", true, true}, {"nothing casting", true, false}, {"shadows off", false, true}};
+    for (const Case& c : cases) {
+        BuildScene(0);
+        Camera::main()->backgroundColor = {1, 0, 1, 1};
+        light->shadows = c.sunShadows;
+        ground->castShadows = false;
+        box->castShadows = c.boxCasts;
+        glm::vec3 top = Shot().Mean(0, 0, kWidth, 10);
+        EXPECT_GT(top.b, top.r + 0.2f) << c.what << ": the blue day sky, not the background colour";
+    }
+}
+
+// The screen pass darkens outlines (where depth jumps, where faces fold) and nothing else: the
+// sky, the middle of a face and the open ground keep their colour.
+TEST_F(OffscreenRender, OutlinesDarkenEdgesOnly) {
+    BuildScene(0);
+    box->transform().SetEulerAngles({0, 35, 0});  // two faces and the fold between them
+    system->scene().edgeStrength = 0;
+    Picture plain = Shot();
+    system->scene().edgeStrength = 1;
+    Picture outlined = Shot();
+    int darker = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            glm::vec4 a = plain.At(x, y), b = outlined.At(x, y);
+            darker += (a.r + a.g + a.b) - (b.r + b.g + b.b) > 0.15f;
+        }
+    EXPECT_GT(darker, 150) << "the box's outline and fold should be drawn";
+    struct Spot {
+        const char* what;
+        int x0, y0, x1, y1;
+    };
+    const Spot spots[] = {{"the sky", 0, 0, kWidth, 20},
+                          {"the near ground", 0, kHeight - 20, kWidth, kHeight},
+                          {"the middle of the box's lit face", 140, 95, 150, 105}};
+    for (const Spot& s : spots)
+        EXPECT_LT(glm::length(plain.Mean(s.x0, s.y0, s.x1, s.y1) - outlined.Mean(s.x0, s.y0, s.x1, s.y1)), 0.01f) << s.what;
 }
 
 TEST_F(OffscreenRender, PlayingParticlesShowAsBillboards) {

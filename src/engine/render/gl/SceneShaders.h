@@ -46,6 +46,7 @@ uniform vec3 uSunColor;  // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform int uFogMode;    // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
@@ -57,7 +58,7 @@ uniform vec4 uLightPos[8];    // xyz position, w range
 uniform vec4 uLightColor[8];  // rgb colour times intensity
 uniform vec4 uLightSpot[8];   // xyz direction, w cosine of the half angle (-2 for a point light)
 layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oNormal;
+layout(location = 1) out vec4 oSurface;  // the normal, and the distance along the view
 
 float Shadow(vec3 n) {
     if (uShadows == 0) return 1.0;
@@ -109,7 +110,7 @@ void main() {
     lit += uEmission;
     lit = mix(uFogColor, lit, FogKeep(length(uCameraPos - vWorld)));
     oColor = vec4(lit, base.a);
-    oNormal = vec4(n * 0.5 + 0.5, 1.0);
+    oSurface = vec4(n, dot(vWorld - uCameraPos, uCameraForward));
 }
 )";
 
@@ -134,9 +135,23 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+// The sky: the screen triangle on the far plane, so the depth test leaves the pixels meshes cover
+// unshaded. The view ray is affine across the screen (the far and near planes each map affinely),
+// so the corners' rays interpolate exactly.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
+out vec3 vRay;
+void main() {
+    vec2 ndc = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -147,12 +162,8 @@ uniform float uExposure;
 uniform int uFog;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oNormal;
 void main() {
-    vec2 ndc = vUv * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = normalize(vRay);
     vec3 c = d.y > 0.0 ? mix(uHorizon, uSky, pow(clamp(d.y, 0.0, 1.0), 0.55))
                        : mix(uHorizon, uGround, pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.5));
     if (uSunSize > 0.0) {
@@ -164,7 +175,6 @@ void main() {
     // Fog hides the far edge of the world: the horizon takes its colour.
     if (uFog == 1) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.3, abs(d.y))) * 0.85);
     oColor = vec4(c * uExposure, 1.0);
-    oNormal = vec4(0.0);
 }
 )";
 
@@ -210,13 +220,15 @@ void main() {
 }
 )";
 
+// The full-screen pass. The software rasteriser runs both sides of a branch for every pixel, so
+// the speed blur is its own variant (built with SPEED_BLUR defined), used only while it blurs.
+// It reads the colour and the surfaces the meshes wrote: normal in xyz (none: zero), depth along
+// the view in w (0: nothing nearer than the far plane).
 inline constexpr const char* kPostFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uColor;
-uniform sampler2D uNormal;
-uniform sampler2D uDepth;
+uniform sampler2D uSurface;
 uniform vec2 uTexel;
-uniform float uNear;
 uniform float uFar;
 uniform float uBlur;
 uniform float uEdge;
@@ -229,15 +241,14 @@ float FogKeep(float d) {
     if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
     return 1.0;
 }
-float Linear(float z) {
-    z = z * 2.0 - 1.0;
-    return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
-}
+float DepthOf(vec4 s) { return s.w > 0.0 ? s.w : uFar; }
+bool IsSurface(vec4 s) { return dot(s.xyz, s.xyz) > 0.25; }
 void main() {
     vec3 c = texture(uColor, vUv).rgb;
     vec2 dir = vUv - vec2(0.5);
+#ifdef SPEED_BLUR
     // Speed blur: streaks towards the centre, none at the centre itself.
-    if (uBlur > 0.0) {
+    {
         float amount = uBlur * 0.16 * clamp(length(dir) * 2.0, 0.0, 1.0);
         vec3 sum = c;
         float weight = 1.0;
@@ -249,21 +260,20 @@ void main() {
         }
         c = sum / weight;
     }
+#endif
     // Outlines where depth jumps or surfaces fold, fading out with distance and into the fog.
-    float raw = texture(uDepth, vUv).r;
-    float d = Linear(raw);
-    vec4 nc = texture(uNormal, vUv);
-    vec3 n = nc.xyz * 2.0 - 1.0;
+    vec4 s = texture(uSurface, vUv);
+    float d = DepthOf(s);
+    bool surface = IsSurface(s);
     float depthEdge = 0.0, foldEdge = 0.0;
     vec2 offs[4] = vec2[](vec2(uTexel.x, 0.0), vec2(-uTexel.x, 0.0), vec2(0.0, uTexel.y), vec2(0.0, -uTexel.y));
     // Open sky (nothing nearer than the far plane, no surface) has no neighbour farther and no fold:
     // its edge is 0 without looking around.
-    bool open = raw >= 1.0 && nc.a <= 0.5;
+    bool open = s.w <= 0.0 && !surface;
     for (int i = 0; i < 4 && !open; ++i) {
-        float dn = Linear(texture(uDepth, vUv + offs[i]).r);
-        depthEdge = max(depthEdge, (dn - d) / max(d, 0.001));
-        vec4 m = texture(uNormal, vUv + offs[i]);
-        if (nc.a > 0.5 && m.a > 0.5) foldEdge = max(foldEdge, 1.0 - dot(n, m.xyz * 2.0 - 1.0));
+        vec4 m = texture(uSurface, vUv + offs[i]);
+        depthEdge = max(depthEdge, (DepthOf(m) - d) / max(d, 0.001));
+        if (surface && IsSurface(m)) foldEdge = max(foldEdge, 1.0 - dot(s.xyz, m.xyz));
     }
     float edge = max(smoothstep(0.03, 0.12, depthEdge), smoothstep(0.25, 0.7, foldEdge));
     edge *= (1.0 - smoothstep(150.0, 450.0, d)) * FogKeep(d);
