@@ -49,14 +49,7 @@ void DailyRewardWindow::HideRewardPanel() {
 void DailyRewardWindow::AddMissingRecords() {
     auto& records = SaveData::Instance().Players;
     for (std::size_t i = records.size(); i < vehicles.size(); ++i) {
-        const PlayerProperties& v = vehicles[i];
-        PlayerProps r;
-        r.playerName = v.playerName;
-        r.playerHealth = v.playerHealth;
-        r.playerDamage = v.playerDamage;
-        r.playerRange = v.playerRange;
-        r.isLocked = v.isLocked;
-        records.push_back(r);
+        records.push_back(vehicles[i].NewRecord());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
+#include "game/core/PlayerProps.h"
 #include "game/screens/UnlockType.h"
 
 namespace vorn {
@@ -19,6 +20,17 @@ struct PlayerProperties {
     UnlockType unlockType = UnlockType::withCoins;
     int unlockCoins = 0;
     bool updateNow = false;  // push the designer name and stats into the saved record on opening
+
+    // The saved record a new player starts with for this vehicle.
+    PlayerProps NewRecord() const {
+        PlayerProps r;
+        r.playerName = playerName;
+        r.playerHealth = playerHealth;
+        r.playerDamage = playerDamage;
+        r.playerRange = playerRange;
+        r.isLocked = isLocked;
+        return r;
+    }
 };
 
 }  // namespace vorn

@@ -72,13 +72,7 @@ void Vorn_PlayerSelection::SetInitialValues() {
                 records[i].playerDamage = v.playerDamage;
             }
         } else {
-            PlayerProps r;
-            r.playerName = v.playerName;
-            r.playerHealth = v.playerHealth;
-            r.playerDamage = v.playerDamage;
-            r.playerRange = v.playerRange;
-            r.isLocked = v.isLocked;
-            records.push_back(r);
+            records.push_back(v.NewRecord());
         }
     }
     for (std::size_t i = 0; i < playerProps.size(); ++i) {
