@@ -6,12 +6,18 @@
 // Its baseline is reading and parsing that level's own content files, the ones the load reads:
 // the GT mode's level list and the first level's track layout, parsed with the same JSON library
 // the game uses.
+//
+// The two run turn about: a round parses the files ten times and then loads the level once, each
+// timed on the thread's processor clock, and the figure is the median round's ratio, so that a
+// busy spell of a shared machine falls on both sides of a round alike.
 #include <benchmark/benchmark.h>
 
 #include "BenchApp.h"
 #include "RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,41 +88,61 @@ LevelStage& Stage() {
     return *g_stage;
 }
 
-void BM_ParseContentFiles(benchmark::State& state) {
-    LevelStage& s = Stage();
-    if (!s.error.empty()) {
-        state.SkipWithError(s.error.c_str());
-        return;
-    }
-    for (auto _ : state)
-        for (const std::string& path : s.contentFiles) {
-            auto text = ReadFile(path);
-            json parsed = json::parse(*text);
-            benchmark::DoNotOptimize(parsed);
-        }
-    state.counters["files"] = static_cast<double>(s.contentFiles.size());
-    state.counters["bytes"] = static_cast<double>(s.bytes);
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_LoadLevelScene(benchmark::State& state) {
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+constexpr int kParsesPerRound = 10;
+double g_ratio = 0;
+
+void ParseContentFiles(const LevelStage& s) {
+    for (const std::string& path : s.contentFiles) {
+        auto text = ReadFile(path);
+        json parsed = json::parse(*text);
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+
+void BM_LoadLevelSceneAndParse(benchmark::State& state) {
     LevelStage& s = Stage();
     if (!s.error.empty()) {
         state.SkipWithError(s.error.c_str());
         return;
     }
+    std::vector<double> parse, load, ratios;
     std::size_t loaded = 0;
     for (auto _ : state) {
+        double start = ThreadSeconds();
+        for (int i = 0; i < kParsesPerRound; ++i) ParseContentFiles(s);
+        double parsed = ThreadSeconds();
         if (!s.Load()) state.SkipWithError("the level did not load");
-        state.PauseTiming();
+        double done = ThreadSeconds();
         loaded = s.app->engine().world.ObjectCount();
         s.Unload();
-        state.ResumeTiming();
+        double oneParse = (parsed - start) / kParsesPerRound;
+        parse.push_back(oneParse);
+        load.push_back(done - parsed);
+        if (oneParse > 0) ratios.push_back((done - parsed) / oneParse);
     }
+    g_ratio = Median(ratios);
+    state.counters["parse_us"] = Median(parse) * 1e6;
+    state.counters["load_us"] = Median(load) * 1e6;
+    state.counters["ratio"] = g_ratio;
+    state.counters["files"] = static_cast<double>(s.contentFiles.size());
+    state.counters["bytes"] = static_cast<double>(s.bytes);
     state.counters["objects"] = static_cast<double>(loaded);  // in the world once loaded
 }
 
-BENCHMARK(BM_ParseContentFiles)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadLevelSceneAndParse)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 
@@ -126,7 +152,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     vorn::bench::PrintFigure("level scene load, request to activation / reading and parsing its content files",
-                             reporter.CpuRatio("BM_LoadLevelScene", "BM_ParseContentFiles"), 3.0, true);
+                             g_ratio, 3.0, true);
     g_stage.reset();
     benchmark::Shutdown();
     return 0;

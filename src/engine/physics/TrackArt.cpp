@@ -144,22 +144,25 @@ void TrackArt::Zone(GameObject& piece, const glm::vec3& size, const std::string&
         glm::vec2 span(std::min(size.x * 2, 3000.0f), std::min(size.z * 2, 3000.0f));
         auto land = std::make_shared<Mesh>("DeadZoneFloor");
         land->Append(*MeshGenerator::Plane(span.x, span.y, span / 8.0f, glm::vec4(1)), glm::mat4(1), true);
-        auto trees = std::make_shared<Mesh>("Trees");
-        auto crown = MeshGenerator::Cone(2.4f, 6, 9, {0.16f, 0.42f, 0.18f, 1});
-        auto trunk = MeshGenerator::Cylinder(0.4f, 2, 8, {0.42f, 0.28f, 0.16f, 1});
-        for (int i = 0; i < 90; ++i) {
+        // Seen only from the track far above: no crown base, no trunk ends.
+        auto crown = MeshGenerator::Cone(2.4f, 6, 9, {0.16f, 0.42f, 0.18f, 1}, false);
+        auto trunk = MeshGenerator::Cylinder(0.4f, 2, 8, {0.42f, 0.28f, 0.16f, 1}, false);
+        constexpr int kTrees = 90;
+        land->Reserve(land->vertices.size() + kTrees * (trunk->vertices.size() + crown->vertices.size()),
+                      land->indices.size() + kTrees * (trunk->indices.size() + crown->indices.size()));
+        for (int i = 0; i < kTrees; ++i) {
             // A golden-angle scatter: even, and the same every time.
-            float a = static_cast<float>(i) * 2.39996f, r = std::sqrt((static_cast<float>(i) + 0.5f) / 90.0f) * 0.48f;
+            float a = static_cast<float>(i) * 2.39996f, r = std::sqrt((static_cast<float>(i) + 0.5f) / kTrees) * 0.48f;
             glm::vec3 at(std::cos(a) * r * span.x, 0, std::sin(a) * r * span.y);
             float k = 0.8f + 0.15f * static_cast<float>(i % 4);
             glm::mat4 m = At(at);
             m[0] *= k;
             m[1] *= k;
             m[2] *= k;
-            trees->Append(*trunk, m * At({0, 1, 0}));
-            trees->Append(*crown, m * At({0, 1.6f, 0}));
+            // Every tree goes straight into the floor's second sub-mesh, the one the tree material draws.
+            land->Append(*trunk, m * At({0, 1, 0}), i == 0);
+            land->Append(*crown, m * At({0, 1.6f, 0}));
         }
-        land->Append(*trees, glm::mat4(1), true);
         GameObject& floor = Part(piece, "DeadZoneFloor", land, grass_, {0, -halfH, 0});
         floor.GetComponent<MeshRenderer>()->materials.push_back(trees_);
     } else if (tag == "Finish") {

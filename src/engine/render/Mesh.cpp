@@ -5,6 +5,15 @@
 
 namespace vorn {
 
+namespace {
+// Room for `size` items, growing geometrically: an exact reserve per call would copy the whole
+// array again on every one of many small appends.
+template <class T>
+void Grow(std::vector<T>& v, std::size_t size) {
+    if (v.capacity() < size) v.reserve(std::max(size, v.capacity() * 2));
+}
+}  // namespace
+
 SubMesh Mesh::GetSubMesh(std::size_t i) const {
     if (subMeshes.empty()) return SubMesh{0, static_cast<std::uint32_t>(indices.size())};
     return i < subMeshes.size() ? subMeshes[i] : SubMesh{};
@@ -38,30 +47,52 @@ Bounds Mesh::bounds() const {
     return b;
 }
 
+void Mesh::Reserve(std::size_t vertexCount, std::size_t indexCount) {
+    Grow(vertices, vertexCount);
+    Grow(normals, vertexCount);
+    Grow(colors, vertexCount);
+    Grow(uv, vertexCount);
+    Grow(indices, indexCount);
+}
+
 void Mesh::Append(const Mesh& other, const glm::mat4& transform, bool asNewSubMesh) {
     auto base = static_cast<std::uint32_t>(vertices.size());
     auto firstIndex = static_cast<std::uint32_t>(indices.size());
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    const std::size_t n = other.vertices.size(), total = vertices.size() + n;
+    const glm::mat3 linear(transform);
+    const glm::vec3 offset(transform[3]);
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     // Optional arrays stay only when both sides have them, or are padded with their neutral value.
-    bool keepNormals = (vertices.empty() || normals.size() == vertices.size()) &&
-                       other.normals.size() == other.vertices.size();
+    bool keepNormals = (vertices.empty() || normals.size() == vertices.size()) && other.normals.size() == n;
     bool keepColors = !colors.empty() || !other.colors.empty();
     bool keepUv = !uv.empty() || !other.uv.empty();
-    if (keepColors) colors.resize(vertices.size(), glm::vec4(1));
-    if (keepUv) uv.resize(vertices.size(), glm::vec2(0));
-    if (!keepNormals) normals.clear();
-    for (std::size_t i = 0; i < other.vertices.size(); ++i) {
-        vertices.push_back(glm::vec3(transform * glm::vec4(other.vertices[i], 1)));
-        if (keepNormals) {
-            glm::vec3 n = normalMatrix * other.normals[i];
-            float len = glm::length(n);
-            normals.push_back(len > 1e-12f ? n / len : glm::vec3(0, 1, 0));
+    Grow(vertices, total);
+    for (const glm::vec3& v : other.vertices) vertices.push_back(linear * v + offset);
+    if (keepNormals) {
+        Grow(normals, total);
+        for (const glm::vec3& v : other.normals) {
+            glm::vec3 m = normalMatrix * v;
+            float len2 = glm::dot(m, m);
+            normals.push_back(len2 > 1e-24f ? m * (1 / std::sqrt(len2)) : glm::vec3(0, 1, 0));
         }
-        if (keepColors) colors.push_back(i < other.colors.size() ? other.colors[i] : glm::vec4(1));
-        if (keepUv) uv.push_back(i < other.uv.size() ? other.uv[i] : glm::vec2(0));
+    } else {
+        normals.clear();
+    }
+    if (keepColors) {
+        Grow(colors, total);
+        colors.resize(base, glm::vec4(1));
+        colors.insert(colors.end(), other.colors.begin(), other.colors.begin() + static_cast<std::ptrdiff_t>(std::min(n, other.colors.size())));
+        colors.resize(total, glm::vec4(1));
+    }
+    if (keepUv) {
+        Grow(uv, total);
+        uv.resize(base, glm::vec2(0));
+        uv.insert(uv.end(), other.uv.begin(), other.uv.begin() + static_cast<std::ptrdiff_t>(std::min(n, other.uv.size())));
+        uv.resize(total, glm::vec2(0));
     }
     // A mirroring transform turns the triangles inside out unless their winding is swapped.
-    bool mirror = glm::determinant(glm::mat3(transform)) < 0;
+    bool mirror = glm::determinant(linear) < 0;
+    Grow(indices, indices.size() + other.indices.size());
     for (std::size_t t = 0; t + 2 < other.indices.size(); t += 3) {
         indices.push_back(base + other.indices[t]);
         indices.push_back(base + other.indices[mirror ? t + 2 : t + 1]);

@@ -51,6 +51,9 @@ public:
 
     // Adds another mesh's triangles, moved by `transform`, as a new sub-mesh (or into the last one).
     void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1), bool asNewSubMesh = false);
+    // Room for this many vertices (in every per-vertex array) and indices, so that a mesh built
+    // piece by piece is not copied on each growth step.
+    void Reserve(std::size_t vertexCount, std::size_t indexCount);
     // Paints every vertex one colour.
     void SetColor(const glm::vec4& color);
 

@@ -18,6 +18,10 @@ int Segments(int n, int least) { return std::clamp(n, least, 256); }
 struct Builder {
     Mesh& m;
 
+    void Reserve(std::size_t moreVertices, std::size_t moreIndices) {
+        m.Reserve(m.vertices.size() + moreVertices, m.indices.size() + moreIndices);
+    }
+
     std::uint32_t Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c, const glm::vec2& uv = glm::vec2(0)) {
         m.vertices.push_back(p);
         m.normals.push_back(n);
@@ -29,7 +33,9 @@ struct Builder {
     void Tri(std::uint32_t a, std::uint32_t b, std::uint32_t c, const glm::vec3& outward) {
         glm::vec3 n = glm::cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
         if (glm::dot(n, outward) < 0) std::swap(b, c);
-        m.indices.insert(m.indices.end(), {a, b, c});
+        m.indices.push_back(a);
+        m.indices.push_back(b);
+        m.indices.push_back(c);
     }
     // Four corners in order around the quad, one normal for all of them.
     void Quad(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, const glm::vec3& n,
@@ -93,7 +99,7 @@ std::shared_ptr<Mesh> MeshGenerator::Wedge(const glm::vec3& size, const glm::vec
     return mesh;
 }
 
-std::shared_ptr<Mesh> MeshGenerator::Cylinder(float radius, float height, int segments, const glm::vec4& color) {
+std::shared_ptr<Mesh> MeshGenerator::Cylinder(float radius, float height, int segments, const glm::vec4& color, bool capped) {
     auto mesh = Made("Cylinder");
     Builder b{*mesh};
     float r = Positive(radius), hh = Positive(height) / 2;
@@ -107,6 +113,7 @@ std::shared_ptr<Mesh> MeshGenerator::Cylinder(float radius, float height, int se
         float u0 = static_cast<float>(i) / static_cast<float>(n), u1 = static_cast<float>(i + 1) / static_cast<float>(n);
         b.Quad4(d0 * r + glm::vec3(0, -hh, 0), d1 * r + glm::vec3(0, -hh, 0), d1 * r + glm::vec3(0, hh, 0),
                 d0 * r + glm::vec3(0, hh, 0), d0, d1, d1, d0, color, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1});
+        if (!capped) continue;
         for (float sy : {-1.0f, 1.0f}) {
             glm::vec3 up(0, sy, 0);
             auto c = b.Vertex(up * hh, up, color), p = b.Vertex(d0 * r + up * hh, up, color),
@@ -145,7 +152,7 @@ std::shared_ptr<Mesh> MeshGenerator::Wheel(float radius, float width, int segmen
     return mesh;
 }
 
-std::shared_ptr<Mesh> MeshGenerator::Cone(float radius, float height, int segments, const glm::vec4& color) {
+std::shared_ptr<Mesh> MeshGenerator::Cone(float radius, float height, int segments, const glm::vec4& color, bool capped) {
     auto mesh = Made("Cone");
     Builder b{*mesh};
     float r = Positive(radius), h = Positive(height);
@@ -158,6 +165,7 @@ std::shared_ptr<Mesh> MeshGenerator::Cone(float radius, float height, int segmen
         glm::vec3 mid = glm::normalize(d0 + d1);
         auto t = b.Vertex(tip, slant(mid), color), p = b.Vertex(d0 * r, slant(d0), color), q = b.Vertex(d1 * r, slant(d1), color);
         b.Tri(t, p, q, slant(mid));
+        if (!capped) continue;
         glm::vec3 down(0, -1, 0);
         auto c = b.Vertex(glm::vec3(0), down, color), p2 = b.Vertex(d0 * r, down, color), q2 = b.Vertex(d1 * r, down, color);
         b.Tri(c, p2, q2, down);
@@ -209,6 +217,9 @@ void AddRoad(Mesh& mesh, const std::vector<TrackSample>& strip, const TrackStrip
     const float rail = std::max(0.0f, style.railHeight), railW = 0.35f;
     if (strip.size() < 2) return;
     {
+        // At most thirteen bands of four corners per segment, and the two end caps.
+        constexpr std::size_t kBands = 13;
+        b.Reserve((strip.size() - 1) * kBands * 4 + 8, (strip.size() - 1) * kBands * 6 + 12);
         for (std::size_t i = 0; i + 1 < strip.size(); ++i) {
             const TrackSample& s0 = strip[i];
             const TrackSample& s1 = strip[i + 1];

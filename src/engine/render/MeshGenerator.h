@@ -39,14 +39,15 @@ public:
     static std::shared_ptr<Mesh> Box(const glm::vec3& size, const glm::vec4& color = glm::vec4(1));
     // A ramp: footprint centred on the origin, standing on y = 0, rising towards +z to size.y.
     static std::shared_ptr<Mesh> Wedge(const glm::vec3& size, const glm::vec4& color = glm::vec4(1));
-    // Axis along y, centred on the origin.
+    // Axis along y, centred on the origin. Without caps, only the side: for parts whose ends are
+    // always hidden (a trunk in the ground and its crown).
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24,
-                                          const glm::vec4& color = glm::vec4(1));
+                                          const glm::vec4& color = glm::vec4(1), bool capped = true);
     // A wheel: axle along x, centred; dark tread with a light hub whose spokes show the turning.
     static std::shared_ptr<Mesh> Wheel(float radius, float width, int segments = 24);
-    // Base on y = 0, tip at y = height.
+    // Base on y = 0, tip at y = height; without the base cap when `capped` is false.
     static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 24,
-                                      const glm::vec4& color = glm::vec4(1));
+                                      const glm::vec4& color = glm::vec4(1), bool capped = true);
     static std::shared_ptr<Mesh> Sphere(float radius, int segments = 24, int rings = 16,
                                         const glm::vec4& color = glm::vec4(1));
     // Lying on y = 0, facing up, centred; texture coordinates repeat `tiles` times across.

@@ -57,6 +57,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"badBox", [] { return MeshGenerator::Box({-1, NAN, 0}); }, {0, 0, 0}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(MeshGenerator, UncappedCylinderAndConeKeepOnlyTheirSides) {
+    auto cylinder = MeshGenerator::Cylinder(1, 2, 8, glm::vec4(1), false);
+    auto cone = MeshGenerator::Cone(1, 2, 8, glm::vec4(1), false);
+    for (const auto& mesh : {cylinder, cone}) {
+        ASSERT_TRUE(mesh->IsValid());
+        EXPECT_GT(mesh->triangleCount(), 0u);
+        for (const glm::vec3& n : mesh->normals) EXPECT_GE(n.y, -1e-5f) << mesh->name << " keeps a face turned down";
+    }
+    for (const glm::vec3& n : cylinder->normals) EXPECT_NEAR(n.y, 0, 1e-5f) << "an uncapped cylinder keeps an end";
+    EXPECT_LT(cone->triangleCount(), MeshGenerator::Cone(1, 2, 8)->triangleCount());
+}
+
+// How level art builds a field of props: the first piece opens a sub-mesh, the rest extend it,
+// and every per-vertex array stays as long as the vertices however the pieces differ.
+TEST(Mesh, ManyAppendsIntoOneSubMeshKeepTheArraysAligned) {
+    auto floor = MeshGenerator::Plane(10, 10);
+    Mesh field;
+    field.Append(*floor, glm::mat4(1), true);
+    Mesh bare;  // positions only
+    bare.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    bare.indices = {0, 1, 2};
+    for (int i = 0; i < 50; ++i) {
+        glm::mat4 at = glm::translate(glm::mat4(1), glm::vec3(static_cast<float>(i), 0, 0));
+        field.Append(i % 2 ? bare : *MeshGenerator::Cone(1, 2, 5, {1, 0, 0, 1}, false), at, i == 0);
+    }
+    std::string why;
+    ASSERT_TRUE(field.IsValid(&why)) << why;
+    EXPECT_EQ(field.subMeshCount(), 2u);
+    EXPECT_EQ(field.GetSubMesh(1).firstIndex + field.GetSubMesh(1).indexCount, field.indices.size());
+    EXPECT_EQ(field.colors.size(), field.vertices.size());
+    EXPECT_EQ(field.uv.size(), field.vertices.size());
+    EXPECT_TRUE(field.normals.empty()) << "a piece without normals leaves the whole mesh to compute them";
+    EXPECT_EQ(field.colors.back(), glm::vec4(1)) << "a piece without colours is padded white";
+    EXPECT_NEAR(field.bounds().max.x, 50.0f, 1e-4f);
+}
+
 TEST(Mesh, AppendMovesTheTrianglesAndKeepsThemOutward) {
     Mesh merged;
     merged.Append(*MeshGenerator::Box({1, 1, 1}), glm::mat4(1), true);
