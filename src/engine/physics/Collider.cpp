@@ -74,7 +74,9 @@ struct MeshHolder {
 };
 struct OwnedMeshShape final : MeshHolder, btBvhTriangleMeshShape {
     explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> m)
-        : MeshHolder{std::move(m)}, btBvhTriangleMeshShape(MeshHolder::mesh.get(), true) {}
+        // Plain, not quantised, bounds: the tree builds in about half the time (a level load
+        // builds one per bend) and track pieces are small enough that the memory does not matter.
+        : MeshHolder{std::move(m)}, btBvhTriangleMeshShape(MeshHolder::mesh.get(), false) {}
 };
 
 // A UV sphere / capsule as triangles, for navigation and bounds.
