@@ -2,14 +2,13 @@
 // selection (buying a vehicle), level selection, and into a gameplay scene, by clicks only.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Files.h"
 #include "game/core/SaveData.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -23,14 +22,7 @@ void SaveWithCoins(const std::string& dataDir, int coins) {
 }
 
 std::string RunScript(const std::string& dataDir, const std::string& script, int& status) {
-    std::string cmd = "printf '" + script + "' | " + std::string(VORN_BINARY) +
-                      " --headless --fast --data-dir " + dataDir + " --script - 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    status = pclose(p);
-    return out;
+    return vorn::test::RunGame("--headless --fast --data-dir " + dataDir + " --script -", script, status);
 }
 
 constexpr const char* kToTheShowroom =

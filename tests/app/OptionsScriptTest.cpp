@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <sstream>
 
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "support/RunProgram.h"
 
 namespace vorn {
 namespace {
@@ -126,13 +126,7 @@ TEST_F(Script, InputAndKeyLinesReachTheInputState) {
 
 // The real program, as a user runs it.
 std::string RunBinary(const std::string& args, const std::string& stdinText, int& status) {
-    std::string cmd = "printf '" + stdinText + "' | " + std::string(VORN_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    status = pclose(p);
-    return out;
+    return vorn::test::RunGame(args, stdinText, status);
 }
 
 TEST(Binary, StateFromStandardInputPrintsOneJsonLine) {

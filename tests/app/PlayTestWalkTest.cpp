@@ -1,24 +1,16 @@
 // Faults a player met walking the game with the binary: each test replays the walk that showed it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 // Runs the game headless on `dataDir` with the script on stdin; a failed `expect` exits non-zero.
 std::string Play(const std::string& dataDir, const std::string& script, int& status) {
-    std::string cmd = "printf '" + script + "' | " + std::string(VORN_BINARY) +
-                      " --headless --fast --seed 1 --data-dir " + dataDir + " --script - 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    status = pclose(p);
-    return out;
+    return vorn::test::RunGame("--headless --fast --seed 1 --data-dir " + dataDir + " --script -", script, status);
 }
 
 constexpr const char* kFirstStart = "wait 1\\nclick Yes\\nwait 4\\nexpect scene MyMainMenu\\n";

@@ -3,7 +3,6 @@
 
 #include <stb/stb_image.h>
 
-#include <array>
 #include <cstdio>
 #include <glm/glm.hpp>
 #include <set>
@@ -12,6 +11,7 @@
 
 #include "app/Options.h"
 #include "app/ShowcaseScenes.h"
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
 namespace vorn {
@@ -53,12 +53,9 @@ protected:
     // Runs the program; the exit status and what it printed. Mesa's driver leaves allocations behind
     // at exit that a sanitizer build would count as the program's (see support/OffscreenWindow.h).
     int Run(const std::string& args, std::string* printed = nullptr) {
-        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VORN_BINARY) + " --data-dir " + data.path() + " " + args + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buf{};
-        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        int status = pclose(p);
+        int status = 0;
+        std::string out = vorn::test::RunCommand(
+            "ASAN_OPTIONS=detect_leaks=0 " + std::string(VORN_BINARY) + " --data-dir " + data.path() + " " + args, status);
         if (printed) *printed = out;
         return status;
     }

@@ -1,26 +1,17 @@
 // The start-up as a player's run shows it: the headless program from an empty data folder, and again.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <regex>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Files.h"
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-std::string RunGame(const std::string& args, const std::string& stdinText, int& status) {
-    std::string cmd = "printf '" + stdinText + "' | " + std::string(VORN_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    status = pclose(p);
-    return out;
-}
+using vorn::test::RunGame;
 
 nlohmann::json LastJsonLine(const std::string& out) {
     nlohmann::json last;
