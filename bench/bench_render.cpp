@@ -1,13 +1,19 @@
 // Cost of a rendered gameplay frame (the race: level, player and opponents, HUD) at 1280×720 on the
 // offscreen driver, against a baseline that draws the same triangles in one call with the same mesh
-// shader and lighting. Prints the frame's cost as a ratio to the baseline measured in the same run.
+// shader and lighting (shadow lookups included). Prints the frame's cost as a ratio to the baseline
+// measured in the same run, and where the frame's time goes pass by pass.
 #include <benchmark/benchmark.h>
 
 #include "RaceStage.h"
 #include "RatioReporter.h"
 #include <epoxy/gl.h>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +22,8 @@
 #include "app/ContentFolder.h"
 #include "app/ShowcaseScenes.h"
 #include "engine/Engine.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
 
@@ -76,12 +82,8 @@ struct Stage {
                 showcase->RunFrame();
             }
         }
-        // The baseline's triangles: every drawn mesh in world space, as one mesh.
-        merged = std::make_shared<Mesh>("merged");
-        for (Renderer* r : engine().world.FindObjectsOfType<Renderer>()) {
-            auto* f = r->GetComponent<MeshFilter>();
-            if (r->isActiveAndEnabled() && f && f->sharedMesh) merged->Append(*f->sharedMesh, r->transform().localToWorldMatrix());
-        }
+        // The baseline's triangles: every mesh the frame draws (culling keeps) in world space, as one.
+        merged = system->scene().MergeDrawnMeshes(kWidth, kHeight);
         triangles = merged->triangleCount();
     }
     ~Stage() {
@@ -105,52 +107,142 @@ Stage& TheStage(int kind) {
     return *g_stage;
 }
 
-void BM_Baseline(benchmark::State& state) {
-    Stage& s = TheStage(static_cast<int>(state.range(0)));
-    if (!s.ok()) {
-        state.SkipWithError(("no offscreen GL: " + s.error).c_str());
-        return;
-    }
-    for (auto _ : state) {
-        s.system->scene().RenderBaseline(s.merged, kWidth, kHeight);
-        glFinish();
-    }
-    state.counters["triangles"] = static_cast<double>(s.triangles);
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void BM_Frame(benchmark::State& state) {
-    Stage& s = TheStage(static_cast<int>(state.range(0)));
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+constexpr int kRounds = 15;
+constexpr int kFramesPerSide = 4;
+constexpr int kBreakdownFrames = 9;
+
+struct Figures {
+    double ratio = 0;       // median of the rounds' frame / baseline wall times
+    double frameMs = 0;     // median round's frame and baseline, per frame
+    double baselineMs = 0;
+    int draws = 0;
+    double triangles = 0;
+    std::size_t baselineTriangles = 0;
+    std::string breakdown;  // each pass as a share of the baseline
+};
+Figures g_figures[2];
+
+// Turn about: frames, then as many baselines (the other way round every second round), each side
+// on the wall clock, as the rasteriser's threads do the work. A busy spell of a shared machine
+// falls on both sides of a round alike, and the median round stands for the run. Time stands still
+// in the frames: the cost of drawing the frame, not of new simulation.
+void BM_FrameAndBaseline(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    Stage& s = TheStage(kind);
     if (!s.ok()) {
         state.SkipWithError(("no offscreen GL: " + s.error).c_str());
         return;
     }
+    auto frames = [&] {
+        double start = WallSeconds();
+        for (int i = 0; i < kFramesPerSide; ++i) {
+            s.engine().RunFrame();
+            glFinish();
+        }
+        return (WallSeconds() - start) / kFramesPerSide;
+    };
+    auto baselines = [&] {
+        double start = WallSeconds();
+        for (int i = 0; i < kFramesPerSide; ++i) {
+            s.system->scene().RenderBaseline(s.merged, kWidth, kHeight);
+            glFinish();
+        }
+        return (WallSeconds() - start) / kFramesPerSide;
+    };
+    frames();
+    baselines();
+    std::vector<double> ratios, frameTimes, baselineTimes;
+    int round = 0;
     for (auto _ : state) {
-        // Time stands still: the cost of drawing the frame, not of new simulation.
+        double f = 0, b = 0;
+        if (round++ % 2 == 0) {
+            f = frames();
+            b = baselines();
+        } else {
+            b = baselines();
+            f = frames();
+        }
+        frameTimes.push_back(f);
+        baselineTimes.push_back(b);
+        if (b > 0) ratios.push_back(f / b);
+    }
+    Figures& out = g_figures[kind];
+    out.ratio = Median(ratios);
+    out.frameMs = Median(frameTimes) * 1e3;
+    out.baselineMs = Median(baselineTimes) * 1e3;
+    s.engine().RunFrame();
+    glFinish();
+    const RenderStats& st = s.system->scene().stats();
+    out.draws = st.drawCalls;
+    out.triangles = static_cast<double>(st.triangles);
+    out.baselineTriangles = s.triangles;
+
+    // Where the time goes: each pass waited out on its own, as shares of the baseline. The waits
+    // make the whole a little dearer than a frame of the rounds.
+    SceneRenderer& scene = s.system->scene();
+    scene.timePasses = true;
+    std::vector<double> prepare, shadows, meshes, sky, seeThrough, screen, rest;
+    for (int i = 0; i < kBreakdownFrames; ++i) {
+        double start = WallSeconds();
         s.engine().RunFrame();
         glFinish();
+        double whole = WallSeconds() - start;
+        const RenderPassTimes& t = scene.passTimes();
+        prepare.push_back(t.prepare);
+        shadows.push_back(t.shadows);
+        meshes.push_back(t.meshes);
+        sky.push_back(t.sky);
+        seeThrough.push_back(t.seeThrough);
+        screen.push_back(t.screen);
+        rest.push_back(whole - (t.prepare + t.shadows + t.meshes + t.sky + t.seeThrough + t.screen));
     }
-    const RenderStats& st = s.system->scene().stats();
-    state.counters["draws"] = st.drawCalls;
-    state.counters["triangles"] = static_cast<double>(st.triangles);
+    scene.timePasses = false;
+    double base = out.baselineMs / 1e3;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "prepare %.2f, shadows %.2f, meshes %.2f, sky %.2f, see-through %.2f, screen %.2f, UI and the rest %.2f",
+                  Median(prepare) / base, Median(shadows) / base, Median(meshes) / base, Median(sky) / base,
+                  Median(seeThrough) / base, Median(screen) / base, Median(rest) / base);
+    out.breakdown = line;
+
+    state.counters["ratio"] = out.ratio;
+    state.counters["frame_ms"] = out.frameMs;
+    state.counters["baseline_ms"] = out.baselineMs;
+    state.counters["draws"] = out.draws;
+    state.counters["triangles"] = out.triangles;
+    state.counters["baseline_triangles"] = static_cast<double>(out.baselineTriangles);
 }
 
-// The scene renderer alone (shadows, sky, meshes, particles, the screen pass), without the UI.
-void BM_ScenePass(benchmark::State& state) {
-    Stage& s = TheStage(static_cast<int>(state.range(0)));
-    if (!s.ok()) {
-        state.SkipWithError(("no offscreen GL: " + s.error).c_str());
-        return;
-    }
-    for (auto _ : state) {
-        s.system->scene().Render(kWidth, kHeight, 0);
-        glFinish();
-    }
+BENCHMARK(BM_FrameAndBaseline)->Arg(kGameplay)->Arg(kShowcase)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+// The rasteriser's worker threads: LP_NUM_THREADS, else one per processor this process may use.
+int RasteriserThreads() {
+    if (const char* n = std::getenv("LP_NUM_THREADS")) return std::atoi(n);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
-BENCHMARK(BM_ScenePass)->Arg(kGameplay)->Arg(kShowcase)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Baseline)->Arg(kGameplay)->Arg(kShowcase)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame)->Arg(kGameplay)->Arg(kShowcase)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
-
+void PrintRow(int kind, const char* name) {
+    const Figures& f = g_figures[kind];
+    vorn::bench::PrintFigure(name, f.ratio, 1.5, true);
+    char value[160];
+    std::snprintf(value, sizeof value, "%.1f ms / %.1f ms; %.0f triangles in %d draws, baseline %zu", f.frameMs, f.baselineMs,
+                  f.triangles, f.draws, f.baselineTriangles);
+    vorn::bench::PrintReported("  its frame and baseline", value, "reported", "reported");
+    vorn::bench::PrintReported("  its passes / baseline", f.breakdown, "reported", "reported");
+}
 
 }  // namespace
 
@@ -159,14 +251,10 @@ int main(int argc, char** argv) {
     vorn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    vorn::bench::PrintFigure("gameplay frame at 1280x720 offscreen / its triangles in one call",
-                             reporter.Ratio("BM_Frame/0", "BM_Baseline/0"), 1.5, true);
-    char value[96];
-    std::snprintf(value, sizeof value, "%.0f triangles in %.0f draws", reporter.Counter("BM_Frame/0", "triangles"),
-                  reporter.Counter("BM_Frame/0", "draws"));
-    vorn::bench::PrintReported("  what that gameplay frame drew", value, "reported", "reported");
-    vorn::bench::PrintFigure("showcase track frame at 1280x720 offscreen / its triangles in one call",
-                             reporter.Ratio("BM_Frame/1", "BM_Baseline/1"), 1.5, true);
+    PrintRow(kGameplay, "gameplay frame at 1280x720 offscreen / its triangles in one call");
+    PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call");
+    vorn::bench::PrintReported("  software rasteriser threads, both sides", std::to_string(RasteriserThreads()), "reported",
+                               "reported");
     g_stage.reset();
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -131,6 +132,8 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
 
 struct Draw {
     const GpuMesh* gpu = nullptr;
+    const Renderer* owner = nullptr;
+    const Mesh* source = nullptr;  // alive for the frame: its filter holds it
     SubMesh sub;
     Look look;
     glm::mat4 model{1};
@@ -159,6 +162,25 @@ struct Lighting {
     glm::vec4 lightSpot[kMaxLights];
 };
 
+// Waits each pass out and adds its time to a slot, when on.
+struct PassClock {
+    bool on = false;
+    std::chrono::steady_clock::time_point last;
+    void Start(bool enabled) {
+        on = enabled;
+        if (!on) return;
+        glFinish();
+        last = std::chrono::steady_clock::now();
+    }
+    void Lap(double& slot) {
+        if (!on) return;
+        glFinish();
+        auto now = std::chrono::steady_clock::now();
+        slot += std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+};
+
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -176,6 +198,8 @@ struct SceneRenderer::Impl {
     std::vector<Draw> draws;
     std::vector<float> particleData;
     Lighting light;
+    PassClock clock;
+    RenderPassTimes* times = nullptr;
 
     Impl(Engine& e, GlTextureCache& t) : engine(e), textures(t), meshes(e.log) {}
     ~Impl() {
@@ -272,6 +296,8 @@ struct SceneRenderer::Impl {
                 if (!r->materials.empty()) m = r->materials[std::min(i, r->materials.size() - 1)].get();
                 Draw d;
                 d.gpu = gpu;
+                d.owner = r;
+                d.source = filter->sharedMesh.get();
                 d.sub = gpu->subMeshes[i];
                 d.look = LookOf(m, textures);
                 d.model = model;
@@ -452,27 +478,40 @@ struct SceneRenderer::Impl {
         }
     }
 
-    void DrawCamera(const Camera& cam, int w, int h, RenderStats& stats) {
+    static glm::mat4 ViewProjOf(const Camera& cam, int w, int h) {
         float aspect = static_cast<float>(w) / static_cast<float>(std::max(1, h));
-        glm::mat4 viewProj = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
+        return cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
+    }
+
+    // The draws the camera sees, by their bounding spheres.
+    std::vector<Draw*> Visible(const glm::mat4& viewProj) {
+        auto planes = FrustumPlanes(viewProj);
+        std::vector<Draw*> seen;
+        for (Draw& d : draws)
+            if (SphereVisible(planes, d.center, d.radius)) seen.push_back(&d);
+        return seen;
+    }
+
+    void DrawCamera(const Camera& cam, int w, int h, RenderStats& stats) {
+        glm::mat4 viewProj = ViewProjOf(cam, w, h);
         glm::vec3 eye = cam.transform().position();
         Clear(cam);
 
-        auto planes = FrustumPlanes(viewProj);
         std::vector<const Draw*> opaque, blended;
-        for (Draw& d : draws) {
-            if (!SphereVisible(planes, d.center, d.radius)) continue;
-            d.distance = glm::length(d.center - eye);
-            (d.look.blend ? blended : opaque).push_back(&d);
+        for (Draw* d : Visible(viewProj)) {
+            d->distance = glm::length(d->center - eye);
+            (d->look.blend ? blended : opaque).push_back(d);
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         UseMeshProgram(viewProj, eye, cam.transform().forward());
         for (const Draw* d : opaque) DrawOne(*d, stats);
+        clock.Lap(times->meshes);
         if (cam.clearFlags == CameraClearFlags::Skybox && light.hasSky) {
             DrawSky(viewProj);
             mesh.Use();
+            clock.Lap(times->sky);
         }
 
         // See-through surfaces, far to near, without writing depth or normals.
@@ -489,6 +528,7 @@ struct SceneRenderer::Impl {
             glDisable(GL_BLEND);
         }
         DrawParticles(cam, viewProj, eye, stats);
+        clock.Lap(times->seeThrough);
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
     }
@@ -629,7 +669,10 @@ bool SceneRenderer::Init(std::string* error) {
 void SceneRenderer::Render(int width, int height, float speedBlur) {
     Impl& m = *impl_;
     stats_ = RenderStats{};
+    passTimes_ = RenderPassTimes{};
+    m.times = &passTimes_;
     if (width <= 0 || height <= 0) return;
+    m.clock.Start(timePasses);
     GLint out = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &out);
     m.ResetState();
@@ -648,7 +691,9 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     m.GatherLighting();
     m.CollectDraws();
     const Camera* main = Camera::main();
+    m.clock.Lap(passTimes_.prepare);
     m.ShadowPass(main ? *main : *cameras.back(), std::clamp(shadowMapSize, 256, 8192), std::max(10.0f, shadowDistance), stats_);
+    m.clock.Lap(passTimes_.shadows);
 
     if (!m.target.Ensure(width, height)) {
         m.engine.log.Error("renderer: the offscreen target cannot be made at " + std::to_string(width) + "x" +
@@ -662,11 +707,31 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
         ++stats_.cameras;
     }
     m.Post(out, width, height, cameras.back(), speedBlur, edgeStrength);
+    m.clock.Lap(passTimes_.screen);
     ++stats_.drawCalls;
     m.meshes.Sweep();
 }
 
 // ---- baseline -----------------------------------------------------------------------------------
+
+std::shared_ptr<Mesh> SceneRenderer::MergeDrawnMeshes(int width, int height) {
+    Impl& m = *impl_;
+    auto merged = std::make_shared<Mesh>("drawn meshes");
+    m.CollectDraws();
+    std::vector<bool> taken(m.draws.size(), false);
+    for (Camera* c : Camera::AllCameras())
+        for (Draw* d : m.Visible(Impl::ViewProjOf(*c, width, height))) taken[static_cast<std::size_t>(d - m.draws.data())] = true;
+    // A renderer's sub-meshes stand side by side in the draws and share its whole mesh.
+    const Renderer* last = nullptr;
+    for (std::size_t i = 0; i < m.draws.size(); ++i) {
+        const Draw& d = m.draws[i];
+        if (!taken[i] || d.owner == last) continue;
+        merged->Append(*d.source, d.model);
+        last = d.owner;
+    }
+    m.draws.clear();
+    return merged;
+}
 
 void SceneRenderer::RenderBaseline(const std::shared_ptr<Mesh>& merged, int width, int height) {
     Impl& m = *impl_;

@@ -43,6 +43,17 @@ struct RenderStats {
     bool shadows = false;
 };
 
+// Seconds the passes of the last frame took, each waited out before the next began (glFinish):
+// for finding where a frame's time goes, as the waiting itself costs the overlap of passes.
+struct RenderPassTimes {
+    double prepare = 0;     // particles simulated, lights and draws gathered
+    double shadows = 0;
+    double meshes = 0;      // clears and the opaque meshes
+    double sky = 0;
+    double seeThrough = 0;  // see-through meshes and particles
+    double screen = 0;      // the full-screen pass
+};
+
 class SceneRenderer {
 public:
     SceneRenderer(Engine& engine, GlTextureCache& textures);
@@ -60,7 +71,14 @@ public:
     // frame's lighting, through the main camera, into the same offscreen target.
     void RenderBaseline(const std::shared_ptr<Mesh>& merged, int width, int height);
 
+    // The meshes the cameras draw at that size (those culling keeps), in world space, as one mesh:
+    // the benchmark baseline's triangles.
+    std::shared_ptr<Mesh> MergeDrawnMeshes(int width, int height);
+
     const RenderStats& stats() const { return stats_; }
+    // Fills passTimes() each frame, at the cost of waiting for each pass: off in the game.
+    bool timePasses = false;
+    const RenderPassTimes& passTimes() const { return passTimes_; }
     float edgeStrength = 0.55f;  // how dark outlines are, 0..1
     int shadowMapSize = 2048;
     float shadowDistance = 120;  // world units ahead of the camera that cast and take shadows
@@ -69,6 +87,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
+    RenderPassTimes passTimes_;
 };
 
 }  // namespace vorn

@@ -1,6 +1,8 @@
 // The renderer drawing into an offscreen window: pictures are checked by simple pixel tests.
 #include <gtest/gtest.h>
 
+#include <glm/ext/matrix_transform.hpp>
+
 #include "engine/render/Camera.h"
 #include "engine/render/GradientSky.h"
 #include "engine/render/Light.h"
@@ -262,6 +264,25 @@ TEST_F(OffscreenRender, TheBlurOverlaysSizeBlursTheView) {
     overlay.SetActive(false);
     Picture none = Shot();
     EXPECT_NEAR(glm::length(none.Mean() - sharp.Mean()), 0.0f, 0.002f);
+}
+
+// The benchmark baseline's triangles are those the frame draws: what the camera cannot see is left
+// out, every sub-mesh of what it sees is in, and only once.
+TEST_F(OffscreenRender, TheDrawnMeshesAreWhatTheCameraSees) {
+    BuildScene(0);
+    const std::size_t ground = MeshGenerator::Plane(200, 200)->triangleCount();
+    const std::size_t cube = MeshGenerator::Box({1, 1, 1})->triangleCount();
+    auto twoParts = MeshGenerator::Box({1, 1, 1});
+    twoParts->Append(*MeshGenerator::Box({1, 1, 1}), glm::translate(glm::mat4(1), glm::vec3(0, 1, 0)), true);
+    MeshRenderer* behind = Add("behind the camera", MeshGenerator::Box({1, 1, 1}), glm::vec4(1), {0, 2, -30});
+    MeshRenderer* parts = Add("two parts", twoParts, glm::vec4(1), {3, 1, 0});
+    parts->materials.push_back(parts->materials.back());
+    Frame();
+    auto drawn = system->scene().MergeDrawnMeshes(kWidth, kHeight);
+    EXPECT_EQ(drawn->triangleCount(), ground + cube + 2 * cube) << "the box, the ground and both parts";
+    behind->transform().SetPosition({0, 2, 5});
+    EXPECT_EQ(system->scene().MergeDrawnMeshes(kWidth, kHeight)->triangleCount(), ground + 4 * cube)
+        << "in front of the camera it is drawn";
 }
 
 }  // namespace
