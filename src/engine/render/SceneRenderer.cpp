@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
@@ -217,7 +218,9 @@ struct SceneRenderer::Impl {
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         shadowSize = size;
-        shadowTex = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, size, size, GL_LINEAR);
+        // 16 bits hold the light box's depth to a few millimetres, well inside the lookups' bias,
+        // at half the memory to clear, write and read.
+        shadowTex = MakeTexture(GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, size, size, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -593,7 +596,6 @@ struct SceneRenderer::Impl {
         p.Use();
         p.Set("uColor", 0);
         p.Set("uSurface", 1);
-        p.Set("uTexel", glm::vec2(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)));
         p.Set("uFar", last ? std::max(last->nearClipPlane + 1, last->farClipPlane) : 1000.0f);
         p.Set("uBlur", blur);
         p.Set("uEdge", std::clamp(edge, 0.0f, 1.0f));
@@ -629,12 +631,29 @@ SceneRenderer::SceneRenderer(Engine& engine, GlTextureCache& textures) : impl_(s
 SceneRenderer::~SceneRenderer() = default;
 
 namespace {
-// The source with `name` defined, just after its version line.
-std::string WithDefine(std::string_view source, const char* name) {
-    std::string s(source);
+// The source with `names` defined, just after its version line.
+std::string WithDefines(std::string_view source, std::initializer_list<const char*> names) {
+    std::string s(source), defines;
+    for (const char* n : names)
+        if (n) defines += std::string("#define ") + n + "\n";
     std::size_t line = s.find('\n');
-    s.insert(line == std::string::npos ? s.size() : line + 1, std::string("#define ") + name + "\n");
+    s.insert(line == std::string::npos ? s.size() : line + 1, defines);
     return s;
+}
+
+// The screen pass and its blur variant, taking neighbours from the quad where the driver offers
+// fine derivatives (and compiles them), else fetching all four.
+bool BuildScreenPasses(GlProgram& post, GlProgram& postBlur, std::string* error) {
+    if (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_derivative_control")) {
+        std::string unused;
+        if (post.Build("screen pass", shaders::kScreenVertex, WithDefines(shaders::kPostFragment, {"QUAD_NEIGHBOURS"}), &unused) &&
+            postBlur.Build("screen pass with blur", shaders::kScreenVertex,
+                           WithDefines(shaders::kPostFragment, {"QUAD_NEIGHBOURS", "SPEED_BLUR"}), &unused))
+            return true;
+    }
+    return post.Build("screen pass", shaders::kScreenVertex, shaders::kPostFragment, error) &&
+           postBlur.Build("screen pass with blur", shaders::kScreenVertex, WithDefines(shaders::kPostFragment, {"SPEED_BLUR"}),
+                          error);
 }
 }  // namespace
 
@@ -644,8 +663,7 @@ bool SceneRenderer::Init(std::string* error) {
         !m.depth.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !m.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !m.particle.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-        !m.post.Build("screen pass", shaders::kScreenVertex, shaders::kPostFragment, error) ||
-        !m.postBlur.Build("screen pass with blur", shaders::kScreenVertex, WithDefine(shaders::kPostFragment, "SPEED_BLUR"), error))
+        !BuildScreenPasses(m.post, m.postBlur, error))
         return false;
     glGenVertexArrays(1, &m.screenVao);
     glGenVertexArrays(1, &m.particleVao);
