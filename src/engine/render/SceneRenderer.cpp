@@ -131,6 +131,16 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
     return true;
 }
 
+// Whether a sphere swept from c by `sweep` may cross the frustum: not when both ends lie outside
+// one plane, as the whole sweep does then.
+bool SweptSphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, const glm::vec3& sweep, float r) {
+    for (auto& p : planes) {
+        glm::vec3 n(p);
+        if (glm::dot(n, c) + p.w < -r && glm::dot(n, c + sweep) + p.w < -r) return false;
+    }
+    return true;
+}
+
 struct Draw {
     const GpuMesh* gpu = nullptr;
     const Renderer* owner = nullptr;
@@ -197,6 +207,7 @@ struct SceneRenderer::Impl {
     Target target;
     ParticleSimulator particles;
     std::vector<Draw> draws;
+    std::vector<const Draw*> casters;  // this frame's shadow casters
     std::vector<float> particleData;
     Lighting light;
     PassClock clock;
@@ -329,19 +340,28 @@ struct SceneRenderer::Impl {
         return proj * view;
     }
 
-    void ShadowPass(const Camera& cam, int size, float distance, RenderStats& stats) {
+    void ShadowPass(const Camera& cam, const std::vector<Camera*>& cameras, int w, int h, int size, float distance,
+                    RenderStats& stats) {
         if (!light.shadows) return;
         EnsureShadowMap(size);
         light.lightViewProj = ShadowViewProj(cam, size, distance);
 
-        // Nothing to cast and the map already clear: the clear of a large map is the whole cost.
+        // Casters in the light's box whose shadow can fall where a camera looks: the shadow runs
+        // from the caster away from the sun, at most through the whole depth of the box.
         auto planes = FrustumPlanes(light.lightViewProj);
-        bool anyCaster = false;
-        for (const Draw& d : draws)
-            if (d.castShadows && SphereVisible(planes, d.center, d.radius)) {
-                anyCaster = true;
-                break;
-            }
+        std::vector<std::array<glm::vec4, 6>> views;
+        for (const Camera* c : cameras) views.push_back(FrustumPlanes(ViewProjOf(*c, w, h)));
+        glm::vec3 shadowRun = -light.sunDir * (distance * 0.6f * 4);
+        casters.clear();
+        for (const Draw& d : draws) {
+            if (!d.castShadows || !SphereVisible(planes, d.center, d.radius)) continue;
+            for (const auto& v : views)
+                if (SweptSphereVisible(v, d.center, shadowRun, d.radius)) {
+                    casters.push_back(&d);
+                    break;
+                }
+        }
+        bool anyCaster = !casters.empty();
         stats.shadows = true;
         if (!anyCaster && shadowEmpty) return;
 
@@ -359,8 +379,8 @@ struct SceneRenderer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         depth.Use();
         depth.Set("uLightViewProj", light.lightViewProj);
-        for (const Draw& d : draws) {
-            if (!d.castShadows || !SphereVisible(planes, d.center, d.radius)) continue;
+        for (const Draw* caster : casters) {
+            const Draw& d = *caster;
             if (d.look.twoSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             glFrontFace(d.mirrored ? GL_CCW : GL_CW);
@@ -710,7 +730,8 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     m.CollectDraws();
     const Camera* main = Camera::main();
     m.clock.Lap(passTimes_.prepare);
-    m.ShadowPass(main ? *main : *cameras.back(), std::clamp(shadowMapSize, 256, 8192), std::max(10.0f, shadowDistance), stats_);
+    m.ShadowPass(main ? *main : *cameras.back(), cameras, width, height, std::clamp(shadowMapSize, 256, 8192),
+                 std::max(10.0f, shadowDistance), stats_);
     m.clock.Lap(passTimes_.shadows);
 
     if (!m.target.Ensure(width, height)) {
