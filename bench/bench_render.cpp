@@ -120,7 +120,7 @@ double Median(std::vector<double> v) {
 
 constexpr int kRounds = 15;
 constexpr int kFramesPerSide = 4;
-constexpr int kBreakdownFrames = 9;
+constexpr int kBreakdownFrames = 15;
 
 struct Figures {
     double ratio = 0;       // median of the rounds' frame / baseline wall times
@@ -207,14 +207,15 @@ void BM_FrameAndBaseline(benchmark::State& state) {
         screen.push_back(t.screen);
         rest.push_back(whole - (t.prepare + t.shadows + t.meshes + t.sky + t.seeThrough + t.screen));
     }
-    scene.timePasses = false;
     double base = out.baselineMs / 1e3;
-    char line[256];
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "prepare %.2f, shadows %.2f, meshes %.2f, sky %.2f, see-through %.2f, screen %.2f, UI and the rest %.2f",
+                  "prepare %.2f, shadows %.2f, meshes %.2f, sky %.2f, see-through %.2f, screen %.2f, UI and the rest %.2f "
+                  "(screen %.1f ms)",
                   Median(prepare) / base, Median(shadows) / base, Median(meshes) / base, Median(sky) / base,
-                  Median(seeThrough) / base, Median(screen) / base, Median(rest) / base);
+                  Median(seeThrough) / base, Median(screen) / base, Median(rest) / base, Median(screen) * 1e3);
     out.breakdown = line;
+    scene.timePasses = false;
 
     state.counters["ratio"] = out.ratio;
     state.counters["frame_ms"] = out.frameMs;

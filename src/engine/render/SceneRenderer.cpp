@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
@@ -130,6 +131,16 @@ bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
     return true;
 }
 
+// Whether a sphere swept from c by `sweep` may cross the frustum: not when both ends lie outside
+// one plane, as the whole sweep does then.
+bool SweptSphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, const glm::vec3& sweep, float r) {
+    for (auto& p : planes) {
+        glm::vec3 n(p);
+        if (glm::dot(n, c) + p.w < -r && glm::dot(n, c + sweep) + p.w < -r) return false;
+    }
+    return true;
+}
+
 struct Draw {
     const GpuMesh* gpu = nullptr;
     const Renderer* owner = nullptr;
@@ -196,6 +207,7 @@ struct SceneRenderer::Impl {
     Target target;
     ParticleSimulator particles;
     std::vector<Draw> draws;
+    std::vector<const Draw*> casters;  // this frame's shadow casters
     std::vector<float> particleData;
     Lighting light;
     PassClock clock;
@@ -326,19 +338,28 @@ struct SceneRenderer::Impl {
         return proj * view;
     }
 
-    void ShadowPass(const Camera& cam, int size, float distance, RenderStats& stats) {
+    void ShadowPass(const Camera& cam, const std::vector<Camera*>& cameras, int w, int h, int size, float distance,
+                    RenderStats& stats) {
         if (!light.shadows) return;
         EnsureShadowMap(size);
         light.lightViewProj = ShadowViewProj(cam, size, distance);
 
-        // Nothing to cast and the map already clear: the clear of a large map is the whole cost.
+        // Casters in the light's box whose shadow can fall where a camera looks: the shadow runs
+        // from the caster away from the sun, at most through the whole depth of the box.
         auto planes = FrustumPlanes(light.lightViewProj);
-        bool anyCaster = false;
-        for (const Draw& d : draws)
-            if (d.castShadows && SphereVisible(planes, d.center, d.radius)) {
-                anyCaster = true;
-                break;
-            }
+        std::vector<std::array<glm::vec4, 6>> views;
+        for (const Camera* c : cameras) views.push_back(FrustumPlanes(ViewProjOf(*c, w, h)));
+        glm::vec3 shadowRun = -light.sunDir * (distance * 0.6f * 4);
+        casters.clear();
+        for (const Draw& d : draws) {
+            if (!d.castShadows || !SphereVisible(planes, d.center, d.radius)) continue;
+            for (const auto& v : views)
+                if (SweptSphereVisible(v, d.center, shadowRun, d.radius)) {
+                    casters.push_back(&d);
+                    break;
+                }
+        }
+        bool anyCaster = !casters.empty();
         stats.shadows = true;
         if (!anyCaster && shadowEmpty) return;
 
@@ -356,8 +377,8 @@ struct SceneRenderer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         depth.Use();
         depth.Set("uLightViewProj", light.lightViewProj);
-        for (const Draw& d : draws) {
-            if (!d.castShadows || !SphereVisible(planes, d.center, d.radius)) continue;
+        for (const Draw* caster : casters) {
+            const Draw& d = *caster;
             if (d.look.twoSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             glFrontFace(d.mirrored ? GL_CCW : GL_CW);
@@ -593,7 +614,6 @@ struct SceneRenderer::Impl {
         p.Use();
         p.Set("uColor", 0);
         p.Set("uSurface", 1);
-        p.Set("uTexel", glm::vec2(1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h)));
         p.Set("uFar", last ? std::max(last->nearClipPlane + 1, last->farClipPlane) : 1000.0f);
         p.Set("uBlur", blur);
         p.Set("uEdge", std::clamp(edge, 0.0f, 1.0f));
@@ -629,12 +649,29 @@ SceneRenderer::SceneRenderer(Engine& engine, GlTextureCache& textures) : impl_(s
 SceneRenderer::~SceneRenderer() = default;
 
 namespace {
-// The source with `name` defined, just after its version line.
-std::string WithDefine(std::string_view source, const char* name) {
-    std::string s(source);
+// The source with `names` defined, just after its version line.
+std::string WithDefines(std::string_view source, std::initializer_list<const char*> names) {
+    std::string s(source), defines;
+    for (const char* n : names)
+        if (n) defines += std::string("#define ") + n + "\n";
     std::size_t line = s.find('\n');
-    s.insert(line == std::string::npos ? s.size() : line + 1, std::string("#define ") + name + "\n");
+    s.insert(line == std::string::npos ? s.size() : line + 1, defines);
     return s;
+}
+
+// The screen pass and its blur variant, taking neighbours from the quad where the driver offers
+// fine derivatives (and compiles them), else fetching all four.
+bool BuildScreenPasses(GlProgram& post, GlProgram& postBlur, std::string* error) {
+    if (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_derivative_control")) {
+        std::string unused;
+        if (post.Build("screen pass", shaders::kScreenVertex, WithDefines(shaders::kPostFragment, {"QUAD_NEIGHBOURS"}), &unused) &&
+            postBlur.Build("screen pass with blur", shaders::kScreenVertex,
+                           WithDefines(shaders::kPostFragment, {"QUAD_NEIGHBOURS", "SPEED_BLUR"}), &unused))
+            return true;
+    }
+    return post.Build("screen pass", shaders::kScreenVertex, shaders::kPostFragment, error) &&
+           postBlur.Build("screen pass with blur", shaders::kScreenVertex, WithDefines(shaders::kPostFragment, {"SPEED_BLUR"}),
+                          error);
 }
 }  // namespace
 
@@ -644,8 +681,7 @@ bool SceneRenderer::Init(std::string* error) {
         !m.depth.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !m.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !m.particle.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
-        !m.post.Build("screen pass", shaders::kScreenVertex, shaders::kPostFragment, error) ||
-        !m.postBlur.Build("screen pass with blur", shaders::kScreenVertex, WithDefine(shaders::kPostFragment, "SPEED_BLUR"), error))
+        !BuildScreenPasses(m.post, m.postBlur, error))
         return false;
     glGenVertexArrays(1, &m.screenVao);
     glGenVertexArrays(1, &m.particleVao);
@@ -692,7 +728,8 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     m.CollectDraws();
     const Camera* main = Camera::main();
     m.clock.Lap(passTimes_.prepare);
-    m.ShadowPass(main ? *main : *cameras.back(), std::clamp(shadowMapSize, 256, 8192), std::max(10.0f, shadowDistance), stats_);
+    m.ShadowPass(main ? *main : *cameras.back(), cameras, width, height, std::clamp(shadowMapSize, 256, 8192),
+                 std::max(10.0f, shadowDistance), stats_);
     m.clock.Lap(passTimes_.shadows);
 
     if (!m.target.Ensure(width, height)) {

@@ -180,6 +180,37 @@ TEST_F(OffscreenRender, EveryKindOfCasterThrowsItsShadow) {
     }
 }
 
+// A caster the camera cannot see still throws its shadow into the view when the sun is behind it;
+// one whose shadow runs away from the view is left out of the shadow map.
+TEST_F(OffscreenRender, CastersOutOfViewCastOnlyWhereTheCameraLooks) {
+    BuildScene(0);
+    ground->castShadows = false;
+    box->gameObject().SetActive(false);
+    MeshRenderer* behind = Add("tower behind the camera", MeshGenerator::Box({3, 6, 3}), {0.5f, 0.5f, 0.5f, 1}, {0, 3, -20});
+    struct Case {
+        const char* sun;
+        float yaw;
+        bool showsInView;
+    };
+    const Case cases[] = {{"low behind the tower, its shadow running ahead", 0, true},
+                          {"low ahead, the shadow running back", 180, false}};
+    for (const Case& c : cases) {
+        light->transform().SetEulerAngles({15, c.yaw, 0});
+        behind->castShadows = true;
+        Picture casting = Shot();
+        int draws = system->scene().stats().drawCalls;
+        behind->castShadows = false;
+        Picture none = Shot();
+        int drawsWithout = system->scene().stats().drawCalls;
+        if (c.showsInView) {
+            EXPECT_GT(Differing(casting, none), 150) << c.sun << ": the shadow should reach the ground in view";
+        } else {
+            EXPECT_EQ(Differing(casting, none), 0) << c.sun;
+            EXPECT_EQ(draws, drawsWithout) << c.sun << ": its shadow falls nowhere in view, so it is not drawn";
+        }
+    }
+}
+
 // The sky is drawn whether or not anything casts a shadow this frame.
 TEST_F(OffscreenRender, TheSkyShowsWithAndWithoutShadows) {
     struct Case {

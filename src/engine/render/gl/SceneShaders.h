@@ -164,13 +164,17 @@ uniform vec3 uFogColor;
 layout(location = 0) out vec4 oColor;
 void main() {
     vec3 d = normalize(vRay);
-    vec3 c = d.y > 0.0 ? mix(uHorizon, uSky, pow(clamp(d.y, 0.0, 1.0), 0.55))
-                       : mix(uHorizon, uGround, pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.5));
+    // Both halves of the gradient from one power (the rasteriser works out both sides of a
+    // branch), and the sun's glow powers by squaring.
+    bool up = d.y > 0.0;
+    float t = pow(clamp(up ? d.y : -d.y * 4.0, 0.0, 1.0), up ? 0.55 : 0.5);
+    vec3 c = mix(uHorizon, up ? uSky : uGround, t);
     if (uSunSize > 0.0) {
         float s = max(dot(d, uSunDir), 0.0);
         float edge = 1.0 - uSunSize * 0.04;
         float disc = smoothstep(edge - 0.0006, edge, s);
-        c += uSunColor * (disc * 1.5 + pow(s, 48.0) * 0.45 + pow(s, 6.0) * 0.12);
+        float s2 = s * s, s6 = s2 * s2 * s2, s12 = s6 * s6, s48 = s12 * s12 * s12 * s12;
+        c += uSunColor * (disc * 1.5 + s48 * 0.45 + s6 * 0.12);
     }
     // Fog hides the far edge of the world: the horizon takes its colour.
     if (uFog == 1) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.3, abs(d.y))) * 0.85);
@@ -222,32 +226,45 @@ void main() {
 
 // The full-screen pass. The software rasteriser runs both sides of a branch for every pixel, so
 // the speed blur is its own variant (built with SPEED_BLUR defined), used only while it blurs.
-// It reads the colour and the surfaces the meshes wrote: normal in xyz (none: zero), depth along
-// the view in w (0: nothing nearer than the far plane).
+// It reads the colour and the surfaces the meshes wrote (normal in xyz, none: zero; depth along
+// the view in w, 0: nothing nearer than the far plane) by whole texels. Built with
+// QUAD_NEIGHBOURS (where fine derivatives are to be had), it takes the two neighbours inside the
+// pixel's 2x2 quad from the derivatives and fetches only the two beyond it: the same outlines
+// from half the neighbour fetches.
 inline constexpr const char* kPostFragment = R"(#version 330 core
+#ifdef QUAD_NEIGHBOURS
+#extension GL_ARB_derivative_control : require
+#endif
 in vec2 vUv;
 uniform sampler2D uColor;
 uniform sampler2D uSurface;
-uniform vec2 uTexel;
 uniform float uFar;
 uniform float uBlur;
 uniform float uEdge;
 uniform int uFogMode;
 uniform vec3 uFogParams;
 out vec4 oColor;
+// The fog's keep without a branch per mode: one exponential serves both exponential modes.
 float FogKeep(float d) {
-    if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-    if (uFogMode == 2) return exp(-uFogParams.x * d);
-    if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
-    return 1.0;
+    float linear = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+    float k = uFogParams.x * d;
+    float e = exp(-(uFogMode == 3 ? k * k : k));
+    return uFogMode == 0 ? 1.0 : uFogMode == 1 ? linear : e;
 }
 float DepthOf(vec4 s) { return s.w > 0.0 ? s.w : uFar; }
 bool IsSurface(vec4 s) { return dot(s.xyz, s.xyz) > 0.25; }
+// A neighbour m of surface s: the farthest depth around, and how far the surfaces fold.
+void Compare(vec4 s, bool surface, vec4 m, inout float farthest, inout float fold) {
+    farthest = max(farthest, DepthOf(m));
+    if (surface && IsSurface(m)) fold = max(fold, 1.0 - dot(s.xyz, m.xyz));
+}
 void main() {
-    vec3 c = texture(uColor, vUv).rgb;
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uSurface, 0) - 1;
     vec2 dir = vUv - vec2(0.5);
 #ifdef SPEED_BLUR
     // Speed blur: streaks towards the centre, none at the centre itself.
+    vec3 c = texture(uColor, vUv).rgb;
     {
         float amount = uBlur * 0.16 * clamp(length(dir) * 2.0, 0.0, 1.0);
         vec3 sum = c;
@@ -260,21 +277,34 @@ void main() {
         }
         c = sum / weight;
     }
+#else
+    vec3 c = texelFetch(uColor, at, 0).rgb;
 #endif
     // Outlines where depth jumps or surfaces fold, fading out with distance and into the fog.
-    vec4 s = texture(uSurface, vUv);
+    vec4 s = texelFetch(uSurface, min(at, last), 0);
     float d = DepthOf(s);
     bool surface = IsSurface(s);
-    float depthEdge = 0.0, foldEdge = 0.0;
-    vec2 offs[4] = vec2[](vec2(uTexel.x, 0.0), vec2(-uTexel.x, 0.0), vec2(0.0, uTexel.y), vec2(0.0, -uTexel.y));
+    float farthest = d, foldEdge = 0.0;
     // Open sky (nothing nearer than the far plane, no surface) has no neighbour farther and no fold:
     // its edge is 0 without looking around.
     bool open = s.w <= 0.0 && !surface;
-    for (int i = 0; i < 4 && !open; ++i) {
-        vec4 m = texture(uSurface, vUv + offs[i]);
-        depthEdge = max(depthEdge, (DepthOf(m) - d) / max(d, 0.001));
-        if (surface && IsSurface(m)) foldEdge = max(foldEdge, 1.0 - dot(s.xyz, m.xyz));
+#ifdef QUAD_NEIGHBOURS
+    // Which way this pixel's quad neighbours lie, each way: +1 or -1 (the quad's parity, found
+    // rather than assumed).
+    vec2 odd = vec2(at & 1);
+    vec2 toQuad = vec2(dFdxFine(odd.x), dFdyFine(odd.y)) * (1.0 - 2.0 * odd);
+    vec4 inQuad[2] = vec4[](s + toQuad.x * dFdxFine(s), s + toQuad.y * dFdyFine(s));
+    ivec2 beyond[2] = ivec2[](ivec2(-int(toQuad.x), 0), ivec2(0, -int(toQuad.y)));
+    for (int i = 0; i < 2 && !open; ++i) {
+        Compare(s, surface, inQuad[i], farthest, foldEdge);
+        Compare(s, surface, texelFetch(uSurface, clamp(at + beyond[i], ivec2(0), last), 0), farthest, foldEdge);
     }
+#else
+    ivec2 offs[4] = ivec2[](ivec2(1, 0), ivec2(-1, 0), ivec2(0, 1), ivec2(0, -1));
+    for (int i = 0; i < 4 && !open; ++i)
+        Compare(s, surface, texelFetch(uSurface, clamp(at + offs[i], ivec2(0), last), 0), farthest, foldEdge);
+#endif
+    float depthEdge = (farthest - d) / max(d, 0.001);
     float edge = max(smoothstep(0.03, 0.12, depthEdge), smoothstep(0.25, 0.7, foldEdge));
     edge *= (1.0 - smoothstep(150.0, 450.0, d)) * FogKeep(d);
     edge *= 1.0 - clamp(uBlur, 0.0, 1.0) * 0.7;
