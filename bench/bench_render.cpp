@@ -1,7 +1,7 @@
 // Cost of a rendered gameplay frame (the race: level, player and opponents, HUD) at 1280×720 on the
-// offscreen driver, against a baseline that draws the same triangles in one call with the same mesh
-// shader and lighting (shadow lookups included). Prints the frame's cost as a ratio to the baseline
-// measured in the same run, and where the frame's time goes pass by pass.
+// offscreen driver, against a baseline that draws the triangles the frame draws (what its culling
+// keeps) in one call with the same mesh shader and lighting (shadow lookups included). The two run
+// turn about in rounds; prints the median round's ratio, and where the frame's time goes pass by pass.
 #include <benchmark/benchmark.h>
 
 #include "RaceStage.h"

@@ -3,7 +3,7 @@
 // framebuffer. Needs a current OpenGL 3.3 core context for its whole life (the window's).
 //
 // A frame: particles are simulated; the sun (first enabled directional light) draws its shadow map
-// when its `shadows` is on; then each camera, lowest depth first, clears as its clearFlags say
+// when its `shadows` is on (from the casters whose shadow can reach a camera's view); then each camera, lowest depth first, clears as its clearFlags say
 // (the gradient sky of RenderSettings' skybox material, see GradientSky, or its background colour),
 // draws the opaque meshes, the see-through ones back to front and the particles as billboards, into
 // an offscreen target; a full-screen pass then darkens edges (outlines where depth jumps or
