@@ -18,7 +18,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
     bool CompareTag(std::string_view tag) const;
 
@@ -34,6 +34,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here so that the call inlines
     // The type it was added as: lets a lookup of a final type skip the RTTI walk (whose failed
     // comparisons compare type names as strings).
     const std::type_info* exactType_ = nullptr;

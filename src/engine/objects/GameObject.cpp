@@ -22,7 +22,9 @@ void GameObject::SetActive(bool active) { world_.SetActive(*this, active); }
 void GameObject::AttachComponent(std::unique_ptr<Component> c, unsigned hooks) {
     Component& ref = *c;
     ref.owner_ = this;
+    ref.transform_ = transform_;  // none yet while the Transform itself is attached
     components_.push_back(std::move(c));
+    ++structureChanges_;
     world_.OnComponentAdded(*this, ref, hooks);
 }
 
@@ -34,7 +36,6 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return Engine::Current().world.FindAllWithTag(tag);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
 bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
 

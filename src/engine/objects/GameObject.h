@@ -99,6 +99,11 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Rises whenever an object gains or loses a parent, a child or its order among siblings, or a
+    // component comes or is marked to go: a list of components found below or above an object
+    // stays right while it has not moved.
+    static std::uint64_t structureCount() { return structureChanges_; }
+
     // Finding among the loaded scenes.
     static GameObject* Find(std::string_view name);  // active objects only
     static GameObject* FindWithTag(std::string_view tag);
@@ -128,6 +133,7 @@ private:
     bool activeInHierarchy_ = true;
     bool markedForDestroy_ = false;
     bool hooksDeferred_ = false;  // made while a scene or template is being built
+    inline static std::uint64_t structureChanges_ = 0;
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

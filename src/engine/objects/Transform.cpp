@@ -160,6 +160,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++GameObject::structureChanges_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -175,6 +176,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        ++GameObject::structureChanges_;
     }
     if (worldPositionStays) {
         localPosition_ = wp;
@@ -209,6 +211,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    ++GameObject::structureChanges_;
 }
 
 void Transform::SetAsLastSibling() {
@@ -242,6 +245,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::MarkDirty() {
     stamp_ = ++changes_;
+    if (watched_) ++watchedChanges_;
     // A dirty transform's descendants are all dirty already: a clean child implies a clean parent.
     if (dirty_) return;
     dirty_ = true;

@@ -75,6 +75,11 @@ public:
     // Rises whenever this Transform's world pose or scale may have changed (its own change or one
     // above it). Read after localToWorldMatrix(): an unchanged stamp then means an unchanged pose.
     std::uint64_t poseStamp() const { return stamp_; }
+    // The same count for watched Transforms only (the physics world watches its colliders' and
+    // bodies'): a change above a watched Transform counts when the change reaches it, which it
+    // does whenever the watched one was clean (its localToWorldMatrix() read since it last moved).
+    static std::uint64_t watchedChangeCount() { return watchedChanges_; }
+    void Watch() { watched_ = true; }
 
     // Euler conversions in the engine's convention, exposed for tests and tools.
     static glm::quat FromEuler(const glm::vec3& degrees);
@@ -94,7 +99,9 @@ private:
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
     std::uint64_t stamp_ = 0;
+    bool watched_ = false;
     inline static std::uint64_t changes_ = 0;
+    inline static std::uint64_t watchedChanges_ = 0;
 };
 
 }  // namespace vorn

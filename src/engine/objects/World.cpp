@@ -117,6 +117,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     GameObject& o = *owned;
     objects_.push_back(std::move(owned));
     o.transform_ = o.AddComponent<Transform>();
+    o.transform_->transform_ = o.transform_;
     if (!buildStack_.empty()) {
         o.hooksDeferred_ = true;
         buildMade_.back().push_back(Ref<GameObject>(&o));
@@ -124,6 +125,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         o.transform_->parent_ = parent;
         parent->children_.push_back(o.transform_);
+        ++GameObject::structureChanges_;
         o.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
         if (parent->gameObject().hooksDeferred_ && !o.hooksDeferred_) {
             // A child made under a tree that is still being built waits with it.
@@ -183,6 +185,7 @@ void World::RunEnableHooks(GameObject& object) {
         if (!object.activeInHierarchy_) return;  // a hook deactivated the object
         if (!b->awakened_) {
             b->awakened_ = true;
+            startsPending_ = true;
             Invoke(*b, &Behaviour::Awake, "Awake");
         }
         if (rc && b->enabled_ && !b->enabledHookRan_ && object.activeInHierarchy_) {
@@ -223,6 +226,7 @@ void World::Activate(GameObject& root) {
         bool should = o->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
         if (should == o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = should;
+        startsPending_ = true;
         RefreshAll(*o);
         if (o->hooksDeferred_ || o->markedForDestroy_) continue;
         if (should)
@@ -252,6 +256,7 @@ void World::RefreshAll(GameObject& o) {
 void World::SetEnabled(Behaviour& b, bool enabled) {
     if (b.enabled_ == enabled) return;
     b.enabled_ = enabled;
+    startsPending_ = true;
     Refresh(b);
     GameObject& o = b.gameObject();
     if (o.hooksDeferred_ || !o.activeInHierarchy_ || b.markedForDestroy_) return;
@@ -273,6 +278,7 @@ void World::OnComponentAdded(GameObject& object, Component& component, unsigned 
     if (!b) return;
     b->hooks_ = hooks;
     startList_.push_back(b);
+    startsPending_ = true;
     if (hooks & kHookUpdate) updateList_.push_back(b);
     if (hooks & kHookLateUpdate) lateList_.push_back(b);
     if (hooks & kHookFixedUpdate) fixedList_.push_back(b);
@@ -322,6 +328,11 @@ std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
 // ---- frame passes ---------------------------------------------------------------------------
 
 void World::RunStarts() {
+    // A behaviour left waiting here (inactive, disabled) can only become ready through an
+    // activation, an enabling or a new component, which raise the flag: the gameplay scene keeps
+    // hundreds of hidden panels' behaviours waiting, not worth a walk every frame.
+    if (!startsPending_) return;
+    startsPending_ = false;
     // Behaviours made during this pass wait for the next frame.
     // The copy reuses last frame's storage (taken, so that a nested pass would get its own).
     std::vector<Behaviour*> pending = std::move(startScratch_);
@@ -391,6 +402,7 @@ void World::Destroy(Component* component) {
         return;
     }
     component->markedForDestroy_ = true;
+    ++GameObject::structureChanges_;
     if (auto* b = dynamic_cast<Behaviour*>(component)) Refresh(*b);
     pendingComponents_.emplace_back(component);
 }
@@ -448,6 +460,7 @@ void World::FlushDestroys() {
 }
 
 void World::FreeDoomed() {
+    ++GameObject::structureChanges_;
     auto doomedComponent = [](Behaviour* b) { return b->IsMarkedForDestroy() || b->gameObject().IsMarkedForDestroy(); };
     for (auto* list : {&startList_, &updateList_, &lateList_, &fixedList_})
         list->erase(std::remove_if(list->begin(), list->end(), doomedComponent), list->end());

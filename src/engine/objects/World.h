@@ -134,6 +134,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> startList_, updateList_, lateList_, fixedList_;
     std::vector<Behaviour*> startScratch_;  // RunStarts' copy of startList_, kept for its storage
+    bool startsPending_ = true;  // something may have become ready to start since the last pass
     std::vector<Scene*> buildStack_;
     std::vector<std::vector<Ref<GameObject>>> buildMade_;
     std::vector<GameObject*> pendingObjects_;

@@ -172,11 +172,18 @@ struct PhysicsWorld::Impl {
     float lastDt = 0;
     bool topologyDirty = true;
     bool stepping = false;
-    std::uint64_t syncedAt = ~0ull;  // Transform::changeCount() as of the last sync
+    std::uint64_t syncedAt = ~0ull;  // Transform::watchedChangeCount() as of the last sync
 
-    // Before a query: only when something was added or removed, or some Transform moved.
-    void SyncForQuery() {
-        if (topologyDirty || Transform::changeCount() != syncedAt) Sync();
+    // Only when something was added or removed, or a collider's or body's Transform (or one
+    // above it) moved: cameras, wheel models and the like move every frame and ask for rays.
+    void SyncIfMoved() {
+        if (topologyDirty || Transform::watchedChangeCount() != syncedAt) Sync();
+    }
+    void SyncForQuery() { SyncIfMoved(); }
+    // Leaves every collider's Transform clean, so that a later move above one reaches it and counts.
+    void SettleColliderPoses() {
+        for (Collider* c : colliders)
+            if (c->owner_) c->transform().localToWorldMatrix();
     }
 
     struct RayFilter;
@@ -276,7 +283,7 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     FreeRetired();
-    syncedAt = Transform::changeCount();
+    syncedAt = Transform::watchedChangeCount();
 }
 
 void PhysicsWorld::Impl::UpdateMass(Rigidbody& b) {
@@ -518,13 +525,14 @@ void PhysicsWorld::Impl::Step(float dt) {
     auto parts = participants;
     for (auto* p : parts)
         if (std::find(participants.begin(), participants.end(), p) != participants.end()) p->BeforePhysicsStep(dt);
-    Sync();  // participants may have moved bodies
+    SyncIfMoved();  // participants may have moved bodies
     PreStepVelocities(dt);
     // One internal step of exactly dt: the fixed step keeps the raycast suspension stable.
     world.stepSimulation(dt, 0, dt);
-    bool inStep = syncedAt == Transform::changeCount();
+    bool inStep = syncedAt == Transform::watchedChangeCount();
     WriteBack();
-    if (inStep) syncedAt = Transform::changeCount();  // the poses just written are the world's own
+    SettleColliderPoses();
+    if (inStep) syncedAt = Transform::watchedChangeCount();  // the poses just written are the world's own
     parts = participants;
     for (auto* p : parts)
         if (std::find(participants.begin(), participants.end(), p) != participants.end()) p->AfterPhysicsStep(dt);
@@ -974,6 +982,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.world_ = this;
     c.owner_ = nullptr;
     c.dirty_ = true;
+    c.transform().Watch();
     impl_->colliders.push_back(&c);
     impl_->topologyDirty = true;
 }
@@ -1002,6 +1011,7 @@ void PhysicsWorld::Add(Rigidbody& b) {
     if (b.world_ == this) return;
     b.world_ = this;
     b.shapeDirty_ = true;
+    b.transform().Watch();
     b.writtenPose_ = glm::mat4(0);  // take the Transform's pose
     impl_->bodies.push_back(&b);
     btRigidBody* body = b.body_;

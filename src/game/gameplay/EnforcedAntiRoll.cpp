@@ -47,9 +47,18 @@ void EnforcedAntiRoll::Start() {
 }
 
 bool EnforcedAntiRoll::IsInAir() const {
-    if (!playerCar) return true;
-    for (WheelCollider* w : playerCar->allWheelColliders())
-        if (w->isGrounded()) return false;
+    VehicleController* car = playerCar.get();
+    if (!car) return true;
+    // Asked every frame: the walk over the car's children is made again only when the objects changed.
+    if (!wheelsFound_ || wheelsOf_.get() != car || wheelsFoundAt_ != GameObject::structureCount()) {
+        wheels_.clear();
+        for (WheelCollider* w : car->allWheelColliders()) wheels_.emplace_back(w);
+        wheelsOf_ = car;
+        wheelsFoundAt_ = GameObject::structureCount();
+        wheelsFound_ = true;
+    }
+    for (auto& r : wheels_)
+        if (WheelCollider* w = r.get(); w && w->isGrounded()) return false;
     return true;
 }
 

@@ -2,6 +2,9 @@
 // Keeps a long jump landable: once all wheels have been off the ground for a while with the nose
 // tipped, it stops the body's spin and eases it level with the ground it is about to hit, keeping
 // the heading. Touching down ends the correction at once.
+#include <cstdint>
+#include <vector>
+
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/Ref.h"
 #include "engine/physics/Layers.h"
@@ -9,6 +12,7 @@
 namespace vorn {
 
 class VehicleController;
+class WheelCollider;
 
 class EnforcedAntiRoll final : public Behaviour {
 public:
@@ -30,6 +34,12 @@ public:
 private:
     Routine FixRotationCoroutine();
     void BeginFix();
+
+    // The car's wheels as last found, kept while nothing was added, removed or re-parented.
+    mutable std::vector<Ref<WheelCollider>> wheels_;
+    mutable Ref<VehicleController> wheelsOf_;
+    mutable std::uint64_t wheelsFoundAt_ = 0;
+    mutable bool wheelsFound_ = false;
 };
 
 }  // namespace vorn
