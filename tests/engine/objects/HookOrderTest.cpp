@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "support/SceneFixture.h"
 
 namespace vorn {
@@ -124,6 +127,82 @@ TEST_F(HookOrder, DisabledBehaviourGetsNoFrameHooks) {
     r->SetEnabled(true);
     Frame(0.02);
     EXPECT_EQ(hooks, (Hooks{"d:OnEnable", "d:Start", "d:FixedUpdate", "d:Update", "d:LateUpdate"}));
+}
+
+// Behaviours left waiting to start are looked at again only when something could have made them
+// ready: each way of becoming ready must still bring Start, however long the wait went quiet.
+TEST_F(HookOrder, AWaitingBehaviourStartsAfterEveryWayOfBecomingReady) {
+    struct Case {
+        const char* what;
+        std::function<Recorder*()> wait;  // a recorder that cannot start yet
+        std::function<void(Recorder&)> ready;
+    } cases[] = {
+        {"its object activated",
+         [&] {
+             auto& o = GameObject::Create("w");
+             o.SetActive(false);
+             return AddRecorder(o, hooks);
+         },
+         [](Recorder& r) { r.gameObject().SetActive(true); }},
+        {"its parent activated",
+         [&] {
+             auto& p = GameObject::Create("p");
+             p.SetActive(false);
+             return AddRecorder(GameObject::Create("w", &p.transform()), hooks);
+         },
+         [](Recorder& r) { r.transform().parent()->gameObject().SetActive(true); }},
+        {"moved out from under an inactive parent",
+         [&] {
+             auto& p = GameObject::Create("p");
+             p.SetActive(false);
+             return AddRecorder(GameObject::Create("w", &p.transform()), hooks);
+         },
+         [](Recorder& r) { r.transform().SetParent(nullptr); }},
+        {"enabled",
+         [&] {
+             auto* r = AddRecorder(GameObject::Create("w"), hooks);
+             r->SetEnabled(false);
+             return r;
+         },
+         [](Recorder& r) { r.SetEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        Recorder* r = c.wait();
+        Frames(3);
+        hooks.clear();
+        c.ready(*r);
+        Frame();
+        Frame();
+        auto start = std::find(hooks.begin(), hooks.end(), "w:Start");
+        ASSERT_NE(start, hooks.end()) << c.what;
+        EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "w:Start"), 1) << c.what;
+        EXPECT_LT(start - hooks.begin(), std::find(hooks.begin(), hooks.end(), "w:Update") - hooks.begin()) << c.what;
+        Destroy(&r->gameObject());
+        if (Transform* p = r->transform().parent()) Destroy(&p->gameObject());
+        Frame();
+    }
+}
+
+// A behaviour added by another's Update, once the start pass has nothing left, starts next frame.
+TEST_F(HookOrder, ABehaviourAddedDuringAQuietFrameStartsTheNextFrame) {
+    struct Adder : Behaviour {
+        Hooks* out = nullptr;
+        bool added = false;
+        void Update() override {
+            if (added) return;
+            added = true;
+            AddRecorder(GameObject::Create("new"), *out);
+        }
+    };
+    auto& o = GameObject::Create("adder");
+    Frames(3);
+    o.AddComponent<Adder>()->out = &hooks;
+    Frame();  // the adder starts, and adds the recorder in its Update (too late to hear Awake)
+    EXPECT_TRUE(hooks.empty());
+    Frame();
+    ASSERT_FALSE(hooks.empty());
+    EXPECT_EQ(hooks.front(), "new:Start");
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "new:Update"), 1);
 }
 
 TEST_F(HookOrder, DeactivatingAParentDisablesTheSubtreeOnce) {

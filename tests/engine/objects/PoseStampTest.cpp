@@ -7,6 +7,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "support/SceneFixture.h"
 
 namespace vorn {
@@ -75,6 +76,62 @@ TEST_F(PoseStampTest, RaysFindAStaticColliderWhereverItsParentsTakeIt) {
     holder.SetLocalScale({1, 1, 2});  // scaled along its own z, which points along x now
     ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {1, 0, 0}, hit));
     EXPECT_NEAR(hit.distance, 19.0f, 1e-3);
+}
+
+// The watched count, which lets the physics world skip a sync before a ray when only cameras,
+// wheel models and the like moved: it must rise for every change that moves a watched Transform.
+TEST_F(PoseStampTest, TheWatchedCountRisesForEveryMoveOfAWatchedTransformAndOnlyThen) {
+    Transform& root = GameObject::Create("Root").transform();
+    Transform& mid = GameObject::Create("Mid", &root).transform();
+    Transform& watched = GameObject::Create("Watched", &mid).transform();
+    Transform& below = GameObject::Create("Below", &watched).transform();
+    Transform& sibling = GameObject::Create("Sibling", &mid).transform();
+    Transform& elsewhere = GameObject::Create("Elsewhere").transform();
+    watched.Watch();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool rises;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"itself", [&] { watched.SetLocalPosition({1, 0, 0}); }, true},
+        {"its parent", [&] { mid.SetLocalEulerAngles({0, 30, 0}); }, true},
+        {"the root, twice before a look", [&] {
+             root.SetLocalPosition({0, 5, 0});
+             root.SetLocalScale({2, 2, 2});
+         }, true},
+        {"a child of it", [&] { below.SetLocalPosition({0, 1, 0}); }, false},
+        {"a sibling", [&] { sibling.SetLocalPosition({4, 0, 0}); }, false},
+        {"an unrelated object", [&] { elsewhere.SetPosition({9, 9, 9}); }, false},
+        {"moved under another parent", [&] { watched.SetParent(&elsewhere); }, true},
+        {"the new parent", [&] { elsewhere.SetPosition({0, 0, 0}); }, true},
+    };
+    for (const Case& c : cases) {
+        watched.localToWorldMatrix();  // as the physics world leaves it after a sync
+        std::uint64_t before = Transform::watchedChangeCount();
+        c.change();
+        EXPECT_EQ(Transform::watchedChangeCount() != before, c.rises) << c.what;
+    }
+}
+
+// After a step the body's colliders are left as the step wrote them; an object between the body
+// and a collider, moved by code afterwards, must still take the collider along for the next ray.
+TEST_F(PoseStampTest, RaysFindABodysColliderMovedByAnObjectBetweenThemAfterAStep) {
+    auto& car = GameObject::Create("Body");
+    auto* body = car.AddComponent<Rigidbody>();
+    body->useGravity = false;
+    Transform& holder = GameObject::Create("Holder", &car.transform()).transform();
+    auto& bumper = GameObject::Create("Bumper", &holder);
+    bumper.transform().SetLocalPosition({0, 0, 10});
+    bumper.AddComponent<BoxCollider>()->size = {4, 4, 1};
+    for (int i = 0; i < 3; ++i) Frame(0.02);  // steps ran and wrote the body's pose back
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-2);
+    Frame(0.02);
+    holder.SetLocalPosition({0, 0, 5});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-2);
 }
 
 }  // namespace

@@ -124,6 +124,22 @@ TEST_F(EnforcedAntiRollTest, AtRestTheCorrectionEndsAtOnce) {
     EXPECT_FALSE(ar.fixingRot);
 }
 
+// The wheel list is kept between frames: a wheel that came to the car since must count at once.
+TEST_F(EnforcedAntiRollTest, AWheelMovedOverFromAnotherCarCountsAtOnce) {
+    EnforcedAntiRoll& ar = Flying(300, {0, 0, 0}, {0, 0, 0}, true, 100);
+    VehicleController& flying = *car;
+    VehicleController& parked = Car({20, 0, 0});
+    Advance(1);
+    ASSERT_TRUE(ar.IsInAir());
+    auto wheels = parked.allWheelColliders();
+    ASSERT_FALSE(wheels.empty());
+    ASSERT_TRUE(wheels.front()->isGrounded());
+    wheels.front()->transform().SetParent(&flying.transform());
+    EXPECT_FALSE(ar.IsInAir());
+    ar.playerCar = &parked;  // and a car swapped for another is asked afresh
+    EXPECT_FALSE(ar.IsInAir());
+}
+
 TEST_F(EnforcedAntiRollTest, WithoutACarItIsAlwaysInTheAirAndHarmless) {
     GameObject& bare = GameObject::Create("Bare");
     auto* ar = bare.AddComponent<EnforcedAntiRoll>();
