@@ -112,10 +112,16 @@ bool AICarController::Navigation() {
         w = goal->position();
         local = transform().InverseTransformPoint(w);
         NavMeshAgent* agent = navigator.get();
-        if (agent && agent->isOnNavMesh()) {
+        bool ask = ++stepsSinceNavigation_ >= kNavigationSteps || !(navigationGoal_ == goal);
+        if (agent && !ask) {
+            n = navigationSteer_;
+        } else if (agent && agent->isOnNavMesh()) {
             glm::vec3 desired = transform().InverseTransformDirection(agent->desiredVelocity());
             n = std::clamp(1.5f * desired.x, -1.0f, 1.0f);
             agent->SetDestination(w);
+            stepsSinceNavigation_ = 0;
+            navigationSteer_ = n;
+            navigationGoal_ = goal;
         } else {
             float len = glm::length(local);
             n = len > 0.00001f ? std::clamp(1.5f * local.x / len, -1.0f, 1.0f) : 0.0f;

@@ -72,6 +72,14 @@ private:
     void Resetting();
     Routine ResetIsAvoiding();
     Transform* CurrentGoal();
+
+    // The agent's steering is asked every kNavigationSteps physics steps (and at once for a new
+    // goal); the steps between steer by its last answer. Its path and avoidance queries are the
+    // dearest part of a computer driver, and a car covers well under a metre in between.
+    static constexpr int kNavigationSteps = 2;
+    int stepsSinceNavigation_ = kNavigationSteps;
+    float navigationSteer_ = 0;
+    Ref<Transform> navigationGoal_;  // the goal of that answer
 };
 
 }  // namespace vorn

@@ -325,6 +325,33 @@ TEST_F(AICarOnFlatTest, AStuckCarAgainstAWallBacksOutAndDrivesOnAt25) {
 }
 
 // A small closed track: four straights and four right-hand turns, brake zones before the turns.
+// The agent is asked every other step, but a goal just reached hands over to the next one in the
+// very next step, and between answers the car steers by the last one.
+TEST_F(AICarOnFlatTest, OnTheMeshTheNextWaypointBecomesTheAgentsDestinationInTheNextStep) {
+    TrackBuilder road{"Road"};  // a small mesh on the wide ground: quick to build
+    road.Ground({0, 0, 40}, {120, 120});
+    ASSERT_TRUE(road.root().AddComponent<NavMeshSurface>()->navMesh());
+    // Close together, so that passes fall on steps of both kinds.
+    AIWaypointsContainer& route = Route({{0, 0, 10}, {3, 0, 22}, {-3, 0, 34}, {3, 0, 46}, {-3, 0, 58}, {3, 0, 70}});
+    AICarController& ai = Opponent({0, 0.05f, 0}, 0);
+    ai.nextWaypointPassRadius = 6;
+    Frame();
+    ASSERT_TRUE(ai.navigator->isOnNavMesh());
+    int passedAt = -1;
+    for (int i = 0; i < 600 && ai.currentWaypoint < 5; ++i) {
+        int before = ai.currentWaypoint;
+        Step();
+        if (ai.currentWaypoint != before) {
+            passedAt = ai.currentWaypoint;
+            Step();
+            glm::vec3 next = route.waypoints[static_cast<std::size_t>(passedAt)]->position();
+            EXPECT_LT(glm::distance(ai.navigator->destination(), next), 0.01f) << "waypoint " << passedAt;
+        }
+    }
+    EXPECT_EQ(passedAt, 5);
+    EXPECT_GT(car->speed(), 10);  // it drove there on the agent's steering
+}
+
 class AICarOnTrackTest : public AICarControllerTest {
 protected:
     void SetUp() override {
