@@ -52,6 +52,15 @@ bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
     return true;
 }
 
+// The newest local change of the Transforms from a collider up to its body (the body's own not
+// included): while it stays, so does the collider's pose in the body.
+std::uint64_t ChainStamp(const Collider& c, const Rigidbody& b) {
+    std::uint64_t newest = 0;
+    const Transform* top = &b.transform();
+    for (const Transform* t = &c.transform(); t && t != top; t = t->parent()) newest = std::max(newest, t->localStamp());
+    return newest;
+}
+
 // Pose of a collider's shape relative to its body's centre of mass.
 btTransform ChildPose(const Collider& c, const Rigidbody& b) {
     const Transform& bt = b.transform();
@@ -272,7 +281,12 @@ void PhysicsWorld::Impl::Sync() {
         if (!c->owner_ || c->isTrigger) {
             SyncOwnObject(*c);
         } else if (c->childIndex_ >= 0 && c->owner_->compound_) {
-            // A collider moved within its body: move its child shape.
+            // A collider moved within its body: move its child shape. Worked out afresh only when
+            // something between them moved, since the pose read back from a moving body wobbles
+            // in its last bits and would nudge the shape every step.
+            std::uint64_t chain = ChainStamp(*c, *c->owner_);
+            if (chain == c->chainStamp_) continue;
+            c->chainStamp_ = chain;
             btTransform local = ChildPose(*c, *c->owner_);
             glm::mat4 m = PoseMatrix(local);
             if (!SameMatrix(m, c->pose_)) {
@@ -334,6 +348,7 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody& b) {
         c->dirty_ = false;
         btTransform local = ChildPose(*c, b);
         c->pose_ = PoseMatrix(local);
+        c->chainStamp_ = ChainStamp(*c, b);
         compound->addChildShape(local, c->shape_);
     }
     b.compoundColliders_ = members;

@@ -94,6 +94,7 @@ struct VehicleController::Impl {
     PhysicsWorld* world = nullptr;
     std::vector<WheelSlot> slots;
     std::vector<float> gearRatios;  // overall, engine turns per wheel turn
+    glm::vec4 gearRatiosFor{-1};    // the top speed, engine limit, spread and radius they were made for
     float driveRadius = 0.36f;
 };
 
@@ -273,14 +274,19 @@ void VehicleController::RefreshWheelTuning() {
         info.m_wheelsRadius = std::max(0.05f, w.radius);
     }
     // Gear ratios from the top speed: the top gear reaches it at the engine's limit.
+    // (Made again only when one of those changed: a pow per gear per step adds up over a field.)
     int gears = std::max(1, totalGears);
-    float topWheel = std::max(1.0f, maxspeed / kKmh) / impl_->driveRadius;  // rad/s
-    float top = std::max(0.1f, maxEngineRPM / kRadPerSecToRpm / topWheel);
-    float spread = std::max(1.0f, firstGearSpread);
-    impl_->gearRatios.resize(static_cast<std::size_t>(gears));
-    for (int i = 0; i < gears; ++i) {
-        float t = gears == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(gears - 1);
-        impl_->gearRatios[static_cast<std::size_t>(i)] = top * std::pow(spread, 1.0f - t);
+    glm::vec4 madeFor(maxspeed, maxEngineRPM, firstGearSpread, impl_->driveRadius);
+    if (impl_->gearRatios.size() != static_cast<std::size_t>(gears) || madeFor != impl_->gearRatiosFor) {
+        impl_->gearRatiosFor = madeFor;
+        float topWheel = std::max(1.0f, maxspeed / kKmh) / impl_->driveRadius;  // rad/s
+        float top = std::max(0.1f, maxEngineRPM / kRadPerSecToRpm / topWheel);
+        float spread = std::max(1.0f, firstGearSpread);
+        impl_->gearRatios.resize(static_cast<std::size_t>(gears));
+        for (int i = 0; i < gears; ++i) {
+            float t = gears == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(gears - 1);
+            impl_->gearRatios[static_cast<std::size_t>(i)] = top * std::pow(spread, 1.0f - t);
+        }
     }
     gear_ = std::clamp(gear_, 0, gears - 1);
 }
