@@ -787,6 +787,11 @@ struct PhysicsWorld::Impl::RayWalker final : btBroadphaseRayCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (filter.m_closestHitFraction == 0) return false;
+        // An object whose box the ray enters no nearer than the closest hit so far cannot give a
+        // closer one (an equal one is not taken either): its shape, often a road's triangle
+        // tree, is not walked.
+        if (filter.m_closestHitFraction < 1 && EntersNoNearer(proxy->m_aabbMin, proxy->m_aabbMax, filter.m_closestHitFraction))
+            return true;
         if (!filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape* shape = o->getCollisionShape();
@@ -798,6 +803,24 @@ struct PhysicsWorld::Impl::RayWalker final : btBroadphaseRayCallback {
             TestShape(o, shape, o->getWorldTransform(), -1);
         }
         return true;
+    }
+
+    // Whether the segment from..to enters the box only at or past `fraction` of its length (or
+    // misses it).
+    bool EntersNoNearer(const btVector3& mn, const btVector3& mx, float fraction) const {
+        btVector3 d = to - from;
+        float enter = 0, exit = fraction;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == 0) {
+                if (from[i] < mn[i] || from[i] > mx[i]) return true;
+                continue;
+            }
+            float t0 = (mn[i] - from[i]) / d[i], t1 = (mx[i] - from[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            exit = std::min(exit, t1);
+        }
+        return enter >= fraction || enter > exit;
     }
 
     void Report(const btCollisionObject* o, int index, float fraction, const btVector3& normalWorld) {
