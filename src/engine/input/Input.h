@@ -25,16 +25,19 @@ public:
     // The engine calls this first thing in every frame.
     void BeginFrame();
 
-    bool GetKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
-    bool GetKeyDown(std::string_view key) const { return down_.count(std::string(key)) > 0; }
-    bool GetKeyUp(std::string_view key) const { return up_.count(std::string(key)) > 0; }
-    bool GetControl(std::string_view control) const { return controls_.count(std::string(control)) > 0; }
+    // Asked many times a frame by name: found without making a string of the name.
+    bool GetKey(std::string_view key) const { return Holds(held_, key); }
+    bool GetKeyDown(std::string_view key) const { return Holds(down_, key); }
+    bool GetKeyUp(std::string_view key) const { return Holds(up_, key); }
+    bool GetControl(std::string_view control) const { return Holds(controls_, control); }
     float GetAxis(std::string_view axis) const;
 
     static bool IsControlName(std::string_view name);
 
 private:
-    std::set<std::string> held_, down_, up_, pendingDown_, pendingUp_, controls_;
+    using Names = std::set<std::string, std::less<>>;
+    static bool Holds(const Names& names, std::string_view name) { return !names.empty() && names.find(name) != names.end(); }
+    Names held_, down_, up_, pendingDown_, pendingUp_, controls_;
     std::map<std::string, float, std::less<>> axes_;
 };
 

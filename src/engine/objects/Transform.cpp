@@ -50,14 +50,17 @@ glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     MarkDirty();
+    localStamp_ = stamp_;
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     MarkDirty();
+    localStamp_ = stamp_;
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     MarkDirty();
+    localStamp_ = stamp_;
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
 
@@ -160,6 +163,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    localStamp_ = ++changes_;
     ++GameObject::structureChanges_;
 }
 
@@ -191,6 +195,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     MarkDirty();
+    localStamp_ = stamp_;
     gameObject().OnParentChanged(wasActive);
 }
 

@@ -80,6 +80,9 @@ public:
     // does whenever the watched one was clean (its localToWorldMatrix() read since it last moved).
     static std::uint64_t watchedChangeCount() { return watchedChanges_; }
     void Watch() { watched_ = true; }
+    // Rises only when this Transform's own local pose, scale or parent changes (not for a move
+    // above it): a pose relative to an ancestor is unchanged while the stamps between kept still.
+    std::uint64_t localStamp() const { return localStamp_; }
 
     // Euler conversions in the engine's convention, exposed for tests and tools.
     static glm::quat FromEuler(const glm::vec3& degrees);
@@ -100,6 +103,7 @@ private:
     mutable bool dirty_ = true;
     std::uint64_t stamp_ = 0;
     bool watched_ = false;
+    std::uint64_t localStamp_ = 0;
     inline static std::uint64_t changes_ = 0;
     inline static std::uint64_t watchedChanges_ = 0;
 };

@@ -52,6 +52,15 @@ bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
     return true;
 }
 
+// The newest local change of the Transforms from a collider up to its body (the body's own not
+// included): while it stays, so does the collider's pose in the body.
+std::uint64_t ChainStamp(const Collider& c, const Rigidbody& b) {
+    std::uint64_t newest = 0;
+    const Transform* top = &b.transform();
+    for (const Transform* t = &c.transform(); t && t != top; t = t->parent()) newest = std::max(newest, t->localStamp());
+    return newest;
+}
+
 // Pose of a collider's shape relative to its body's centre of mass.
 btTransform ChildPose(const Collider& c, const Rigidbody& b) {
     const Transform& bt = b.transform();
@@ -272,7 +281,12 @@ void PhysicsWorld::Impl::Sync() {
         if (!c->owner_ || c->isTrigger) {
             SyncOwnObject(*c);
         } else if (c->childIndex_ >= 0 && c->owner_->compound_) {
-            // A collider moved within its body: move its child shape.
+            // A collider moved within its body: move its child shape. Worked out afresh only when
+            // something between them moved, since the pose read back from a moving body wobbles
+            // in its last bits and would nudge the shape every step.
+            std::uint64_t chain = ChainStamp(*c, *c->owner_);
+            if (chain == c->chainStamp_) continue;
+            c->chainStamp_ = chain;
             btTransform local = ChildPose(*c, *c->owner_);
             glm::mat4 m = PoseMatrix(local);
             if (!SameMatrix(m, c->pose_)) {
@@ -334,6 +348,7 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody& b) {
         c->dirty_ = false;
         btTransform local = ChildPose(*c, b);
         c->pose_ = PoseMatrix(local);
+        c->chainStamp_ = ChainStamp(*c, b);
         compound->addChildShape(local, c->shape_);
     }
     b.compoundColliders_ = members;
@@ -772,6 +787,11 @@ struct PhysicsWorld::Impl::RayWalker final : btBroadphaseRayCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (filter.m_closestHitFraction == 0) return false;
+        // An object whose box the ray enters no nearer than the closest hit so far cannot give a
+        // closer one (an equal one is not taken either): its shape, often a road's triangle
+        // tree, is not walked.
+        if (filter.m_closestHitFraction < 1 && EntersNoNearer(proxy->m_aabbMin, proxy->m_aabbMax, filter.m_closestHitFraction))
+            return true;
         if (!filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const btCollisionShape* shape = o->getCollisionShape();
@@ -783,6 +803,24 @@ struct PhysicsWorld::Impl::RayWalker final : btBroadphaseRayCallback {
             TestShape(o, shape, o->getWorldTransform(), -1);
         }
         return true;
+    }
+
+    // Whether the segment from..to enters the box only at or past `fraction` of its length (or
+    // misses it).
+    bool EntersNoNearer(const btVector3& mn, const btVector3& mx, float fraction) const {
+        btVector3 d = to - from;
+        float enter = 0, exit = fraction;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == 0) {
+                if (from[i] < mn[i] || from[i] > mx[i]) return true;
+                continue;
+            }
+            float t0 = (mn[i] - from[i]) / d[i], t1 = (mx[i] - from[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            exit = std::min(exit, t1);
+        }
+        return enter >= fraction || enter > exit;
     }
 
     void Report(const btCollisionObject* o, int index, float fraction, const btVector3& normalWorld) {

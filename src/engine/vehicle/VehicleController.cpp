@@ -9,6 +9,8 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/Engine.h"
@@ -82,7 +84,23 @@ struct WheelSlot {
     bool steers = false;
     bool driven = false;
     bool absReleased = false;
+    // The wheel model's parent seen from the car's root, inverted, while the Transforms between
+    // keep still (see PoseWheelModels).
+    const Transform* modelParent = nullptr;  // compared only
+    std::uint64_t modelParentStamp = ~0ull;
+    glm::mat4 intoModelParent{1};
+    glm::quat intoModelParentRotation{1, 0, 0, 0};
 };
+
+// The newest local change from `t` up to `root` (excluded), or nothing when root is not above it.
+std::optional<std::uint64_t> StampUpTo(const Transform* t, const Transform& root) {
+    std::uint64_t newest = 0;
+    for (; t; t = t->parent()) {
+        if (t == &root) return newest;
+        newest = std::max(newest, t->localStamp());
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -94,6 +112,7 @@ struct VehicleController::Impl {
     PhysicsWorld* world = nullptr;
     std::vector<WheelSlot> slots;
     std::vector<float> gearRatios;  // overall, engine turns per wheel turn
+    glm::vec4 gearRatiosFor{-1};    // the top speed, engine limit, spread and radius they were made for
     float driveRadius = 0.36f;
 };
 
@@ -273,14 +292,19 @@ void VehicleController::RefreshWheelTuning() {
         info.m_wheelsRadius = std::max(0.05f, w.radius);
     }
     // Gear ratios from the top speed: the top gear reaches it at the engine's limit.
+    // (Made again only when one of those changed: a pow per gear per step adds up over a field.)
     int gears = std::max(1, totalGears);
-    float topWheel = std::max(1.0f, maxspeed / kKmh) / impl_->driveRadius;  // rad/s
-    float top = std::max(0.1f, maxEngineRPM / kRadPerSecToRpm / topWheel);
-    float spread = std::max(1.0f, firstGearSpread);
-    impl_->gearRatios.resize(static_cast<std::size_t>(gears));
-    for (int i = 0; i < gears; ++i) {
-        float t = gears == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(gears - 1);
-        impl_->gearRatios[static_cast<std::size_t>(i)] = top * std::pow(spread, 1.0f - t);
+    glm::vec4 madeFor(maxspeed, maxEngineRPM, firstGearSpread, impl_->driveRadius);
+    if (impl_->gearRatios.size() != static_cast<std::size_t>(gears) || madeFor != impl_->gearRatiosFor) {
+        impl_->gearRatiosFor = madeFor;
+        float topWheel = std::max(1.0f, maxspeed / kKmh) / impl_->driveRadius;  // rad/s
+        float top = std::max(0.1f, maxEngineRPM / kRadPerSecToRpm / topWheel);
+        float spread = std::max(1.0f, firstGearSpread);
+        impl_->gearRatios.resize(static_cast<std::size_t>(gears));
+        for (int i = 0; i < gears; ++i) {
+            float t = gears == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(gears - 1);
+            impl_->gearRatios[static_cast<std::size_t>(i)] = top * std::pow(spread, 1.0f - t);
+        }
     }
     gear_ = std::clamp(gear_, 0, gears - 1);
 }
@@ -590,7 +614,13 @@ void VehicleController::Update() {
 
 void VehicleController::PoseWheelModels() {
     if (!impl_->vehicle) return;
-    glm::quat body = transform().rotation();
+    const Transform& root = transform();
+    glm::quat body = root.rotation();
+    // A model below the car (unscaled) is posed in the car's own terms: its place in the chassis
+    // is Bullet's, and the way from the root down to its parent is kept while it keeps still,
+    // which spares two matrix inversions per wheel per frame.
+    Rigidbody* rb = rigidbody();
+    bool carTerms = rb && root.lossyScale() == glm::vec3(1);
     for (auto& s : impl_->slots) {
         if (!s.wheel || !s.wheel->wheelModel) continue;
         WheelCollider& w = *s.wheel;
@@ -598,7 +628,30 @@ void VehicleController::PoseWheelModels() {
         const btWheelInfo& info = impl_->vehicle->getWheelInfo(s.index);
         glm::quat steer = glm::angleAxis(static_cast<float>(info.m_steering), glm::vec3(0, 1, 0));
         glm::quat spin = glm::angleAxis(static_cast<float>(info.m_rotation), glm::vec3(1, 0, 0));
-        model.SetPositionAndRotation(WheelCenter(*impl_->chassis, info), body * steer * spin);
+        const Transform* parent = model.parent();
+        std::optional<std::uint64_t> stamp = carTerms && parent ? StampUpTo(parent, root) : std::nullopt;
+        if (!stamp) {
+            model.SetPositionAndRotation(WheelCenter(*impl_->chassis, info), body * steer * spin);
+            continue;
+        }
+        if (parent != s.modelParent || *stamp != s.modelParentStamp) {
+            glm::mat4 toRoot(1);
+            glm::quat turnToRoot(1, 0, 0, 0);
+            for (const Transform* t = parent; t != &root; t = t->parent()) {
+                glm::mat4 local = glm::translate(glm::mat4(1), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+                                  glm::scale(glm::mat4(1), t->localScale());
+                toRoot = local * toRoot;
+                turnToRoot = t->localRotation() * turnToRoot;
+            }
+            s.intoModelParent = glm::inverse(toRoot);
+            s.intoModelParentRotation = glm::inverse(glm::normalize(turnToRoot));
+            s.modelParent = parent;
+            s.modelParentStamp = *stamp;
+        }
+        glm::vec3 inChassis = ToGlm(info.m_chassisConnectionPointCS + info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength);
+        glm::vec3 inCar = rb->centerOfMass + inChassis;
+        model.SetLocalPosition(glm::vec3(s.intoModelParent * glm::vec4(inCar, 1)));
+        model.SetLocalRotation(s.intoModelParentRotation * steer * spin);
     }
 }
 

@@ -53,8 +53,12 @@ void AICarController::Update() {
     if (!navigatorObject || !carController) return;
     WheelCollider* fl = carController->frontLeftWheel.get();
     if (!fl) return;
-    glm::vec3 local = transform().InverseTransformPoint(fl->transform().position());
-    navigatorObject->transform().SetLocalPosition({0, local.y, local.z});
+    // A wheel right under the car gives its place as it is; one further down is looked up.
+    const Transform& wheel = fl->transform();
+    glm::vec3 local = wheel.parent() == &transform() ? wheel.localPosition() : transform().InverseTransformPoint(wheel.position());
+    Transform& nav = navigatorObject->transform();
+    glm::vec3 at(0, local.y, local.z);
+    if (nav.localPosition() != at) nav.SetLocalPosition(at);
 }
 
 void AICarController::FixedUpdate() {

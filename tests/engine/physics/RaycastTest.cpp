@@ -1,7 +1,9 @@
 // Ray casts: what they report, layer masks, triggers, rays from inside, mesh faces.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
@@ -112,6 +114,46 @@ TEST_F(RaycastTest, TriangleMeshesAreHitFromTheirFrontSide) {
     EXPECT_NEAR(hit.point.y, 0, 1e-4);
     EXPECT_NEAR(hit.normal.y, 1, 1e-4);
     EXPECT_FALSE(Physics::Raycast({1, -3, 1}, {0, 1, 0}, hit));
+}
+
+// Several objects along one ray, made in every order (which orders the broadphase walk): the
+// nearest is the one reported, also when a farther object's box starts before the nearest hit.
+TEST_F(RaycastTest, TheNearestOfSeveralAlongTheRayIsReportedWhateverTheOrder) {
+    auto road = std::make_shared<TriangleMesh>();
+    road->AddQuad({-5, 0, 0}, {-5, 0, 40}, {5, 0, 40}, {5, 0, 0});  // faces up, under the whole row
+    std::vector<std::function<void()>> makers = {
+        [&] { Box("crate", {0, 1, 10}); },
+        [&] {
+            auto& o = GameObject::Create("ball");
+            o.transform().SetPosition({0, 1, 20});
+            o.AddComponent<SphereCollider>()->radius = 1;
+        },
+        [&] { GameObject::Create("road").AddComponent<MeshCollider>()->mesh = road; },
+    };
+    struct Ray {
+        glm::vec3 from, dir;
+        const char* hits;
+        float distance;
+    } rays[] = {
+        {{0, 1, 0}, {0, 0, 1}, "crate", 9},
+        {{0, 1, 14}, {0, 0, 1}, "ball", 5},
+        {{0, 1, 30}, {0, 0, -1}, "ball", 9},
+        {{0, 1.5f, 0}, {0, -0.05f, 1}, "crate", 9.011f},  // slopes down into the road at 30
+        {{0, 1.5f, 23}, {0, -0.1f, 1}, "road", 15.07f},
+    };
+    int orders[][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (auto& order : orders) {
+        for (int i : order) makers[static_cast<std::size_t>(i)]();
+        Frame(0.02);  // a step: the broadphase takes its settled form
+        for (const Ray& r : rays) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(r.from, r.dir, hit, 100)) << r.hits;
+            EXPECT_EQ(hit.gameObject()->name, r.hits) << order[0] << order[1] << order[2];
+            EXPECT_NEAR(hit.distance, r.distance, 0.01f) << r.hits;
+        }
+        for (const char* name : {"crate", "ball", "road"}) Destroy(GameObject::Find(name));
+        Frame(0.02);
+    }
 }
 
 TEST_F(RaycastTest, MovedStaticColliderIsFoundWhereItWentAndNotWhereItWas) {

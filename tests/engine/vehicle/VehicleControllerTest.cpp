@@ -273,6 +273,36 @@ TEST_F(VehicleControllerTest, ChangingGearCutsTheDriveForTheShiftTime) {
     (void)steps;
 }
 
+// Wheel models are posed each frame at their wheel's centre, turned with its steering, whatever
+// lies between the car and the model, and still after something between them moved.
+TEST_F(VehicleControllerTest, WheelModelsSitAtTheirWheelsThroughAnyObjectBetween) {
+    VehicleController& vc = Car({0, 0, 0}, 30);
+    WheelCollider& wheel = *vc.frontLeftWheel;
+    Transform& model = *wheel.wheelModel;
+    Transform& hub = GameObject::Create("Hub", &wheel.transform()).transform();
+    hub.SetLocalPosition({0.2f, -0.1f, 0.3f});
+    hub.SetLocalEulerAngles({0, 90, 10});
+    model.SetParent(&hub, false);
+    vc.steerInput = 1;
+    vc.throttleInput = 0.5f;
+    auto expectAtTheWheel = [&](const char* when) {
+        EXPECT_LT(glm::distance(model.position(), wheel.wheelCenter()), 1e-3f) << when;
+        glm::vec3 axle = vc.transform().rotation() * glm::angleAxis(glm::radians(wheel.steerAngle()), glm::vec3(0, 1, 0)) *
+                         glm::vec3(1, 0, 0);
+        EXPECT_GT(glm::dot(model.right(), axle), 0.9999f) << when;
+    };
+    Advance(0.5);
+    ASSERT_GT(std::abs(wheel.steerAngle()), 5);
+    expectAtTheWheel("through a turned hub");
+    hub.SetLocalPosition({-0.4f, 0.2f, 0});
+    hub.SetLocalEulerAngles({20, 0, 0});
+    Frame();
+    expectAtTheWheel("after the hub moved");
+    model.SetParent(&vc.transform());
+    Frame();
+    expectAtTheWheel("straight under the car");
+}
+
 TEST_F(VehicleControllerTest, WheelCollidersReportTheirState) {
     VehicleController& vc = Car();
     Advance(0.5);
