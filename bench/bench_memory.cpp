@@ -1,8 +1,8 @@
 // Peak memory (maximum resident set) of a gameplay run of the game, against the same program run
 // with --version. Both are child processes of this one; their peaks come from wait4.
 //
-// The gameplay run: headless on the manual clock, straight into the race scene, the level
-// started, twenty seconds on the throttle.
+// The gameplay run: headless on the manual clock, straight into the race scene, its intro skipped
+// with the SKIP control as a player would (that starts the race), twenty seconds on the throttle.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(pattern.data())) return 1;
     std::string dir = pattern;
     std::string script = dir + "/gameplay.txt";
-    std::ofstream(script) << "frames 10\nclick StartPlaying\ninput throttle on\nwait 20\nquit\n";
+    std::ofstream(script) << "frames 10\nclick EnableCameras\ninput throttle on\nwait 20\nquit\n";
 
     Peak version = Run({binary, "--version"});
     Peak gameplay = Run({binary, "--headless", "--fast", "--offline", "--data-dir", dir + "/data", "--start-scene",
