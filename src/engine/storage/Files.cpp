@@ -237,7 +237,13 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     return true;
 }
 
-std::string TemporaryPrefix(std::string_view path) { return "." + BaseName(path) + ".tmp."; }
+std::string TemporaryPrefix(std::string_view path) {
+    // Appended piece by piece: GCC 12 warns of a bogus overflow in `"." + std::string&&`.
+    std::string prefix = ".";
+    prefix += BaseName(path);
+    prefix += ".tmp.";
+    return prefix;
+}
 
 int RemoveStaleTemporaries(const std::string& path) {
     std::string folder = ParentFolder(path);
