@@ -13,11 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchApp.h"
+#include "Clocks.h"
 #include "RatioReporter.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +30,8 @@
 namespace {
 
 using namespace vorn;
+using bench::Median;
+using bench::ThreadSeconds;
 using json = nlohmann::json;
 
 constexpr int kGTMode = 0;
@@ -86,19 +87,6 @@ std::unique_ptr<LevelStage> g_stage;
 LevelStage& Stage() {
     if (!g_stage) g_stage = std::make_unique<LevelStage>();
     return *g_stage;
-}
-
-double ThreadSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 constexpr int kParsesPerRound = 10;

@@ -16,12 +16,11 @@
 #include "AllocationCounter.h"
 #include "BareBulletWorld.h"
 #include "RaceStage.h"
+#include "Clocks.h"
 #include "RatioReporter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -35,6 +34,9 @@
 namespace {
 
 using namespace vorn;
+using bench::Median;
+using bench::ThreadSeconds;
+using bench::WallSeconds;
 
 constexpr int kFramesPerRound = 60;  // one second of game time
 constexpr int kWarmUpFrames = bench::Race::kWarmUpFrames;
@@ -113,23 +115,6 @@ struct BareRace {
         bare.Step(static_cast<float>(Time::kFixedStep));
     }
 };
-
-double ThreadSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 struct Figures {
     double ratio = 0;          // median of the rounds' race / bare processor times

@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "RaceStage.h"
+#include "Clocks.h"
 #include "RatioReporter.h"
 #include <epoxy/gl.h>
 
 #include <sched.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -30,6 +30,8 @@
 namespace {
 
 using namespace vorn;
+using bench::Median;
+using bench::WallSeconds;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -105,17 +107,6 @@ Stage& TheStage(int kind) {
         g_stage = std::make_unique<Stage>(kind);
     }
     return *g_stage;
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 constexpr int kRounds = 15;
