@@ -220,7 +220,6 @@ struct PhysicsWorld::Impl {
     float lastDt = 0;
     bool topologyDirty = true;
     bool stepping = false;
-    int fixedLeaves = 0;
     std::uint64_t syncedAt = ~0ull;  // Transform::watchedChangeCount() as of the last sync
 
     // Only when something was added or removed, or a collider's or body's Transform (or one
@@ -596,10 +595,6 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (!b->body_->isActive() && b->body_->getBroadphaseHandle()) world.updateSingleAabb(b->body_);
     // One internal step of exactly dt: the fixed step keeps the raycast suspension stable.
     world.stepSimulation(dt, 0, dt);
-    if (broadphase.m_sets[1].m_leaves != fixedLeaves) {
-        fixedLeaves = broadphase.m_sets[1].m_leaves;
-        broadphase.m_sets[1].optimizeTopDown();
-    }
     bool inStep = syncedAt == Transform::watchedChangeCount();
     WriteBack();
     SettleColliderPoses();
