@@ -3,6 +3,8 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <cmath>
+
 namespace vorn {
 
 namespace {
@@ -42,6 +44,30 @@ bool NavMesh::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, glm:
     nearest = {out[0], out[1], out[2]};
     if (polygon) *polygon = ref;
     return true;
+}
+
+bool NavMesh::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, std::uint64_t lastPolygon, glm::vec3& nearest,
+                          std::uint64_t& polygon) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    auto ref = static_cast<dtPolyRef>(lastPolygon);
+    if (ref && query_->isValidPolyRef(ref, filter_) && dtStatusSucceed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) &&
+        tile->header) {
+        float pos[3] = {p.x, p.y, p.z};
+        float out[3];
+        bool over = false;
+        if (dtStatusFailed(query_->closestPointOnPoly(ref, pos, out, &over))) over = false;
+        float rise = std::abs(out[1] - p.y);
+        float climb = tile->header->walkableClimb;
+        // Two layers within reach of one point would need a climb of near half an agent's height.
+        bool layersApart = 2 * climb < 0.7f * tile->header->walkableHeight;
+        if (over && layersApart && rise <= climb && rise <= halfExtents.y && std::isfinite(out[1])) {
+            nearest = {out[0], out[1], out[2]};
+            polygon = lastPolygon;
+            return true;
+        }
+    }
+    return FindNearest(p, halfExtents, nearest, &polygon);
 }
 
 std::vector<glm::vec3> NavMesh::FindPath(const glm::vec3& a, const glm::vec3& b) const {

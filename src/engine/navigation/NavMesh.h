@@ -31,6 +31,12 @@ public:
     // The nearest point on the mesh within the box of halfExtents around p.
     bool FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& nearest,
                      std::uint64_t* polygon = nullptr) const;
+    // The same, trying first the polygon the last answer gave (0: none). While p stands over it
+    // and within the mesh's climb of it, that polygon is the answer the search would give, and the
+    // search is spared: no other walkable polygon can be as near, since the mesh's layers lie an
+    // agent's height apart.
+    bool FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, std::uint64_t lastPolygon, glm::vec3& nearest,
+                     std::uint64_t& polygon) const;
     // The corners of the shortest path from a to b (both taken to the mesh within 2 units
     // sideways and 4 up or down); empty when there is none. A path that cannot reach b ends at
     // the closest point it can.

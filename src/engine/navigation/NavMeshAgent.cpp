@@ -47,6 +47,7 @@ struct NavMeshAgent::State {
     glm::vec3 computedFor{std::numeric_limits<float>::quiet_NaN()};
     bool onMesh = false;
     glm::vec3 onMeshPoint{0};
+    std::uint64_t lastPoly = 0;  // the polygon it stood on, tried first next time (of `mesh`)
     glm::vec3 desired{0};
     glm::vec3 steering{0};
     float remaining = kInfinity;
@@ -95,6 +96,7 @@ void NavMeshAgent::Compute() const {
     if (!mesh || !isActiveAndEnabled()) return;
     if (mesh != s.mesh) {
         s.mesh = mesh;
+        s.lastPoly = 0;
         s.corridorValid = false;
         s.needReplan = s.hasDestination;
     }
@@ -103,7 +105,11 @@ void NavMeshAgent::Compute() const {
     float r = std::max(radius, 0.05f);
     glm::vec3 nearest;
     std::uint64_t ref = 0;
-    if (!mesh->FindNearest(pos, {r, std::max(height, 0.1f), r}, nearest, &ref)) return;
+    if (!mesh->FindNearest(pos, {r, std::max(height, 0.1f), r}, s.lastPoly, nearest, ref)) {
+        s.lastPoly = 0;
+        return;
+    }
+    s.lastPoly = ref;
     if (Flat(nearest - pos) > r + 1e-3f) return;
     s.onMesh = true;
     s.onMeshPoint = nearest;

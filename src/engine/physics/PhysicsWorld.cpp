@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/objects/GameObject.h"
@@ -79,6 +80,40 @@ glm::mat4 PoseMatrix(const btTransform& t) {
     return out;
 }
 
+// A ray's segment against axis-aligned boxes, as fractions of its length.
+struct RaySlab {
+    btVector3 from, inverse;
+    bool flat[3];
+
+    RaySlab(const btVector3& a, const btVector3& b) : from(a) {
+        btVector3 d = b - a;
+        for (int i = 0; i < 3; ++i) {
+            flat[i] = std::abs(d[i]) < 1e-20f;
+            inverse[i] = flat[i] ? 0 : 1 / d[i];
+        }
+    }
+    // Whether the segment meets the box before `limit`; `enter` is where it first does (0 from
+    // inside).
+    bool Enters(const btDbvtVolume& box, float limit, float& enter) const {
+        const btVector3& mn = box.Mins();
+        const btVector3& mx = box.Maxs();
+        float t0 = 0, t1 = limit;
+        for (int i = 0; i < 3; ++i) {
+            if (flat[i]) {
+                if (from[i] < mn[i] || from[i] > mx[i]) return false;
+                continue;
+            }
+            float a = (mn[i] - from[i]) * inverse[i], b = (mx[i] - from[i]) * inverse[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return false;
+        }
+        enter = t0;
+        return t0 < limit;
+    }
+};
+
 struct PairKey {
     Collider* a;
     Collider* b;
@@ -111,6 +146,10 @@ struct PhysicsWorld::Impl {
     explicit Impl(Log& l, PhysicsWorld& w)
         : log(l), owner(w), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Bullet would redo every object's box each step, the track's pieces too, which never
+        // move unless code moves them (and then Sync redoes theirs): only awake objects are
+        // redone, and sleeping bodies just before the step (see Step).
+        world.setForceUpdateAllAabbs(false);
         filter.impl = this;
         world.getPairCache()->setOverlapFilterCallback(&filter);
         for (auto& m : collideMask) m = Layers::kEverything;
@@ -197,6 +236,12 @@ struct PhysicsWorld::Impl {
 
     struct RayFilter;
     struct RayWalker;
+    // A box of the broadphase's trees waiting on a ray's walk, with where the ray enters it.
+    struct RayNode {
+        const btDbvtNode* node;
+        float enter;
+    };
+    std::vector<RayNode> rayStack;  // kept between rays, which are made one at a time
     void RayTest(RayFilter& filter, const btVector3& from, const btVector3& to);
 
     // Taking up changes.
@@ -467,7 +512,9 @@ void PhysicsWorld::Impl::SyncOwnObject(Collider& c) {
         int flags = c.owner_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o->setCollisionFlags(flags);
-        if (c.owner_) o->setActivationState(DISABLE_DEACTIVATION);
+        // A piece with no body never moves by itself: asleep, as Bullet keeps its static bodies,
+        // so that its box is not redone every step and the broadphase files it with the still ones.
+        o->setActivationState(c.owner_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         o->setUserPointer(&c);
         o->setUserIndex(kColliderTag);
         o->setFriction(c.friction);
@@ -542,6 +589,10 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (std::find(participants.begin(), participants.end(), p) != participants.end()) p->BeforePhysicsStep(dt);
     SyncIfMoved();  // participants may have moved bodies
     PreStepVelocities(dt);
+    // Bullet redoes the boxes of awake objects only; a body sent to sleep (by Bullet or by code)
+    // may have moved since its box was last made.
+    for (Rigidbody* b : bodies)
+        if (!b->body_->isActive() && b->body_->getBroadphaseHandle()) world.updateSingleAabb(b->body_);
     // One internal step of exactly dt: the fixed step keeps the raycast suspension stable.
     world.stepSimulation(dt, 0, dt);
     bool inStep = syncedAt == Transform::watchedChangeCount();
@@ -769,23 +820,16 @@ struct PhysicsWorld::Impl::RayFilter final : btCollisionWorld::RayResultCallback
     }
 };
 
-// Walks the broadphase along a ray and tests each candidate. Boxes and spheres are tested
+// Tests each object the walk of the broadphase along a ray comes to (see RayTest). Boxes and spheres are tested
 // exactly: Bullet's iterative ray casts miss or misplace a few percent of the rays against large
 // boxes (a ground slab), which would make wheels drop through and suspensions jitter.
-struct PhysicsWorld::Impl::RayWalker final : btBroadphaseRayCallback {
+struct PhysicsWorld::Impl::RayWalker final {
     RayFilter& filter;
     btVector3 from, to;
 
-    RayWalker(RayFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {
-        btVector3 dir = (b - a).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
-        }
-        m_lambda_max = dir.dot(b - a);
-    }
+    RayWalker(RayFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {}
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    bool process(const btBroadphaseProxy* proxy) {
         if (filter.m_closestHitFraction == 0) return false;
         // An object whose box the ray enters no nearer than the closest hit so far cannot give a
         // closer one (an equal one is not taken either): its shape, often a road's triangle
@@ -907,7 +951,43 @@ struct PhysicsWorld::Impl::RayWalker final : btBroadphaseRayCallback {
 
 void PhysicsWorld::Impl::RayTest(RayFilter& filter, const btVector3& from, const btVector3& to) {
     RayWalker walker(filter, from, to);
-    world.getBroadphase()->rayTest(from, to, walker);
+    // Both of the broadphase's trees (the moving objects and the still ones), nearest box first,
+    // and a box the ray enters no nearer than the closest hit so far is not opened: a ray that
+    // has found the road does not go on through the rest of the track's boxes.
+    // A walk holds at most one box per level of a tree and one more, never more than its leaves.
+    std::size_t most = static_cast<std::size_t>(broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves) + 2;
+    if (rayStack.size() < most) rayStack.resize(most);
+    RayNode* stack = rayStack.data();
+    std::size_t depth = 0;
+    RaySlab slab(from, to);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        float enter = 0;
+        if (tree.m_root && slab.Enters(tree.m_root->volume, 1, enter)) stack[depth++] = {tree.m_root, enter};
+    }
+    if (depth == 2 && stack[1].enter > stack[0].enter) std::swap(stack[0], stack[1]);
+    while (depth > 0) {
+        RayNode n = stack[--depth];
+        float closest = filter.m_closestHitFraction;
+        if (closest <= 0) break;
+        if (n.enter >= closest) continue;
+        if (n.node->isleaf()) {
+            walker.process(static_cast<const btBroadphaseProxy*>(n.node->data));
+            continue;
+        }
+        const btDbvtNode* a = n.node->childs[0];
+        const btDbvtNode* b = n.node->childs[1];
+        float ea = 0, eb = 0;
+        bool inA = slab.Enters(a->volume, closest, ea);
+        bool inB = slab.Enters(b->volume, closest, eb);
+        if (inA && inB && eb < ea) {
+            std::swap(a, b);
+            std::swap(ea, eb);
+        }
+        // The farther one waits below the nearer.
+        if (inA && inB) stack[depth++] = {b, eb};
+        if (inA) stack[depth++] = {a, ea};
+        else if (inB) stack[depth++] = {b, eb};
+    }
 }
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------

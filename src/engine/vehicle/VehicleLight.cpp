@@ -50,7 +50,8 @@ float VehicleLight::targetIntensity() const {
 }
 
 void VehicleLight::Update() {
-    Light* l = light();
+    if (!light_) light_ = light();
+    Light* l = light_.get();
     if (!l) return;
     Engine& e = Engine::Current();
     if (e.vehicleSettings().Halted()) return;
@@ -59,7 +60,8 @@ void VehicleLight::Update() {
     float t = inertia > 0 ? std::clamp(dt / inertia, 0.0f, 1.0f) : 1.0f;
     l->intensity += (target - l->intensity) * t;
     // A lamp lens on the same object glows with the light: dim when off, bright when lit.
-    if (auto* lens = GetComponent<MeshRenderer>(); lens && !lens->materials.empty()) {
+    if (!lens_) lens_ = GetComponent<MeshRenderer>();
+    if (MeshRenderer* lens = lens_.get(); lens && !lens->materials.empty()) {
         float top = lightType == VehicleLightType::HeadLight ? frontLightIntensity : backLightIntensity;
         float k = top > 0 ? std::clamp(l->intensity / top, 0.0f, 1.0f) : 0.0f;
         if (auto m = lens->material()) m->SetColor("_EmissionColor", glm::vec4(glm::vec3(m->color) * (0.3f + 1.2f * k), 1));

@@ -12,6 +12,7 @@
 namespace vorn {
 
 class Light;
+class MeshRenderer;
 class VehicleController;
 
 enum class VehicleLightType { HeadLight, BrakeLight, ReverseLight };
@@ -35,6 +36,10 @@ private:
     // The vehicle above it, kept while it stays above (looked up again when gone or moved).
     VehicleController* Owner() const;
     mutable Ref<VehicleController> owner_;
+    // The light and the lens on this object, kept while they stay (looked up again when gone);
+    // a lens is looked for each frame while there is none.
+    Ref<Light> light_;
+    Ref<MeshRenderer> lens_;
 };
 
 }  // namespace vorn

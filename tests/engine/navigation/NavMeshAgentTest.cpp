@@ -1,6 +1,9 @@
 // Navigation: a Recast mesh from a track's static colliders, Detour agents on it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
@@ -56,6 +59,44 @@ TEST_F(NavMeshAgentTest, BuildsAMeshFromTheStaticColliders) {
     ASSERT_FALSE(surface.empty());
     glm::vec3 a = surface.vertices[0], b = surface.vertices[1], c = surface.vertices[2];
     EXPECT_GT(glm::cross(b - a, c - a).y, 0);  // facing up
+}
+
+// The look-up that starts from the last polygon found gives what the full search gives, whatever
+// that polygon was: the same one, a neighbour, one of another layer (a deck over the yard), none,
+// or a stale number.
+TEST_F(NavMeshAgentTest, NearestFromTheLastPolygonGivesWhatTheSearchGives) {
+    TrackBuilder track("Yard");
+    track.Ground({0, 0, 0}, {60, 60});
+    track.Ground({15, 3, 15}, {20, 20});  // a deck three metres up over a corner
+    auto* surface = track.root().AddComponent<NavMeshSurface>();
+    ASSERT_TRUE(surface->navMesh());
+    const NavMesh& mesh = *surface->navMesh();
+    const glm::vec3 reach(1, 1, 1);
+    std::vector<glm::vec3> points = {{-20, 0.3f, -20}, {-19.5f, 0.2f, -20}, {20, 0.4f, -20}, {-20, 0.9f, 20},
+                                     {15, 3.3f, 15},   {15, 0.3f, 15},      {15, 1.6f, 15},  {100, 0, 100},
+                                     {-20, 2.5f, -20}, {24.9f, 3.1f, 24.9f}};
+    std::vector<std::uint64_t> hints = {0, 12345};
+    for (const glm::vec3& p : points) {
+        glm::vec3 at;
+        std::uint64_t poly = 0;
+        if (mesh.FindNearest(p, reach, at, &poly)) hints.push_back(poly);
+    }
+    int onDeck = 0;
+    for (const glm::vec3& p : points) {
+        glm::vec3 expected(0);
+        std::uint64_t expectedPoly = 0;
+        bool found = mesh.FindNearest(p, reach, expected, &expectedPoly);
+        onDeck += found && expected.y > 2 ? 1 : 0;
+        for (std::uint64_t hint : hints) {
+            glm::vec3 at(0);
+            std::uint64_t poly = 0;
+            ASSERT_EQ(mesh.FindNearest(p, reach, hint, at, poly), found) << p.x << " " << p.y << " " << p.z;
+            if (!found) continue;
+            EXPECT_EQ(poly, expectedPoly) << p.x << " " << p.y << " " << p.z << " from " << hint;
+            EXPECT_EQ(at, expected) << p.x << " " << p.y << " " << p.z << " from " << hint;
+        }
+    }
+    EXPECT_GE(onDeck, 1);  // the deck is a layer of its own
 }
 
 TEST_F(NavMeshAgentTest, DesiredVelocityPointsTowardTheDestination) {

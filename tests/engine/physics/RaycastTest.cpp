@@ -3,12 +3,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/SceneFixture.h"
 
@@ -162,6 +164,66 @@ TEST_F(RaycastTest, MovedStaticColliderIsFoundWhereItWentAndNotWhereItWas) {
     box.transform().SetPosition({0, 10, 5});
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
     EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, 0, 1}));
+}
+
+// Pieces that keep still are left out of the physics step's box updates; sleeping bodies too. A
+// piece or body moved by code after it settled (in the same frame or steps later) is found where
+// it went, and not where it was.
+TEST_F(RaycastTest, SettledPiecesAndSleepingBodiesAreFoundWhereCodeMovedThem) {
+    struct Case {
+        bool body;
+        int settleSteps;
+    } cases[] = {{false, 0}, {false, 1}, {false, 30}, {true, 1}, {true, 30}};
+    for (const Case& c : cases) {
+        auto& o = Box("gate", {0, 0, 5});
+        if (c.body) {
+            auto* rb = o.AddComponent<Rigidbody>();
+            rb->useGravity = false;
+        }
+        for (int i = 0; i < c.settleSteps; ++i) Frame(0.02);
+        if (c.body) {
+            o.GetComponent<Rigidbody>()->Sleep();
+            Frame(0.02);
+            ASSERT_TRUE(o.GetComponent<Rigidbody>()->IsSleeping());
+        }
+        SCOPED_TRACE(std::string(c.body ? "body" : "piece") + " after " + std::to_string(c.settleSteps) + " steps");
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+        o.transform().SetPosition({0, 10, 5});
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+        EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, 0, 1}));
+        for (int i = 0; i < 3; ++i) Frame(0.02);
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 4, 1e-3);
+        Destroy(&o);
+        Frame(0.02);
+    }
+}
+
+// A body sent to sleep while it moved is found where its last step left it, although the step
+// leaves sleeping bodies' boxes alone.
+TEST_F(RaycastTest, ABodySentToSleepWhileMovingIsFoundWhereItStopped) {
+    auto& o = Box("sled", {0, 0, 5});
+    auto* rb = o.AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->drag = 0;
+    Frame(0.02);
+    rb->SetVelocity({50, 0, 0});  // a metre a step, half its width
+    Frame(0.02);
+    Frame(0.02);
+    rb->Sleep();
+    Frame(0.02);
+    Frame(0.02);
+    ASSERT_TRUE(rb->IsSleeping());
+    float x = o.transform().position().x;
+    ASSERT_GT(x, 1.5f);
+    RaycastHit hit;
+    // Just inside its leading side, which lay outside the box it had before its last step.
+    ASSERT_TRUE(Physics::Raycast({x + 0.9f, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject(), &o);
+    EXPECT_NEAR(hit.distance, 4, 1e-3);
+    EXPECT_FALSE(Physics::Raycast({x - 1.1f, 0, 0}, {0, 0, 1}));
 }
 
 TEST(LayersTest, NamesAndMasks) {

@@ -1,7 +1,11 @@
 // Vehicle lights: head lights with the low beam, brake lights with the brakes, reverse light.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Material.h"
 #include "engine/vehicle/VehicleLight.h"
 #include "support/DrivingFixture.h"
 
@@ -43,6 +47,41 @@ TEST_F(VehicleLightTest, LightsFollowTheLowBeamTheBrakesAndReverse) {
     vc.lowBeamHeadLightsOn = false;
     Advance(1);
     EXPECT_NEAR(Intensity(vc, "HeadLightLeft"), 0, 0.01);
+}
+
+// The light and lens are kept between frames: a light put on in place of a removed one, and a
+// lens put on later, are the ones driven.
+TEST_F(VehicleLightTest, ALightOrLensPutOnLaterIsTheOneDriven) {
+    Flat();
+    VehicleController& vc = Car();
+    vc.lowBeamHeadLightsOn = true;
+    Advance(1);
+    GameObject& head = vc.transform().Find("HeadLightLeft")->gameObject();
+    ASSERT_NEAR(head.GetComponent<Light>()->intensity, 2, 0.01);
+
+    Destroy(head.GetComponent<Light>());
+    Advance(0.02);
+    ASSERT_EQ(head.GetComponent<Light>(), nullptr);
+    Light* fresh = head.AddComponent<Light>();
+    fresh->intensity = 0;
+    Advance(1);
+    EXPECT_NEAR(fresh->intensity, 2, 0.01);
+
+    GameObject& reverse = vc.transform().Find("ReverseLight")->gameObject();
+    if (MeshRenderer* old = reverse.GetComponent<MeshRenderer>()) {
+        Destroy(old);
+        Advance(0.02);
+    }
+    auto* lens = reverse.AddComponent<MeshRenderer>();
+    auto glass = std::make_shared<Material>("glass");
+    glass->color = {1, 1, 1, 1};
+    lens->SetSharedMaterial(glass);
+    Advance(0.5);
+    float dim = lens->material()->GetColor("_EmissionColor").r;
+    EXPECT_NEAR(dim, 0.3f, 0.01);  // off
+    vc.direction = -1;
+    Drive(1, [&] { vc.brakeInput = 1; });
+    EXPECT_GT(lens->material()->GetColor("_EmissionColor").r, 1.4f);  // lit
 }
 
 }  // namespace
