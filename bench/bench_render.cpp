@@ -123,6 +123,9 @@ struct Figures {
     std::string breakdown;  // each pass as a share of the baseline
 };
 Figures g_figures[2];
+// The gameplay frame again with its shadow map drawn every frame: frames where time stands still
+// keep the map they drew, a race in motion draws it anew each frame.
+Figures g_movingShadows;
 
 // Turn about: frames, then as many baselines (the other way round every second round), each side
 // on the wall clock, as the rasteriser's threads do the work. A busy spell of a shared machine
@@ -130,7 +133,9 @@ Figures g_figures[2];
 // in the frames: the cost of drawing the frame, not of new simulation.
 void BM_FrameAndBaseline(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
+    const bool drawShadowsAnew = state.range(1) != 0;
     Stage& s = TheStage(kind);
+    s.system->scene().reuseShadowMap = !drawShadowsAnew;
     if (!s.ok()) {
         state.SkipWithError(("no offscreen GL: " + s.error).c_str());
         return;
@@ -168,7 +173,7 @@ void BM_FrameAndBaseline(benchmark::State& state) {
         baselineTimes.push_back(b);
         if (b > 0) ratios.push_back(f / b);
     }
-    Figures& out = g_figures[kind];
+    Figures& out = drawShadowsAnew ? g_movingShadows : g_figures[kind];
     out.ratio = Median(ratios);
     out.frameMs = Median(frameTimes) * 1e3;
     out.baselineMs = Median(baselineTimes) * 1e3;
@@ -207,6 +212,7 @@ void BM_FrameAndBaseline(benchmark::State& state) {
                   Median(seeThrough) / base, Median(screen) / base, Median(rest) / base, Median(screen) * 1e3);
     out.breakdown = line;
     scene.timePasses = false;
+    scene.reuseShadowMap = true;
 
     state.counters["ratio"] = out.ratio;
     state.counters["frame_ms"] = out.frameMs;
@@ -216,7 +222,7 @@ void BM_FrameAndBaseline(benchmark::State& state) {
     state.counters["baseline_triangles"] = static_cast<double>(out.baselineTriangles);
 }
 
-BENCHMARK(BM_FrameAndBaseline)->Arg(kGameplay)->Arg(kShowcase)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(BM_FrameAndBaseline)->Args({kGameplay, 0})->Args({kGameplay, 1})->Args({kShowcase, 0})->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 // The rasteriser's worker threads: LP_NUM_THREADS, else one per processor this process may use.
 int RasteriserThreads() {
@@ -244,6 +250,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     PrintRow(kGameplay, "gameplay frame at 1280x720 offscreen / its triangles in one call");
+    {
+        const Figures& f = g_movingShadows;
+        char value[400];
+        std::snprintf(value, sizeof value, "%.2f (%.1f ms / %.1f ms; %d draws; passes: %s)", f.ratio, f.frameMs, f.baselineMs,
+                      f.draws, f.breakdown.c_str());
+        vorn::bench::PrintReported("  the same with its shadow map drawn every frame, as when moving", value, "reported",
+                                   "reported");
+    }
     PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call");
     vorn::bench::PrintReported("  software rasteriser threads, both sides", std::to_string(RasteriserThreads()), "reported",
                                "reported");

@@ -81,6 +81,9 @@ public:
     const RenderPassTimes& passTimes() const { return passTimes_; }
     float edgeStrength = 0.55f;  // how dark outlines are, 0..1
     int shadowMapSize = 2048;
+    // Keeps last frame's shadow map while the light's box and every caster in it are where they
+    // were (same meshes, same poses). Off: drawn every frame, as in a moving race.
+    bool reuseShadowMap = true;
     float shadowDistance = 120;  // world units ahead of the camera that cast and take shadows
 
 private:
