@@ -122,10 +122,11 @@ struct Figures {
     std::size_t baselineTriangles = 0;
     std::string breakdown;  // each pass as a share of the baseline
 };
+// The target rows draw the shadow map every frame, as a race in motion (and the showcase's turning
+// wheels) makes the renderer do. Time stands still in these frames, so left to itself the
+// renderer would keep last frame's map: that still frame is printed beside them.
 Figures g_figures[2];
-// The gameplay frame again with its shadow map drawn every frame: frames where time stands still
-// keep the map they drew, a race in motion draws it anew each frame.
-Figures g_movingShadows;
+Figures g_stillFrame;
 
 // Turn about: frames, then as many baselines (the other way round every second round), each side
 // on the wall clock, as the rasteriser's threads do the work. A busy spell of a shared machine
@@ -173,7 +174,7 @@ void BM_FrameAndBaseline(benchmark::State& state) {
         baselineTimes.push_back(b);
         if (b > 0) ratios.push_back(f / b);
     }
-    Figures& out = drawShadowsAnew ? g_movingShadows : g_figures[kind];
+    Figures& out = drawShadowsAnew ? g_figures[kind] : g_stillFrame;
     out.ratio = Median(ratios);
     out.frameMs = Median(frameTimes) * 1e3;
     out.baselineMs = Median(baselineTimes) * 1e3;
@@ -222,7 +223,7 @@ void BM_FrameAndBaseline(benchmark::State& state) {
     state.counters["baseline_triangles"] = static_cast<double>(out.baselineTriangles);
 }
 
-BENCHMARK(BM_FrameAndBaseline)->Args({kGameplay, 0})->Args({kGameplay, 1})->Args({kShowcase, 0})->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(BM_FrameAndBaseline)->Args({kGameplay, 1})->Args({kGameplay, 0})->Args({kShowcase, 1})->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 // The rasteriser's worker threads: LP_NUM_THREADS, else one per processor this process may use.
 int RasteriserThreads() {
@@ -251,11 +252,11 @@ int main(int argc, char** argv) {
     std::printf("\n");
     PrintRow(kGameplay, "gameplay frame at 1280x720 offscreen / its triangles in one call");
     {
-        const Figures& f = g_movingShadows;
+        const Figures& f = g_stillFrame;
         char value[400];
         std::snprintf(value, sizeof value, "%.2f (%.1f ms / %.1f ms; %d draws; passes: %s)", f.ratio, f.frameMs, f.baselineMs,
                       f.draws, f.breakdown.c_str());
-        vorn::bench::PrintReported("  the same with its shadow map drawn every frame, as when moving", value, "reported",
+        vorn::bench::PrintReported("  the same frame standing still, its shadow map kept", value, "reported",
                                    "reported");
     }
     PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call");
