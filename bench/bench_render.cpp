@@ -122,7 +122,11 @@ struct Figures {
     std::size_t baselineTriangles = 0;
     std::string breakdown;  // each pass as a share of the baseline
 };
+// The target rows draw the shadow map every frame, as a race in motion (and the showcase's turning
+// wheels) makes the renderer do. Time stands still in these frames, so left to itself the
+// renderer would keep last frame's map: that still frame is printed beside them.
 Figures g_figures[2];
+Figures g_stillFrame;
 
 // Turn about: frames, then as many baselines (the other way round every second round), each side
 // on the wall clock, as the rasteriser's threads do the work. A busy spell of a shared machine
@@ -130,7 +134,9 @@ Figures g_figures[2];
 // in the frames: the cost of drawing the frame, not of new simulation.
 void BM_FrameAndBaseline(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
+    const bool drawShadowsAnew = state.range(1) != 0;
     Stage& s = TheStage(kind);
+    s.system->scene().reuseShadowMap = !drawShadowsAnew;
     if (!s.ok()) {
         state.SkipWithError(("no offscreen GL: " + s.error).c_str());
         return;
@@ -168,7 +174,7 @@ void BM_FrameAndBaseline(benchmark::State& state) {
         baselineTimes.push_back(b);
         if (b > 0) ratios.push_back(f / b);
     }
-    Figures& out = g_figures[kind];
+    Figures& out = drawShadowsAnew ? g_figures[kind] : g_stillFrame;
     out.ratio = Median(ratios);
     out.frameMs = Median(frameTimes) * 1e3;
     out.baselineMs = Median(baselineTimes) * 1e3;
@@ -207,6 +213,7 @@ void BM_FrameAndBaseline(benchmark::State& state) {
                   Median(seeThrough) / base, Median(screen) / base, Median(rest) / base, Median(screen) * 1e3);
     out.breakdown = line;
     scene.timePasses = false;
+    scene.reuseShadowMap = true;
 
     state.counters["ratio"] = out.ratio;
     state.counters["frame_ms"] = out.frameMs;
@@ -216,7 +223,7 @@ void BM_FrameAndBaseline(benchmark::State& state) {
     state.counters["baseline_triangles"] = static_cast<double>(out.baselineTriangles);
 }
 
-BENCHMARK(BM_FrameAndBaseline)->Arg(kGameplay)->Arg(kShowcase)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(BM_FrameAndBaseline)->Args({kGameplay, 1})->Args({kGameplay, 0})->Args({kShowcase, 1})->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 // The rasteriser's worker threads: LP_NUM_THREADS, else one per processor this process may use.
 int RasteriserThreads() {
@@ -244,6 +251,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     PrintRow(kGameplay, "gameplay frame at 1280x720 offscreen / its triangles in one call");
+    {
+        const Figures& f = g_stillFrame;
+        char value[400];
+        std::snprintf(value, sizeof value, "%.2f (%.1f ms / %.1f ms; %d draws; passes: %s)", f.ratio, f.frameMs, f.baselineMs,
+                      f.draws, f.breakdown.c_str());
+        vorn::bench::PrintReported("  the same frame standing still, its shadow map kept", value, "reported",
+                                   "reported");
+    }
     PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call");
     vorn::bench::PrintReported("  software rasteriser threads, both sides", std::to_string(RasteriserThreads()), "reported",
                                "reported");

@@ -155,6 +155,22 @@ struct Draw {
     float distance = 0;
 };
 
+// What went into the shadow map: the same again draws the same map.
+struct ShadowCaster {
+    std::uint64_t upload = 0;  // which upload of which mesh (GpuMesh::upload)
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    glm::mat4 model{1};
+    bool twoSided = false;
+    bool mirrored = false;
+    bool operator==(const ShadowCaster&) const = default;
+};
+
+struct ShadowContent {
+    bool valid = false;  // false: the map holds nothing known (new, or never drawn)
+    glm::mat4 lightViewProj{1};
+    std::vector<ShadowCaster> casters;
+};
+
 struct Lighting {
     glm::vec3 sunDir{0.3f, 0.8f, 0.2f};
     glm::vec3 sunColor{0};
@@ -203,7 +219,9 @@ struct SceneRenderer::Impl {
     GLuint particleVao = 0, particleVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
-    bool shadowEmpty = false;  // the map was cleared and nothing drawn since: clearing again changes nothing
+    // What the map holds, and this frame's casters in the same terms: while they match, the map
+    // is already what drawing it again would make (a still camera, a paused race, a menu).
+    ShadowContent shadowDrawn, shadowWanted;
     Target target;
     ParticleSimulator particles;
     std::vector<Draw> draws;
@@ -225,7 +243,7 @@ struct SceneRenderer::Impl {
 
     void EnsureShadowMap(int size) {
         if (shadowFbo && size == shadowSize) return;
-        shadowEmpty = false;  // a new map holds nothing defined until cleared
+        shadowDrawn.valid = false;  // a new map holds nothing defined until drawn
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         shadowSize = size;
@@ -339,7 +357,7 @@ struct SceneRenderer::Impl {
     }
 
     void ShadowPass(const Camera& cam, const std::vector<Camera*>& cameras, int w, int h, int size, float distance,
-                    RenderStats& stats) {
+                    bool reuse, RenderStats& stats) {
         if (!light.shadows) return;
         EnsureShadowMap(size);
         light.lightViewProj = ShadowViewProj(cam, size, distance);
@@ -361,12 +379,21 @@ struct SceneRenderer::Impl {
         }
         bool anyCaster = !casters.empty();
         stats.shadows = true;
-        if (!anyCaster && shadowEmpty) return;
+        shadowWanted.valid = true;
+        // With no caster the light's box does not matter: the map is clear wherever it lies.
+        shadowWanted.lightViewProj = anyCaster ? light.lightViewProj : glm::mat4(0);
+        shadowWanted.casters.clear();
+        for (const Draw* d : casters)
+            shadowWanted.casters.push_back(
+                ShadowCaster{d->gpu->upload, d->sub.firstIndex, d->sub.indexCount, d->model, d->look.twoSided, d->mirrored});
+        if (reuse && shadowDrawn.valid && shadowWanted.lightViewProj == shadowDrawn.lightViewProj &&
+            shadowWanted.casters == shadowDrawn.casters)
+            return;
+        std::swap(shadowDrawn, shadowWanted);
 
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glClear(GL_DEPTH_BUFFER_BIT);
-        shadowEmpty = !anyCaster;
         if (!anyCaster) return;
         // The faces turned away from the sun cast: a closed shape throws the same outline from
         // them, the lit faces cannot shadow themselves, and a ground plane (open, facing up) fills
@@ -526,6 +553,12 @@ struct SceneRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
+        // Near to far by the far side of each bounding sphere: what is drawn first hides what is
+        // behind it from the depth test, which the rasteriser does before shading, and the big
+        // pieces around the camera (ground, track) come after what stands on them. Stable, so
+        // pieces that end alike keep the order they were laid in.
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const Draw* a, const Draw* b) { return a->distance + a->radius < b->distance + b->radius; });
         UseMeshProgram(viewProj, eye, cam.transform().forward());
         for (const Draw* d : opaque) DrawOne(*d, stats);
         clock.Lap(times->meshes);
@@ -729,7 +762,7 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     const Camera* main = Camera::main();
     m.clock.Lap(passTimes_.prepare);
     m.ShadowPass(main ? *main : *cameras.back(), cameras, width, height, std::clamp(shadowMapSize, 256, 8192),
-                 std::max(10.0f, shadowDistance), stats_);
+                 std::max(10.0f, shadowDistance), reuseShadowMap, stats_);
     m.clock.Lap(passTimes_.shadows);
 
     if (!m.target.Ensure(width, height)) {

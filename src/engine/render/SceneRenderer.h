@@ -3,9 +3,11 @@
 // framebuffer. Needs a current OpenGL 3.3 core context for its whole life (the window's).
 //
 // A frame: particles are simulated; the sun (first enabled directional light) draws its shadow map
-// when its `shadows` is on (from the casters whose shadow can reach a camera's view); then each camera, lowest depth first, clears as its clearFlags say
-// (the gradient sky of RenderSettings' skybox material, see GradientSky, or its background colour),
-// draws the opaque meshes, the see-through ones back to front and the particles as billboards, into
+// when its `shadows` is on (from the casters whose shadow can reach a camera's view; last frame's
+// map is kept while the light's box and those casters are unchanged); then each camera, lowest
+// depth first, clears as its clearFlags say (the gradient sky of RenderSettings' skybox material,
+// see GradientSky, or its background colour), draws the opaque meshes near to far, the see-through
+// ones back to front and the particles as billboards, into
 // an offscreen target; a full-screen pass then darkens edges (outlines where depth jumps or
 // surfaces fold), applies the speed blur and a light vignette, and writes the current framebuffer.
 //
@@ -81,6 +83,9 @@ public:
     const RenderPassTimes& passTimes() const { return passTimes_; }
     float edgeStrength = 0.55f;  // how dark outlines are, 0..1
     int shadowMapSize = 2048;
+    // Keeps last frame's shadow map while the light's box and every caster in it are where they
+    // were (same meshes, same poses). Off: drawn every frame, as in a moving race.
+    bool reuseShadowMap = true;
     float shadowDistance = 120;  // world units ahead of the camera that cast and take shadows
 
 private:

@@ -3,6 +3,8 @@
 
 #include <glm/ext/matrix_transform.hpp>
 
+#include <functional>
+
 #include "engine/render/Camera.h"
 #include "engine/render/GradientSky.h"
 #include "engine/render/Light.h"
@@ -177,6 +179,47 @@ TEST_F(OffscreenRender, EveryKindOfCasterThrowsItsShadow) {
         box->castShadows = false;
         Picture none = Shot();
         EXPECT_GT(Differing(shadowed, none), 150) << c.what << " should throw a shadow";
+    }
+}
+
+// Last frame's shadow map is kept only while it is what drawing it again would make: whatever
+// moved, the picture is the one a freshly drawn map gives, and only an unchanged frame skips the
+// casters' draws.
+TEST_F(OffscreenRender, TheShadowMapIsKeptOnlyWhileNothingInItMoves) {
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"the caster moved", [&] { box->transform().SetPosition({1.5f, 1.5f, 0}); }, false},
+        {"the caster's mesh was edited in place",
+         [&] {
+             auto mesh = box->GetComponent<MeshFilter>()->sharedMesh;
+             for (auto& v : mesh->vertices) v *= glm::vec3(1.6f, 1.0f, 1.0f);
+             mesh->MarkChanged();
+         },
+         false},
+        {"the camera moved, and the light's box with it", [&] { Camera::main()->transform().SetPosition({2, 2, -10}); }, false},
+        {"the sun turned", [&] { light->transform().SetEulerAngles({30, 100, 0}); }, false},
+        {"the caster stopped casting", [&] { box->castShadows = false; }, false},
+    };
+    for (const Case& c : cases) {
+        BuildScene(0);
+        SunFromBehindTheBox();
+        ground->castShadows = false;
+        Shot();
+        c.apply();
+        Picture reused = Shot();
+        int reusedDraws = system->scene().stats().drawCalls;
+        system->scene().reuseShadowMap = false;
+        Picture fresh = Shot();
+        int freshDraws = system->scene().stats().drawCalls;
+        system->scene().reuseShadowMap = true;
+        EXPECT_EQ(Differing(reused, fresh), 0) << c.change;
+        if (c.kept) EXPECT_LT(reusedDraws, freshDraws) << c.change << ": the casters need not be drawn again";
+        else EXPECT_EQ(reusedDraws, freshDraws) << c.change << ": the map is drawn again";
     }
 }
 

@@ -76,6 +76,8 @@ void GlMeshCache::Upload(GpuMesh& gpu, const Mesh& source) {
     glBindVertexArray(0);
 
     gpu.version = source.version();
+    static std::uint64_t uploads = 0;
+    gpu.upload = ++uploads;
     gpu.triangles = mesh->triangleCount();
     gpu.bounds = mesh->bounds();
     gpu.subMeshes.clear();

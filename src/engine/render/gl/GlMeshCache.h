@@ -17,6 +17,7 @@ class Log;
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::uint64_t version = 0;
+    std::uint64_t upload = 0;  // unique to each upload of any mesh: tells contents apart where addresses repeat
     std::vector<SubMesh> subMeshes;
     std::size_t triangles = 0;
     Bounds bounds;
