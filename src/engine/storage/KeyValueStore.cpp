@@ -128,7 +128,11 @@ std::string KeyValueStore::MoveAside() {
     // Keep the bad file for a bug report instead of overwriting it with the next save.
     std::string moveError = "every name up to .corrupt." + std::to_string(kMaxAsideNumber) + " is taken";
     for (int n = 0; n <= kMaxAsideNumber; ++n) {
-        std::string aside = path_ + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+        std::string aside = path_ + ".corrupt";
+        if (n > 0) {
+            aside += '.';
+            aside += std::to_string(n);
+        }
         if (PathExists(aside)) continue;
         if (MovePath(path_, aside, &moveError)) return aside;
         break;
