@@ -64,10 +64,21 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
 
+glm::mat4 Transform::localToParentMatrix() const {
+    return glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
+}
+
+std::uint64_t Transform::NewestLocalStampBelow(const Transform& ancestor, bool* reached) const {
+    std::uint64_t newest = 0;
+    const Transform* t = this;
+    for (; t && t != &ancestor; t = t->parent_) newest = std::max(newest, t->localStamp_);
+    if (reached) *reached = t != nullptr;
+    return newest;
+}
+
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
+        glm::mat4 local = localToParentMatrix();
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
     }

@@ -39,6 +39,7 @@ public:
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     const glm::mat4& localToWorldMatrix() const;
+    glm::mat4 localToParentMatrix() const;  // the local position, rotation and scale as one matrix
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -83,6 +84,9 @@ public:
     // Rises only when this Transform's own local pose, scale or parent changes (not for a move
     // above it): a pose relative to an ancestor is unchanged while the stamps between kept still.
     std::uint64_t localStamp() const { return localStamp_; }
+    // The newest localStamp() from this Transform up to `ancestor` (excluded); `reached` tells
+    // whether the ancestor was above it (else the walk went to the top).
+    std::uint64_t NewestLocalStampBelow(const Transform& ancestor, bool* reached = nullptr) const;
 
     // Euler conversions in the engine's convention, exposed for tests and tools.
     static glm::quat FromEuler(const glm::vec3& degrees);

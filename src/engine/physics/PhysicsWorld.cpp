@@ -55,12 +55,7 @@ bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
 
 // The newest local change of the Transforms from a collider up to its body (the body's own not
 // included): while it stays, so does the collider's pose in the body.
-std::uint64_t ChainStamp(const Collider& c, const Rigidbody& b) {
-    std::uint64_t newest = 0;
-    const Transform* top = &b.transform();
-    for (const Transform* t = &c.transform(); t && t != top; t = t->parent()) newest = std::max(newest, t->localStamp());
-    return newest;
-}
+std::uint64_t ChainStamp(const Collider& c, const Rigidbody& b) { return c.transform().NewestLocalStampBelow(b.transform()); }
 
 // Pose of a collider's shape relative to its body's centre of mass.
 btTransform ChildPose(const Collider& c, const Rigidbody& b) {
@@ -94,9 +89,8 @@ struct RaySlab {
     }
     // Whether the segment meets the box before `limit`; `enter` is where it first does (0 from
     // inside).
-    bool Enters(const btDbvtVolume& box, float limit, float& enter) const {
-        const btVector3& mn = box.Mins();
-        const btVector3& mx = box.Maxs();
+    bool Enters(const btDbvtVolume& box, float limit, float& enter) const { return Enters(box.Mins(), box.Maxs(), limit, enter); }
+    bool Enters(const btVector3& mn, const btVector3& mx, float limit, float& enter) const {
         float t0 = 0, t1 = limit;
         for (int i = 0; i < 3; ++i) {
             if (flat[i]) {
@@ -227,7 +221,6 @@ struct PhysicsWorld::Impl {
     void SyncIfMoved() {
         if (topologyDirty || Transform::watchedChangeCount() != syncedAt) Sync();
     }
-    void SyncForQuery() { SyncIfMoved(); }
     // Leaves every collider's Transform clean, so that a later move above one reaches it and counts.
     void SettleColliderPoses() {
         for (Collider* c : colliders)
@@ -826,15 +819,18 @@ struct PhysicsWorld::Impl::RayFilter final : btCollisionWorld::RayResultCallback
 struct PhysicsWorld::Impl::RayWalker final {
     RayFilter& filter;
     btVector3 from, to;
+    RaySlab slab;
 
-    RayWalker(RayFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {}
+    RayWalker(RayFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b), slab(a, b) {}
 
     bool process(const btBroadphaseProxy* proxy) {
         if (filter.m_closestHitFraction == 0) return false;
         // An object whose box the ray enters no nearer than the closest hit so far cannot give a
         // closer one (an equal one is not taken either): its shape, often a road's triangle
         // tree, is not walked.
-        if (filter.m_closestHitFraction < 1 && EntersNoNearer(proxy->m_aabbMin, proxy->m_aabbMax, filter.m_closestHitFraction))
+        float enter = 0;
+        if (filter.m_closestHitFraction < 1 &&
+            !slab.Enters(proxy->m_aabbMin, proxy->m_aabbMax, filter.m_closestHitFraction, enter))
             return true;
         if (!filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -847,24 +843,6 @@ struct PhysicsWorld::Impl::RayWalker final {
             TestShape(o, shape, o->getWorldTransform(), -1);
         }
         return true;
-    }
-
-    // Whether the segment from..to enters the box only at or past `fraction` of its length (or
-    // misses it).
-    bool EntersNoNearer(const btVector3& mn, const btVector3& mx, float fraction) const {
-        btVector3 d = to - from;
-        float enter = 0, exit = fraction;
-        for (int i = 0; i < 3; ++i) {
-            if (d[i] == 0) {
-                if (from[i] < mn[i] || from[i] > mx[i]) return true;
-                continue;
-            }
-            float t0 = (mn[i] - from[i]) / d[i], t1 = (mx[i] - from[i]) / d[i];
-            if (t0 > t1) std::swap(t0, t1);
-            enter = std::max(enter, t0);
-            exit = std::min(exit, t1);
-        }
-        return enter >= fraction || enter > exit;
     }
 
     void Report(const btCollisionObject* o, int index, float fraction, const btVector3& normalWorld) {
@@ -959,7 +937,7 @@ void PhysicsWorld::Impl::RayTest(RayFilter& filter, const btVector3& from, const
     if (rayStack.size() < most) rayStack.resize(most);
     RayNode* stack = rayStack.data();
     std::size_t depth = 0;
-    RaySlab slab(from, to);
+    const RaySlab& slab = walker.slab;
     for (const btDbvt& tree : broadphase.m_sets) {
         float enter = 0;
         if (tree.m_root && slab.Enters(tree.m_root->volume, 1, enter)) stack[depth++] = {tree.m_root, enter};
@@ -1031,7 +1009,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     float len = glm::length(direction);
     if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
-    impl_->SyncForQuery();
+    impl_->SyncIfMoved();
     float reach = std::min(maxDistance, kLongestRay);
     glm::vec3 dir = direction / len;
     Impl::RayFilter cb;

@@ -226,6 +226,9 @@ struct SceneRenderer::Impl {
     ParticleSimulator particles;
     std::vector<Draw> draws;
     std::vector<const Draw*> casters;  // this frame's shadow casters
+    // Kept between frames for their storage.
+    std::vector<std::array<glm::vec4, 6>> cameraPlanes;
+    std::vector<Draw*> seen;
     std::vector<float> particleData;
     Lighting light;
     PassClock clock;
@@ -365,13 +368,13 @@ struct SceneRenderer::Impl {
         // Casters in the light's box whose shadow can fall where a camera looks: the shadow runs
         // from the caster away from the sun, at most through the whole depth of the box.
         auto planes = FrustumPlanes(light.lightViewProj);
-        std::vector<std::array<glm::vec4, 6>> views;
-        for (const Camera* c : cameras) views.push_back(FrustumPlanes(ViewProjOf(*c, w, h)));
+        cameraPlanes.clear();
+        for (const Camera* c : cameras) cameraPlanes.push_back(FrustumPlanes(ViewProjOf(*c, w, h)));
         glm::vec3 shadowRun = -light.sunDir * (distance * 0.6f * 4);
         casters.clear();
         for (const Draw& d : draws) {
             if (!d.castShadows || !SphereVisible(planes, d.center, d.radius)) continue;
-            for (const auto& v : views)
+            for (const auto& v : cameraPlanes)
                 if (SweptSphereVisible(v, d.center, shadowRun, d.radius)) {
                     casters.push_back(&d);
                     break;
@@ -531,10 +534,10 @@ struct SceneRenderer::Impl {
         return cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
     }
 
-    // The draws the camera sees, by their bounding spheres.
-    std::vector<Draw*> Visible(const glm::mat4& viewProj) {
+    // The draws the camera sees, by their bounding spheres (in `seen`, until the next call).
+    const std::vector<Draw*>& Visible(const glm::mat4& viewProj) {
         auto planes = FrustumPlanes(viewProj);
-        std::vector<Draw*> seen;
+        seen.clear();
         for (Draw& d : draws)
             if (SphereVisible(planes, d.center, d.radius)) seen.push_back(&d);
         return seen;

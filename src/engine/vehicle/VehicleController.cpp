@@ -9,8 +9,6 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
-#include <optional>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/Engine.h"
@@ -91,16 +89,6 @@ struct WheelSlot {
     glm::mat4 intoModelParent{1};
     glm::quat intoModelParentRotation{1, 0, 0, 0};
 };
-
-// The newest local change from `t` up to `root` (excluded), or nothing when root is not above it.
-std::optional<std::uint64_t> StampUpTo(const Transform* t, const Transform& root) {
-    std::uint64_t newest = 0;
-    for (; t; t = t->parent()) {
-        if (t == &root) return newest;
-        newest = std::max(newest, t->localStamp());
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -629,24 +617,23 @@ void VehicleController::PoseWheelModels() {
         glm::quat steer = glm::angleAxis(static_cast<float>(info.m_steering), glm::vec3(0, 1, 0));
         glm::quat spin = glm::angleAxis(static_cast<float>(info.m_rotation), glm::vec3(1, 0, 0));
         const Transform* parent = model.parent();
-        std::optional<std::uint64_t> stamp = carTerms && parent ? StampUpTo(parent, root) : std::nullopt;
-        if (!stamp) {
+        bool underRoot = false;
+        std::uint64_t stamp = carTerms && parent ? parent->NewestLocalStampBelow(root, &underRoot) : 0;
+        if (!underRoot) {
             model.SetPositionAndRotation(WheelCenter(*impl_->chassis, info), body * steer * spin);
             continue;
         }
-        if (parent != s.modelParent || *stamp != s.modelParentStamp) {
+        if (parent != s.modelParent || stamp != s.modelParentStamp) {
             glm::mat4 toRoot(1);
             glm::quat turnToRoot(1, 0, 0, 0);
             for (const Transform* t = parent; t != &root; t = t->parent()) {
-                glm::mat4 local = glm::translate(glm::mat4(1), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
-                                  glm::scale(glm::mat4(1), t->localScale());
-                toRoot = local * toRoot;
+                toRoot = t->localToParentMatrix() * toRoot;
                 turnToRoot = t->localRotation() * turnToRoot;
             }
             s.intoModelParent = glm::inverse(toRoot);
             s.intoModelParentRotation = glm::inverse(glm::normalize(turnToRoot));
             s.modelParent = parent;
-            s.modelParentStamp = *stamp;
+            s.modelParentStamp = stamp;
         }
         glm::vec3 inChassis = ToGlm(info.m_chassisConnectionPointCS + info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength);
         glm::vec3 inCar = rb->centerOfMass + inChassis;

@@ -50,12 +50,11 @@ bool EnforcedAntiRoll::IsInAir() const {
     VehicleController* car = playerCar.get();
     if (!car) return true;
     // Asked every frame: the walk over the car's children is made again only when the objects changed.
-    if (!wheelsFound_ || wheelsOf_.get() != car || wheelsFoundAt_ != GameObject::structureCount()) {
+    if (wheelsOf_.get() != car || wheelsFoundAt_ != GameObject::structureCount()) {
         wheels_.clear();
         for (WheelCollider* w : car->allWheelColliders()) wheels_.emplace_back(w);
         wheelsOf_ = car;
         wheelsFoundAt_ = GameObject::structureCount();
-        wheelsFound_ = true;
     }
     for (auto& r : wheels_)
         if (WheelCollider* w = r.get(); w && w->isGrounded()) return false;

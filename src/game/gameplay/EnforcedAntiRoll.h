@@ -39,7 +39,6 @@ private:
     mutable std::vector<Ref<WheelCollider>> wheels_;
     mutable Ref<VehicleController> wheelsOf_;
     mutable std::uint64_t wheelsFoundAt_ = 0;
-    mutable bool wheelsFound_ = false;
 };
 
 }  // namespace vorn
