@@ -407,17 +407,29 @@ struct SceneRenderer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         depth.Use();
         depth.Set("uLightViewProj", light.lightViewProj);
-        for (const Draw* caster : casters) {
-            const Draw& d = *caster;
+        // A renderer's sub-meshes differ only in material, which the depth pass does not read:
+        // those that follow on in the index buffer and cull alike go in one draw.
+        for (std::size_t i = 0; i < casters.size();) {
+            const Draw& d = *casters[i];
+            std::uint32_t count = d.sub.indexCount;
+            std::size_t next = i + 1;
+            for (; next < casters.size(); ++next) {
+                const Draw& e = *casters[next];
+                if (e.owner != d.owner || e.gpu != d.gpu || e.look.twoSided != d.look.twoSided ||
+                    e.sub.firstIndex != d.sub.firstIndex + count)
+                    break;
+                count += e.sub.indexCount;
+            }
             if (d.look.twoSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             glFrontFace(d.mirrored ? GL_CCW : GL_CW);
             depth.Set("uModel", d.model);
             glBindVertexArray(d.gpu->vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.sub.firstIndex) * sizeof(std::uint32_t)));
             ++stats.drawCalls;
-            stats.triangles += d.sub.indexCount / 3;
+            stats.triangles += count / 3;
+            i = next;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glCullFace(GL_BACK);
@@ -504,13 +516,15 @@ struct SceneRenderer::Impl {
         glEnable(GL_CULL_FACE);
     }
 
-    void Clear(const Camera& cam) {
+    // skyRepaints: the sky will be drawn over every pixel the opaque meshes leave, so the colour
+    // needs no clear of its own.
+    void Clear(const Camera& cam, bool skyRepaints) {
         DrawBuffers(true);
         const glm::vec4 bg = cam.backgroundColor;
         switch (cam.clearFlags) {
             case CameraClearFlags::Skybox:
             case CameraClearFlags::SolidColor: {
-                glClearBufferfv(GL_COLOR, 0, &bg[0]);
+                if (!(skyRepaints && cam.clearFlags == CameraClearFlags::Skybox)) glClearBufferfv(GL_COLOR, 0, &bg[0]);
                 const float none[4] = {0, 0, 0, 0};
                 glClearBufferfv(GL_COLOR, 1, none);
                 glClear(GL_DEPTH_BUFFER_BIT);
@@ -546,7 +560,8 @@ struct SceneRenderer::Impl {
     void DrawCamera(const Camera& cam, int w, int h, RenderStats& stats) {
         glm::mat4 viewProj = ViewProjOf(cam, w, h);
         glm::vec3 eye = cam.transform().position();
-        Clear(cam);
+        bool drawsSky = cam.clearFlags == CameraClearFlags::Skybox && light.hasSky;
+        Clear(cam, drawsSky);
 
         std::vector<const Draw*> opaque, blended;
         for (Draw* d : Visible(viewProj)) {
@@ -565,7 +580,7 @@ struct SceneRenderer::Impl {
         UseMeshProgram(viewProj, eye, cam.transform().forward());
         for (const Draw* d : opaque) DrawOne(*d, stats);
         clock.Lap(times->meshes);
-        if (cam.clearFlags == CameraClearFlags::Skybox && light.hasSky) {
+        if (drawsSky) {
             DrawSky(viewProj);
             mesh.Use();
             clock.Lap(times->sky);
@@ -824,7 +839,7 @@ void SceneRenderer::RenderBaseline(const std::shared_ptr<Mesh>& merged, int widt
         m.light.lightViewProj = m.ShadowViewProj(*cam, m.shadowSize, std::max(10.0f, shadowDistance));
     glBindFramebuffer(GL_FRAMEBUFFER, m.target.fbo);
     glViewport(0, 0, width, height);
-    m.Clear(*cam);
+    m.Clear(*cam, false);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     m.UseMeshProgram(cam->ProjectionMatrix(aspect) * cam->ViewMatrix(), cam->transform().position(), cam->transform().forward());
     Draw d;

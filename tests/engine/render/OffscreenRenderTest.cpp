@@ -254,6 +254,56 @@ TEST_F(OffscreenRender, CastersOutOfViewCastOnlyWhereTheCameraLooks) {
     }
 }
 
+// A caster in several sub-meshes throws the shadow of its whole shape, whichever way each
+// material culls; the shadow pass draws the pieces that follow on in its index buffer and cull
+// alike as one.
+TEST_F(OffscreenRender, ACasterInSeveralSubMeshesThrowsItsWholeShadow) {
+    struct Case {
+        const char* what;
+        bool middleTwoSided;
+        int shadowDrawsSaved;  // of the three pieces' shadow draws
+    };
+    const Case cases[] = {{"all pieces one-sided", false, 2}, {"the middle piece two-sided", true, 0}};
+    for (const Case& c : cases) {
+        BuildScene(0);
+        SunFromBehindTheBox();
+        ground->castShadows = false;
+        Picture whole = Shot();
+        int wholeDraws = system->scene().stats().drawCalls;
+        auto split = std::make_shared<Mesh>(*box->GetComponent<MeshFilter>()->sharedMesh);
+        ASSERT_EQ(split->indices.size(), 36u);
+        split->subMeshes = {{0, 12}, {12, 12}, {24, 12}};
+        split->MarkChanged();
+        box->GetComponent<MeshFilter>()->sharedMesh = split;
+        auto middle = std::make_shared<Material>(*box->sharedMaterial());
+        if (c.middleTwoSided) middle->SetFloat("_Cull", 0);
+        box->materials = {box->sharedMaterial(), middle, box->sharedMaterial()};
+        Picture pieces = Shot();
+        int piecesDraws = system->scene().stats().drawCalls;
+        box->castShadows = false;
+        Picture none = Shot();
+        EXPECT_GT(Differing(pieces, none), 150) << c.what << ": the pieces should throw a shadow";
+        if (!c.middleTwoSided) {
+            EXPECT_EQ(Differing(whole, pieces), 0) << c.what << ": the same shadow as the whole box";
+        }
+        // Two more draws in the camera's pass, and in the shadow pass as many as could not be joined.
+        EXPECT_EQ(piecesDraws - wholeDraws, 2 + (2 - c.shadowDrawsSaved)) << c.what;
+    }
+}
+
+// Under the sky every pixel is painted anew each frame: nothing of an earlier frame's colour
+// shows through where no mesh stands.
+TEST_F(OffscreenRender, NothingOfTheFrameBeforeShowsUnderTheSky) {
+    BuildScene(0);
+    Picture first = Shot();
+    Camera::main()->clearFlags = CameraClearFlags::SolidColor;
+    Camera::main()->backgroundColor = {1, 0, 1, 1};
+    Picture magenta = Shot();
+    ASSERT_GT(Differing(first, magenta), 1000) << "the solid colour frame should differ";
+    Camera::main()->clearFlags = CameraClearFlags::Skybox;
+    EXPECT_EQ(Differing(first, Shot()), 0);
+}
+
 // The sky is drawn whether or not anything casts a shadow this frame.
 TEST_F(OffscreenRender, TheSkyShowsWithAndWithoutShadows) {
     struct Case {
