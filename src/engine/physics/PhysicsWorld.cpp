@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -75,36 +76,38 @@ glm::mat4 PoseMatrix(const btTransform& t) {
     return out;
 }
 
-// A ray's segment against axis-aligned boxes, as fractions of its length.
+// A ray's segment against axis-aligned boxes, as fractions of its length. The near and far
+// faces of each axis are chosen once per ray, so that a box test has no branches: most of a ray's
+// time is spent walking the broadphase's boxes.
 struct RaySlab {
     btVector3 from, inverse;
-    bool flat[3];
+    int nearMax[3];  // 1 where the ray runs toward −axis: it meets the box's max face first
 
     RaySlab(const btVector3& a, const btVector3& b) : from(a) {
         btVector3 d = b - a;
         for (int i = 0; i < 3; ++i) {
-            flat[i] = std::abs(d[i]) < 1e-20f;
-            inverse[i] = flat[i] ? 0 : 1 / d[i];
+            // Along a flat axis the fractions come out ±infinity outside the slab (a miss) and
+            // ±infinity or NaN inside it, which the min/max below pass over.
+            bool flat = std::abs(d[i]) < 1e-20f;
+            inverse[i] = flat ? std::numeric_limits<float>::infinity() : 1 / d[i];
+            nearMax[i] = !flat && d[i] < 0 ? 1 : 0;
         }
     }
     // Whether the segment meets the box before `limit`; `enter` is where it first does (0 from
     // inside).
     bool Enters(const btDbvtVolume& box, float limit, float& enter) const { return Enters(box.Mins(), box.Maxs(), limit, enter); }
     bool Enters(const btVector3& mn, const btVector3& mx, float limit, float& enter) const {
+        const btVector3* faces[2] = {&mn, &mx};
         float t0 = 0, t1 = limit;
         for (int i = 0; i < 3; ++i) {
-            if (flat[i]) {
-                if (from[i] < mn[i] || from[i] > mx[i]) return false;
-                continue;
-            }
-            float a = (mn[i] - from[i]) * inverse[i], b = (mx[i] - from[i]) * inverse[i];
-            if (a > b) std::swap(a, b);
-            t0 = std::max(t0, a);
-            t1 = std::min(t1, b);
-            if (t0 > t1) return false;
+            float a = ((*faces[nearMax[i]])[i] - from[i]) * inverse[i];
+            float b = ((*faces[1 - nearMax[i]])[i] - from[i]) * inverse[i];
+            // Written so that a NaN leaves the bound as it was.
+            t0 = t0 < a ? a : t0;
+            t1 = b < t1 ? b : t1;
         }
         enter = t0;
-        return t0 < limit;
+        return t0 <= t1 && t0 < limit;
     }
 };
 
@@ -260,8 +263,12 @@ struct PhysicsWorld::Impl {
 
     // Contacts.
     Collider* Resolve(const btCollisionObject* o, int index) const;
-    std::vector<Touch> CollectTouching() const;
+    void CollectTouching(std::vector<Touch>& out) const;
     void DiffAndDeliver(std::vector<Touch> now);
+    // Buffers kept between steps, so that a step allocates nothing while nothing changes. A step
+    // run from inside another's hooks finds them taken (empty) and makes its own.
+    std::vector<PhysicsStepParticipant*> stepParts;
+    std::vector<Touch> spareTouches;
     void Deliver(const PendingEvent& e);
     void DeliverTo(Collider& self, Collider& other, EventKind kind, const Touch& t, bool selfIsA);
 };
@@ -577,7 +584,8 @@ void PhysicsWorld::Impl::Step(float dt) {
     if (!(dt > 0)) return;
     stepping = true;
     Sync();
-    auto parts = participants;
+    std::vector<PhysicsStepParticipant*> parts = std::move(stepParts);
+    parts.assign(participants.begin(), participants.end());
     for (auto* p : parts)
         if (std::find(participants.begin(), participants.end(), p) != participants.end()) p->BeforePhysicsStep(dt);
     SyncIfMoved();  // participants may have moved bodies
@@ -592,13 +600,18 @@ void PhysicsWorld::Impl::Step(float dt) {
     WriteBack();
     SettleColliderPoses();
     if (inStep) syncedAt = Transform::watchedChangeCount();  // the poses just written are the world's own
-    parts = participants;
+    parts.assign(participants.begin(), participants.end());
     for (auto* p : parts)
         if (std::find(participants.begin(), participants.end(), p) != participants.end()) p->AfterPhysicsStep(dt);
+    parts.clear();
+    stepParts = std::move(parts);
     ++steps;
     lastDt = dt;
     stepping = false;
-    DiffAndDeliver(CollectTouching());
+    std::vector<Touch> now = std::move(spareTouches);
+    now.clear();
+    CollectTouching(now);
+    DiffAndDeliver(std::move(now));
 }
 
 // ---- contacts -------------------------------------------------------------------------------
@@ -614,8 +627,7 @@ Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int index) con
     return nullptr;
 }
 
-std::vector<Touch> PhysicsWorld::Impl::CollectTouching() const {
-    std::vector<Touch> out;
+void PhysicsWorld::Impl::CollectTouching(std::vector<Touch>& out) const {
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = const_cast<btCollisionDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
@@ -670,16 +682,13 @@ std::vector<Touch> PhysicsWorld::Impl::CollectTouching() const {
         }
     }
     std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-    return out;
 }
 
 void PhysicsWorld::Impl::DiffAndDeliver(std::vector<Touch> now) {
     auto registered = [&](Collider* c) { return c->world_ == &owner; };
     // Pairs of the last step whose colliders were freed since end without a report.
-    std::vector<Touch> before;
-    before.reserve(touching.size());
-    for (auto& t : touching)
-        if (t.ra && t.rb) before.push_back(std::move(t));
+    std::vector<Touch> before = std::move(touching);
+    before.erase(std::remove_if(before.begin(), before.end(), [](const Touch& t) { return !t.ra || !t.rb; }), before.end());
 
     std::vector<PendingEvent> events;
     std::vector<Touch> kept;
@@ -709,6 +718,8 @@ void PhysicsWorld::Impl::DiffAndDeliver(std::vector<Touch> now) {
     std::stable_sort(events.begin(), events.end(), [](const PendingEvent& x, const PendingEvent& y) {
         return (x.kind == EventKind::TriggerExit) > (y.kind == EventKind::TriggerExit);
     });
+    before.clear();
+    spareTouches = std::move(before);
     for (auto& e : events) Deliver(e);
 }
 
