@@ -239,6 +239,13 @@ struct PhysicsWorld::Impl {
     };
     std::vector<RayNode> rayStack;  // kept between rays, which are made one at a time
     void RayTest(RayFilter& filter, const btVector3& from, const btVector3& to);
+    // The same over leaves gathered before (see GatherRayCandidates), nearest box first.
+    void RayTestAmong(RayFilter& filter, const btVector3& from, const btVector3& to, const RayCandidates& candidates);
+    struct RayCandidate {
+        float enter;
+        const btBroadphaseProxy* proxy;
+    };
+    std::vector<RayCandidate> candidateOrder;  // RayTestAmong's, kept between rays
 
     // Taking up changes.
     void Sync();
@@ -979,6 +986,25 @@ void PhysicsWorld::Impl::RayTest(RayFilter& filter, const btVector3& from, const
     }
 }
 
+void PhysicsWorld::Impl::RayTestAmong(RayFilter& filter, const btVector3& from, const btVector3& to,
+                                      const RayCandidates& candidates) {
+    RayWalker walker(filter, from, to);
+    const RaySlab& slab = walker.slab;
+    candidateOrder.clear();
+    for (const btBroadphaseProxy* proxy : candidates.proxies) {
+        float enter = 0;
+        if (slab.Enters(proxy->m_aabbMin, proxy->m_aabbMax, 1, enter)) candidateOrder.push_back({enter, proxy});
+    }
+    // A handful of leaves: an insertion sort, stable and without the buffer std::stable_sort takes.
+    for (std::size_t i = 1; i < candidateOrder.size(); ++i)
+        for (std::size_t j = i; j > 0 && candidateOrder[j].enter < candidateOrder[j - 1].enter; --j)
+            std::swap(candidateOrder[j], candidateOrder[j - 1]);
+    for (const RayCandidate& c : candidateOrder) {
+        if (filter.m_closestHitFraction <= 0 || c.enter >= filter.m_closestHitFraction) break;
+        walker.process(c.proxy);
+    }
+}
+
 // ---- PhysicsWorld ---------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Log& log) : impl_(std::make_unique<Impl>(log, *this)) {}
@@ -995,9 +1021,47 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
+void PhysicsWorld::GatherRayCandidates(const glm::vec3& min, const glm::vec3& max, LayerMask mask,
+                                       const Rigidbody* ignore, RayCandidates& out) {
+    out.proxies.clear();
+    out.min = min;
+    out.max = max;
+    out.mask = mask;
+    out.ignore = ignore;
+    out.ready = true;
+    Impl::RayFilter filter;
+    filter.impl = impl_.get();
+    filter.mask = mask;
+    filter.ignore = ignore;
+    btVector3 mn = ToBt(min), mx = ToBt(max);
+    auto overlaps = [&](const btVector3& a, const btVector3& b) {
+        return a.x() <= mx.x() && b.x() >= mn.x() && a.y() <= mx.y() && b.y() >= mn.y() && a.z() <= mx.z() && b.z() >= mn.z();
+    };
+    auto& stack = impl_->rayStack;
+    for (const btDbvt& tree : impl_->broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        std::size_t most = static_cast<std::size_t>(tree.m_leaves) + 2;
+        if (stack.size() < most) stack.resize(most);
+        std::size_t depth = 0;
+        stack[depth++] = {tree.m_root, 0};
+        while (depth > 0) {
+            const btDbvtNode* n = stack[--depth].node;
+            if (!overlaps(n->volume.Mins(), n->volume.Maxs())) continue;
+            if (n->isleaf()) {
+                auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
+                if (filter.needsCollision(proxy)) out.proxies.push_back(proxy);
+                continue;
+            }
+            stack[depth++] = {n->childs[1], 0};
+            stack[depth++] = {n->childs[0], 0};
+        }
+    }
+}
+
 const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, const glm::vec3& to, LayerMask mask,
                                                      const Rigidbody* ignore, glm::vec3& point, glm::vec3& normal,
-                                                     float& fraction, Collider** collider) {
+                                                     float& fraction, Collider** collider,
+                                                     const RayCandidates* candidates) {
     Impl::RayFilter cb;
     cb.impl = impl_.get();
     cb.mask = mask;
@@ -1005,7 +1069,14 @@ const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, cons
     cb.from = ToBt(from);
     cb.to = ToBt(to);
     cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | kPreciseConvexRays;
-    impl_->RayTest(cb, cb.from, cb.to);
+    // The gathered leaves stand for the trees only for a ray wholly inside their box.
+    auto inside = [&](const glm::vec3& p) {
+        return glm::all(glm::greaterThanEqual(p, candidates->min)) && glm::all(glm::lessThanEqual(p, candidates->max));
+    };
+    if (candidates && candidates->ready && candidates->mask == mask && candidates->ignore == ignore && inside(from) && inside(to))
+        impl_->RayTestAmong(cb, cb.from, cb.to, *candidates);
+    else
+        impl_->RayTest(cb, cb.from, cb.to);
     if (!cb.hasHit()) return nullptr;
     point = ToGlm(cb.point);
     normal = glm::normalize(ToGlm(cb.normal));
