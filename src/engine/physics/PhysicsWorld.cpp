@@ -238,6 +238,7 @@ struct PhysicsWorld::Impl {
         float enter;
     };
     std::vector<RayNode> rayStack;  // kept between rays, which are made one at a time
+    std::vector<Collider*> syncing;  // Sync's colliders with something to take up
     void RayTest(RayFilter& filter, const btVector3& from, const btVector3& to);
     // The same over leaves gathered before (see GatherRayCandidates), nearest box first.
     void RayTestAmong(RayFilter& filter, const btVector3& from, const btVector3& to, const RayCandidates& candidates);
@@ -313,7 +314,9 @@ void PhysicsWorld::Impl::ResolveOwners() {
 }
 
 void PhysicsWorld::Impl::Sync() {
-    // Shape and trigger changes made by code since the last look.
+    // Shape and trigger changes made by code since the last look. Which colliders have anything
+    // to take up after the bodies is noted on the way: the still pieces of a track are most.
+    syncing.clear();
     for (Collider* c : colliders) {
         // A Transform whose stamp stayed put kept its pose and scale: most colliders are track
         // pieces that never move.
@@ -326,10 +329,13 @@ void PhysicsWorld::Impl::Sync() {
             c->dirty_ = true;
             topologyDirty = true;
         }
+        if (c->owner_ || c->moved_ || !c->object_) syncing.push_back(c);
     }
+    // A change of owners or shapes may touch any collider: then all are looked at.
+    bool all = topologyDirty;
     if (topologyDirty) ResolveOwners();
     for (Rigidbody* b : bodies) SyncBody(*b);
-    for (Collider* c : colliders) {
+    for (Collider* c : all ? colliders : syncing) {
         if (!c->owner_ || c->isTrigger) {
             SyncOwnObject(*c);
         } else if (c->childIndex_ >= 0 && c->owner_->compound_) {
