@@ -247,6 +247,17 @@ struct PhysicsWorld::Impl {
         const btBroadphaseProxy* proxy;
     };
     std::vector<RayCandidate> candidateOrder;  // RayTestAmong's, kept between rays
+    RayCandidates batchCandidates;               // the several-rays Raycast's, kept for their buffer
+    // Whether gathered leaves stand for the trees for a ray: one wholly inside their box, with the
+    // same filter.
+    static bool Covers(const RayCandidates* c, const glm::vec3& from, const glm::vec3& to, LayerMask mask,
+                       const Rigidbody* ignore, bool triggers) {
+        auto inside = [&](const glm::vec3& p) { return glm::all(glm::greaterThanEqual(p, c->min)) && glm::all(glm::lessThanEqual(p, c->max)); };
+        return c && c->ready && c->mask == mask && c->ignore == ignore && c->triggers == triggers && inside(from) && inside(to);
+    }
+    bool CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                 QueryTriggerInteraction triggers, const Rigidbody* ignore, bool frontFacesOnly,
+                 const RayCandidates* candidates);
 
     // Taking up changes.
     void Sync();
@@ -1028,8 +1039,9 @@ void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
 void PhysicsWorld::GatherRayCandidates(const glm::vec3& min, const glm::vec3& max, LayerMask mask,
-                                       const Rigidbody* ignore, RayCandidates& out) {
+                                       const Rigidbody* ignore, RayCandidates& out, bool hitTriggers) {
     out.proxies.clear();
+    out.triggers = hitTriggers;
     out.min = min;
     out.max = max;
     out.mask = mask;
@@ -1039,6 +1051,7 @@ void PhysicsWorld::GatherRayCandidates(const glm::vec3& min, const glm::vec3& ma
     filter.impl = impl_.get();
     filter.mask = mask;
     filter.ignore = ignore;
+    filter.hitTriggers = hitTriggers;
     btVector3 mn = ToBt(min), mx = ToBt(max);
     auto overlaps = [&](const btVector3& a, const btVector3& b) {
         return a.x() <= mx.x() && b.x() >= mn.x() && a.y() <= mx.y() && b.y() >= mn.y() && a.z() <= mx.z() && b.z() >= mn.z();
@@ -1075,11 +1088,7 @@ const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, cons
     cb.from = ToBt(from);
     cb.to = ToBt(to);
     cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | kPreciseConvexRays;
-    // The gathered leaves stand for the trees only for a ray wholly inside their box.
-    auto inside = [&](const glm::vec3& p) {
-        return glm::all(glm::greaterThanEqual(p, candidates->min)) && glm::all(glm::lessThanEqual(p, candidates->max));
-    };
-    if (candidates && candidates->ready && candidates->mask == mask && candidates->ignore == ignore && inside(from) && inside(to))
+    if (Impl::Covers(candidates, from, to, mask, ignore, false))
         impl_->RayTestAmong(cb, cb.from, cb.to, *candidates);
     else
         impl_->RayTest(cb, cb.from, cb.to);
@@ -1091,25 +1100,28 @@ const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, cons
     return cb.m_collisionObject;
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore,
-                           bool frontFacesOnly) {
+bool PhysicsWorld::Impl::CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                                 LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore,
+                                 bool frontFacesOnly, const RayCandidates* candidates) {
     float len = glm::length(direction);
     if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
-    impl_->SyncIfMoved();
     float reach = std::min(maxDistance, kLongestRay);
     glm::vec3 dir = direction / len;
-    Impl::RayFilter cb;
-    cb.impl = impl_.get();
+    glm::vec3 end = origin + dir * reach;
+    RayFilter cb;
+    cb.impl = this;
     cb.mask = mask;
     cb.hitTriggers = triggers == QueryTriggerInteraction::Collide;
     cb.ignore = ignore;
     cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * reach);
+    cb.to = ToBt(end);
     cb.m_flags = kPreciseConvexRays;
     if (frontFacesOnly) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
-    impl_->RayTest(cb, cb.from, cb.to);
+    if (Covers(candidates, origin, end, mask, ignore, cb.hitTriggers))
+        RayTestAmong(cb, cb.from, cb.to, *candidates);
+    else
+        RayTest(cb, cb.from, cb.to);
     if (!cb.hasHit() || !cb.collider) return false;
     hit.point = ToGlm(cb.point);
     glm::vec3 n = ToGlm(cb.normal);
@@ -1118,6 +1130,46 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     hit.collider = cb.collider;
     hit.rigidbody = cb.collider->owner_;
     return true;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore,
+                           bool frontFacesOnly) {
+    // A ray that cannot be cast takes nothing up.
+    float len = glm::length(direction);
+    if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+    impl_->SyncIfMoved();
+    return impl_->CastRay(origin, direction, hit, maxDistance, mask, triggers, ignore, frontFacesOnly, nullptr);
+}
+
+void PhysicsWorld::Raycast(std::span<RayQuery> rays, LayerMask mask, QueryTriggerInteraction triggers,
+                           const Rigidbody* ignore, bool frontFacesOnly) {
+    impl_->SyncIfMoved();
+    // The box round every ray's segment, as far as each would reach.
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    int cast = 0;
+    for (RayQuery& r : rays) {
+        r.hitSomething = false;
+        float len = glm::length(r.direction);
+        if (!(len > 1e-8f) || !std::isfinite(len) || !(r.maxDistance > 0)) continue;
+        if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.origin.z)) continue;
+        glm::vec3 end = r.origin + r.direction / len * std::min(r.maxDistance, kLongestRay);
+        lo = glm::min(lo, glm::min(r.origin, end));
+        hi = glm::max(hi, glm::max(r.origin, end));
+        ++cast;
+    }
+    // Rays far apart, or a single one, walk the trees each on their own.
+    bool together = cast > 1 && glm::all(glm::lessThanEqual(hi - lo, glm::vec3(200)));
+    RayCandidates& nearby = impl_->batchCandidates;
+    nearby.ready = false;
+    if (together)
+        GatherRayCandidates(lo - glm::vec3(0.01f), hi + glm::vec3(0.01f), mask, ignore, nearby,
+                            triggers == QueryTriggerInteraction::Collide);
+    for (RayQuery& r : rays)
+        r.hitSomething = impl_->CastRay(r.origin, r.direction, r.hit, r.maxDistance, mask, triggers, ignore, frontFacesOnly,
+                                        together ? &nearby : nullptr);
+    nearby.ready = false;
 }
 
 glm::vec3 PhysicsWorld::gravity() const { return ToGlm(impl_->world.getGravity()); }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,58 @@ TEST_F(RaycastTest, RaysAmongGatheredCandidatesAnswerAsTheWholeWorldDoes) {
     EXPECT_EQ(c->gameObject().name, "sign");
     ASSERT_TRUE(world.RaycastObject({0, 1.5f, 0}, {0, -0.5f, 0}, mask, nullptr, p, n, f, &c, &nearby));
     EXPECT_EQ(c->gameObject().name, "car");
+}
+
+// Rays cast together answer each as it would alone: hits, misses, rays that cannot be cast,
+// triggers taken or not, a ray far from the others.
+TEST_F(RaycastTest, RaysCastTogetherAnswerEachAsAlone) {
+    Box("wall", {0, 0, 12});
+    Box("post", {3, 0, 6});
+    Box("zone", {-3, 0, 6}, 0, true);
+    Box("distant", {500, 0, 10});
+    auto& ball = GameObject::Create("ball");
+    ball.transform().SetPosition({0, 0, 4});
+    ball.AddComponent<SphereCollider>()->radius = 0.5f;
+    Frame(0.02);
+    PhysicsWorld& world = Engine::Current().physics();
+    auto ray = [](glm::vec3 from, glm::vec3 dir, float reach) {
+        PhysicsWorld::RayQuery q;
+        q.origin = from;
+        q.direction = dir;
+        q.maxDistance = reach;
+        return q;
+    };
+    std::vector<std::vector<PhysicsWorld::RayQuery>> sets = {
+        {ray({0, 0, 0}, {0, 0, 1}, 20), ray({3, 0, 0}, {0, 0, 1}, 20), ray({-3, 0, 0}, {0, 0, 1}, 20)},
+        {ray({0.2f, 0, 0}, {0.1f, 0, 1}, 20), ray({-3, 0, 0}, {0, 0, 1}, 3), ray({0, 0, 0}, {0, 0, 0}, 20),
+         ray({1, 0, 0}, {0, 0, 1}, 0)},
+        {ray({0, 0, 0}, {0, 0, 1}, 20), ray({500, 0, 0}, {0, 0, 1}, 20)},  // too far apart to share
+        {ray({-3, 0, 0}, {0, 0, 1}, 20)},
+        {},
+    };
+    for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide})
+        for (auto& set : sets) {
+            world.Raycast(std::span<PhysicsWorld::RayQuery>(set), Layers::kEverything, triggers);
+            for (auto& q : set) {
+                RaycastHit alone;
+                bool hit = world.Raycast(q.origin, q.direction, alone, q.maxDistance, Layers::kEverything, triggers);
+                SCOPED_TRACE(testing::Message() << "ray from " << q.origin.x << " reach " << q.maxDistance << " triggers "
+                                                << (triggers == QueryTriggerInteraction::Collide));
+                ASSERT_EQ(q.hitSomething, hit);
+                if (!hit) continue;
+                EXPECT_EQ(q.hit.collider, alone.collider);
+                EXPECT_EQ(q.hit.distance, alone.distance);
+                EXPECT_EQ(q.hit.point, alone.point);
+                EXPECT_EQ(q.hit.normal, alone.normal);
+            }
+        }
+    // What they found, so that the comparison above is not of misses alone.
+    EXPECT_EQ(sets[0][0].hit.gameObject()->name, "ball");
+    EXPECT_EQ(sets[0][1].hit.gameObject()->name, "post");
+    EXPECT_EQ(sets[0][2].hit.gameObject()->name, "zone");  // the last pass took triggers
+    EXPECT_EQ(sets[2][1].hit.gameObject()->name, "distant");
+    EXPECT_FALSE(sets[1][2].hitSomething);
+    EXPECT_FALSE(sets[1][3].hitSomething);
 }
 
 TEST(LayersTest, NamesAndMasks) {
