@@ -42,11 +42,15 @@ void Navigation::AfterUpdate(double dt) {
     ++revision_;
     auto f = static_cast<float>(dt);
     if (!(f > 0)) return;
-    auto agents = agents_;
+    // A copy, as an agent may leave while the others move; its buffer is kept between frames.
+    std::vector<NavMeshAgent*> agents = std::move(stepping_);
+    agents.assign(agents_.begin(), agents_.end());
     for (NavMeshAgent* a : agents)
         if (a->nav_ == this) a->Move(f);
     for (NavMeshAgent* a : agents)
         if (a->nav_ == this) a->Measure(f);
+    agents.clear();
+    stepping_ = std::move(agents);
 }
 
 }  // namespace vorn

@@ -40,6 +40,7 @@ private:
     Log& log_;
     std::shared_ptr<NavMesh> mesh_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshAgent*> stepping_;  // AfterUpdate's copy of agents_, kept for its buffer
     dtObstacleAvoidanceQuery* avoidance_;
     std::uint64_t revision_ = 1;
 };

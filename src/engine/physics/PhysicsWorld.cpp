@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -75,36 +76,38 @@ glm::mat4 PoseMatrix(const btTransform& t) {
     return out;
 }
 
-// A ray's segment against axis-aligned boxes, as fractions of its length.
+// A ray's segment against axis-aligned boxes, as fractions of its length. The near and far
+// faces of each axis are chosen once per ray, so that a box test has no branches: most of a ray's
+// time is spent walking the broadphase's boxes.
 struct RaySlab {
     btVector3 from, inverse;
-    bool flat[3];
+    int nearMax[3];  // 1 where the ray runs toward −axis: it meets the box's max face first
 
     RaySlab(const btVector3& a, const btVector3& b) : from(a) {
         btVector3 d = b - a;
         for (int i = 0; i < 3; ++i) {
-            flat[i] = std::abs(d[i]) < 1e-20f;
-            inverse[i] = flat[i] ? 0 : 1 / d[i];
+            // Along a flat axis the fractions come out ±infinity outside the slab (a miss) and
+            // ±infinity or NaN inside it, which the min/max below pass over.
+            bool flat = std::abs(d[i]) < 1e-20f;
+            inverse[i] = flat ? std::numeric_limits<float>::infinity() : 1 / d[i];
+            nearMax[i] = !flat && d[i] < 0 ? 1 : 0;
         }
     }
     // Whether the segment meets the box before `limit`; `enter` is where it first does (0 from
     // inside).
     bool Enters(const btDbvtVolume& box, float limit, float& enter) const { return Enters(box.Mins(), box.Maxs(), limit, enter); }
     bool Enters(const btVector3& mn, const btVector3& mx, float limit, float& enter) const {
+        const btVector3* faces[2] = {&mn, &mx};
         float t0 = 0, t1 = limit;
         for (int i = 0; i < 3; ++i) {
-            if (flat[i]) {
-                if (from[i] < mn[i] || from[i] > mx[i]) return false;
-                continue;
-            }
-            float a = (mn[i] - from[i]) * inverse[i], b = (mx[i] - from[i]) * inverse[i];
-            if (a > b) std::swap(a, b);
-            t0 = std::max(t0, a);
-            t1 = std::min(t1, b);
-            if (t0 > t1) return false;
+            float a = ((*faces[nearMax[i]])[i] - from[i]) * inverse[i];
+            float b = ((*faces[1 - nearMax[i]])[i] - from[i]) * inverse[i];
+            // Written so that a NaN leaves the bound as it was.
+            t0 = t0 < a ? a : t0;
+            t1 = b < t1 ? b : t1;
         }
         enter = t0;
-        return t0 < limit;
+        return t0 <= t1 && t0 < limit;
     }
 };
 
@@ -235,7 +238,26 @@ struct PhysicsWorld::Impl {
         float enter;
     };
     std::vector<RayNode> rayStack;  // kept between rays, which are made one at a time
+    std::vector<Collider*> syncing;  // Sync's colliders with something to take up
     void RayTest(RayFilter& filter, const btVector3& from, const btVector3& to);
+    // The same over leaves gathered before (see GatherRayCandidates), nearest box first.
+    void RayTestAmong(RayFilter& filter, const btVector3& from, const btVector3& to, const RayCandidates& candidates);
+    struct RayCandidate {
+        float enter;
+        const btBroadphaseProxy* proxy;
+    };
+    std::vector<RayCandidate> candidateOrder;  // RayTestAmong's, kept between rays
+    RayCandidates batchCandidates;               // the several-rays Raycast's, kept for their buffer
+    // Whether gathered leaves stand for the trees for a ray: one wholly inside their box, with the
+    // same filter.
+    static bool Covers(const RayCandidates* c, const glm::vec3& from, const glm::vec3& to, LayerMask mask,
+                       const Rigidbody* ignore, bool triggers) {
+        auto inside = [&](const glm::vec3& p) { return glm::all(glm::greaterThanEqual(p, c->min)) && glm::all(glm::lessThanEqual(p, c->max)); };
+        return c && c->ready && c->mask == mask && c->ignore == ignore && c->triggers == triggers && inside(from) && inside(to);
+    }
+    bool CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                 QueryTriggerInteraction triggers, const Rigidbody* ignore, bool frontFacesOnly,
+                 const RayCandidates* candidates);
 
     // Taking up changes.
     void Sync();
@@ -260,8 +282,12 @@ struct PhysicsWorld::Impl {
 
     // Contacts.
     Collider* Resolve(const btCollisionObject* o, int index) const;
-    std::vector<Touch> CollectTouching() const;
+    void CollectTouching(std::vector<Touch>& out) const;
     void DiffAndDeliver(std::vector<Touch> now);
+    // Buffers kept between steps, so that a step allocates nothing while nothing changes. A step
+    // run from inside another's hooks finds them taken (empty) and makes its own.
+    std::vector<PhysicsStepParticipant*> stepParts;
+    std::vector<Touch> spareTouches;
     void Deliver(const PendingEvent& e);
     void DeliverTo(Collider& self, Collider& other, EventKind kind, const Touch& t, bool selfIsA);
 };
@@ -299,7 +325,9 @@ void PhysicsWorld::Impl::ResolveOwners() {
 }
 
 void PhysicsWorld::Impl::Sync() {
-    // Shape and trigger changes made by code since the last look.
+    // Shape and trigger changes made by code since the last look. Which colliders have anything
+    // to take up after the bodies is noted on the way: the still pieces of a track are most.
+    syncing.clear();
     for (Collider* c : colliders) {
         // A Transform whose stamp stayed put kept its pose and scale: most colliders are track
         // pieces that never move.
@@ -312,10 +340,13 @@ void PhysicsWorld::Impl::Sync() {
             c->dirty_ = true;
             topologyDirty = true;
         }
+        if (c->owner_ || c->moved_ || !c->object_) syncing.push_back(c);
     }
+    // A change of owners or shapes may touch any collider: then all are looked at.
+    bool all = topologyDirty;
     if (topologyDirty) ResolveOwners();
     for (Rigidbody* b : bodies) SyncBody(*b);
-    for (Collider* c : colliders) {
+    for (Collider* c : all ? colliders : syncing) {
         if (!c->owner_ || c->isTrigger) {
             SyncOwnObject(*c);
         } else if (c->childIndex_ >= 0 && c->owner_->compound_) {
@@ -577,7 +608,8 @@ void PhysicsWorld::Impl::Step(float dt) {
     if (!(dt > 0)) return;
     stepping = true;
     Sync();
-    auto parts = participants;
+    std::vector<PhysicsStepParticipant*> parts = std::move(stepParts);
+    parts.assign(participants.begin(), participants.end());
     for (auto* p : parts)
         if (std::find(participants.begin(), participants.end(), p) != participants.end()) p->BeforePhysicsStep(dt);
     SyncIfMoved();  // participants may have moved bodies
@@ -592,13 +624,18 @@ void PhysicsWorld::Impl::Step(float dt) {
     WriteBack();
     SettleColliderPoses();
     if (inStep) syncedAt = Transform::watchedChangeCount();  // the poses just written are the world's own
-    parts = participants;
+    parts.assign(participants.begin(), participants.end());
     for (auto* p : parts)
         if (std::find(participants.begin(), participants.end(), p) != participants.end()) p->AfterPhysicsStep(dt);
+    parts.clear();
+    stepParts = std::move(parts);
     ++steps;
     lastDt = dt;
     stepping = false;
-    DiffAndDeliver(CollectTouching());
+    std::vector<Touch> now = std::move(spareTouches);
+    now.clear();
+    CollectTouching(now);
+    DiffAndDeliver(std::move(now));
 }
 
 // ---- contacts -------------------------------------------------------------------------------
@@ -614,8 +651,7 @@ Collider* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int index) con
     return nullptr;
 }
 
-std::vector<Touch> PhysicsWorld::Impl::CollectTouching() const {
-    std::vector<Touch> out;
+void PhysicsWorld::Impl::CollectTouching(std::vector<Touch>& out) const {
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = const_cast<btCollisionDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
@@ -670,16 +706,13 @@ std::vector<Touch> PhysicsWorld::Impl::CollectTouching() const {
         }
     }
     std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-    return out;
 }
 
 void PhysicsWorld::Impl::DiffAndDeliver(std::vector<Touch> now) {
     auto registered = [&](Collider* c) { return c->world_ == &owner; };
     // Pairs of the last step whose colliders were freed since end without a report.
-    std::vector<Touch> before;
-    before.reserve(touching.size());
-    for (auto& t : touching)
-        if (t.ra && t.rb) before.push_back(std::move(t));
+    std::vector<Touch> before = std::move(touching);
+    before.erase(std::remove_if(before.begin(), before.end(), [](const Touch& t) { return !t.ra || !t.rb; }), before.end());
 
     std::vector<PendingEvent> events;
     std::vector<Touch> kept;
@@ -709,6 +742,8 @@ void PhysicsWorld::Impl::DiffAndDeliver(std::vector<Touch> now) {
     std::stable_sort(events.begin(), events.end(), [](const PendingEvent& x, const PendingEvent& y) {
         return (x.kind == EventKind::TriggerExit) > (y.kind == EventKind::TriggerExit);
     });
+    before.clear();
+    spareTouches = std::move(before);
     for (auto& e : events) Deliver(e);
 }
 
@@ -968,6 +1003,25 @@ void PhysicsWorld::Impl::RayTest(RayFilter& filter, const btVector3& from, const
     }
 }
 
+void PhysicsWorld::Impl::RayTestAmong(RayFilter& filter, const btVector3& from, const btVector3& to,
+                                      const RayCandidates& candidates) {
+    RayWalker walker(filter, from, to);
+    const RaySlab& slab = walker.slab;
+    candidateOrder.clear();
+    for (const btBroadphaseProxy* proxy : candidates.proxies) {
+        float enter = 0;
+        if (slab.Enters(proxy->m_aabbMin, proxy->m_aabbMax, 1, enter)) candidateOrder.push_back({enter, proxy});
+    }
+    // A handful of leaves: an insertion sort, stable and without the buffer std::stable_sort takes.
+    for (std::size_t i = 1; i < candidateOrder.size(); ++i)
+        for (std::size_t j = i; j > 0 && candidateOrder[j].enter < candidateOrder[j - 1].enter; --j)
+            std::swap(candidateOrder[j], candidateOrder[j - 1]);
+    for (const RayCandidate& c : candidateOrder) {
+        if (filter.m_closestHitFraction <= 0 || c.enter >= filter.m_closestHitFraction) break;
+        walker.process(c.proxy);
+    }
+}
+
 // ---- PhysicsWorld ---------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Log& log) : impl_(std::make_unique<Impl>(log, *this)) {}
@@ -984,9 +1038,49 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
+void PhysicsWorld::GatherRayCandidates(const glm::vec3& min, const glm::vec3& max, LayerMask mask,
+                                       const Rigidbody* ignore, RayCandidates& out, bool hitTriggers) {
+    out.proxies.clear();
+    out.triggers = hitTriggers;
+    out.min = min;
+    out.max = max;
+    out.mask = mask;
+    out.ignore = ignore;
+    out.ready = true;
+    Impl::RayFilter filter;
+    filter.impl = impl_.get();
+    filter.mask = mask;
+    filter.ignore = ignore;
+    filter.hitTriggers = hitTriggers;
+    btVector3 mn = ToBt(min), mx = ToBt(max);
+    auto overlaps = [&](const btVector3& a, const btVector3& b) {
+        return a.x() <= mx.x() && b.x() >= mn.x() && a.y() <= mx.y() && b.y() >= mn.y() && a.z() <= mx.z() && b.z() >= mn.z();
+    };
+    auto& stack = impl_->rayStack;
+    for (const btDbvt& tree : impl_->broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        std::size_t most = static_cast<std::size_t>(tree.m_leaves) + 2;
+        if (stack.size() < most) stack.resize(most);
+        std::size_t depth = 0;
+        stack[depth++] = {tree.m_root, 0};
+        while (depth > 0) {
+            const btDbvtNode* n = stack[--depth].node;
+            if (!overlaps(n->volume.Mins(), n->volume.Maxs())) continue;
+            if (n->isleaf()) {
+                auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
+                if (filter.needsCollision(proxy)) out.proxies.push_back(proxy);
+                continue;
+            }
+            stack[depth++] = {n->childs[1], 0};
+            stack[depth++] = {n->childs[0], 0};
+        }
+    }
+}
+
 const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, const glm::vec3& to, LayerMask mask,
                                                      const Rigidbody* ignore, glm::vec3& point, glm::vec3& normal,
-                                                     float& fraction, Collider** collider) {
+                                                     float& fraction, Collider** collider,
+                                                     const RayCandidates* candidates) {
     Impl::RayFilter cb;
     cb.impl = impl_.get();
     cb.mask = mask;
@@ -994,7 +1088,10 @@ const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, cons
     cb.from = ToBt(from);
     cb.to = ToBt(to);
     cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | kPreciseConvexRays;
-    impl_->RayTest(cb, cb.from, cb.to);
+    if (Impl::Covers(candidates, from, to, mask, ignore, false))
+        impl_->RayTestAmong(cb, cb.from, cb.to, *candidates);
+    else
+        impl_->RayTest(cb, cb.from, cb.to);
     if (!cb.hasHit()) return nullptr;
     point = ToGlm(cb.point);
     normal = glm::normalize(ToGlm(cb.normal));
@@ -1003,25 +1100,28 @@ const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, cons
     return cb.m_collisionObject;
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore,
-                           bool frontFacesOnly) {
+bool PhysicsWorld::Impl::CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                                 LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore,
+                                 bool frontFacesOnly, const RayCandidates* candidates) {
     float len = glm::length(direction);
     if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
-    impl_->SyncIfMoved();
     float reach = std::min(maxDistance, kLongestRay);
     glm::vec3 dir = direction / len;
-    Impl::RayFilter cb;
-    cb.impl = impl_.get();
+    glm::vec3 end = origin + dir * reach;
+    RayFilter cb;
+    cb.impl = this;
     cb.mask = mask;
     cb.hitTriggers = triggers == QueryTriggerInteraction::Collide;
     cb.ignore = ignore;
     cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * reach);
+    cb.to = ToBt(end);
     cb.m_flags = kPreciseConvexRays;
     if (frontFacesOnly) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
-    impl_->RayTest(cb, cb.from, cb.to);
+    if (Covers(candidates, origin, end, mask, ignore, cb.hitTriggers))
+        RayTestAmong(cb, cb.from, cb.to, *candidates);
+    else
+        RayTest(cb, cb.from, cb.to);
     if (!cb.hasHit() || !cb.collider) return false;
     hit.point = ToGlm(cb.point);
     glm::vec3 n = ToGlm(cb.normal);
@@ -1030,6 +1130,46 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     hit.collider = cb.collider;
     hit.rigidbody = cb.collider->owner_;
     return true;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore,
+                           bool frontFacesOnly) {
+    // A ray that cannot be cast takes nothing up.
+    float len = glm::length(direction);
+    if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+    impl_->SyncIfMoved();
+    return impl_->CastRay(origin, direction, hit, maxDistance, mask, triggers, ignore, frontFacesOnly, nullptr);
+}
+
+void PhysicsWorld::Raycast(std::span<RayQuery> rays, LayerMask mask, QueryTriggerInteraction triggers,
+                           const Rigidbody* ignore, bool frontFacesOnly) {
+    impl_->SyncIfMoved();
+    // The box round every ray's segment, as far as each would reach.
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    int cast = 0;
+    for (RayQuery& r : rays) {
+        r.hitSomething = false;
+        float len = glm::length(r.direction);
+        if (!(len > 1e-8f) || !std::isfinite(len) || !(r.maxDistance > 0)) continue;
+        if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.origin.z)) continue;
+        glm::vec3 end = r.origin + r.direction / len * std::min(r.maxDistance, kLongestRay);
+        lo = glm::min(lo, glm::min(r.origin, end));
+        hi = glm::max(hi, glm::max(r.origin, end));
+        ++cast;
+    }
+    // Rays far apart, or a single one, walk the trees each on their own.
+    bool together = cast > 1 && glm::all(glm::lessThanEqual(hi - lo, glm::vec3(200)));
+    RayCandidates& nearby = impl_->batchCandidates;
+    nearby.ready = false;
+    if (together)
+        GatherRayCandidates(lo - glm::vec3(0.01f), hi + glm::vec3(0.01f), mask, ignore, nearby,
+                            triggers == QueryTriggerInteraction::Collide);
+    for (RayQuery& r : rays)
+        r.hitSomething = impl_->CastRay(r.origin, r.direction, r.hit, r.maxDistance, mask, triggers, ignore, frontFacesOnly,
+                                        together ? &nearby : nullptr);
+    nearby.ready = false;
 }
 
 glm::vec3 PhysicsWorld::gravity() const { return ToGlm(impl_->world.getGravity()); }

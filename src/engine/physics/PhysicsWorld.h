@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/physics/Layers.h"
@@ -23,6 +25,7 @@
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
+struct btBroadphaseProxy;
 
 namespace vorn {
 
@@ -48,10 +51,36 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                  LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore = nullptr,
                  bool frontFacesOnly = true);
-    // The same, answering with Bullet's object for the vehicles' wheel rays.
+    // What the broadphase holds inside a box, for rays cast one after another within it (a car's
+    // wheels in one vehicle update): the trees are searched once for the box instead of once per
+    // ray. Good only while nothing moves, comes or goes: gather, cast, drop.
+    struct RayCandidates {
+        glm::vec3 min{0}, max{0};
+        LayerMask mask = Layers::kEverything;
+        const Rigidbody* ignore = nullptr;
+        bool triggers = false;  // whether triggers were taken
+        bool ready = false;
+        std::vector<const btBroadphaseProxy*> proxies;
+    };
+    void GatherRayCandidates(const glm::vec3& min, const glm::vec3& max, LayerMask mask, const Rigidbody* ignore,
+                             RayCandidates& out, bool hitTriggers = false);
+    // Several rays at once, with one mask and trigger rule (an opponent's obstacle feelers): each
+    // answers as Raycast does, and the broadphase is searched once round them all.
+    struct RayQuery {
+        glm::vec3 origin{0};
+        glm::vec3 direction{0};
+        float maxDistance = 0;
+        RaycastHit hit;
+        bool hitSomething = false;
+    };
+    void Raycast(std::span<RayQuery> rays, LayerMask mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore,
+                 const Rigidbody* ignore = nullptr, bool frontFacesOnly = true);
+    // The same as Raycast, answering with Bullet's object for the vehicles' wheel rays. With
+    // candidates gathered for the same mask and body, a ray inside their box tests only those.
     const btCollisionObject* RaycastObject(const glm::vec3& from, const glm::vec3& to, LayerMask mask,
                                            const Rigidbody* ignore, glm::vec3& point, glm::vec3& normal,
-                                           float& fraction, Collider** collider = nullptr);
+                                           float& fraction, Collider** collider = nullptr,
+                                           const RayCandidates* candidates = nullptr);
 
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& g);

@@ -566,15 +566,18 @@ void Tweens::Update(double scaledDelta, double unscaledDelta) {
     walking_ = true;
     ++updates_;
     written_.clear();
+    writtenSorted_ = 0;
     std::uint64_t frame = time_.FrameCount();
     // Offsets go on last, on top of whatever the other tweens set this frame.
-    for (bool offsets : {false, true})
+    for (bool offsets : {false, true}) {
+        if (offsets) SortWritten();
         for (std::size_t i = 0; i < list_.size(); ++i) {
             TweenState& t = *list_[i];
             // A tween's first frame is the one after the frame that made it.
             if (t.finished || t.createdFrame >= frame || IsOffsetKind(t.kind) != offsets) continue;
             Advance(t, t.ignoreTimeScale ? unscaledDelta : scaledDelta);
         }
+    }
     walking_ = false;
     Sweep();
 }
@@ -733,7 +736,33 @@ void Tweens::Apply(TweenState& t, double progress) {
         }
         default: break;
     }
-    written_[object] |= wrote;
+    written_.emplace_back(object, wrote);
+}
+
+void Tweens::SortWritten() {
+    if (writtenSorted_ == written_.size()) return;
+    std::sort(written_.begin(), written_.end(), [](const auto& x, const auto& y) { return std::less<const GameObject*>()(x.first, y.first); });
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < written_.size(); ++i) {
+        if (out > 0 && written_[out - 1].first == written_[i].first)
+            written_[out - 1].second |= written_[i].second;
+        else
+            written_[out++] = written_[i];
+    }
+    written_.resize(out);
+    writtenSorted_ = out;
+}
+
+unsigned Tweens::WrittenTo(const GameObject* object) const {
+    unsigned bits = 0;
+    auto end = written_.begin() + static_cast<std::ptrdiff_t>(writtenSorted_);
+    auto it = std::lower_bound(written_.begin(), end, object,
+                               [](const auto& e, const GameObject* o) { return std::less<const GameObject*>()(e.first, o); });
+    if (it != end && it->first == object) bits = it->second;
+    // Writes made after the sort (from a callback during the offsets) are few.
+    for (auto tail = end; tail != written_.end(); ++tail)
+        if (tail->first == object) bits |= tail->second;
+    return bits;
 }
 
 void Tweens::SetOffset(TweenState& t, GameObject& object, const glm::vec3& offset) {
@@ -741,7 +770,7 @@ void Tweens::SetOffset(TweenState& t, GameObject& object, const glm::vec3& offse
     // outright in this update before this one ran; those are already clean.
     unsigned clean = 0;
     if (walking_ && t.appliedPass != updates_)
-        if (auto it = written_.find(&object); it != written_.end()) clean = it->second;
+        clean = WrittenTo(&object);
     t.appliedPass = walking_ ? updates_ : 0;
 
     Transform& tr = object.transform();

@@ -38,7 +38,7 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -208,7 +208,13 @@ private:
     std::vector<std::unique_ptr<TweenState>> added_;  // made while walking
     bool walking_ = false;
     std::uint64_t updates_ = 0;
-    std::unordered_map<const GameObject*, unsigned> written_;  // this update's outright writes
+    // This update's outright writes per object: the entries before writtenSorted_ sorted by
+    // object and merged, later ones as they came. A vector kept between updates, so that a frame
+    // of tweens allocates nothing.
+    std::vector<std::pair<const GameObject*, unsigned>> written_;
+    std::size_t writtenSorted_ = 0;
+    void SortWritten();
+    unsigned WrittenTo(const GameObject* object) const;
     std::set<std::string, std::less<>> warnedEases_;
 };
 

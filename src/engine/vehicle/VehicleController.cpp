@@ -9,6 +9,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/Engine.h"
@@ -47,15 +48,41 @@ public:
     PhysicsWorld* world = nullptr;
     const Rigidbody* self = nullptr;
     LayerMask mask = Layers::kDefaultRaycastLayers;
+    const btRaycastVehicle* vehicle = nullptr;
     std::vector<Collider*> hits;  // per wheel, in the order Bullet casts them
     std::size_t next = 0;
+    // What lies round all the wheels' rays, gathered at the first wheel of each vehicle update:
+    // Bullet casts them one after another with nothing moving in between.
+    PhysicsWorld::RayCandidates nearby;
+
+    void GatherNearby() {
+        nearby.ready = false;
+        int n = vehicle ? vehicle->getNumWheels() : 0;
+        if (n < 2) return;
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (int i = 0; i < n; ++i) {
+            // Bullet's own ray for the wheel, from its hard point down its travel and radius.
+            const btWheelInfo& w = vehicle->getWheelInfo(i);
+            glm::vec3 a = ToGlm(w.m_raycastInfo.m_hardPointWS);
+            glm::vec3 b = ToGlm(w.m_raycastInfo.m_hardPointWS +
+                                w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius));
+            lo = glm::min(lo, glm::min(a, b));
+            hi = glm::max(hi, glm::max(a, b));
+        }
+        // A little room: a ray outside the box is walked on its own, so this only has to be close.
+        if (!glm::all(glm::lessThanEqual(hi - lo, glm::vec3(50)))) return;
+        world->GatherRayCandidates(lo - glm::vec3(0.01f), hi + glm::vec3(0.01f), mask, self, nearby);
+    }
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         glm::vec3 point, normal;
         float fraction = 1;
         Collider* collider = nullptr;
-        const btCollisionObject* o = world->RaycastObject(ToGlm(from), ToGlm(to), mask, self, point, normal, fraction, &collider);
+        if (hits.empty() || next % hits.size() == 0) GatherNearby();
+        const btCollisionObject* o =
+            world->RaycastObject(ToGlm(from), ToGlm(to), mask, self, point, normal, fraction, &collider, &nearby);
         if (!hits.empty()) hits[next++ % hits.size()] = o ? collider : nullptr;
+        if (hits.empty() || next % hits.size() == 0) nearby.ready = false;  // the last wheel of this update
         if (!o) return nullptr;
         result.m_hitPointInWorld = ToBt(point);
         result.m_hitNormalInWorld = ToBt(normal);
@@ -230,6 +257,7 @@ void VehicleController::BuildVehicle() {
     impl_->raycaster.self = rb;
     impl_->raycaster.hits.assign(impl_->slots.size(), nullptr);
     impl_->vehicle = std::make_unique<btRaycastVehicle>(impl_->tuning, body, &impl_->raycaster);
+    impl_->raycaster.vehicle = impl_->vehicle.get();
     impl_->vehicle->setCoordinateSystem(0, 1, 2);
     impl_->chassis = body;
     glm::vec3 com = rb->centerOfMass;

@@ -64,7 +64,13 @@ void VehicleLight::Update() {
     if (MeshRenderer* lens = lens_.get(); lens && !lens->materials.empty()) {
         float top = lightType == VehicleLightType::HeadLight ? frontLightIntensity : backLightIntensity;
         float k = top > 0 ? std::clamp(l->intensity / top, 0.0f, 1.0f) : 0.0f;
-        if (auto m = lens->material()) m->SetColor("_EmissionColor", glm::vec4(glm::vec3(m->color) * (0.3f + 1.2f * k), 1));
+        const std::shared_ptr<Material>& shown = lens->materials.front();
+        if (shown && shown == lensMaterial_ && glm::vec4(glm::vec3(shown->color) * (0.3f + 1.2f * k), 1) == lensEmission_) return;
+        if (auto m = lens->material()) {
+            lensEmission_ = glm::vec4(glm::vec3(m->color) * (0.3f + 1.2f * k), 1);
+            m->SetColor("_EmissionColor", lensEmission_);
+            lensMaterial_ = m;
+        }
     }
 }
 

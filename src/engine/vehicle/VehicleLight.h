@@ -6,12 +6,16 @@
 // the head lights are on. A reverse light shines at backLightIntensity while reversing. Changes
 // ease in over `inertia` seconds. The light stands still while the vehicles are halted. A lamp
 // lens (a MeshRenderer on the same object) glows brighter as its light comes on.
+#include <glm/glm.hpp>
+#include <memory>
+
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/Ref.h"
 
 namespace vorn {
 
 class Light;
+class Material;
 class MeshRenderer;
 class VehicleController;
 
@@ -40,6 +44,10 @@ private:
     // a lens is looked for each frame while there is none.
     Ref<Light> light_;
     Ref<MeshRenderer> lens_;
+    // The lens's material and the glow last written to it: a lamp at rest is not rewritten each
+    // frame (a look-up by name in the material's properties).
+    std::shared_ptr<Material> lensMaterial_;
+    glm::vec4 lensEmission_{-1};
 };
 
 }  // namespace vorn

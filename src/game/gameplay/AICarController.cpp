@@ -1,6 +1,7 @@
 #include "game/gameplay/AICarController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -9,7 +10,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/vehicle/VehicleController.h"
@@ -182,25 +183,30 @@ void AICarController::RayCasting() {
     glm::vec3 start = t.position() + fwd;
     float length = static_cast<float>(std::max(wideRayLength, 0));
     bool fired = false;
-    auto cast = [&](const glm::vec3& from, const glm::vec3& dir, RaycastHit& hit) {
-        return length > 0 && Physics::Raycast(from, dir, hit, length, obstacleLayers);
-    };
     auto fraction = [&](const RaycastHit& hit) { return Clamp01(hit.distance / length); };
 
-    RaycastHit hit;
-    glm::vec3 rightDir = glm::angleAxis(glm::radians(10.0f), up) * fwd;
-    if (cast(start + right, rightDir, hit) && !isRight && !isMiddle) {
+    // The three feelers are cast together (nothing moves between them): right, left, middle.
+    std::array<PhysicsWorld::RayQuery, 3> feelers;
+    feelers[0].origin = start + right;
+    feelers[0].direction = glm::angleAxis(glm::radians(10.0f), up) * fwd;
+    feelers[1].origin = start - right;
+    feelers[1].direction = glm::angleAxis(glm::radians(-10.0f), up) * fwd;
+    feelers[2].origin = start;
+    feelers[2].direction = fwd;
+    for (auto& f : feelers) f.maxDistance = length;
+    if (length > 0) Engine::Current().physics().Raycast(feelers, obstacleLayers);
+
+    if (feelers[0].hitSomething && !isRight && !isMiddle) {
         isLeft = true;
-        rayInput = 2 * fraction(hit) - 2;
+        rayInput = 2 * fraction(feelers[0].hit) - 2;
         fired = true;
     }
-    glm::vec3 leftDir = glm::angleAxis(glm::radians(-10.0f), up) * fwd;
-    if (cast(start - right, leftDir, hit) && !isLeft && !isMiddle) {
+    if (feelers[1].hitSomething && !isLeft && !isMiddle) {
         isRight = true;
-        rayInput = 2 - 2 * fraction(hit);
+        rayInput = 2 - 2 * fraction(feelers[1].hit);
         fired = true;
     }
-    if (cast(start, fwd, hit) && !isLeft && !isRight) {
+    if (const RaycastHit& hit = feelers[2].hit; feelers[2].hitSomething && !isLeft && !isRight) {
         isMiddle = true;
         rayInput = hit.normal.x < 0 ? 2 * fraction(hit) - 2 : 2 - 2 * fraction(hit);
         fired = true;

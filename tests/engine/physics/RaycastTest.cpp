@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/SceneFixture.h"
@@ -224,6 +226,130 @@ TEST_F(RaycastTest, ABodySentToSleepWhileMovingIsFoundWhereItStopped) {
     EXPECT_EQ(hit.gameObject(), &o);
     EXPECT_NEAR(hit.distance, 4, 1e-3);
     EXPECT_FALSE(Physics::Raycast({x - 1.1f, 0, 0}, {0, 0, 1}));
+}
+
+// Rays cast among leaves gathered for a box round them (a car's wheels) answer exactly as rays
+// that walk the whole world: the same object, point, normal and fraction, hit or miss; a ray
+// leaving the box, or cast with another mask or body, walks the world itself.
+TEST_F(RaycastTest, RaysAmongGatheredCandidatesAnswerAsTheWholeWorldDoes) {
+    constexpr int kTrack = 9, kScenery = 11;
+    auto road = std::make_shared<TriangleMesh>();
+    road->AddQuad({-6, 0, -6}, {-6, 0, 6}, {6, 0, 6}, {6, 0, -6});  // faces up
+    GameObject::Create("road").AddComponent<MeshCollider>()->mesh = road;
+    GameObject::Find("road")->layer = kTrack;
+    Box("kerb", {2, -0.6f, 0}, kTrack);                              // top at 0.4
+    Box("tilted", {-2, -0.5f, 2}, kTrack).transform().SetEulerAngles({0, 30, 12});
+    Box("sign", {0, 0.2f, -2}, kScenery);                             // another layer
+    Box("zone", {0, 0, 0}, kTrack, true);                             // a trigger
+    auto& ball = GameObject::Create("ball");
+    ball.transform().SetPosition({-2, 0.3f, -2});
+    ball.layer = kTrack;
+    ball.AddComponent<SphereCollider>()->radius = 0.5f;
+    auto& car = Box("car", {0, 1.2f, 0}, kTrack);                     // the body the rays leave out
+    car.GetComponent<BoxCollider>()->size = {1, 0.4f, 1};
+    auto* body = car.AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    Box("far", {30, 0, 0}, kTrack);                                   // outside the gathered box
+    Frame(0.02);
+
+    PhysicsWorld& world = Engine::Current().physics();
+    LayerMask mask = Layers::Mask(kTrack);
+    PhysicsWorld::RayCandidates nearby;
+    world.GatherRayCandidates({-3, -1, -3}, {3, 2, 3}, mask, body, nearby);
+    ASSERT_TRUE(nearby.ready);
+
+    struct Ray {
+        glm::vec3 from, to;
+        LayerMask mask;
+    };
+    std::vector<Ray> rays;
+    for (float x = -2.75f; x <= 2.75f; x += 0.5f)
+        for (float z = -2.75f; z <= 2.75f; z += 0.5f) rays.push_back({{x, 1.5f, z}, {x, -0.9f, z}, mask});
+    rays.push_back({{2, 1.5f, 0}, {2, 1.0f, 0}, mask});            // too short: a miss
+    rays.push_back({{-3, 0.2f, 0}, {3, 0.2f, 0}, mask});           // across, into the kerb's side
+    rays.push_back({{0, 1.5f, 0}, {0, -0.5f, 0}, mask});           // through the car it leaves out
+    rays.push_back({{2.5f, 0.5f, 0}, {40, 0.5f, 0}, mask});        // leaves the box: reaches "far"
+    rays.push_back({{0, 1.5f, -2}, {0, -0.5f, -2}, Layers::kEverything});  // another mask: the sign
+    int hits = 0;
+    for (const Ray& r : rays) {
+        glm::vec3 p0(0), n0(0), p1(0), n1(0);
+        float f0 = -1, f1 = -1;
+        Collider* c0 = nullptr;
+        Collider* c1 = nullptr;
+        auto* o0 = world.RaycastObject(r.from, r.to, r.mask, body, p0, n0, f0, &c0);
+        auto* o1 = world.RaycastObject(r.from, r.to, r.mask, body, p1, n1, f1, &c1, &nearby);
+        SCOPED_TRACE(testing::Message() << "ray " << r.from.x << " " << r.from.y << " " << r.from.z);
+        ASSERT_EQ(o0, o1);
+        EXPECT_EQ(c0, c1);
+        if (!o0) continue;
+        ++hits;
+        EXPECT_EQ(f0, f1);
+        EXPECT_EQ(p0, p1);
+        EXPECT_EQ(n0, n1);
+    }
+    EXPECT_GT(hits, 100);
+    // The ones that leave the box or change the mask found what only the whole world holds.
+    glm::vec3 p, n;
+    float f = 0;
+    Collider* c = nullptr;
+    ASSERT_TRUE(world.RaycastObject({2.5f, 0.5f, 0}, {40, 0.5f, 0}, mask, body, p, n, f, &c, &nearby));
+    EXPECT_EQ(c->gameObject().name, "far");
+    ASSERT_TRUE(world.RaycastObject({0, 1.5f, -2}, {0, -0.5f, -2}, Layers::kEverything, body, p, n, f, &c, &nearby));
+    EXPECT_EQ(c->gameObject().name, "sign");
+    ASSERT_TRUE(world.RaycastObject({0, 1.5f, 0}, {0, -0.5f, 0}, mask, nullptr, p, n, f, &c, &nearby));
+    EXPECT_EQ(c->gameObject().name, "car");
+}
+
+// Rays cast together answer each as it would alone: hits, misses, rays that cannot be cast,
+// triggers taken or not, a ray far from the others.
+TEST_F(RaycastTest, RaysCastTogetherAnswerEachAsAlone) {
+    Box("wall", {0, 0, 12});
+    Box("post", {3, 0, 6});
+    Box("zone", {-3, 0, 6}, 0, true);
+    Box("distant", {500, 0, 10});
+    auto& ball = GameObject::Create("ball");
+    ball.transform().SetPosition({0, 0, 4});
+    ball.AddComponent<SphereCollider>()->radius = 0.5f;
+    Frame(0.02);
+    PhysicsWorld& world = Engine::Current().physics();
+    auto ray = [](glm::vec3 from, glm::vec3 dir, float reach) {
+        PhysicsWorld::RayQuery q;
+        q.origin = from;
+        q.direction = dir;
+        q.maxDistance = reach;
+        return q;
+    };
+    std::vector<std::vector<PhysicsWorld::RayQuery>> sets = {
+        {ray({0, 0, 0}, {0, 0, 1}, 20), ray({3, 0, 0}, {0, 0, 1}, 20), ray({-3, 0, 0}, {0, 0, 1}, 20)},
+        {ray({0.2f, 0, 0}, {0.1f, 0, 1}, 20), ray({-3, 0, 0}, {0, 0, 1}, 3), ray({0, 0, 0}, {0, 0, 0}, 20),
+         ray({1, 0, 0}, {0, 0, 1}, 0)},
+        {ray({0, 0, 0}, {0, 0, 1}, 20), ray({500, 0, 0}, {0, 0, 1}, 20)},  // too far apart to share
+        {ray({-3, 0, 0}, {0, 0, 1}, 20)},
+        {},
+    };
+    for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide})
+        for (auto& set : sets) {
+            world.Raycast(std::span<PhysicsWorld::RayQuery>(set), Layers::kEverything, triggers);
+            for (auto& q : set) {
+                RaycastHit alone;
+                bool hit = world.Raycast(q.origin, q.direction, alone, q.maxDistance, Layers::kEverything, triggers);
+                SCOPED_TRACE(testing::Message() << "ray from " << q.origin.x << " reach " << q.maxDistance << " triggers "
+                                                << (triggers == QueryTriggerInteraction::Collide));
+                ASSERT_EQ(q.hitSomething, hit);
+                if (!hit) continue;
+                EXPECT_EQ(q.hit.collider, alone.collider);
+                EXPECT_EQ(q.hit.distance, alone.distance);
+                EXPECT_EQ(q.hit.point, alone.point);
+                EXPECT_EQ(q.hit.normal, alone.normal);
+            }
+        }
+    // What they found, so that the comparison above is not of misses alone.
+    EXPECT_EQ(sets[0][0].hit.gameObject()->name, "ball");
+    EXPECT_EQ(sets[0][1].hit.gameObject()->name, "post");
+    EXPECT_EQ(sets[0][2].hit.gameObject()->name, "zone");  // the last pass took triggers
+    EXPECT_EQ(sets[2][1].hit.gameObject()->name, "distant");
+    EXPECT_FALSE(sets[1][2].hitSomething);
+    EXPECT_FALSE(sets[1][3].hitSomething);
 }
 
 TEST(LayersTest, NamesAndMasks) {

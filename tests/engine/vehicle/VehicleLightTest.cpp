@@ -84,5 +84,35 @@ TEST_F(VehicleLightTest, ALightOrLensPutOnLaterIsTheOneDriven) {
     EXPECT_GT(lens->material()->GetColor("_EmissionColor").r, 1.4f);  // lit
 }
 
+// A lamp at rest keeps its lens's glow; a new material put on the lens, or a new colour of it,
+// glows at once as the lamp stands.
+TEST_F(VehicleLightTest, ALensGlowsAgainAfterItsMaterialOrColourChangesAtRest) {
+    Flat();
+    VehicleController& vc = Car();
+    vc.lowBeamHeadLightsOn = true;
+    GameObject& head = vc.transform().Find("HeadLightLeft")->gameObject();
+    auto* lens = head.GetComponent<MeshRenderer>();
+    if (!lens) lens = head.AddComponent<MeshRenderer>();
+    auto amber = std::make_shared<Material>("amber");
+    amber->color = {1, 0.5f, 0, 1};
+    lens->SetSharedMaterial(amber);
+    Advance(1.5);  // fully lit: 0.3 + 1.2 of the colour
+    EXPECT_NEAR(lens->material()->GetColor("_EmissionColor").g, 0.75f, 0.01);
+
+    auto blue = std::make_shared<Material>("blue");
+    blue->color = {0, 0, 1, 1};
+    lens->SetSharedMaterial(blue);
+    Advance(0.1);
+    glm::vec4 glow = lens->material()->GetColor("_EmissionColor");
+    EXPECT_NEAR(glow.b, 1.5f, 0.01);
+    EXPECT_NEAR(glow.g, 0, 0.01);
+
+    lens->material()->color = {0, 1, 0, 1};
+    Advance(0.1);
+    glow = lens->material()->GetColor("_EmissionColor");
+    EXPECT_NEAR(glow.g, 1.5f, 0.01);
+    EXPECT_NEAR(glow.b, 0, 0.01);
+}
+
 }  // namespace
 }  // namespace vorn
