@@ -37,7 +37,7 @@ std::string UsageText() {
   --data-dir DIR               where saves, settings and the log live
   --memory-mb N                pretend the machine has N MB of memory
   --offline                    pretend there is no network
-  --seed N                     seed for every random choice of the simulated services
+  --seed N                     seed for every random choice, the game's and the simulated services'
   --ads-sim SETTINGS           simulated ad networks, e.g. fill=1,latency=0.5,rewarded=completed
   --remote-config-url URL      where the remote ad switches are fetched from
   --analytics-url URL          HTTP collector for analytics events
