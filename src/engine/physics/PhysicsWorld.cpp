@@ -35,6 +35,13 @@ constexpr float kTouching = 0.005f;
 // Bullet cannot take an infinite ray.
 constexpr float kLongestRay = 1e5f;
 
+// A ray with a direction, a finite origin and some length to go: anything else hits nothing.
+bool Castable(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
+    float len = glm::length(direction);
+    return len > 1e-8f && std::isfinite(len) && maxDistance > 0 && std::isfinite(origin.x) && std::isfinite(origin.y) &&
+           std::isfinite(origin.z);
+}
+
 // Rays against boxes and hulls by GJK: the default sub-simplex cast loses centimetres against
 // large boxes (a ground slab), which makes wheel suspensions jitter.
 constexpr unsigned kPreciseConvexRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -1103,9 +1110,8 @@ const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, cons
 bool PhysicsWorld::Impl::CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                                  LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore,
                                  bool frontFacesOnly, const RayCandidates* candidates) {
+    if (!Castable(origin, direction, maxDistance)) return false;
     float len = glm::length(direction);
-    if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
-    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
     float reach = std::min(maxDistance, kLongestRay);
     glm::vec3 dir = direction / len;
     glm::vec3 end = origin + dir * reach;
@@ -1136,9 +1142,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                            LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore,
                            bool frontFacesOnly) {
     // A ray that cannot be cast takes nothing up.
-    float len = glm::length(direction);
-    if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
-    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+    if (!Castable(origin, direction, maxDistance)) return false;
     impl_->SyncIfMoved();
     return impl_->CastRay(origin, direction, hit, maxDistance, mask, triggers, ignore, frontFacesOnly, nullptr);
 }
@@ -1151,10 +1155,8 @@ void PhysicsWorld::Raycast(std::span<RayQuery> rays, LayerMask mask, QueryTrigge
     int cast = 0;
     for (RayQuery& r : rays) {
         r.hitSomething = false;
-        float len = glm::length(r.direction);
-        if (!(len > 1e-8f) || !std::isfinite(len) || !(r.maxDistance > 0)) continue;
-        if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.origin.z)) continue;
-        glm::vec3 end = r.origin + r.direction / len * std::min(r.maxDistance, kLongestRay);
+        if (!Castable(r.origin, r.direction, r.maxDistance)) continue;
+        glm::vec3 end = r.origin + r.direction / glm::length(r.direction) * std::min(r.maxDistance, kLongestRay);
         lo = glm::min(lo, glm::min(r.origin, end));
         hi = glm::max(hi, glm::max(r.origin, end));
         ++cast;
