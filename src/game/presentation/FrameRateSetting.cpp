@@ -76,11 +76,14 @@ void FrameRateSetting::Create() {
     // The counter's own tagged label, not drawn; the plain copy in the top left corner is.
     Text* tagged = Label("FramerateCounterText", &root.transform(), "", 16, {10, 10});
     tagged->SetEnabled(false);
-    Text* plain = Anchor(Label("frameRateText", &root.transform(), "", 16, {520, 200}, {270, -110}), {0, 1});
+    Text* plain = Anchor(Label("frameRateText", &root.transform(), "", 18, {200, 30}, {110, -150}), {0, 1});
     plain->alignment = TextAlignment::UpperLeft;
     plain->raycastTarget = false;
     auto* counter = root.AddComponent<EasyFramerateCounter>();
     counter->keyCode = kToggleKey;
+    // A player's setting: the rate alone, not the device report.
+    counter->PcSpecs = false;
+    counter->QualitySpecs = false;
     counter->FramerateCounterText = tagged;
     counter->visible = Enabled();
     auto* setting = root.AddComponent<FrameRateSetting>();

@@ -60,14 +60,16 @@ Ref<AudioSource> Sound(const std::string& name, Transform* parent, bool loop = f
 }
 
 // antiRoll: the modes of long flights (mega ramps, impossible gaps) level a car that has been in
-// the air a while, so a big jump lands on its wheels.
+// the air a while, so a big jump lands on its wheels. Only after a flight longer than the tracks'
+// own jumps (nitro off a ramp, say): a car that leaves a ramp as the track means lands as it flies.
+constexpr float kAntiRollAirTime = 2.5f;
 ObjectTemplate VehicleTemplate(const VehicleHandling& handling, bool antiRoll) {
     CarDesign design = handling.design;
     design.color = handling.color;
     if (!design.engineSound) design.engineSound = SceneSounds::Clip("engine_loop");
     return ObjectTemplate(design.name, [design, handling, antiRoll] {
         GameObject& car = CarBuilder::Build(design);
-        if (antiRoll) car.AddComponent<EnforcedAntiRoll>()->airTimeRequiredForActivation = 1;
+        if (antiRoll) car.AddComponent<EnforcedAntiRoll>()->airTimeRequiredForActivation = kAntiRollAirTime;
         if (auto* vc = car.GetComponent<VehicleController>()) handling.ApplyTo(*vc);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
