@@ -100,6 +100,19 @@ TEST_F(MainMenu, SettingsPillsToggleAndShowEverySetting) {
     }
 }
 
+// The menu's title pops in when the menu opens; the controls answer at once.
+TEST_F(MainMenu, TheTitlePopsInAndTheControlsAreThereAtOnce) {
+    SceneManager::LoadScene("MyMainMenu");
+    Frames(2);
+    GameObject* title = GameObject::Find("gameTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(title->transform().localScale().x, 0.9f) << "still popping";
+    EXPECT_TRUE(GameObject::Find("PlayBtn")) << "play is active";
+    Advance(1.5);
+    EXPECT_NEAR(title->transform().localScale().x, 1, 1e-3f);
+    EXPECT_TRUE(GameObject::Find("gameSubtitle"));
+}
+
 // The card tells what the next claim gives, not the balance.
 TEST_F(MainMenu, TheDailyCardShowsTheDaysReward) {
     SaveData::Instance().Coins = 1234;
