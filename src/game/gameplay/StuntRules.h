@@ -4,7 +4,7 @@
 //   {"minAirTime": 0.3, "cleanUprightDegrees": 30, "cleanWheelsWindow": 0.25, "crashTiltDegrees": 75,
 //    "pointsPerAirSecond": 100, "flipPoints": 500, "rollPoints": 400, "spinPoints": 300,
 //    "comboStep": 0.5, "chainStep": 0.5, "chainWindow": 2, "maxMultiplier": 5,
-//    "roughLandingFactor": 0.5, "pointsPerCoin": 100}
+//    "roughLandingFactor": 0.5, "pointsPerCoin": 50}
 //
 // Seconds are seconds of stepped physics time. Every field is optional (the defaults below); a
 // value of the wrong type or out of its range is a problem and keeps the default.
@@ -29,7 +29,7 @@ struct StuntRules {
     float chainWindow = 2;             // seconds from one clean landing to the next one it chains with
     float maxMultiplier = 5;
     float roughLandingFactor = 0.5f;   // a rough landing banks this share of the points
-    int pointsPerCoin = 100;           // the coin rate: stunt points per coin
+    int pointsPerCoin = 50;            // the coin rate: stunt points per coin
 
     // The rules of a stunts object; problems name the file and the key.
     static StuntRules FromJson(const nlohmann::json& object, std::vector<std::string>& problems);

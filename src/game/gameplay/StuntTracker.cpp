@@ -68,7 +68,13 @@ StuntSample StuntTracker::Sample() {
     else if (touched_)
         s.groundNormal = touchNormal_;
     const VehicleManager* vm = manager_.get();
-    s.hazard = hurdle_ || (vm && vm->isDead) || GameManager::Instance().isFinished;
+    const VehicleController* car = vehicle_.get();
+    bool stopped = hurdle_ || (vm && vm->isDead) || GameManager::Instance().isFinished || (car && !car->canControl);
+    // After a stop the car is put back (a revive drops it onto the road): it must stand on its
+    // wheels again before anything takes off.
+    if (stopped) waitForGround_ = true;
+    if (waitForGround_ && !stopped && s.wheelsGrounded > 0) waitForGround_ = false;
+    s.hazard = stopped || waitForGround_;
     touched_ = false;
     hurdle_ = false;
     return s;

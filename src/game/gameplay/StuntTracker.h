@@ -6,8 +6,9 @@
 // It reads at the step hook, before the vehicles and Bullet run: the pose, the wheels and the
 // contact events there are all those of the previous step, so each stunt is made of stepped
 // state only. Spin on an axis the body's constraints freeze is held by code, not physics, and does
-// not count. While the car is dead or the run is over (parked, waiting for a revive or the result)
-// nothing takes off, and a flight under way is lost.
+// not count. While the car is dead, held (the intro, the finish) or the run is over (parked,
+// waiting for a revive or the result) nothing takes off and a flight under way is lost; after such
+// a stop the car must stand on its wheels again before a flight counts.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -52,6 +53,7 @@ private:
     bool wheelsFound_ = false;
     bool touched_ = false;          // a solid contact of the body since the last step hook
     bool hurdle_ = false;
+    bool waitForGround_ = false;    // stopped since it last stood on its wheels
     glm::vec3 touchNormal_{0, 1, 0};
     std::optional<StuntFlight> last_;
     int flights_ = 0;
