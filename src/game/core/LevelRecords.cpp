@@ -33,7 +33,11 @@ std::string UtcStamp() {
 }
 
 bool WholeNumber(const nlohmann::ordered_json& v, long long min, long long max) {
-    if (v.is_number_unsigned()) return v.get<unsigned long long>() <= static_cast<unsigned long long>(max) && min <= 0;
+    // A parsed non-negative whole number is unsigned; a negative one signed.
+    if (v.is_number_unsigned()) {
+        unsigned long long u = v.get<unsigned long long>();
+        return u <= static_cast<unsigned long long>(max) && (min <= 0 || u >= static_cast<unsigned long long>(min));
+    }
     return v.is_number_integer() && v.get<long long>() >= min && v.get<long long>() <= max;
 }
 
@@ -213,7 +217,7 @@ bool LevelRecords::Set(int mode, int level, const LevelRecord& record) {
 }
 
 bool LevelRecords::OfferStuntScore(int mode, int level, int score) {
-    if (score <= 0) return false;
+    if (score <= 0 || ModeKey(mode).empty() || level < 0) return false;
     LevelRecord r = Get(mode, level);
     if (score <= r.bestStuntScore) return false;
     r.bestStuntScore = score;
