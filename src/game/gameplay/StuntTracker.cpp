@@ -1,5 +1,7 @@
 #include "game/gameplay/StuntTracker.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/objects/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -88,6 +90,8 @@ void StuntTracker::FixedUpdate() {
     if (!flight) return;
     last_ = flight;
     ++flights_;
+    longestAir_ = std::max(longestAir_, flight->airTime);
+    totalAir_ += flight->airTime;
     if (StuntBoard* b = board.get()) b->OnStunt(*flight);
 }
 

@@ -39,6 +39,9 @@ public:
     // The last stunt judged and how many were.
     const std::optional<StuntFlight>& lastFlight() const { return last_; }
     int flights() const { return flights_; }
+    // Air time of the stunts judged: the longest flight and all of them together, seconds.
+    float longestAir() const { return longestAir_; }
+    float totalAir() const { return totalAir_; }
 
 private:
     StuntSample Sample();
@@ -57,6 +60,8 @@ private:
     glm::vec3 touchNormal_{0, 1, 0};
     std::optional<StuntFlight> last_;
     int flights_ = 0;
+    float longestAir_ = 0;
+    float totalAir_ = 0;
 };
 
 }  // namespace vorn
