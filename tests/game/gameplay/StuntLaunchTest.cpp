@@ -85,6 +85,43 @@ TEST_P(StuntLaunch, CountsTheWholeTurnsAndJudgesTheLanding) {
     }
 }
 
+// A replay steps the same physics under other frame lengths: the stunt comes out the same, bit for
+// bit, since the tracker reads the steps only.
+StuntFlight FlyWithFrames(double frame) {
+    test::EngineHarness run;
+    TrackBuilder ramp{"Track"};
+    ramp.Ground({0, 0, 0}, {2000, 2000});
+    ramp.At({0, 0, -40}).Straight(32);
+    ramp.Ramp(8, 3);
+    GameObject& go = CarBuilder::Build(CarDesign{});
+    go.transform().SetPosition({0, 3.4f, 3.0f});
+    auto* vc = go.GetComponent<VehicleController>();
+    vc->externalController = true;
+    auto* tracker = go.AddComponent<StuntTracker>();
+    vc->rigidbody()->SetPosition(go.transform().position());
+    vc->rigidbody()->SetVelocity(glm::vec3(0, 0.35f, 0.94f) * 22.0f);
+    vc->rigidbody()->SetAngularVelocity({-4.4f, 0.6f, 0.3f});
+    for (double t = 0; t < 6 && tracker->flights() == 0; t += frame) run.Frame(frame);
+    StuntFlight f;
+    if (tracker->lastFlight()) f = *tracker->lastFlight();
+    run.engine.Shutdown();
+    return f;
+}
+
+TEST(StuntReplay, TheSameStepsGiveTheSameStuntWhateverTheFrames) {
+    StuntFlight first = FlyWithFrames(1.0 / 60);
+    ASSERT_GT(first.airTime, 1.0f);
+    for (double frame : {1.0 / 144, 1.0 / 25}) {
+        SCOPED_TRACE(frame);
+        StuntFlight f = FlyWithFrames(frame);
+        EXPECT_EQ(f.airTime, first.airTime);
+        EXPECT_EQ(f.turned, first.turned);
+        EXPECT_EQ(f.landedAt, first.landedAt);
+        EXPECT_EQ(f.rotations(), first.rotations());
+        EXPECT_EQ(f.landing, first.landing);
+    }
+}
+
 // The spins are chosen with room on both sides: each flight turns a clear part of a turn more
 // than the whole turns it counts, and less than a landing would need to be judged otherwise.
 const Launch kLaunches[] = {
