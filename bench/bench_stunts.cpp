@@ -68,15 +68,11 @@ BENCHMARK(BM_RaceWithStuntDetector)->Unit(benchmark::kMillisecond)->Iterations(k
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vorn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    vorn::bench::PrintFigure("stunt detector's cost in the race frame, % of the frame without it", g_share, 1.0, true,
-                             "%");
-    char value[64];
-    std::snprintf(value, sizeof value, "%.2f us", g_stepMicros);
-    vorn::bench::PrintReported("stunt detector per physics step (player car)", value, "reported", "reported");
-    benchmark::Shutdown();
-    return 0;
+    return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter&) {
+        vorn::bench::PrintFigure("stunt detector's cost in the race frame, % of the frame without it", g_share, 1.0,
+                                 true, "%");
+        char value[64];
+        std::snprintf(value, sizeof value, "%.2f us", g_stepMicros);
+        vorn::bench::PrintReported("stunt detector per physics step (player car)", value, "reported", "reported");
+    });
 }
