@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedRecords,
                                            Damage{"negative", R"({"modes": {"gt": {"1": {"bestStuntScore": -4}}}})"},
                                            Damage{"too_deep", std::string(40, '[') + std::string(40, ']')},
                                            Damage{"oversized", "{\"pad\": \"" + std::string((4u << 20) + 10, 'x') + "\"}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(LevelRecordsTest, WithoutADataFolderTheyLastForTheRun) {
     engine.dataFolder.clear();

@@ -137,8 +137,8 @@ const Launch kLaunches[] = {
     {"side landing", 18, {0, 0, 1.0f}, 0, 0, 0, 0, StuntLanding::Crashed, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, StuntLaunch, ::testing::ValuesIn(kLaunches), [](const auto& info) {
-    std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Table, StuntLaunch, ::testing::ValuesIn(kLaunches), [](const auto& c) {
+    std::string n = c.param.name;
     for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;

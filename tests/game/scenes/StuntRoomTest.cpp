@@ -24,7 +24,9 @@ TEST_F(StuntRoomTest, TheAutopilotsDriveOfAJumpLevelCountsItsFlights) {
 
 TEST(StuntRoomTool, TheValidatorReportsEveryLevelsAirTime) {
     int status = 0;
-    std::string out = test::RunCommand(std::string(VORN_VALIDATOR) + " --air-time", status);
+    std::string command = VORN_VALIDATOR;
+    command.append(" --air-time");
+    std::string out = test::RunCommand(command, status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("content: all good"), std::string::npos) << out;
     EXPECT_NE(out.find("air: gt 1: "), std::string::npos) << out;
