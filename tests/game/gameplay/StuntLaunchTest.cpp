@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "game/gameplay/EnforcedAntiRoll.h"
 #include "game/gameplay/StuntScorer.h"
 #include "game/gameplay/StuntTracker.h"
 #include "support/DrivingFixture.h"
@@ -83,6 +84,38 @@ TEST_P(StuntLaunch, CountsTheWholeTurnsAndJudgesTheLanding) {
     } else {
         EXPECT_GT(a.points, 0);
     }
+}
+
+// The anti-roll helper takes a long flight over: it stops the spin and turns the body level by
+// code. The launch that makes a backflip on its own makes none with the helper on board, since
+// what the helper turns is not the player's rotation.
+StuntFlight FlyBackflip(bool antiRoll) {
+    test::EngineHarness run;
+    TrackBuilder ground{"Track"};
+    ground.Ground({0, 0, 0}, {2000, 2000});
+    GameObject& go = CarBuilder::Build(CarDesign{});
+    go.transform().SetPosition({0, 3.4f, 3.0f});
+    auto* vc = go.GetComponent<VehicleController>();
+    vc->externalController = true;
+    if (antiRoll) go.AddComponent<EnforcedAntiRoll>();
+    auto* tracker = go.AddComponent<StuntTracker>();
+    vc->rigidbody()->SetPosition(go.transform().position());
+    vc->rigidbody()->SetVelocity(glm::vec3(0, 0.35f, 0.94f) * 18.0f);
+    vc->rigidbody()->SetAngularVelocity({-4.2f, 0, 0});
+    for (double t = 0; t < 6 && tracker->flights() == 0; t += test::EngineHarness::kFrame) run.Frame();
+    StuntFlight f;
+    if (tracker->lastFlight()) f = *tracker->lastFlight();
+    run.engine.Shutdown();
+    return f;
+}
+
+TEST(StuntHelpers, TheAntiRollHelpersTurnIsNotAFlip) {
+    StuntFlight alone = FlyBackflip(false);
+    StuntFlight helped = FlyBackflip(true);
+    EXPECT_EQ(alone.backFlips, 1);
+    EXPECT_EQ(helped.backFlips, 0);
+    EXPECT_GT(helped.airTime, 1.0f) << "the helper works on long flights only";
+    EXPECT_LT(std::abs(helped.turned.x), std::abs(alone.turned.x));
 }
 
 // A replay steps the same physics under other frame lengths: the stunt comes out the same, bit for
