@@ -1,25 +1,12 @@
 #include "game/gameplay/StuntBoard.h"
 
-#include <initializer_list>
-#include <string_view>
-
+#include "engine/log/JoinText.h"
 #include "engine/log/Log.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/LogEvents.h"
 #include "game/core/SaveData.h"
 
 namespace vorn {
-namespace {
-
-// Built a piece at a time: GCC 12 warns falsely (-Wrestrict, -Warray-bounds) on short literals
-// joined with numbers.
-std::string Join(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (std::string_view p : parts) out.append(p);
-    return out;
-}
-
-}  // namespace
 
 void StuntBoard::Awake() {
     scorer_ = StuntScorer(rules);
@@ -28,11 +15,11 @@ void StuntBoard::Awake() {
 }
 
 void StuntBoard::WriteScore() {
-    if (stuntScore) stuntScore->text = Join({"STUNTS ", std::to_string(scorer_.total())});
+    if (stuntScore) stuntScore->text = JoinText({"STUNTS ", std::to_string(scorer_.total())});
 }
 
 std::string StuntBoard::Tally() const {
-    return Join({"STUNTS ", std::to_string(scorer_.total()), "  +", std::to_string(scorer_.coins()), " COINS"});
+    return JoinText({"STUNTS ", std::to_string(scorer_.total()), "  +", std::to_string(scorer_.coins()), " COINS"});
 }
 
 void StuntBoard::OnStunt(const StuntFlight& flight) {
@@ -41,8 +28,8 @@ void StuntBoard::OnStunt(const StuntFlight& flight) {
     if (stuntName) stuntName->text = a.landing == StuntLanding::Crashed ? "CRASHED" : a.name;
     if (stuntPoints)
         stuntPoints->text = a.landing == StuntLanding::Crashed ? "STUNT LOST"
-                            : a.landing == StuntLanding::Rough ? Join({"+", std::to_string(a.points), " ROUGH LANDING"})
-                                                               : Join({"+", std::to_string(a.points)});
+                            : a.landing == StuntLanding::Rough ? JoinText({"+", std::to_string(a.points), " ROUGH LANDING"})
+                                                               : JoinText({"+", std::to_string(a.points)});
     if (stuntPopup) stuntPopup->SetActive(true);
     const Ref<AudioSource>& sound = a.landing == StuntLanding::Crashed ? stuntLostSFX : stuntSFX;
     if (AudioSource* s = sound.get(); s && s->isActiveAndEnabled()) s->Play();
@@ -66,7 +53,7 @@ int StuntBoard::PayAtResult(int mode, int level) {
     for (const Ref<Text>* t : {&levelCompleteStunts, &gameCompleteStunts, &levelFailedStunts})
         if (*t) (*t)->text = tally;
     if (LevelRecords::Instance().OfferStuntScore(mode, level, scorer_.total()))
-        Log::info(Join({"New best stunt score ", std::to_string(scorer_.total()), " on level ", std::to_string(level + 1)}));
+        Log::info(JoinText({"New best stunt score ", std::to_string(scorer_.total()), " on level ", std::to_string(level + 1)}));
     LogEvents::Instance().Event("stunt_score", "stunt_score", std::to_string(scorer_.total()));
     return owed > 0 ? owed : 0;
 }

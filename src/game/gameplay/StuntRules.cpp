@@ -1,21 +1,13 @@
 #include "game/gameplay/StuntRules.h"
 
 #include <cmath>
-#include <initializer_list>
-#include <string_view>
 
+#include "engine/log/JoinText.h"
 #include "engine/log/Log.h"
 #include "game/scenes/Content.h"
 
 namespace vorn {
 namespace {
-
-// Built a piece at a time: GCC 12 warns falsely (-Wrestrict, -Warray-bounds) on short literals.
-std::string Join(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (std::string_view p : parts) out.append(p);
-    return out;
-}
 
 struct Reader {
     const nlohmann::json& object;
@@ -25,7 +17,7 @@ struct Reader {
         auto it = object.find(key);
         if (it == object.end()) return;
         if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < min || it->get<double>() > max) {
-            problems.push_back(Join({StuntRules::kFile, ": \"", key, "\" must be a number from ", Show(min), " to ", Show(max)}));
+            problems.push_back(JoinText({StuntRules::kFile, ": \"", key, "\" must be a number from ", Show(min), " to ", Show(max)}));
             return;
         }
         field = it->get<float>();
@@ -34,7 +26,7 @@ struct Reader {
         auto it = object.find(key);
         if (it == object.end()) return;
         if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > max) {
-            problems.push_back(Join({StuntRules::kFile, ": \"", key, "\" must be a whole number from ", std::to_string(min), " to ",
+            problems.push_back(JoinText({StuntRules::kFile, ": \"", key, "\" must be a whole number from ", std::to_string(min), " to ",
                                      std::to_string(max)}));
             return;
         }
@@ -53,7 +45,7 @@ struct Reader {
 StuntRules StuntRules::FromJson(const nlohmann::json& object, std::vector<std::string>& problems) {
     StuntRules r;
     if (!object.is_object()) {
-        problems.push_back(Join({kFile, " must hold an object"}));
+        problems.push_back(JoinText({kFile, " must hold an object"}));
         return r;
     }
     static const char* kKnown[] = {"minAirTime",  "cleanUprightDegrees", "cleanWheelsWindow", "crashTiltDegrees",
@@ -63,7 +55,7 @@ StuntRules StuntRules::FromJson(const nlohmann::json& object, std::vector<std::s
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
         for (const char* k : kKnown) known |= it.key() == k;
-        if (!known) problems.push_back(Join({kFile, ": unknown key \"", it.key(), "\""}));
+        if (!known) problems.push_back(JoinText({kFile, ": unknown key \"", it.key(), "\""}));
     }
     Reader in{object, problems};
     in.Number("minAirTime", r.minAirTime, 0.02f, 10);
@@ -81,7 +73,7 @@ StuntRules StuntRules::FromJson(const nlohmann::json& object, std::vector<std::s
     in.Number("roughLandingFactor", r.roughLandingFactor, 0, 1);
     in.Count("pointsPerCoin", r.pointsPerCoin, 1, 1000000);
     if (r.crashTiltDegrees <= r.cleanUprightDegrees) {
-        problems.push_back(Join({kFile, ": \"crashTiltDegrees\" must be above \"cleanUprightDegrees\""}));
+        problems.push_back(JoinText({kFile, ": \"crashTiltDegrees\" must be above \"cleanUprightDegrees\""}));
         StuntRules defaults;
         r.cleanUprightDegrees = defaults.cleanUprightDegrees;
         r.crashTiltDegrees = defaults.crashTiltDegrees;
@@ -94,7 +86,7 @@ StuntRules StuntRules::FromContentFile() {
     if (!json) return {};
     std::vector<std::string> problems;
     StuntRules r = FromJson(*json, problems);
-    for (const auto& p : problems) Log::error(Join({"content: ", p}));
+    for (const auto& p : problems) Log::error(JoinText({"content: ", p}));
     return r;
 }
 
