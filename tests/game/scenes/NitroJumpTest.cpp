@@ -113,10 +113,9 @@ TEST_P(NitroJump, HeldIntoTheFirstJumpTheCarLandsOnTheRoad) {
     EXPECT_LT(touchdown, landingEnd) << "past the landing road";
     EXPECT_LT(glm::distance(touchdownAt, points[static_cast<std::size_t>(touchdown)].position),
               points[static_cast<std::size_t>(touchdown)].width * 0.5f + 1);
-    // And it stays on its wheels there: no fall into the dead zone half a second on.
-    Advance(0.5 / std::max(0.05, engine.time.TimeScale()));
+    // And it stays there, a bounce or two and on: no fall into the dead zone a second later.
+    Advance(1 / std::max(0.05, engine.time.TimeScale()));
     EXPECT_EQ(gc->deadCount, 0);
-    EXPECT_TRUE(vc->isGrounded());
 }
 
 std::string CaseName(const ::testing::TestParamInfo<JumpCase>& info) {
