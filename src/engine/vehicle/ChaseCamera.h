@@ -33,12 +33,13 @@ class ChaseCamera final : public Behaviour {
 public:
     Ref<VehicleController> playerCar;  // empty: the active player vehicle
     float distance = 7.0f;
-    float height = 3.0f;
+    float height = 3.5f;
     float lookHeight = 1.2f;
     float lookAhead = 6.0f;          // units ahead of the car the view aims at
     float followSmoothTime = 0.1f;   // seconds
     float headingSmoothTime = 0.3f;  // seconds; doubled in the air
-    float slopeTilt = 0.5f;          // of the car's pitch the camera follows on the ground
+    float slopeTilt = 0.25f;         // of the car's pitch the camera follows on the ground; more drops
+                                     // it behind the car up a ramp, where the car hides the lip
     float minFieldOfView = 55;
     float maxFieldOfView = 72;       // at the car's top speed
     bool useFixedFieldOfView = false;

@@ -76,7 +76,7 @@ CameraAngleChanger& CameraAngleZone(Transform* parent, const glm::vec3& center, 
         glm::vec3 position;
         glm::vec3 euler;
     };
-    const Pose poses[] = {{{2.5f, 1.0f, -1.0f}, {4, -8, 0}}, {{-2.5f, 2.0f, -2.0f}, {8, 8, 0}}};
+    const Pose poses[] = {{{2.5f, 0.5f, -1.0f}, {0, -8, 0}}, {{-2.5f, 1.0f, -1.5f}, {2, 8, 0}}};
     for (std::size_t i = 0; i < std::size(poses); ++i) {
         GameObject& p = GameObject::Create("CameraPosition_" + std::to_string(i), &o.transform());
         p.transform().SetLocalPosition(poses[i].position);

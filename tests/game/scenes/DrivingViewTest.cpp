@@ -85,12 +85,17 @@ TEST_F(DrivingView, AfterGoTheCameraIsBehindTheCarLookingAlongTheRoad) {
     EXPECT_NEAR(off.x, 0, 1);
 }
 
-TEST_F(DrivingView, ThroughTheCameraZoneTheRoadAheadStaysInViewOnTheWheels) {
+// Each of the zone's poses in turn (the zone picks one at random).
+class DrivingViewInAZone : public DrivingView, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DrivingViewInAZone, ThroughTheCameraZoneTheRoadAheadStaysInViewOnTheWheels) {
     for (int i = 0; i < 30 && !cue->introStarted(); ++i) Frame();
     Frames(2);
     cue->Skip();
     auto* zone = FindObjectOfType<CameraAngleChanger>();
     ASSERT_NE(zone, nullptr);
+    ASSERT_LT(GetParam(), static_cast<int>(zone->cameraPositionsToReach.size()));
+    zone->cameraPositionsToReach = {zone->cameraPositionsToReach[static_cast<std::size_t>(GetParam())]};
     engine.input.SetKey("up", true);
     int at = 0, checked = 0;
     bool entered = false;
@@ -111,6 +116,8 @@ TEST_F(DrivingView, ThroughTheCameraZoneTheRoadAheadStaysInViewOnTheWheels) {
     EXPECT_GT(checked, 100);
     EXPECT_EQ(gc->deadCount, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Poses, DrivingViewInAZone, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace vorn
