@@ -1,5 +1,6 @@
 #include "game/scenes/ConsentScene.h"
 
+#include "game/ads/MyAdsManager.h"
 #include "game/core/Scenes.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/SceneUi.h"
@@ -37,6 +38,8 @@ void BuildConsentScene() {
     dialog.SetActive(false);
 
     StartupObjects::Add();
+    // A build that asks for consent shows no ad until the player has given it.
+    if (MyAdsManager* ads = MyAdsManager::instance.get()) ads->consentKey = Vorn_ConsentScript::kConsentKey;
 }
 
 }  // namespace vorn
