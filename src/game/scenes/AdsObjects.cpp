@@ -8,7 +8,7 @@
 
 namespace vorn {
 
-void CreateAdsObjects() {
+void CreateAdsObjects(const char* consentKey) {
     // Both first scenes place them; the second finds them already there.
     if (MyAdsManager::instance) return;
     Log& log = Engine::Current().log;
@@ -18,6 +18,7 @@ void CreateAdsObjects() {
     // Without the designer data the manager runs on the networks' test ids and never asks the
     // secondary network, which has no placements to ask for.
     if (auto ids = AdIdsContent::Load(AdIdsContent::DefaultPath(), log)) ids->ApplyTo(*manager);
+    if (consentKey) manager->consentKey = consentKey;
 
     GameObject& safeAreaObject = GameObject::Create("AdSafeAreaManager");
     auto* safeArea = safeAreaObject.AddComponent<AdSafeAreaManager>();

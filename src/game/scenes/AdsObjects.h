@@ -4,6 +4,7 @@
 // load; a later call while the ad manager lives adds nothing.
 namespace vorn {
 
-void CreateAdsObjects();
+// `consentKey` (may be null): the per-user key whose non-zero value says the player agreed to ads.
+void CreateAdsObjects(const char* consentKey = nullptr);
 
 }  // namespace vorn

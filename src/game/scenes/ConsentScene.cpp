@@ -1,6 +1,5 @@
 #include "game/scenes/ConsentScene.h"
 
-#include "game/ads/MyAdsManager.h"
 #include "game/core/Scenes.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/SceneUi.h"
@@ -37,9 +36,8 @@ void BuildConsentScene() {
     SceneUi::Styled(SceneUi::BoundButton("Yes", d, text("yes"), [s] { if (s) s->Yes(); }, {280, 76}, {175, -175}), SceneUi::kGreen);
     dialog.SetActive(false);
 
-    StartupObjects::Add();
     // A build that asks for consent shows no ad until the player has given it.
-    if (MyAdsManager* ads = MyAdsManager::instance.get()) ads->consentKey = Vorn_ConsentScript::kConsentKey;
+    StartupObjects::Add(Vorn_ConsentScript::kConsentKey);
 }
 
 }  // namespace vorn
