@@ -127,6 +127,8 @@ public:
     // ---- core ----
     bool isInternetAvailble() const;
     bool ConsentGiven() const;
+    // The primary network answered its initialisation: ads can come in this run.
+    bool initialised() const { return initialised_; }
     // Frequency cap. Play is real time while the time scale is above 0 (a paused level and the
     // time an ad is on screen do not count; menus do). An interstitial or app-open ad needs
     // fullScreenAdInterval seconds of play since the last full-screen ad of any kind ended (or

@@ -2,7 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/AdBoxSafeArea.h"
 #include "game/ads/AdIdsContent.h"
+#include "game/ads/AdSafeArea.h"
+#include "game/ads/AdSafeAreaFit.h"
 #include "game/ads/AdSafeAreaManager.h"
 #include "game/ads/MyAdsManager.h"
 
@@ -28,6 +31,27 @@ void CreateAdsObjects(const char* consentKey) {
     rect->Stretch();
     rect->anchorMin = {0.0f, 31.0f / 36.0f};
     safeArea->adSpaceUI = &strip;
+}
+
+Transform* AdSafeLayout(Transform* canvas, const std::string& name) {
+    GameObject& area = GameObject::Create(name, canvas);
+    area.AddComponent<RectTransform>()->Stretch();
+    // The full width, and the height less the strip: the banner is a strip along one edge.
+    area.AddComponent<AdSafeArea>()->ConformX = false;
+    GameObject& layout = GameObject::Create(name + "Layout", &area.transform());
+    layout.AddComponent<RectTransform>();
+    layout.AddComponent<AdSafeAreaFit>();
+    return &layout.transform();
+}
+
+Transform* AdBoxSafeContent(Transform* panel, const std::string& name, glm::vec2 size) {
+    GameObject& area = GameObject::Create(name + "Area", panel);
+    area.AddComponent<RectTransform>()->Stretch();
+    area.AddComponent<AdBoxSafeArea>()->contentSize = size;
+    GameObject& content = GameObject::Create(name + "Content", &area.transform());
+    content.AddComponent<RectTransform>()->sizeDelta = size;
+    content.AddComponent<AdSafeAreaFit>()->designSize = size;
+    return &content.transform();
 }
 
 }  // namespace vorn

@@ -25,6 +25,7 @@
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/presentation/CaptionTimer.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/GameplayLook.h"
@@ -184,6 +185,10 @@ void Build(int mode) {
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
     gc->blurImage = blur;
+    // The controls, the HUD and the panels keep clear of the banner's strip; the result panels,
+    // made on the whole canvas, keep clear of the second banner's box as well.
+    Transform* canvasRoot = c;
+    c = AdSafeLayout(canvasRoot, "gameplaySafeArea");
     std::vector<VehicleHandling> vehicles = VehicleHandling::FromContentFile();
     for (int n = 0; n < static_cast<int>(vehicles.size()); ++n) {
         Gameplay_PlayerProps p;
@@ -252,9 +257,12 @@ void Build(int mode) {
     // The intro hands the car over (StartPlaying); the panel stays for levels with instructions.
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
-                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won) {
-        Ref<GameObject> p = panel(name);
-        Transform* t = card(p, {700, 560});
+                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won,
+                      Transform** content = nullptr) {
+        Ref<GameObject> p = HiddenPanel(name, canvasRoot);
+        Transform* t = AdBoxSafeContent(&p->transform(), name, {760, 620});  // the card and a margin
+        if (content) *content = t;
+        Panel(name + "Card", t, {700, 560});
         Icon(name + "Icon", t, won ? "trophy" : "close", won ? kGold : kRed, {90, 90}, {0, 200});
         Title(name + "Title", t, title, 54, {660, 76}, {0, 125}, won ? kGold : kRed);
         Label(name + "CoinsCaption", t, "COINS EARNED", 20, {400, 30}, {0, 70})->color = kDim;
@@ -268,15 +276,16 @@ void Build(int mode) {
         Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue, "home");
         return p;
     };
+    Transform* completeContent = nullptr;
     ui.levelCompletePanel = result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
-                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true);
+                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, &completeContent);
     ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
                                   ui.gameCompleteCoins, ui.gameCompleteTotal, false, true);
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
                                ui.levelFailedCoins, ui.levelFailTotal, false, false);
     // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
     Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
-    Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, &ui.levelCompletePanel->transform(), "DOUBLE",
+    Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, completeContent, "DOUBLE",
                                        {200, 60}, {235, 28}), kGreen, "video");
 
     ui.EnvironmentUnlockPanel = panel("EnvironmentUnlockPanel");
@@ -309,7 +318,7 @@ void Build(int mode) {
     Title("successText", sp, "COINS DOUBLED!", 54, {680, 80}, {0, 10});
     Styled(BoundButton("CloseSuccessPanel", sp, "OK", bind(&Vorn_GameController::CloseSuccessPanel), {240, 70}, {0, -105}), kGreen, "check");
 
-    auto loading = LoadingPanel(c, "loadingBarFill");
+    auto loading = LoadingPanel(canvasRoot, "loadingBarFill");
     ui.loadingPanel = loading.panel;
     ui.loadingBarFill = loading.bar;
 

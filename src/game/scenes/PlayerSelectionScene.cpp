@@ -1,6 +1,7 @@
 #include "game/scenes/PlayerSelectionScene.h"
 
 #include "engine/Engine.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
@@ -77,7 +78,7 @@ void BuildPlayerSelectionScene() {
     // dimming covers them too.
     GameObject& canvas = SceneUi::Rect("PlayerSelectionCanvas", nullptr);
     canvas.AddComponent<Image>()->color = {0, 0, 0, 0};  // the showroom shows through
-    Transform* root = &canvas.transform();
+    Transform* root = AdSafeLayout(&canvas.transform(), "showroomSafeArea");  // clear of the banner's strip
     Title("showroomTitle", root, "CHOOSE YOUR RIDE", 26, {600, 40}, {-160, 280}, kGold);
 
     ui.profileImg = Anchor(Picture("profileImg", root, {1, 1, 1, 1}, {64, 64}, {60, -52}), {0, 1});
