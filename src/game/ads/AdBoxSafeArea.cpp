@@ -35,7 +35,8 @@ UiRect AdBoxSafeArea::StripRect(glm::vec2 canvas) {
 
 UiRect AdBoxSafeArea::BoxRect(glm::vec2 canvas) {
     MyAdsManager* ads = MyAdsManager::instance.get();
-    if (!ads || !ads->initialised() || !ads->isInternetAvailble() || !ads->ConsentGiven()) return {};
+    if (!ads || !ads->initialised() || !ads->isInternetAvailble() || !ads->ConsentGiven() || !ads->AdaptiveBannerFits())
+        return {};
     if (AdsRemoteConfigManager* remote = AdsRemoteConfigManager::Instance.get())
         if (!remote->Adaptive || remote->HideAllAds) return {};
     glm::vec2 units = ads->_BannerType == adaptiveBanner::Banner ? glm::vec2(320, 50) : glm::vec2(300, 250);

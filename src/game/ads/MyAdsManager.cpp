@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/log/Guarded.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/ads/AdSafeArea.h"
 #include "game/ads/AdsRemoteConfigManager.h"
 #include "game/ads/AdsText.h"
 #include "services/ads/AdServices.h"
@@ -837,8 +838,24 @@ Routine MyAdsManager::delayRequestBanner(double time) {
     if (isBannerShowing) RequestAndShowPrimaryBanner(bannerPosition);
 }
 
+bool MyAdsManager::AdaptiveBannerFits() const {
+    float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+    if (W <= 0 || H <= 0) return false;
+    // Sizes are in units of a 360-unit-high landscape screen, as the networks lay banners out.
+    float perUnit = H / 360.0f;
+    float w = (_BannerType == adaptiveBanner::Banner ? 320.0f : 300.0f) * perUnit;
+    float h = (_BannerType == adaptiveBanner::Banner ? 50.0f : 250.0f) * perUnit;
+    float strip = AdSafeArea::Sim == AdSafeArea::SimDevice::None ? 0.0f : H * 5.0f / 36.0f;
+    return (W - w) / W >= kBoxRoom || (H - strip - h) / H >= kBoxRoom;
+}
+
 void MyAdsManager::RequestAdaptiveBanner() {
     if (!isInternetAvailble() || adaptiveBannerView || !ConsentGiven()) return;
+    if (!AdaptiveBannerFits()) {
+        Log::info("ads: the second banner leaves no room on a " + std::to_string(Screen::width()) + "x" +
+                  std::to_string(Screen::height()) + " screen; it is not shown");
+        return;
+    }
     PrimaryAdNetwork* p = Primary();
     if (!p) return;
     AdSize size = _BannerType == adaptiveBanner::Banner ? AdSize::Banner : AdSize::MediumRectangle;
@@ -857,6 +874,7 @@ void MyAdsManager::showAdaptiveBanner() {
         RequestAdaptiveBanner();
         return;
     }
+    if (!AdaptiveBannerFits()) return;  // a window made smaller since it was loaded
     adaptiveBannerView->Show();
     isAdaptiveBannerShowing = true;
 }

@@ -62,6 +62,10 @@ public:
     // A reward the network reports up to this long (real time) after its ad closed still pays:
     // networks may deliver the close first.
     static constexpr double kLateRewardGrace = 1.0;
+    // The second banner comes only on a screen where its box leaves at least this share of the
+    // width beside it, or of the height (less the ad space) above or below it, to the screen's own
+    // panel; on a smaller or squarer screen that panel would shrink past use.
+    static constexpr float kBoxRoom = 0.35f;
 
     // ---- designer values and state, in declaration order ----
     AdType adType = AdType::TestAds;
@@ -129,6 +133,8 @@ public:
     bool ConsentGiven() const;
     // The primary network answered its initialisation: ads can come in this run.
     bool initialised() const { return initialised_; }
+    // Whether the second banner's box leaves room (kBoxRoom) on the current screen.
+    bool AdaptiveBannerFits() const;
     // Frequency cap. Play is real time while the time scale is above 0 (a paused level and the
     // time an ad is on screen do not count; menus do). An interstitial or app-open ad needs
     // fullScreenAdInterval seconds of play since the last full-screen ad of any kind ended (or
