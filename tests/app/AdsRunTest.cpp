@@ -90,10 +90,10 @@ TEST_P(HeadlessAds, ShowsTheTimetableOfTheTierInTheStateAndTheLog) {
     EXPECT_EQ(log.Contains("Initialized"), !c.primary.empty());
     if (!c.primary.empty()) {
         std::string banner = ads["manager"]["ids"]["banner"];
-        EXPECT_TRUE(log.Contains("ads: primary banner.load " + banner + " (320x50 at Bottom)"));
+        EXPECT_TRUE(log.Contains("ads: primary banner.load " + banner + " (320x50 at Top)"));
         ASSERT_EQ(ads["banners"].size(), 1u);
         EXPECT_TRUE(ads["banners"][0]["visible"].get<bool>());
-        EXPECT_EQ(ads["banners"][0]["position"], "Bottom");
+        EXPECT_EQ(ads["banners"][0]["position"], "Top");
     }
 }
 

@@ -247,9 +247,12 @@ void MyAdsManager::ShowInterstitialAds() {
     // Held back by the frequency cap, an interstitial is not shown; loads are still asked for
     // when none is ready, so that one is there once the cap allows it.
     bool allowed = FullScreenAdAllowed();
-    if (!allowed)
+    if (!allowed) {
         Log::info("ads: interstitial held back: " + AdsNumber(std::floor(playSeconds_)) +
                   " s of play since the last full-screen ad, " + AdsNumber(fullScreenAdInterval) + " needed");
+        // The screen carries on as after a shown one: the banner comes back where it would.
+        if (isShowBannerAfterCallBack) Run(ShowBannerRountine(), "ShowBannerRountine");
+    }
     auto primary = [&] {
         if (allowed) ShowPrimaryInterstitial();
     };

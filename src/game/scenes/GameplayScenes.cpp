@@ -231,7 +231,13 @@ void Build(int mode) {
             if (self) (self.get()->*op)();
         };
     };
-    auto panel = [&](const std::string& name) { return HiddenPanel(name, c); };
+    auto panel = [&](const std::string& name) {
+        Ref<GameObject> p = HiddenPanel(name, c);
+        // Its dimming reaches past the layout's edges (the layout is scaled clear of the banner
+        // strip): the whole screen behind a pop-up is dimmed and takes no presses.
+        if (auto* r = p->GetComponent<RectTransform>()) r->sizeDelta = {4000, 4000};
+        return p;
+    };
     // The card a panel's content sits on, drawn first.
     auto card = [](const Ref<GameObject>& p, glm::vec2 size, glm::vec2 at = {0, 0}) {
         Panel(p->name + "Card", &p->transform(), size, at);
