@@ -50,7 +50,9 @@ protected:
         UiLayout layout;
         layout.Build(app->engine().world, Size());
         std::vector<Rect> rects = AdOverlayModel::BannerRects(app->ads(), Size());
-        if (banners >= 0) EXPECT_EQ(static_cast<int>(rects.size()), banners) << where;
+        if (banners >= 0) {
+            EXPECT_EQ(static_cast<int>(rects.size()), banners) << where;
+        }
         int controls = 0;
         for (const UiElement& e : layout.elements()) {
             GameObject* o = e.object.get();

@@ -71,7 +71,7 @@ void BuildPlayerSelectionScene() {
     for (std::size_t i = 0; i < screen->playerProps.size(); ++i) {
         GameObject& model = Showroom::Vehicle(static_cast<int>(i), "playerObject_" + std::to_string(i));
         Title("playerObjectName_" + std::to_string(i), &model.transform(), screen->playerProps[i].playerName, 40,
-                           {600, 60}, {-160, 230}, glm::vec4(1));
+                           {600, 60}, {-160, 140}, glm::vec4(1));  // under the title, which the banner's strip moves down
         screen->playerProps[i].playerObject = &model;
     }
     // The canvas after the showroom: the vehicles' name labels are drawn first, so the pop-up's
