@@ -216,7 +216,11 @@ TEST_F(OfferWallScene, TheGameplayScenesPlaceBothOffersInTheirPanels) {
         ASSERT_TRUE(offer.AdVideoBtn);
         EXPECT_EQ(offer.AdVideoBtn->gameObject().name, want[i].name);
         ASSERT_TRUE(want[i].panel);
-        EXPECT_EQ(offer.AdVideoBtn->transform().parent(), &want[i].panel->transform());
+        // Inside its panel (the result panel's content sits in the part the banners leave free).
+        bool inside = false;
+        for (Transform* t = offer.AdVideoBtn->transform().parent(); t && !inside; t = t->parent())
+            inside = t == &want[i].panel->transform();
+        EXPECT_TRUE(inside) << want[i].name;
     }
 }
 
