@@ -5,7 +5,6 @@
 #include "game/core/LogEvents.h"
 #include "game/core/SaveData.h"
 #include "game/core/Vorn_SaveLoad.h"
-#include "game/presentation/SoundManager.h"
 
 namespace vorn {
 
@@ -15,7 +14,6 @@ void ProcessRecords::Reset() {
     LogEvents::instance.reset();
     AnalyticsBridge::isReady.store(false);
     Vorn_SaveLoad::Reset();
-    SoundManager::effectsOn = true;
 }
 
 }  // namespace vorn

@@ -129,7 +129,8 @@ void BuildMainMenuScene() {
             menu->HideSettingsPopup();
             if (panel) panel->SetActive(false);
         }, {220, 62}, {-125, -220}), kGrey, "close");
-        Styled(BoundButton("CloseSettings", s, "DONE", [panel] {
+        Styled(BoundButton("CloseSettings", s, "DONE", [menu, panel] {
+            menu->PlayClick();
             if (panel) panel->SetActive(false);
         }, {220, 62}, {125, -220}), kGreen, "check");
     }
@@ -198,7 +199,12 @@ void BuildMainMenuScene() {
     window->dayText = Title("dayText", d, "", 24, {280, 36}, {0, -6}, glm::vec4(1));
     Icon("dailyCoinIcon", d, "coin", kGold, {28, 28}, {-40, -45});
     window->totalCoins = Label("dailyCoins", d, "0", 24, {120, 36}, {20, -45});
-    window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM", [window] { window->ClaimRewardBtn(); }, {200, 60}, {0, -100}), kGreen);
+    // A claim is a reward: it rings the coin sound.
+    Ref<AudioSource> claimSFX = SceneSounds::Effect("claimSFX", sounds, "coin");
+    window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM", [window, claimSFX] {
+        if (claimSFX) claimSFX->Play();
+        window->ClaimRewardBtn();
+    }, {200, 60}, {0, -100}), kGreen);
     GameObject& rewardPanel = Dialog("rewardPanel", root, {560, 340});
     rewardPanel.SetActive(false);
     window->rewardPanel = &rewardPanel;

@@ -134,11 +134,12 @@ TEST_F(LevelSelection, EachModeLoadsItsScene) {
     }
 }
 
-TEST_F(LevelSelection, SilentWithMusicOff) {
+TEST_F(LevelSelection, NoMusicWithMusicOffButTheClicksStay) {
     SaveData::Instance().isMusic = false;
-    AudioListener::SetVolume(1);
     Open();
-    EXPECT_EQ(AudioListener::volume(), 0);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), 0);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::UI), 1);
+    EXPECT_EQ(AudioListener::volume(), 1);
 }
 
 }  // namespace
