@@ -1,9 +1,10 @@
-// The game in a real window, driven by --script as the headless game is: the script's clicks and
-// expectations run against the drawn, sounding game, and what SDL sent to its audio device (the
-// disk driver's file) is the menu heard.
+// The game in a real window (on the display the tests run under), driven by --script as the
+// headless game is: the script's clicks and expectations run against the drawn, sounding game,
+// and what SDL sent to its audio device (the disk driver's file) is the menu heard.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -23,9 +24,9 @@ protected:
         std::string path = folder / "script.txt";
         std::ofstream(path) << script;
         int status = 0;
-        *printed = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+        *printed = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                                         Output() + " " + std::string(VORN_BINARY) + " --data-dir " + data.path() +
-                                        " --start-scene MyMainMenu --script " + path,
+                                        " --window --start-scene MyMainMenu --script " + path,
                                     status);
         return status;
     }
@@ -42,6 +43,7 @@ protected:
 };
 
 TEST_F(WindowScript, AScriptDrivesTheWindowAndItsSound) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display for a window (DISPLAY is not set)";
     std::string out;
     int status = Run("wait 1.5\nexpect scene MyMainMenu\nclick ShowSettingsPanel\nexpect texts.settingsTitle SETTINGS\nstate\nquit\n", &out);
     if (out.find("no window") != std::string::npos) GTEST_SKIP() << out;
