@@ -29,7 +29,7 @@ Ref<AudioSource> Effect(const std::string& objectName, Transform* parent, const 
                         AudioGroup group = AudioGroup::UI);
 Ref<AudioSource> Music(const std::string& objectName, Transform* parent, const std::string& clip, float volume = kMusicVolume);
 // The designer's mix from content/sounds/mix.json: the master gain and each group's gain
-// ({"master": 0.8, "groups": {"music": 1, ...}}). A missing file or value keeps the engine's
+// ({"master": 0.7, "groups": {"music": 1, ...}}). A missing file or value keeps the engine's
 // level for it, with a log line for a bad one.
 void ApplyMix(Audio& audio);
 // Gives the gameplay sources their clips.

@@ -6,6 +6,9 @@
 
 #include <SDL_hints.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/audio/AudioSource.h"
@@ -18,9 +21,11 @@
 #include "game/presentation/SoundManager.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneSounds.h"
 #include "game/screens/Vorn_MainMenu.h"
 #include "support/AudioLevels.h"
 #include "support/GameFixture.h"
+#include "support/TempFolder.h"
 
 namespace vorn {
 namespace {
@@ -140,6 +145,33 @@ TEST_F(SoundMix, ClicksAndTheClockTickSitNearTheMusic) {
     EXPECT_LE(tick.PeakDb(), race.PeakDb()) << "the tick peaks " << tick.PeakDb() << " dBFS, the race " << race.PeakDb();
 }
 
+// Each moment of a level, heard alone over silence, peaks where the mix puts it: effects well
+// under full scale, the voice-overs above them, nothing near the limiter's ceiling on its own.
+TEST_F(SoundMix, EachGameplaySoundPeaksWhereTheMixPutsIt) {
+    auto* gc = OpenLevel();
+    ASSERT_TRUE(gc);
+    engine.audio.SetGroupGain(AudioGroup::Music, 0);
+    engine.audio.SetGroupGain(AudioGroup::Engine, 0);
+    Advance(0.2);
+    GamePlay_Sounds& s = gc->soundProps;
+    struct Case {
+        const char* name;
+        Ref<AudioSource> source;
+        double low, high;  // dBFS
+    } cases[] = {{"checkpoint", s.checkPointSFX, -18, -9},  {"pickup", s.nitroPickSFX, -18, -9}, {"crash", s.crashSFX, -18, -9},
+                 {"revive", s.reviveSFX, -18, -9},          {"win", s.winSFX, -18, -9},          {"lose", s.loseSFX, -18, -9},
+                 {"coin", s.coinSFX, -18, -9},              {"fanfare", s.fanfareSFX, -18, -9},  {"nitro start", s.nitroStartSFX, -18, -9},
+                 {"click", s.clickSFX, -20, -10},           {"tick", s.countDownSFX, -24, -12}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.source) << c.name;
+        c.source->Play();
+        AudioLevels l = Hear(c.source->clip ? c.source->clip->length + 0.05 : 0.1);
+        EXPECT_GE(l.PeakDb(), c.low) << c.name;
+        EXPECT_LE(l.PeakDb(), c.high) << c.name;
+        Advance(0.3);
+    }
+}
+
 // Headroom: the loudest moment of a level (checkpoint, nitro pickup and the clock's tick at once,
 // over the music and the engine at full throttle) stays under full scale before the limiter, and
 // nothing reaches full scale after it.
@@ -199,6 +231,38 @@ TEST_F(SoundMix, EveryLoopedClipJoinsWithoutAJump) {
         collect();
     }
     for (const char* expected : {"music_menu", "music_race", "engine_loop", "nitro"}) EXPECT_TRUE(checked.count(expected)) << expected;
+}
+
+// The mix file is designer data: a bad value is a log line naming it, and the level it would have
+// set stays as it was; the good ones apply.
+class SoundMixFile : public test::SceneFixture {
+protected:
+    void TearDown() override {
+        Content::SetFolder(previous);
+        SceneFixture::TearDown();
+    }
+    std::string previous = Content::Folder();
+    test::TempFolder folder;
+};
+
+TEST_F(SoundMixFile, BadValuesAreReportedAndLeftOut) {
+    if (std::getenv("VORN_STUNTS_CONTENT_DIR")) GTEST_SKIP() << "the content folder is fixed by the environment";
+    std::filesystem::create_directories(folder / "sounds");
+    std::ofstream(folder / "sounds/mix.json") << R"({"master": 2, "groups": {"music": 0.5, "bass": 1, "ui": "loud", "voice": 0.25}})";
+    Content::SetFolder(folder.path());
+    SceneSounds::ApplyMix(engine.audio);
+    EXPECT_EQ(engine.audio.masterGain(), 1);
+    EXPECT_TRUE(LogHas("sounds/mix.json: master must be a number from 0 to 1; the engine's level stays"));
+    EXPECT_TRUE(LogHas("sounds/mix.json: no mix group named bass"));
+    EXPECT_TRUE(LogHas("sounds/mix.json: ui must be a number from 0 to 1; the engine's level stays"));
+    EXPECT_EQ(engine.audio.groupGain(AudioGroup::UI), 1);
+    EXPECT_FLOAT_EQ(engine.audio.groupGain(AudioGroup::Music), 0.5f);
+    EXPECT_FLOAT_EQ(engine.audio.groupGain(AudioGroup::Voice), 0.25f);
+
+    std::ofstream(folder / "sounds/mix.json") << "[1, 2]";
+    SceneSounds::ApplyMix(engine.audio);
+    EXPECT_TRUE(LogHas("sounds/mix.json is not an object; the engine's levels stay"));
+    EXPECT_FLOAT_EQ(engine.audio.groupGain(AudioGroup::Music), 0.5f);
 }
 
 }  // namespace
