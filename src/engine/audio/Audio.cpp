@@ -44,11 +44,11 @@ bool MixValue(float& out, float value, const char* what) {
 }  // namespace
 
 void Audio::SetGroupGain(AudioGroup g, float gain) {
-    if (MixValue(groupGain_[Index(g)], gain, "group gain")) backend_->SetGroupLevel(g, GroupLevel(g));
+    if (MixValue(groupGain_[GroupIndex(g)], gain, "group gain")) backend_->SetGroupLevel(g, GroupLevel(g));
 }
 
 void Audio::SetGroupVolume(AudioGroup g, float volume) {
-    if (MixValue(groupVolume_[Index(g)], volume, "group volume")) backend_->SetGroupLevel(g, GroupLevel(g));
+    if (MixValue(groupVolume_[GroupIndex(g)], volume, "group volume")) backend_->SetGroupLevel(g, GroupLevel(g));
 }
 
 void Audio::SetMasterGain(float gain) {

@@ -34,9 +34,9 @@ public:
 
     // The mix: each group's designer gain and the player's volume for it (both 0..1), and the
     // master gain over everything. The back end hears every change.
-    float groupGain(AudioGroup g) const { return groupGain_[Index(g)]; }
+    float groupGain(AudioGroup g) const { return groupGain_[GroupIndex(g)]; }
     void SetGroupGain(AudioGroup g, float gain);
-    float groupVolume(AudioGroup g) const { return groupVolume_[Index(g)]; }
+    float groupVolume(AudioGroup g) const { return groupVolume_[GroupIndex(g)]; }
     void SetGroupVolume(AudioGroup g, float volume);
     float GroupLevel(AudioGroup g) const { return groupGain(g) * groupVolume(g); }
     float masterGain() const { return masterGain_; }

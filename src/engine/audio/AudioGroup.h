@@ -13,7 +13,7 @@ enum class AudioGroup { Music, Engine, Effects, UI, Voice };
 inline constexpr std::array<AudioGroup, 5> kAudioGroups = {AudioGroup::Music, AudioGroup::Engine, AudioGroup::Effects,
                                                            AudioGroup::UI, AudioGroup::Voice};
 
-constexpr std::size_t Index(AudioGroup g) { return static_cast<std::size_t>(g); }
+constexpr std::size_t GroupIndex(AudioGroup g) { return static_cast<std::size_t>(g); }
 
 std::string_view ToString(AudioGroup group);            // "music", "engine", "effects", "ui", "voice"
 std::optional<AudioGroup> AudioGroupNamed(std::string_view name);

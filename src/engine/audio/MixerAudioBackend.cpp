@@ -156,7 +156,6 @@ void MixerAudioBackend::SetMasterGain(float gain) { mixer_.SetMasterGain(gain * 
 void MixerAudioBackend::SetGroupLevel(AudioGroup group, float level) { mixer_.SetGroupLevel(group, level); }
 
 void MixerAudioBackend::SetListenerPause(bool paused) {
-    listenerPaused_ = paused;
     mixer_.SetPaused(paused);
 }
 

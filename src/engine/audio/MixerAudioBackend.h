@@ -101,7 +101,6 @@ private:
     std::vector<Voice> voices_;
     std::deque<std::string> started_;
     float listenerVolume_ = 1;
-    bool listenerPaused_ = false;
     double clockedAt_ = -1;       // unscaled seconds rendered up to, clocked mode
     std::vector<float> scratch_;  // clocked mode's render block
 };

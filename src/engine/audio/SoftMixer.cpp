@@ -62,7 +62,7 @@ std::size_t SoftMixer::VoiceCount() const {
 
 void SoftMixer::SetGroupLevel(AudioGroup group, float level) {
     std::lock_guard lock(mutex_);
-    groupLevel_[Index(group)] = Clean(level, 0, 1, 0);
+    groupLevel_[GroupIndex(group)] = Clean(level, 0, 1, 0);
 }
 
 void SoftMixer::SetMasterGain(float gain) {
@@ -94,7 +94,7 @@ void SoftMixer::Render(float* out, std::size_t frames) {
         for (Voice& v : voices_) {
             if (v.done || v.target.paused) continue;
             // The group level glides with the voice's own gain, so a setting change does not click.
-            std::size_t g = Index(v.group);
+            std::size_t g = GroupIndex(v.group);
             float l1, r1;
             PanGains(v.target, &l1, &r1);
             l1 *= groupLevel_[g];
