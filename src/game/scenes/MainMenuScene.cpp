@@ -49,8 +49,8 @@ void BuildMainMenuScene() {
     menu->NextScene = Scenes::MyPlayerSelection;
     for (const char* shape : {"person", "car", "star", "bolt"}) menu->playerAvatars.push_back(SceneUi::Shape(shape));
     Transform* sounds = &GameObject::Create("MenuSounds").transform();
-    menu->defaultBtn_SFX = SceneSounds::Effect("defaultBtn_SFX", sounds, "click");
-    menu->playBtn_SFX = SceneSounds::Effect("playBtn_SFX", sounds, "next");
+    menu->defaultBtn_SFX = SceneSounds::Ui("defaultBtn_SFX", sounds, "click");
+    menu->playBtn_SFX = SceneSounds::Ui("playBtn_SFX", sounds, "next");
     menu->bgMusic = SceneSounds::Music("bgMusic", sounds, "music_menu");
 
     // Menu panel: the title in the middle, the profile corner top left, coins top right, the
@@ -223,7 +223,7 @@ void BuildMainMenuScene() {
     window->nextReward = Label("dailyCoins", d, "", 24, {120, 36}, {20, -45});
     window->nextReward->color = kGold;
     // A claim is a reward: it rings the coin sound.
-    Ref<AudioSource> claimSFX = SceneSounds::Effect("claimSFX", sounds, "coin");
+    Ref<AudioSource> claimSFX = SceneSounds::Ui("claimSFX", sounds, "coin");
     window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM", [window, claimSFX] {
         if (claimSFX) claimSFX->Play();
         window->ClaimRewardBtn();

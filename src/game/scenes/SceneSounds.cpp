@@ -62,6 +62,10 @@ Ref<AudioSource> Effect(const std::string& objectName, Transform* parent, const 
     return Make(objectName, parent, clip, volume, false, group);
 }
 
+Ref<AudioSource> Ui(const std::string& objectName, Transform* parent, const std::string& clip, float volume) {
+    return Make(objectName, parent, clip, volume, false, AudioGroup::UI);
+}
+
 Ref<AudioSource> Music(const std::string& objectName, Transform* parent, const std::string& clip, float volume) {
     return Make(objectName, parent, clip, volume, true, AudioGroup::Music);
 }

@@ -23,10 +23,11 @@ namespace SceneSounds {
 inline constexpr float kMusicVolume = 0.45f;
 
 std::shared_ptr<AudioClip> Clip(const std::string& name);
-// An effect source played by the screen (button sounds by default), or a music loop that starts
-// with the scene.
+// An effect source played by the screen, a button sound (the UI group), or a music loop that
+// starts with the scene.
 Ref<AudioSource> Effect(const std::string& objectName, Transform* parent, const std::string& clip, float volume = 1,
-                        AudioGroup group = AudioGroup::UI);
+                        AudioGroup group = AudioGroup::Effects);
+Ref<AudioSource> Ui(const std::string& objectName, Transform* parent, const std::string& clip, float volume = 1);
 Ref<AudioSource> Music(const std::string& objectName, Transform* parent, const std::string& clip, float volume = kMusicVolume);
 // The designer's mix from content/sounds/mix.json: the master gain and each group's gain
 // ({"master": 0.7, "groups": {"music": 1, ...}}). A missing file or value keeps the engine's
