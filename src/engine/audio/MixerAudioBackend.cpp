@@ -11,6 +11,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
+#include "engine/storage/Files.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/World.h"
 #include "engine/render/Camera.h"
@@ -99,7 +100,8 @@ Mix_Chunk* MixerAudioBackend::Load(const AudioClip& clip) {
     if (it != chunks_.end()) return it->second;
     std::string file = clip.path;
     if (!file.empty() && file.front() != '/' && !content_.empty()) file = content_ + "/" + file;
-    Mix_Chunk* chunk = clip.path.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+    // The mixer opens the file itself: a FIFO in a sound's place must not block the game.
+    Mix_Chunk* chunk = clip.path.empty() || !IsRegularFile(file) ? nullptr : Mix_LoadWAV(file.c_str());
     if (!chunk)
         log_.Warning("sound " + clip.name + ": cannot load '" + file + "'" + (clip.path.empty() ? "" : std::string(" (") + Mix_GetError() + ")") +
                      "; it stays silent");
