@@ -84,9 +84,9 @@ void AdSimulator::TrimRecords() {
     };
     trim(calls_);
     trim(events_);
-    if (presentations_.size() > kKeepRecords + kKeepRecords / 2) {
+    if (presentations_.size() > kKeepPresentations + kKeepPresentations / 2) {
         std::size_t drop = 0;
-        while (presentations_.size() - drop > kKeepRecords) {
+        while (presentations_.size() - drop > kKeepPresentations) {
             const AdPresentation& p = *presentations_[drop];
             if (&p == showing_ || !std::isfinite(p.endedAt) || held_.count(p.id)) break;
             ++drop;

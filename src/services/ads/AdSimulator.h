@@ -99,9 +99,11 @@ public:
     std::size_t pendingCount() const { return pending_.size(); }
 
     // Every call is recorded and written to the engine log ("ads: primary banner.load <id> ...").
-    // The records keep the latest kKeepRecords calls, events and finished presentations (at least),
+    // The records keep the latest kKeepRecords calls and events and kKeepPresentations finished
+    // presentations (at least),
     // so a long session's memory stays flat.
     static constexpr std::size_t kKeepRecords = 2048;
+    static constexpr std::size_t kKeepPresentations = 64;
     void Record(AdNetworkId network, std::string what, std::string id, std::string detail = {});
     const std::vector<AdCall>& calls() const { return calls_; }
     const std::vector<AdCall>& events() const { return events_; }
