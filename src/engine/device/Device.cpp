@@ -20,7 +20,6 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Files.h"
 
@@ -361,10 +360,13 @@ bool Device::Launch(const std::string& url) {
     // xdg-open may linger while the browser starts; a waiter thread reaps it so the frame never
     // blocks and no zombie is left behind.
     try {
-        std::thread([pid] {
+        std::thread([pid, failed = failedLaunches_] {
             int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            pid_t r = 0;
+            while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
             }
+            // Only a flag for the main thread to read: xdg-open found nothing to open the page with.
+            if (r == pid && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) failed->fetch_add(1);
         }).detach();
     } catch (const std::system_error&) {
         int status = 0;
@@ -373,34 +375,12 @@ bool Device::Launch(const std::string& url) {
     return true;
 }
 
+int Device::TakeFailedLaunches() { return failedLaunches_->exchange(0); }
+
 void Device::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
     log_.Info("quit requested");
 }
-
-// ---- facades ----------------------------------------------------------------------------------------
-
-int Application::targetFrameRate() { return Engine::Current().device.targetFrameRate(); }
-void Application::SetTargetFrameRate(int framesPerSecond) { Engine::Current().device.SetTargetFrameRate(framesPerSecond); }
-bool Application::OpenURL(std::string_view url) { return Engine::Current().device.OpenURL(url); }
-void Application::Quit() { Engine::Current().device.Quit(); }
-NetworkReachability Application::internetReachability() { return Engine::Current().device.internetReachability(); }
-
-int Screen::width() { return Engine::Current().device.screenWidth(); }
-int Screen::height() { return Engine::Current().device.screenHeight(); }
-Rect Screen::safeArea() { return Engine::Current().device.safeArea(); }
-int Screen::sleepTimeout() { return Engine::Current().device.sleepTimeout(); }
-void Screen::SetSleepTimeout(int value) { Engine::Current().device.SetSleepTimeout(value); }
-
-int SystemInfo::systemMemorySize() { return Engine::Current().device.systemMemorySize(); }
-std::string SystemInfo::processorType() { return Engine::Current().device.processorType(); }
-int SystemInfo::processorCount() { return Engine::Current().device.processorCount(); }
-std::string SystemInfo::graphicsDeviceName() { return Engine::Current().device.graphicsDeviceName(); }
-int SystemInfo::graphicsMemorySize() { return Engine::Current().device.graphicsMemorySize(); }
-
-const std::vector<std::string>& QualitySettings::names() { return Engine::Current().device.qualityLevelNames(); }
-int QualitySettings::GetQualityLevel() { return Engine::Current().device.qualityLevel(); }
-void QualitySettings::SetQualityLevel(int level) { Engine::Current().device.SetQualityLevel(level); }
 
 }  // namespace vorn

@@ -8,9 +8,6 @@
 #include <cstring>
 #include <iostream>
 
-#include "engine/Engine.h"
-#include "engine/storage/Files.h"
-
 namespace vorn {
 
 namespace {
@@ -61,7 +58,7 @@ void Log::WriteToFile(std::string_view line) {
         // One previous file is kept; the log never grows past twice the cap.
         ::close(fd_);
         fd_ = -1;
-        if (::rename(filePath_.c_str(), PreviousFilePath(filePath_).c_str()) != 0 || !OpenFd(false)) {
+        if (::rename(filePath_.c_str(), (filePath_ + ".old").c_str()) != 0 || !OpenFd(false)) {
             std::cerr << "[warning] cannot start a new log file " << filePath_ << "; the log goes on without a file\n";
             return;
         }
@@ -104,9 +101,5 @@ std::size_t Log::Count(std::string_view text) const {
         if (l.text == text) ++n;
     return n;
 }
-
-void Log::info(std::string_view text) { Engine::Current().log.Info(text); }
-void Log::warning(std::string_view text) { Engine::Current().log.Warning(text); }
-void Log::error(std::string_view text) { Engine::Current().log.Error(text); }
 
 }  // namespace vorn

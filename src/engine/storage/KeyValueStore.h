@@ -81,7 +81,7 @@ private:
     std::string unread_;  // why the file (or its backup) was not read; nothing is written then
 };
 
-// Game code's view of the running engine's store.
+// Game code's view of the running engine's store (defined in engine/EngineShorthands.cpp).
 class PlayerPrefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);

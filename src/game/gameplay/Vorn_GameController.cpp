@@ -20,6 +20,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/gameplay/StuntBoard.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/presentation/SoundManager.h"
 
@@ -300,6 +301,7 @@ void Vorn_GameController::LevelComplete() {
     int win = level ? level->winReward : 0;
     Save().AddCoins(win);
     totalReward = SaveData::SaturatingAdd(totalReward, win);
+    PayStunts();
     CalculateRewardAmount();
     StartRoutine(LevelCompleteAction(), "LevelCompleteAction");
 }
@@ -315,9 +317,16 @@ void Vorn_GameController::LevelFailed() {
     if (boostEffect) boostEffect->gameObject().SetActive(false);
     const auto* level = Level();
     Save().AddCoins(level ? level->loseReward : 0);
+    PayStunts();
     CalculateRewardAmount();
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
     StartRoutine(LevelFailedAction(), "LevelFailedAction");
+}
+
+void Vorn_GameController::PayStunts() {
+    // Before the totals are written and saved, so the panels and the file include them. They are
+    // not part of totalReward: a doubled reward doubles the level's coins, not the stunts'.
+    if (StuntBoard* board = stuntBoard.get()) board->PayAtResult(_GameManager->currentMode, currentLevel);
 }
 
 void Vorn_GameController::CalculateRewardAmount() {
@@ -362,18 +371,20 @@ Routine Vorn_GameController::LevelCompleteAction() {
     PlaySfx(soundProps.winSFX);
     co_await WaitSeconds(GameWinDelay);
     const int mode = _GameManager->currentMode;
+    SaveData& save = Save();
+    int* counter = mode == 0   ? &save.GTLevelsUnlocked
+                   : mode == 1 ? &save.MegaLevelsUnlocked
+                   : mode == 2 ? &save.ImpossibleLevelsUnlocked
+                   : mode == 3 ? &save.MultiplayerLevelsUnlocked
+                               : nullptr;
+    // Winning the highest open level counts, the last one of the mode too: what it opens beyond
+    // the levels (a sky) must be reachable by winning it.
+    if (counter && _GameManager->selectedLevel + 1 == *counter) *counter += 1;
     if (currentLevel == LevelCount() - 1) {
         std::string name = LogEvents::ModeCompletedName(mode);
         if (!name.empty()) _LogEvents->Event(name, name, "completed");
         isGameComplete = true;
     } else {
-        SaveData& save = Save();
-        int* counter = mode == 0   ? &save.GTLevelsUnlocked
-                       : mode == 1 ? &save.MegaLevelsUnlocked
-                       : mode == 2 ? &save.ImpossibleLevelsUnlocked
-                       : mode == 3 ? &save.MultiplayerLevelsUnlocked
-                                   : nullptr;
-        if (counter && _GameManager->selectedLevel + 1 == *counter) *counter += 1;
         std::string name = LogEvents::LevelEventName(mode, currentLevel, "_completed");
         if (!name.empty()) _LogEvents->Event(name, name, "completed");
         isLevelComplete = true;

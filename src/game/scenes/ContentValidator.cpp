@@ -9,6 +9,7 @@
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AIWaypointsContainer.h"
 #include "game/gameplay/RacingLine.h"
+#include "game/gameplay/StuntRules.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLayoutReader.h"
@@ -242,6 +243,10 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
 std::vector<std::string> ContentValidator::ValidateAll() {
     std::vector<std::string> problems;
     CheckVehicles(problems);
+    if (auto stunts = Content::ReadJson(StuntRules::kFile))
+        StuntRules::FromJson(*stunts, problems);
+    else
+        problems.push_back(std::string(StuntRules::kFile) + " cannot be read");
 
     // Level lists and layouts.
     std::map<int, std::vector<LevelEntry>> lists;
@@ -289,6 +294,23 @@ std::vector<std::string> ContentValidator::ValidateAll() {
         if (specials >= 0 && special != specials)
             problems.push_back(LevelCatalogue::ListFile(mode) + " must end with " + std::to_string(specials) +
                                " special levels, one per entry of level_selection.json's specialLevels");
+    }
+    // Every sky opens in every mode by winning its levels: the counter goes no higher than one past
+    // the mode's normal levels.
+    const auto skyList = selection->value("skies", nlohmann::json::array());
+    for (std::size_t k = 0; skyList.is_array() && k < skyList.size(); ++k) {
+        const auto& sky = skyList[k];
+        if (!sky.is_object()) continue;
+        for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
+            const char* key = sky.contains(keys[mode]) ? keys[mode] : "levelToUnlock";
+            if (!sky.contains(key) || !sky[key].is_number_integer()) continue;
+            int normal = static_cast<int>(std::count_if(lists[mode].begin(), lists[mode].end(), [](const LevelEntry& e) { return !e.special; }));
+            int need = sky[key].get<int>();
+            if (need < 1 || need > normal + 1)
+                problems.push_back("level_selection.json: sky " + std::to_string(k + 1) + " opens at " + std::to_string(need) +
+                                   " in mode \"" + keys[mode] + "\", which its " + std::to_string(normal) +
+                                   " levels never reach; give it a \"" + keys[mode] + "\" value from 1 to " + std::to_string(normal + 1));
+        }
     }
     if (specials > 0)
         for (const auto& s : (*selection)["specialLevels"])

@@ -20,11 +20,14 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/AngleAdjuster.h"
+#include "game/gameplay/EnforcedAntiRoll.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/LightManager.h"
+#include "game/gameplay/StuntTracker.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/presentation/CaptionTimer.h"
+#include "game/presentation/DrivingPointer.h"
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/GameplayLook.h"
@@ -32,6 +35,8 @@
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/StuntObjects.h"
+#include "game/scenes/TutorialObjects.h"
 #include "game/scenes/VehicleHandling.h"
 
 namespace vorn::GameplayScenes {
@@ -56,12 +61,17 @@ Ref<AudioSource> Sound(const std::string& name, Transform* parent, bool loop = f
     return s;
 }
 
-ObjectTemplate VehicleTemplate(const VehicleHandling& handling) {
+// antiRoll: the modes of long flights (mega ramps, impossible gaps) level a car that has been in
+// the air a while, so a big jump lands on its wheels. Only after a flight longer than the tracks'
+// own jumps (nitro off a ramp, say): a car that leaves a ramp as the track means lands as it flies.
+constexpr float kAntiRollAirTime = 2.5f;
+ObjectTemplate VehicleTemplate(const VehicleHandling& handling, bool antiRoll) {
     CarDesign design = handling.design;
     design.color = handling.color;
     if (!design.engineSound) design.engineSound = SceneSounds::Clip("engine_loop");
-    return ObjectTemplate(design.name, [design, handling] {
+    return ObjectTemplate(design.name, [design, handling, antiRoll] {
         GameObject& car = CarBuilder::Build(design);
+        if (antiRoll) car.AddComponent<EnforcedAntiRoll>()->airTimeRequiredForActivation = kAntiRollAirTime;
         if (auto* vc = car.GetComponent<VehicleController>()) handling.ApplyTo(*vc);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
@@ -71,6 +81,7 @@ ObjectTemplate VehicleTemplate(const VehicleHandling& handling) {
         auto* vm = car.AddComponent<VehicleManager>();
         vm->vehicleType = VehicleType::Player;
         vm->nitroEffect = &flame;
+        car.AddComponent<StuntTracker>();
         return &car;
     });
 }
@@ -134,6 +145,7 @@ void Build(int mode) {
     GameObject& go = GameObject::Create(kControllerName);
     auto* gc = go.AddComponent<Vorn_GameController>();
     Ref<Vorn_GameController> self(gc);
+    go.AddComponent<DrivingPointer>()->controller = gc;
     gc->directionalLight = light;
     gc->PreviousScene = Scenes::MyLevelSelection;
     gc->GameWinDelay = 2;
@@ -187,7 +199,7 @@ void Build(int mode) {
     std::vector<VehicleHandling> vehicles = VehicleHandling::FromContentFile();
     for (int n = 0; n < static_cast<int>(vehicles.size()); ++n) {
         Gameplay_PlayerProps p;
-        p.player = VehicleTemplate(vehicles[static_cast<std::size_t>(n)]);
+        p.player = VehicleTemplate(vehicles[static_cast<std::size_t>(n)], mode == 1 || mode == 2);
         p.playerControls = PlayerControls(n, c, gc);
         gc->playerProps.push_back(p);
     }
@@ -217,6 +229,8 @@ void Build(int mode) {
     // The caption stays up for two seconds of real time, then clears.
     ui.voiceOverText->gameObject().AddComponent<Animator>()->states = {"Idle", "ShowVoiceOverText"};
     ui.voiceOverText->gameObject().AddComponent<CaptionTimer>();
+    StuntBoard& stunts = StuntObjects::Board(c, &sounds.transform());
+    gc->stuntBoard = &stunts;
     ui.pauseBtn = &Anchor(Styled(BoundButton("pauseBtn", c, "", [self] {
         if (self) self->PauseGame();
     }, {64, 64}, {-60, -40}), kOrange), {1, 1})->gameObject();
@@ -232,6 +246,9 @@ void Build(int mode) {
         Panel(p->name + "Card", &p->transform(), size, at);
         return &p->transform();
     };
+
+    // The first play of the first level teaches the controls (under the panels, over the road).
+    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel)) TutorialObjects::Create(c);
 
     ui.pausePanel = panel("pausePanel");
     Transform* pp = card(ui.pausePanel, {480, 480});
@@ -252,9 +269,10 @@ void Build(int mode) {
     // The intro hands the car over (StartPlaying); the panel stays for levels with instructions.
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
-                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won) {
+                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won,
+                      const std::string& stuntsName, Ref<Text>& stuntTally) {
         Ref<GameObject> p = panel(name);
-        Transform* t = card(p, {700, 560});
+        Transform* t = card(p, {700, 600});
         Icon(name + "Icon", t, won ? "trophy" : "close", won ? kGold : kRed, {90, 90}, {0, 200});
         Title(name + "Title", t, title, 54, {660, 76}, {0, 125}, won ? kGold : kRed);
         Label(name + "CoinsCaption", t, "COINS EARNED", 20, {400, 30}, {0, 70})->color = kDim;
@@ -262,18 +280,23 @@ void Build(int mode) {
         coins = Title(coinsName, t, "0", 44, {200, 60}, {30, 28}, glm::vec4(1));
         total = Label(totalName, t, "0", 26, {400, 40}, {0, -22});
         total->color = kDim;
-        if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -100}), kGreen, "play");
-        float y = next ? -195.0f : -150.0f;
+        stuntTally = Label(stuntsName, t, "", 22, {600, 34}, {0, -58});
+        stuntTally->color = kGold;
+        if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}), kGreen, "play");
+        float y = next ? -215.0f : -170.0f;
         Styled(BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}), kOrange, "retry");
         Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue, "home");
         return p;
     };
     ui.levelCompletePanel = result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
-                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true);
+                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, "levelCompleteStunts",
+                                   stunts.levelCompleteStunts);
     ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
-                                  ui.gameCompleteCoins, ui.gameCompleteTotal, false, true);
+                                  ui.gameCompleteCoins, ui.gameCompleteTotal, false, true, "gameCompleteStunts",
+                                  stunts.gameCompleteStunts);
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
-                               ui.levelFailedCoins, ui.levelFailTotal, false, false);
+                               ui.levelFailedCoins, ui.levelFailTotal, false, false, "levelFailedStunts",
+                               stunts.levelFailedStunts);
     // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
     Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
     Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, &ui.levelCompletePanel->transform(), "DOUBLE",

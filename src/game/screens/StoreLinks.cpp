@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/device/Device.h"
 #include "game/scenes/Content.h"
+#include "game/screens/Toast.h"
 
 namespace vorn {
 
@@ -81,6 +82,7 @@ std::string StoreLinks::WebAddress(const std::string& url) {
 void StoreLinks::Open(const std::string& url, const char* what) {
     if (url.empty()) {
         Engine::Current().log.Warning(std::string("No address for ") + what + "; nothing is opened");
+        Toast::Show("This page is not available");
         return;
     }
     std::string web = WebAddress(url);
@@ -88,9 +90,13 @@ void StoreLinks::Open(const std::string& url, const char* what) {
         // The opener would refuse it anyway; say which control asked for it.
         Engine::Current().log.Warning(std::string("The address for ") + what +
                                       " is not a web or store page the game can open; nothing is opened");
+        Toast::Show("This page is not available");
         return;
     }
-    Application::OpenURL(web);
+    // The player is told when the page cannot open, not only the log; a launch that fails later
+    // is caught by the toast's watch.
+    if (!Application::OpenURL(web)) Toast::Show(Toast::kNoBrowser);
+    else Toast::Get();
 }
 
 }  // namespace vorn
