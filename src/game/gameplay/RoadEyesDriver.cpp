@@ -158,7 +158,9 @@ void RoadEyesDriver::See(const glm::vec3& pos, const glm::vec3& fwd) {
 
     glm::vec3 dir = fwd;
     glm::vec3 at = pos + fwd * kFirstRow;
-    float y = pos.y - 0.5f, slope = 0, turn = 0;
+    // The car's own pitch is the road's until a row says otherwise (at a lip, no row will).
+    glm::vec3 nose = transform().forward();
+    float y = pos.y - 0.5f, slope = nose.y / std::max(glm::length(glm::vec2(nose.x, nose.z)), 0.1f), turn = 0;
     float left = 0, right = 0;
     float along = kFirstRow;
     bool first = true;
@@ -183,7 +185,7 @@ void RoadEyesDriver::See(const glm::vec3& pos, const glm::vec3& fwd) {
                 }
         }
         if (!p.hit) {
-            if (gap.lip > 0) break;  // a second gap: far enough
+            if (gap.lip >= 0) break;  // a second gap: far enough
             // A gap: find where it begins, then where the road comes back, lower or higher.
             float lo = 0, hi = glm::distance(glm::vec2(last.centre.x, last.centre.z), glm::vec2(at.x, at.z));
             for (int i = 0; i < 3; ++i) {
@@ -260,9 +262,9 @@ void RoadEyesDriver::See(const glm::vec3& pos, const glm::vec3& fwd) {
 // meet face-on (a block, a barrier, another car) is remembered as standing on the road there.
 
 void RoadEyesDriver::SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, double now) {
-    obstacles_.erase(std::remove_if(obstacles_.begin(), obstacles_.end(),
+    obstacles.erase(std::remove_if(obstacles.begin(), obstacles.end(),
                                     [&](const Seen& s) { return now - s.at > kObstacleMemory; }),
-                     obstacles_.end());
+                     obstacles.end());
     glm::vec3 across = RightOf(fwd);
     float half = rows.empty() ? 5 : rows.front().halfWidth;
     const Rigidbody* own = body_.get();
@@ -272,7 +274,15 @@ void RoadEyesDriver::SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, do
         if (!Physics::Raycast(from, fwd, hit, 45)) continue;
         if (own && hit.rigidbody == own) continue;
         if (std::abs(hit.normal.y) > 0.5f) continue;  // the road rising ahead, not a thing on it
-        obstacles_.push_back({hit.point, now});
+        // A thing standing on the road rises well above the road just before it; the buried end
+        // of the next slab under a ramp's top does not.
+        glm::vec3 n = Flat(hit.normal);
+        RaycastHit top, near;
+        glm::vec3 behind = hit.point - n * 0.3f, before = hit.point + n * 0.6f;
+        if (!Physics::Raycast({behind.x, hit.point.y + 4, behind.z}, {0, -1, 0}, top, 6)) continue;
+        float roadY = Physics::Raycast({before.x, hit.point.y + 4, before.z}, {0, -1, 0}, near, 8) ? near.point.y : hit.point.y - 1;
+        if (top.point.y - roadY < 0.5f) continue;
+        obstacles.push_back({hit.point, now});
     }
 }
 
@@ -308,7 +318,7 @@ float RoadEyesDriver::PlanSpeed(float v) const {
             cap(std::sqrt(2.5f * kG * radius), b.along);
         }
     }
-    if (gap.lip > 0) {
+    if (gap.lip >= 0) {
         if (gap.found) {
             // Leave fast enough to clear the gap with room, and not so fast as to overfly the road.
             float length = gap.landing - gap.lip;
@@ -394,7 +404,7 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
         const Row* nearest = nullptr;
         float best = 1e9f;
         float lo = 1e9f, hi = -1e9f;
-        for (const Seen& s : obstacles_) {
+        for (const Seen& s : obstacles) {
             for (const Row& r : rows) {
                 float d = glm::distance(glm::vec2(r.centre.x, r.centre.z), glm::vec2(s.point.x, s.point.z));
                 if (d > kRowSpacing * 0.8f + r.halfWidth) continue;
@@ -432,12 +442,16 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
 
     float plan = PlanSpeed(v);
     targetSpeed = std::min(plan, 400.0f) * 3.6f;
+    // Hard braking with the wheels turned spins this kind of car: lift off instead, and brake only
+    // when well over, or straight, and never while the tail is out.
+    float slip = 0;
+    if (body_ && glm::length(body_->velocity()) > 3) slip = std::abs(glm::degrees(SignedAngle(fwd, Flat(body_->velocity()))));
     if (v < plan - 0.3f) k.throttle = true;
-    else if (v > plan + 1.2f) k.brake = true;
+    else if (v > plan + 1.2f && slip < 5 && (std::abs(steer) < 0.25f || v > plan + 4)) k.brake = true;
 
     // Nitro on a clear, straight way, well below what the road allows.
-    bool clear = gap.lip <= 0 || gap.lip > v * 4;
-    k.nitro = useNitro && k.throttle && clear && plan - v > 12 && std::abs(want) < 0.2f && v > 8;
+    bool clear = gap.lip < 0 || gap.lip > v * 4;
+    k.nitro = useNitro && k.throttle && clear && plan - v > 12 && std::abs(want) < 0.2f && v > 8 && v < 25;
 
     // Stuck against something: back up with the wheels the other way, then go on.
     if (reverseFor_ > 0) {

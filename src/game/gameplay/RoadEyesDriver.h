@@ -49,7 +49,7 @@ public:
     };
     // A gap it saw ahead: where the road ends and where it comes back.
     struct Gap {
-        float lip = 0, landing = 0;  // along the path from the car
+        float lip = -1, landing = 0;  // along the path from the car; lip < 0: no gap seen
         float drop = 0;              // lip height minus landing height
         float lipAngle = 0;          // degrees the road points up at the lip
         bool found = false;          // a landing was seen
@@ -65,6 +65,12 @@ public:
     float laneOffset = 0;   // units right of the road's middle it keeps to (to pass obstacles)
     Keys decided;           // pressed a reaction time from now
     Keys pressed;           // held now
+    // Things seen standing on the road: world points and when, kept a while (they may move).
+    struct Seen {
+        glm::vec3 point;
+        double at;
+    };
+    std::vector<Seen> obstacles;
 
     void Start() override;
     void Update() override;
@@ -83,12 +89,6 @@ private:
     Ref<VehicleController> vehicle_;
     Ref<Rigidbody> body_;
     float wheelBase_ = 2.6f;
-    // Things seen standing on the road: world points and when, kept a while (they may move).
-    struct Seen {
-        glm::vec3 point;
-        double at;
-    };
-    std::vector<Seen> obstacles_;
     struct Pending {
         double at;
         Keys keys;

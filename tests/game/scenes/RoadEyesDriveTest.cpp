@@ -10,6 +10,7 @@
 
 #include <glm/gtx/string_cast.hpp>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/AnalyticsBridge.h"
 #include "game/core/GameManager.h"
@@ -88,9 +89,16 @@ TEST_P(EyesDrive, APlayersEyeDriverFinishesWithinTheLimitAndTheChances) {
             std::cout << "  t " << Now() - began << " at " << glm::to_string(gc->activeCar->transform().position()) << " "
                       << vc->speed() << " km/h wants " << driver->targetSpeed << " steer " << vc->steerInput << " aim "
                       << driver->wantSteer << " lane " << driver->laneOffset << " rows " << driver->rows.size()
-                      << (driver->gap.lip > 0 ? " gap " + std::to_string(driver->gap.lip) + ".." + std::to_string(driver->gap.landing) : "")
+                      << (driver->gap.lip >= 0 ? " gap " + std::to_string(driver->gap.lip) + ".." + std::to_string(driver->gap.landing) : "")
                       << " keys " << (k.throttle ? "T" : "") << (k.brake ? "B" : "") << (k.left ? "L" : "") << (k.right ? "R" : "")
-                      << (k.nitro ? "N" : "") << (vc->isGrounded() ? "" : " air") << " deaths " << gc->deadCount << "\n";
+                      << (k.nitro ? "N" : "") << (vc->isGrounded() ? "" : " air") << " deaths " << gc->deadCount;
+            if (auto* rb = gc->activeCar->GetComponent<Rigidbody>(); rb && glm::length(rb->velocity()) > 1) {
+                glm::vec3 f = gc->activeCar->transform().forward(), u = glm::normalize(rb->velocity());
+                std::cout << " slip " << glm::degrees(std::atan2(f.z * u.x - f.x * u.z, f.x * u.x + f.z * u.z));
+            }
+            std::cout << "\n";
+            if (std::string(std::getenv("VORN_DRIVE_TRACE")) == "rows")
+                for (const auto& o : driver->obstacles) std::cout << "    obstacle " << glm::to_string(o.point) << "\n";
             if (std::string(std::getenv("VORN_DRIVE_TRACE")) == "rows")
                 for (const auto& r : driver->rows)
                     std::cout << "    row " << r.along << " " << glm::to_string(r.centre) << " half " << r.halfWidth << "\n";
