@@ -449,9 +449,10 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     if (v < plan - 0.3f) k.throttle = true;
     else if (v > plan + 1.2f && slip < 5 && (std::abs(steer) < 0.25f || v > plan + 4)) k.brake = true;
 
-    // Nitro on a clear, straight way, well below what the road allows.
-    bool clear = gap.lip < 0 || gap.lip > v * 4;
-    k.nitro = useNitro && k.throttle && clear && plan - v > 12 && std::abs(want) < 0.2f && v > 8 && v < 25;
+    // Nitro pulls hard towards its own top speed: only where the road ahead would allow about
+    // that much, with no jump coming and the wheels straight.
+    bool clear = gap.lip < 0 || gap.lip > v * 5;
+    k.nitro = useNitro && k.throttle && clear && plan > 40 && std::abs(want) < 0.1f && v > 8 && v < 25;
 
     // Stuck against something: back up with the wheels the other way, then go on.
     if (reverseFor_ > 0) {
