@@ -318,6 +318,8 @@ float RoadEyesDriver::PlanSpeed(float v) const {
             cap(std::sqrt(2.5f * kG * radius), b.along);
         }
     }
+    // Cruising: fast enough for the clock, slow enough that a steering key is a correction.
+    float cruise = kCruise;
     if (gap.lip >= 0) {
         if (gap.found) {
             // Leave fast enough to clear the gap with room, and not so fast as to overfly the road.
@@ -325,6 +327,7 @@ float RoadEyesDriver::PlanSpeed(float v) const {
             float angle = glm::radians(std::clamp(gap.lipAngle, -20.0f, 35.0f));
             float need = SpeedToReach(length + 6, angle, gap.drop);
             cap(need * 1.05f + 0.5f, gap.lip);
+            cruise = std::max(cruise, need * 1.05f + 0.5f);
         } else {
             cap(0, gap.lip - 5);  // the road ends: stop before it
         }
@@ -333,7 +336,7 @@ float RoadEyesDriver::PlanSpeed(float v) const {
     } else if (rows.back().along < 45) {
         cap(0, rows.back().along - 3);  // the road runs out close ahead (or is lost): slow down
     }
-    return plan;
+    return std::min(plan, cruise);
 }
 
 // ---- Steering with keys ---------------------------------------------------------------------
@@ -452,7 +455,7 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     // Nitro pulls hard towards its own top speed: only where the road ahead would allow about
     // that much, with no jump coming and the wheels straight.
     bool clear = gap.lip < 0 || gap.lip > v * 5;
-    k.nitro = useNitro && k.throttle && clear && plan > 40 && std::abs(want) < 0.1f && v > 8 && v < 25;
+    k.nitro = useNitro && k.throttle && clear && plan - v > 10 && std::abs(want) < 0.1f && v > 8 && v < 25;
 
     // Stuck against something: back up with the wheels the other way, then go on.
     if (reverseFor_ > 0) {
