@@ -196,24 +196,33 @@ void RoadEyesDriver::See(const glm::vec3& pos, const glm::vec3& fwd) {
             gap.lipAngle = glm::degrees(std::atan(slope));
             float lipY = last.centre.y;
             glm::vec3 lipAt = last.centre + last.dir * lo;
-            for (float d = 2; d <= 90; d += 2) {
-                glm::vec3 q = lipAt + last.dir * d;
-                RaycastHit hit;
-                if (!Physics::Raycast({q.x, lipY + 6, q.z}, {0, -1, 0}, hit, 40) || hit.normal.y < 0.45f ||
-                    (own && hit.rigidbody == own))
-                    continue;
-                float back = d - 2, ahead = d;
-                for (int i = 0; i < 3; ++i) {
-                    float mid = (back + ahead) * 0.5f;
-                    (Down(lipAt + last.dir * mid, hit.point.y, own, 2).hit ? ahead : back) = mid;
+            // The road beyond may lie a little to either side of the way the last rows pointed.
+            glm::vec3 side = RightOf(last.dir);
+            float reachAcross = last.halfWidth + 4;
+            for (float d = 2; d <= 90 && !gap.found; d += 2) {
+                for (float off = 0; off <= reachAcross && !gap.found; off += 1) {
+                    for (float s : {1.0f, -1.0f}) {
+                        if (off == 0 && s < 0) continue;
+                        glm::vec3 q = lipAt + last.dir * d + side * (s * off);
+                        RaycastHit hit;
+                        if (!Physics::Raycast({q.x, lipY + 6, q.z}, {0, -1, 0}, hit, 40) || hit.normal.y < 0.45f ||
+                            (own && hit.rigidbody == own))
+                            continue;
+                        glm::vec3 base = lipAt + side * (s * off);
+                        float back = d - 2, ahead = d;
+                        for (int i = 0; i < 3; ++i) {
+                            float mid = (back + ahead) * 0.5f;
+                            (Down(base + last.dir * mid, hit.point.y, own, 2).hit ? ahead : back) = mid;
+                        }
+                        gap.found = true;
+                        gap.landing = gap.lip + ahead;
+                        gap.drop = lipY - hit.point.y;
+                        at = base + last.dir * (ahead + 1.5f);
+                        y = hit.point.y;
+                        along = gap.landing + 1.5f;
+                        break;
+                    }
                 }
-                gap.found = true;
-                gap.landing = gap.lip + ahead;
-                gap.drop = lipY - hit.point.y;
-                at = lipAt + last.dir * (ahead + 1.5f);
-                y = hit.point.y;
-                along = gap.landing + 1.5f;
-                break;
             }
             if (!gap.found) break;
             first = true;  // the road beyond starts afresh
