@@ -329,6 +329,9 @@ float RoadEyesDriver::PlanSpeed(float v) const {
     }
     // Cruising: fast enough for the clock, slow enough that a steering key is a correction.
     float cruise = kCruise;
+    // A narrow road leaves less room for a key's correction: slower.
+    for (const Row& r : rows)
+        if (r.along < 60) cruise = std::min(cruise, 2 * r.halfWidth * 3.0f);
     if (gap.lip >= 0) {
         if (gap.found) {
             // Leave fast enough to clear the gap with room, and not so fast as to overfly the road.
@@ -352,7 +355,8 @@ float RoadEyesDriver::PlanSpeed(float v) const {
 
 float RoadEyesDriver::SteerFor(const glm::vec3& pos, const glm::vec3& fwd, float v) const {
     if (rows.empty() || !vehicle_) return 0;
-    float reach = std::clamp(6 + 0.45f * v, 8.0f, 28.0f);
+    // Farther ahead the faster; nearer while passing something, to get into the lane in time.
+    float reach = laneOffset != 0 ? std::clamp(4 + 0.35f * v, 7.0f, 20.0f) : std::clamp(6 + 0.45f * v, 8.0f, 28.0f);
     const Row* aim = &rows.back();
     for (const Row& r : rows)
         if (r.road && r.along >= reach) {
@@ -439,8 +443,10 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
             float half = nearest->halfWidth;
             float leftLane = (lo - kCarHalfWidth) - (-half + kCarHalfWidth);
             float rightLane = (half - kCarHalfWidth) - (hi + kCarHalfWidth);
-            if (leftLane >= rightLane) laneOffset = (-half + lo) * 0.5f;
-            else laneOffset = (hi + half) * 0.5f;
+            // The middle of where the car's centre may go in that lane (or of the lane, if tight).
+            float a = -half + kCarHalfWidth, b = lo - kCarHalfWidth, c = hi + kCarHalfWidth, d = half - kCarHalfWidth;
+            if (leftLane >= rightLane) laneOffset = b > a ? (a + b) * 0.5f : (-half + lo) * 0.5f;
+            else laneOffset = d > c ? (c + d) * 0.5f : (hi + half) * 0.5f;
         }
     }
     float want = SteerFor(pos, fwd, v);
