@@ -323,8 +323,10 @@ float RoadEyesDriver::PlanSpeed(float v) const {
         float up2 = (c.centre.y - b.centre.y) / std::max(glm::length(bc), 0.1f);
         float bend = std::atan(up1) - std::atan(up2);
         if (bend > glm::radians(4.0f)) {
+            // A sharp crest throws the car: keep the hop short (about 15 units on the flat).
             float radius = (glm::length(ab) + glm::length(bc)) * 0.5f / bend;
-            cap(std::sqrt(2.5f * kG * radius), b.along);
+            float hop = std::sqrt(15 * kG / std::max(std::sin(2 * bend), 0.05f));
+            cap(std::max(std::min(std::sqrt(2.5f * kG * radius), hop), 8.0f), b.along);
         }
     }
     // Cruising: fast enough for the clock, slow enough that a steering key is a correction.
@@ -471,6 +473,17 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     // that much, with no jump coming and the wheels straight.
     bool clear = gap.lip < 0 || gap.lip > v * 5;
     k.nitro = useNitro && k.throttle && clear && plan - v > 10 && std::abs(want) < 0.1f && v > 8 && v < 25;
+    // A jump that asks for more than the engine gives in the room left: burn nitro towards it,
+    // letting go early, since nitro keeps pulling for a reaction time after the key is released.
+    if (useNitro && gap.found && gap.lip < 120 && std::abs(want) < 0.1f && k.throttle) {
+        float need = PlanSpeed(v);
+        if (need > 24 && v < need - 9) k.nitro = true;
+    }
+    // Braking and turning at once spins the car: brake straight, or turn without braking.
+    if (k.brake && (k.left || k.right)) {
+        if (v > plan + 5 && std::abs(want - coming) < 0.3f) k.left = k.right = false;
+        else k.brake = false;
+    }
 
     // Stuck against something: back up with the wheels the other way, then go on.
     if (reverseFor_ > 0) {
