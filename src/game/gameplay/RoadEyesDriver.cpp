@@ -359,6 +359,8 @@ float RoadEyesDriver::SteerFor(const glm::vec3& pos, const glm::vec3& fwd, float
     if (rows.empty() || !vehicle_) return 0;
     // Farther ahead the faster; nearer while passing something, to get into the lane in time.
     float reach = laneOffset != 0 ? std::clamp(4 + 0.35f * v, 7.0f, 20.0f) : std::clamp(6 + 0.45f * v, 8.0f, 28.0f);
+    // Lining up for a jump: aim across the gap at the road beyond, so the car leaves pointing at it.
+    if (gap.found && gap.lip < std::max(25.0f, v * 1.5f) && laneOffset == 0) reach = std::max(reach, gap.landing + 8);
     const Row* aim = &rows.back();
     for (const Row& r : rows)
         if (r.road && r.along >= reach) {
@@ -458,7 +460,7 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     constexpr float kSlack = 0.06f;
     if (want > coming + kSlack) k.right = true;
     else if (want < coming - kSlack) k.left = true;
-    else if (std::abs(want) > 0.15f && std::abs(want) > std::abs(coming)) (want > 0 ? k.right : k.left) = true;
+    else if (std::abs(want) > 0.02f && std::abs(want) > std::abs(coming)) (want > 0 ? k.right : k.left) = true;
 
     float plan = PlanSpeed(v);
     targetSpeed = std::min(plan, 400.0f) * 3.6f;
