@@ -471,10 +471,7 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     if (v < plan - 0.3f) k.throttle = true;
     else if (v > plan + 1.2f && slip < 5 && (std::abs(steer) < 0.25f || v > plan + 4)) k.brake = true;
 
-    // Nitro pulls hard towards its own top speed: only where the road ahead would allow about
-    // that much, with no jump coming and the wheels straight.
-    bool clear = gap.lip < 0 || gap.lip > v * 5;
-    k.nitro = useNitro && k.throttle && clear && plan - v > 10 && std::abs(want) < 0.1f && v > 8 && v < 25;
+    // Nitro pulls hard towards its own top speed, far above a comfortable one: only for a jump.
     // A jump that asks for more than the engine gives in the room left: burn nitro towards it,
     // letting go early, since nitro keeps pulling for a reaction time after the key is released.
     if (useNitro && gap.found && gap.lip < 120 && std::abs(want) < 0.1f && k.throttle) {
