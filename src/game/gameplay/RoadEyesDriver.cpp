@@ -300,9 +300,12 @@ void RoadEyesDriver::SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, do
 // a reaction time late: tight bends, crests a fast car would fly off, a jump's take-off, the end
 // of the road.
 
-float RoadEyesDriver::PlanSpeed(float v) const {
+float RoadEyesDriver::PlanSpeed(float v) {
+    jumpSpeed_ = 0;
     float plan = 1e9f;
+    slowBeforeLip_ = 1e9f;
     auto cap = [&](float limit, float along) {
+        if (gap.lip >= 0 && along < gap.lip) slowBeforeLip_ = std::min(slowBeforeLip_, limit);
         float room = std::max(0.0f, along - v * static_cast<float>(kReactionSeconds) - 2);
         plan = std::min(plan, std::sqrt(limit * limit + 2 * kBraking * room));
     };
@@ -333,14 +336,15 @@ float RoadEyesDriver::PlanSpeed(float v) const {
     float cruise = kCruise;
     // A narrow road leaves less room for a key's correction: slower.
     for (const Row& r : rows)
-        if (r.along < 60) cruise = std::min(cruise, 2 * r.halfWidth * 3.0f);
+        if (r.along < 60) cruise = std::min(cruise, 2 * r.halfWidth * 2.2f);
     if (gap.lip >= 0) {
         if (gap.found) {
             // Leave fast enough to clear the gap with room, and not so fast as to overfly the road.
             float length = gap.landing - gap.lip;
             float angle = glm::radians(std::clamp(gap.lipAngle, -20.0f, 35.0f));
             float need = SpeedToReach(length + 6, angle, gap.drop);
-            cap(need * 1.05f + 0.5f, gap.lip);
+            jumpSpeed_ = need * 1.05f + 0.5f;
+            cap(jumpSpeed_, gap.lip);
             cruise = std::max(cruise, need * 1.05f + 0.5f);
         } else {
             cap(0, gap.lip - 5);  // the road ends: stop before it
@@ -475,8 +479,8 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     // A jump that asks for more than the engine gives in the room left: burn nitro towards it,
     // letting go early, since nitro keeps pulling for a reaction time after the key is released.
     if (useNitro && gap.found && gap.lip < 120 && std::abs(want) < 0.1f && k.throttle) {
-        float need = PlanSpeed(v);
-        if (need > 24 && v < need - 9) k.nitro = true;
+        // Never with a bend or a crest to slow for before the lip.
+        if (jumpSpeed_ > 24 && v < jumpSpeed_ - 9 && slowBeforeLip_ >= jumpSpeed_) k.nitro = true;
     }
     // Braking and turning at once spins the car: brake straight, or turn without braking.
     if (k.brake && (k.left || k.right)) {

@@ -80,7 +80,7 @@ public:
 private:
     void See(const glm::vec3& pos, const glm::vec3& fwd);
     void SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, double now);
-    float PlanSpeed(float v) const;                 // m/s
+    float PlanSpeed(float v);  // m/s
     float SteerFor(const glm::vec3& pos, const glm::vec3& fwd, float v) const;
     Keys Decide(const glm::vec3& pos, const glm::vec3& fwd, float v, float dt, double now);
     float PredictSteer(float steer, float speedKmh, double now) const;
@@ -102,6 +102,8 @@ private:
     int steadyFrames_ = 0;
     Keys lastApplied_;
     float stuckFor_ = 0, reverseFor_ = 0;
+    float jumpSpeed_ = 0;       // m/s the gap ahead asks for at its lip, 0: none
+    float slowBeforeLip_ = 0;   // m/s the slowest place before that lip allows
     int frame_ = 0;
 };
 
