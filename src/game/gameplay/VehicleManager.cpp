@@ -62,6 +62,7 @@ void VehicleManager::OnTriggerEnter(Collider& other) {
         // The gate stands across the road turned to the driving direction: a revive faces along
         // the road whatever angle the car crossed it at (the car's own heading could point off it).
         glm::vec3 facing(0, zone.transform().eulerAngles().y, 0);
+        lastCheckPoint = zone.name;
         if (vehicleType == VehicleType::Player && gc) {
             gc->StorePosition(pos, facing);
             if (gc->soundProps.checkPointSFX) gc->soundProps.checkPointSFX->Play();
