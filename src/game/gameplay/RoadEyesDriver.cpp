@@ -377,6 +377,14 @@ float RoadEyesDriver::SteerFor(const glm::vec3& pos, const glm::vec3& fwd, float
     float ld = std::max(glm::length(flat), 1.0f);
     float alpha = SignedAngle(fwd, Flat(flat));
     float wheel = glm::degrees(std::atan(2 * std::sin(alpha) * wheelBase_ / ld));
+    // Far aims alone let a fast car sit a few units off its line: beyond a metre off, on road that
+    // runs straight, lean back towards it.
+    if (rows.size() > 2 && rows[2].along - rows[0].along < 2 * kRowSpacing + 0.1f &&
+        std::abs(SignedAngle(rows[0].dir, aim->dir)) < glm::radians(3.0f)) {
+        float off = glm::dot(pos - rows[0].centre, RightOf(rows[0].dir)) - std::clamp(laneOffset, -rows[0].halfWidth, rows[0].halfWidth);
+        float beyond = std::max(0.0f, std::abs(off) - 1.0f) * (off > 0 ? 1.0f : -1.0f);
+        wheel += glm::degrees(std::atan(-0.6f * beyond / (v + 3)));
+    }
     return std::clamp(wheel / std::max(vehicle_->SteerLimit(), 1.0f), -1.0f, 1.0f);
 }
 
