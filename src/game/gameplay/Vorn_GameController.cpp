@@ -361,18 +361,20 @@ Routine Vorn_GameController::LevelCompleteAction() {
     PlaySfx(soundProps.winSFX);
     co_await WaitSeconds(GameWinDelay);
     const int mode = _GameManager->currentMode;
+    SaveData& save = Save();
+    int* counter = mode == 0   ? &save.GTLevelsUnlocked
+                   : mode == 1 ? &save.MegaLevelsUnlocked
+                   : mode == 2 ? &save.ImpossibleLevelsUnlocked
+                   : mode == 3 ? &save.MultiplayerLevelsUnlocked
+                               : nullptr;
+    // Winning the highest open level counts, the last one of the mode too: what it opens beyond
+    // the levels (a sky) must be reachable by winning it.
+    if (counter && _GameManager->selectedLevel + 1 == *counter) *counter += 1;
     if (currentLevel == LevelCount() - 1) {
         std::string name = LogEvents::ModeCompletedName(mode);
         if (!name.empty()) _LogEvents->Event(name, name, "completed");
         isGameComplete = true;
     } else {
-        SaveData& save = Save();
-        int* counter = mode == 0   ? &save.GTLevelsUnlocked
-                       : mode == 1 ? &save.MegaLevelsUnlocked
-                       : mode == 2 ? &save.ImpossibleLevelsUnlocked
-                       : mode == 3 ? &save.MultiplayerLevelsUnlocked
-                                   : nullptr;
-        if (counter && _GameManager->selectedLevel + 1 == *counter) *counter += 1;
         std::string name = LogEvents::LevelEventName(mode, currentLevel, "_completed");
         if (!name.empty()) _LogEvents->Event(name, name, "completed");
         isLevelComplete = true;

@@ -293,6 +293,23 @@ std::vector<std::string> ContentValidator::ValidateAll() {
             problems.push_back(LevelCatalogue::ListFile(mode) + " must end with " + std::to_string(specials) +
                                " special levels, one per entry of level_selection.json's specialLevels");
     }
+    // Every sky opens in every mode by winning its levels: the counter goes no higher than one past
+    // the mode's normal levels.
+    const auto skyList = selection->value("skies", nlohmann::json::array());
+    for (std::size_t k = 0; skyList.is_array() && k < skyList.size(); ++k) {
+        const auto& sky = skyList[k];
+        if (!sky.is_object()) continue;
+        for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
+            const char* key = sky.contains(keys[mode]) ? keys[mode] : "levelToUnlock";
+            if (!sky.contains(key) || !sky[key].is_number_integer()) continue;
+            int normal = static_cast<int>(std::count_if(lists[mode].begin(), lists[mode].end(), [](const LevelEntry& e) { return !e.special; }));
+            int need = sky[key].get<int>();
+            if (need < 1 || need > normal + 1)
+                problems.push_back("level_selection.json: sky " + std::to_string(k + 1) + " opens at " + std::to_string(need) +
+                                   " in mode \"" + keys[mode] + "\", which its " + std::to_string(normal) +
+                                   " levels never reach; give it a \"" + keys[mode] + "\" value from 1 to " + std::to_string(normal + 1));
+        }
+    }
     if (specials > 0)
         for (const auto& s : (*selection)["specialLevels"])
             if (!s.is_object() || !s.contains("unlockCoins") || !s["unlockCoins"].is_number_integer() || s["unlockCoins"].get<int>() <= 0)

@@ -20,11 +20,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/AngleAdjuster.h"
+#include "game/gameplay/EnforcedAntiRoll.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/presentation/CaptionTimer.h"
+#include "game/presentation/DrivingPointer.h"
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/GameplayLook.h"
@@ -32,6 +34,7 @@
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/TutorialObjects.h"
 #include "game/scenes/VehicleHandling.h"
 
 namespace vorn::GameplayScenes {
@@ -56,12 +59,17 @@ Ref<AudioSource> Sound(const std::string& name, Transform* parent, bool loop = f
     return s;
 }
 
-ObjectTemplate VehicleTemplate(const VehicleHandling& handling) {
+// antiRoll: the modes of long flights (mega ramps, impossible gaps) level a car that has been in
+// the air a while, so a big jump lands on its wheels. Only after a flight longer than the tracks'
+// own jumps (nitro off a ramp, say): a car that leaves a ramp as the track means lands as it flies.
+constexpr float kAntiRollAirTime = 2.5f;
+ObjectTemplate VehicleTemplate(const VehicleHandling& handling, bool antiRoll) {
     CarDesign design = handling.design;
     design.color = handling.color;
     if (!design.engineSound) design.engineSound = SceneSounds::Clip("engine_loop");
-    return ObjectTemplate(design.name, [design, handling] {
+    return ObjectTemplate(design.name, [design, handling, antiRoll] {
         GameObject& car = CarBuilder::Build(design);
+        if (antiRoll) car.AddComponent<EnforcedAntiRoll>()->airTimeRequiredForActivation = kAntiRollAirTime;
         if (auto* vc = car.GetComponent<VehicleController>()) handling.ApplyTo(*vc);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
@@ -134,6 +142,7 @@ void Build(int mode) {
     GameObject& go = GameObject::Create(kControllerName);
     auto* gc = go.AddComponent<Vorn_GameController>();
     Ref<Vorn_GameController> self(gc);
+    go.AddComponent<DrivingPointer>()->controller = gc;
     gc->directionalLight = light;
     gc->PreviousScene = Scenes::MyLevelSelection;
     gc->GameWinDelay = 2;
@@ -187,7 +196,7 @@ void Build(int mode) {
     std::vector<VehicleHandling> vehicles = VehicleHandling::FromContentFile();
     for (int n = 0; n < static_cast<int>(vehicles.size()); ++n) {
         Gameplay_PlayerProps p;
-        p.player = VehicleTemplate(vehicles[static_cast<std::size_t>(n)]);
+        p.player = VehicleTemplate(vehicles[static_cast<std::size_t>(n)], mode == 1 || mode == 2);
         p.playerControls = PlayerControls(n, c, gc);
         gc->playerProps.push_back(p);
     }
@@ -232,6 +241,9 @@ void Build(int mode) {
         Panel(p->name + "Card", &p->transform(), size, at);
         return &p->transform();
     };
+
+    // The first play of the first level teaches the controls (under the panels, over the road).
+    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel)) TutorialObjects::Create(c);
 
     ui.pausePanel = panel("pausePanel");
     Transform* pp = card(ui.pausePanel, {480, 480});

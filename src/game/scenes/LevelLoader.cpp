@@ -16,6 +16,7 @@
 #include "game/gameplay/AnimationManager.h"
 #include "game/gameplay/CameraAngleChanger.h"
 #include "game/gameplay/FinishAnimation.h"
+#include "game/gameplay/HurdleDisabler.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/RandomActivate.h"
 #include "game/gameplay/TriggerAnimations.h"
@@ -263,6 +264,8 @@ private:
         GameObject& block = track_.Block(At(s.offset, s.size.y * 0.5f), s.size, h, "Hurdle");
         block.name = "Hurdle" + Number(hurdles_);
         block.layer = LevelPieces::kObstacleLayer;  // seen by the opponents' rays
+        // A hurdle knocked off the track is gone once it lands in a dead zone.
+        block.AddComponent<HurdleDisabler>();
         if (s.moveDistance > 0) {
             // A body that follows its transform, so the car meets it where the tween has it.
             auto* rb = block.AddComponent<Rigidbody>();

@@ -11,6 +11,7 @@
 #include "game/gameplay/AICarController.h"
 #include "game/gameplay/EnforcedAntiRoll.h"
 #include "game/gameplay/RandomAICarColor.h"
+#include "game/gameplay/RandomAITexture.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/scenes/LevelPieces.h"
 
@@ -27,7 +28,13 @@ ObjectTemplate Template(int n) {
         GameObject& shell = GameObject::Create("BodyShell", &car.transform());
         shell.transform().SetLocalPosition({0, design.bodyClearance + design.bodySize.y / 2, 0});
         shell.AddComponent<MeshFilter>()->sharedMesh = MeshGenerator::Box(design.bodySize);
-        shell.AddComponent<MeshRenderer>()->materials = {std::make_shared<Material>("Opponent_Body", "Standard")};
+        auto paint = std::make_shared<Material>("Opponent_Body", "Standard");
+        shell.AddComponent<MeshRenderer>()->materials = {paint};
+        // Each opponent's own livery pattern, drawn at random under its random colour.
+        auto* livery = car.AddComponent<RandomAITexture>();
+        livery->mat = paint;
+        for (const char* pattern : {"white", "checker", "stripes", "grid", "noise"})
+            livery->texArr.push_back(std::make_shared<Texture>(Texture{pattern, std::string("builtin:") + pattern, 64, 64}));
 
         auto* ai = car.AddComponent<AICarController>();
         ai->obstacleLayers = Layers::Mask(LevelPieces::kObstacleLayer);

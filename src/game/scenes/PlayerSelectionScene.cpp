@@ -5,6 +5,7 @@
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/Showroom.h"
+#include "game/screens/CoinLabel.h"
 #include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_PlayerSelection.h"
 
@@ -88,6 +89,7 @@ void BuildPlayerSelectionScene() {
     Anchor(Icon("coinBack", root, "pill", {0.02f, 0.04f, 0.1f, 0.6f}, {230, 58}, {-145, -52}), {1, 1});
     Anchor(Icon("coinIcon", root, "coin", kGold, {44, 44}, {-228, -52}), {1, 1});
     ui.totalCoins = Anchor(Title("totalCoins", root, "000", 32, {150, 50}, {-128, -52}, glm::vec4(1)), {1, 1});
+    CoinLabel::Follow(ui.totalCoins.get(), Vorn_PlayerSelection::CoinsText(0));
 
     // The stats card on the right.
     GameObject& card = Anchor(Panel("statsPanel", root, {380, 300}, {-220, 40}), {1, 0.5f});

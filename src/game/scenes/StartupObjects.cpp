@@ -3,6 +3,7 @@
 #include "engine/objects/GameObject.h"
 #include "game/ads/AdsRemoteConfigManager.h"
 #include "game/core/AnalyticsBridge.h"
+#include "game/presentation/FrameRateSetting.h"
 #include "game/scenes/AdsObjects.h"
 
 namespace vorn {
@@ -13,6 +14,7 @@ void StartupObjects::Add() {
     // defaults, so an ad asked for in the first 1.6 s follows the usual rules.
     GameObject::Create("AdsRemoteConfigManager").AddComponent<AdsRemoteConfigManager>();
     CreateAdsObjects();
+    FrameRateSetting::Create();
 }
 
 }  // namespace vorn

@@ -1,6 +1,6 @@
 #include "game/screens/Vorn_MainMenu.h"
 
-#include <cctype>
+#include <utf8proc.h>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
@@ -67,8 +67,9 @@ void Vorn_MainMenu::PlayClick() {
 
 void Vorn_MainMenu::SettingsAdjustment() {
     SaveData& save = SaveData::Instance();
-    ShowIfSet(settingsProps.vibrationOff, false);
-    ShowIfSet(settingsProps.vibrationOn, false);
+    // Every setting shows its state, vibration too (hiding both pills left it unreadable).
+    ShowIfSet(settingsProps.vibrationOn, save.isVibration);
+    ShowIfSet(settingsProps.vibrationOff, !save.isVibration);
     ShowMark(settingsProps.rightControlOn, save.isRightControls);
     ShowMark(settingsProps.leftControlOn, !save.isRightControls);
     // The vehicles drive with the layout the settings show: the saved one after a restart, and
@@ -164,11 +165,25 @@ void Vorn_MainMenu::SelectAvatar(int avatarIndex) {
 
 std::string Vorn_MainMenu::ProfileNameFor(const std::string& typed) {
     if (typed.empty()) return "Player Name";
-    std::string name = typed;
-    // Bytes of multi-byte UTF-8 letters are left as typed; only single-byte letters change.
-    for (char& c : name) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) c = static_cast<char>(std::toupper(u));
+    // Upper case by the Unicode tables, letter by letter, at most kNameLength letters; a byte that
+    // is not UTF-8 becomes U+FFFD, so the name is always whole characters.
+    std::string name;
+    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(typed.data());
+    utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(typed.size());
+    int letters = 0;
+    while (left > 0 && letters < kNameLength) {
+        utf8proc_int32_t cp = 0;
+        utf8proc_ssize_t used = utf8proc_iterate(p, left, &cp);
+        if (used <= 0) {
+            cp = 0xFFFD;
+            used = 1;
+        }
+        utf8proc_uint8_t out[4];
+        utf8proc_ssize_t n = utf8proc_encode_char(utf8proc_toupper(cp), out);
+        name.append(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n));
+        p += used;
+        left -= used;
+        ++letters;
     }
     return name;
 }

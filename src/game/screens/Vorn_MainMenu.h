@@ -26,6 +26,7 @@ class SaveData;
 class Vorn_MainMenu final : public Behaviour {
 public:
     static constexpr int kOfferCoins = 1000;
+    static constexpr int kNameLength = 16;  // letters (code points) of a profile name
     static constexpr float kAttentionRight = 541.05f;
     static constexpr float kAttentionLeft = -541.08f;
 
@@ -77,7 +78,8 @@ public:
     void ResetSaveData();
 
     void SettingsAdjustment();
-    // The profile name for a typed text: "Player Name" when empty, else the text in upper case.
+    // The profile name for a typed text: "Player Name" when empty, else the text in upper case
+    // (Unicode letters), at most kNameLength letters.
     static std::string ProfileNameFor(const std::string& typed);
 
 private:

@@ -47,6 +47,11 @@ void Vorn_PlayerSelection::Start() {
     SaveData::Instance();
     _savedata = SaveData::instance;
     SetInitialValues();
+    // Back from level selection the showroom opens on the vehicle the player chose, if it is still
+    // theirs; otherwise on the first.
+    int chosen = _gamemanager->selectedPlayer;
+    if (Valid(chosen) && !playerProps[static_cast<std::size_t>(chosen)].isLocked) playerCounter = chosen;
+    _gamemanager->selectedPlayer = playerCounter;
     if (!SaveData::Instance().isMusic) AudioListener::SetVolume(0);
     SoundManager::ApplySoundSetting(SaveData::Instance().isSound);
     GetPlayerInfo();
