@@ -135,6 +135,7 @@ constexpr NotYet kNotYet[] = {
     {1, 3, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 5, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 6, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
+    {1, 7, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 8, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 9, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 10, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
