@@ -2,6 +2,7 @@
 
 #include "game/core/AnalyticsBridge.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/LogEvents.h"
 #include "game/core/SaveData.h"
 #include "game/core/Vorn_SaveLoad.h"
@@ -15,6 +16,7 @@ void ProcessRecords::Reset() {
     LogEvents::instance.reset();
     AnalyticsBridge::isReady.store(false);
     Vorn_SaveLoad::Reset();
+    LevelRecords::Reset();
     SoundManager::effectsOn = true;
 }
 

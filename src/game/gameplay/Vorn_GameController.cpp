@@ -20,6 +20,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/gameplay/StuntBoard.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/presentation/SoundManager.h"
 
@@ -300,6 +301,7 @@ void Vorn_GameController::LevelComplete() {
     int win = level ? level->winReward : 0;
     Save().Coins += win;
     totalReward += win;
+    PayStunts();
     CalculateRewardAmount();
     StartRoutine(LevelCompleteAction(), "LevelCompleteAction");
 }
@@ -315,9 +317,16 @@ void Vorn_GameController::LevelFailed() {
     if (boostEffect) boostEffect->gameObject().SetActive(false);
     const auto* level = Level();
     Save().Coins += level ? level->loseReward : 0;
+    PayStunts();
     CalculateRewardAmount();
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
     StartRoutine(LevelFailedAction(), "LevelFailedAction");
+}
+
+void Vorn_GameController::PayStunts() {
+    // Before the totals are written and saved, so the panels and the file include them. They are
+    // not part of totalReward: a doubled reward doubles the level's coins, not the stunts'.
+    if (StuntBoard* board = stuntBoard.get()) board->PayAtResult(_GameManager->currentMode, currentLevel);
 }
 
 void Vorn_GameController::CalculateRewardAmount() {

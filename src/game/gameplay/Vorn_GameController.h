@@ -37,6 +37,7 @@ class LogEvents;
 class MyAdsManager;
 class Rigidbody;
 class SaveData;
+class StuntBoard;
 
 class Vorn_GameController final : public Behaviour {
 public:
@@ -65,6 +66,7 @@ public:
     Ref<GameObject> CountdownForRewardedInterAd;
     Ref<GameObject> rewardedInterSuccessPopUp;
     Ref<Text> CountdownText;
+    Ref<StuntBoard> stuntBoard;  // the play's stunts, paid at the result
 
     // Set by code.
     std::shared_ptr<Material> blurMat;
@@ -118,6 +120,7 @@ public:
 
     // Result flow.
     void CalculateRewardAmount();
+    void PayStunts();
     void ShowFinalPanels();
     void ShowAds(PlaceholderName id);
     void DoubleYourReward();

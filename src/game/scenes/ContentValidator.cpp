@@ -9,6 +9,7 @@
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AIWaypointsContainer.h"
 #include "game/gameplay/RacingLine.h"
+#include "game/gameplay/StuntRules.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLayoutReader.h"
@@ -245,6 +246,10 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
 std::vector<std::string> ContentValidator::ValidateAll() {
     std::vector<std::string> problems;
     CheckVehicles(problems);
+    if (auto stunts = Content::ReadJson(StuntRules::kFile))
+        StuntRules::FromJson(*stunts, problems);
+    else
+        problems.push_back(std::string(StuntRules::kFile) + " cannot be read");
 
     // Level lists and layouts.
     std::map<int, std::vector<LevelEntry>> lists;

@@ -23,6 +23,7 @@
 #include "game/gameplay/EnforcedAntiRoll.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/LightManager.h"
+#include "game/gameplay/StuntTracker.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/presentation/CaptionTimer.h"
@@ -34,6 +35,7 @@
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/StuntObjects.h"
 #include "game/scenes/TutorialObjects.h"
 #include "game/scenes/VehicleHandling.h"
 
@@ -79,6 +81,7 @@ ObjectTemplate VehicleTemplate(const VehicleHandling& handling, bool antiRoll) {
         auto* vm = car.AddComponent<VehicleManager>();
         vm->vehicleType = VehicleType::Player;
         vm->nitroEffect = &flame;
+        car.AddComponent<StuntTracker>();
         return &car;
     });
 }
@@ -226,6 +229,8 @@ void Build(int mode) {
     // The caption stays up for two seconds of real time, then clears.
     ui.voiceOverText->gameObject().AddComponent<Animator>()->states = {"Idle", "ShowVoiceOverText"};
     ui.voiceOverText->gameObject().AddComponent<CaptionTimer>();
+    StuntBoard& stunts = StuntObjects::Board(c, &sounds.transform());
+    gc->stuntBoard = &stunts;
     ui.pauseBtn = &Anchor(Styled(BoundButton("pauseBtn", c, "", [self] {
         if (self) self->PauseGame();
     }, {64, 64}, {-60, -40}), kOrange), {1, 1})->gameObject();
@@ -264,9 +269,10 @@ void Build(int mode) {
     // The intro hands the car over (StartPlaying); the panel stays for levels with instructions.
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
-                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won) {
+                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won,
+                      const std::string& stuntsName, Ref<Text>& stuntTally) {
         Ref<GameObject> p = panel(name);
-        Transform* t = card(p, {700, 560});
+        Transform* t = card(p, {700, 600});
         Icon(name + "Icon", t, won ? "trophy" : "close", won ? kGold : kRed, {90, 90}, {0, 200});
         Title(name + "Title", t, title, 54, {660, 76}, {0, 125}, won ? kGold : kRed);
         Label(name + "CoinsCaption", t, "COINS EARNED", 20, {400, 30}, {0, 70})->color = kDim;
@@ -274,18 +280,23 @@ void Build(int mode) {
         coins = Title(coinsName, t, "0", 44, {200, 60}, {30, 28}, glm::vec4(1));
         total = Label(totalName, t, "0", 26, {400, 40}, {0, -22});
         total->color = kDim;
-        if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -100}), kGreen, "play");
-        float y = next ? -195.0f : -150.0f;
+        stuntTally = Label(stuntsName, t, "", 22, {600, 34}, {0, -58});
+        stuntTally->color = kGold;
+        if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}), kGreen, "play");
+        float y = next ? -215.0f : -170.0f;
         Styled(BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}), kOrange, "retry");
         Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue, "home");
         return p;
     };
     ui.levelCompletePanel = result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
-                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true);
+                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, "levelCompleteStunts",
+                                   stunts.levelCompleteStunts);
     ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
-                                  ui.gameCompleteCoins, ui.gameCompleteTotal, false, true);
+                                  ui.gameCompleteCoins, ui.gameCompleteTotal, false, true, "gameCompleteStunts",
+                                  stunts.gameCompleteStunts);
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
-                               ui.levelFailedCoins, ui.levelFailTotal, false, false);
+                               ui.levelFailedCoins, ui.levelFailTotal, false, false, "levelFailedStunts",
+                               stunts.levelFailedStunts);
     // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
     Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
     Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, &ui.levelCompletePanel->transform(), "DOUBLE",

@@ -153,7 +153,9 @@ private:
         float fall = road && landing->kind == LayoutStepKind::Ramp ? -landing->rise * 0.25f : 0;
         float aim = gap.length + std::clamp(room * 0.25f, 3.0f, 15.0f);
         float below = gap.drop + fall * std::clamp(room * 0.25f, 3.0f, 15.0f) / std::max(room, 1.0f) * 4;
-        float speed = LevelLoader::TakeoffSpeed(aim, slope_, below) * 3.6f;
+        // A car leaves a kicker flatter than its slope: the front wheels drop over the lip while
+        // the rear ones still climb.
+        float speed = LevelLoader::TakeoffSpeed(aim, slope_ * 0.75f, below) * 3.6f;
         for (std::size_t i = pieceStart_; i < line_->points.size(); ++i) line_->points[i].speedLimit = speed;
     }
 

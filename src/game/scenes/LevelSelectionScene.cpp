@@ -95,6 +95,8 @@ void BuildLevelSelectionScene() {
             Icon("filledStars_" + std::to_string(i) + "_" + std::to_string(k), &stars.transform(), "star", kGold, {26, 26},
                  {-32.0f + 32.0f * static_cast<float>(k), k == 1 ? 4.0f : 0.0f});
         card->filledStars = &stars;
+        card->bestStunt = Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {180, 22}, {0, 44});
+        card->bestStunt->color = kGold;
         if (i < screen->gtPlayableLevels) screen->normalLevelProps.push_back({b});
     }
     ui.eventsBtn = &Anchor(Styled(BoundButton("SpecialEvents", root, "SPECIAL", [screen] { screen->SpecialEvents(); }, {220, 64}, {-140, 62}),

@@ -10,6 +10,7 @@
 #include "game/ads/AdsRemoteConfigManager.h"
 #include "game/ads/Vorn_AdsManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/LogEvents.h"
 #include "game/core/DeferredSave.h"
 #include "game/core/SaveData.h"
@@ -118,6 +119,10 @@ void Vorn_LevelSelection::CheckLevelStatus() {
         if (shownLevels > 0) card.gameObject().SetActive(i < shownLevels);
         if (card.levelNo) card.levelNo->text = open ? LevelNumber(n) : std::string();
         Show(card.filledStars, false);
+        if (card.bestStunt) {
+            int best = open ? LevelRecords::Instance().Get(GameManager::Instance().currentMode, i).bestStuntScore : 0;
+            card.bestStunt->text = best > 0 ? "BEST " + std::to_string(best) : std::string();
+        }
         if (open) {
             if (card.levelBtn) card.levelBtn->interactable = true;
             if (!card.levelStatus) continue;
