@@ -465,9 +465,12 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
             else laneOffset = d > c ? (c + d) * 0.5f : (hi + half) * 0.5f;
         }
     }
-    float want = SteerFor(pos, fwd, v);
+    // The keys turn the wheels only as far as the speed allows them; the driver thinks in how far
+    // its keys have taken the wheel of that (what it feels), so the aim is put in the same terms.
+    float share = std::max(vc.DigitalSteerShareAt(vc.speed()), 0.05f);
+    float want = std::clamp(SteerFor(pos, fwd, v) / share, -1.0f, 1.0f);
     wantSteer = want;
-    float steer = vc.steerInput;
+    float steer = KeyShare(vc);
     float coming = PredictSteer(steer, vc.speed(), now);
     constexpr float kSlack = 0.06f;
     if (want > coming + kSlack) k.right = true;
@@ -513,6 +516,10 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     return k;
 }
 
+float RoadEyesDriver::KeyShare(const VehicleController& vc) {
+    return std::clamp(vc.steerInput / std::max(vc.DigitalSteerShareAt(vc.speed()), 0.05f), -1.0f, 1.0f);
+}
+
 // ---- The reaction delay ---------------------------------------------------------------------
 
 void RoadEyesDriver::Update() {
@@ -520,7 +527,7 @@ void RoadEyesDriver::Update() {
     VehicleController& vc = *vehicle_;
     double now = Time::time();
     float dt = static_cast<float>(Time::deltaTime());
-    Learn(vc.steerInput, dt);
+    Learn(KeyShare(vc), dt);
     if (dt <= 0) return;  // paused: nothing moves, nothing to see anew
 
     glm::vec3 pos = transform().position();

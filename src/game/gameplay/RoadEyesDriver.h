@@ -86,6 +86,8 @@ private:
     float PredictSteer(float steer, float speedKmh, double now) const;
     void Press(const Keys& k);
     void Learn(float steer, float dt);
+    // The steering the keys hold now, as a share of what the speed lets them turn.
+    static float KeyShare(const VehicleController& vc);
 
     Ref<VehicleController> vehicle_;
     Ref<Rigidbody> body_;
