@@ -484,7 +484,7 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     float slip = 0;
     if (body_ && glm::length(body_->velocity()) > 3) slip = std::abs(glm::degrees(SignedAngle(fwd, Flat(body_->velocity()))));
     if (v < plan - 0.3f) k.throttle = true;
-    else if (v > plan + 1.2f && slip < 5 && (std::abs(steer) < 0.25f || v > plan + 4)) k.brake = true;
+    else if (v > plan + 1.2f && slip < 5) k.brake = true;
 
     // Nitro pulls hard towards its own top speed, far above a comfortable one: only for a jump.
     // A jump that asks for more than the engine gives in the room left: burn nitro towards it,
@@ -493,11 +493,7 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
         // Never with a bend or a crest to slow for before the lip.
         if (jumpSpeed_ > 24 && v < jumpSpeed_ - 9 && slowBeforeLip_ >= jumpSpeed_) k.nitro = true;
     }
-    // Braking and turning at once spins the car: brake straight, or turn without braking.
-    if (k.brake && (k.left || k.right)) {
-        if (v > plan + 5 && std::abs(want - coming) < 0.3f) k.left = k.right = false;
-        else k.brake = false;
-    }
+
 
     // Stuck against something: back up with the wheels the other way, then go on.
     if (reverseFor_ > 0) {
