@@ -336,7 +336,7 @@ float RoadEyesDriver::PlanSpeed(float v) {
     float cruise = kCruise;
     // A narrow road leaves less room for a key's correction: slower.
     for (const Row& r : rows)
-        if (r.along < 60) cruise = std::min(cruise, 2 * r.halfWidth * 1.9f);
+        if (r.along < 60) cruise = std::min(cruise, 2 * r.halfWidth * 1.6f);
     if (gap.lip >= 0) {
         if (gap.found) {
             // Leave fast enough to clear the gap with room, and not so fast as to overfly the road.
