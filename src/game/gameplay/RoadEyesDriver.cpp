@@ -468,7 +468,8 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     // The keys turn the wheels only as far as the speed allows them; the driver thinks in how far
     // its keys have taken the wheel of that (what it feels), so the aim is put in the same terms.
     float share = std::max(vc.DigitalSteerShareAt(vc.speed()), 0.05f);
-    float want = std::clamp(SteerFor(pos, fwd, v) / share, -1.0f, 1.0f);
+    float wheel = SteerFor(pos, fwd, v);  // share of the full lock
+    float want = std::clamp(wheel / share, -1.0f, 1.0f);
     wantSteer = want;
     float steer = KeyShare(vc);
     float coming = PredictSteer(steer, vc.speed(), now);
@@ -489,7 +490,7 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     // Nitro pulls hard towards its own top speed, far above a comfortable one: only for a jump.
     // A jump that asks for more than the engine gives in the room left: burn nitro towards it,
     // letting go early, since nitro keeps pulling for a reaction time after the key is released.
-    if (useNitro && gap.found && gap.lip < 120 && std::abs(want) < 0.1f && k.throttle) {
+    if (useNitro && gap.found && gap.lip < 120 && std::abs(wheel) < 0.1f && k.throttle) {
         // Never with a bend or a crest to slow for before the lip.
         if (jumpSpeed_ > 24 && v < jumpSpeed_ - 9 && slowBeforeLip_ >= jumpSpeed_) k.nitro = true;
     }

@@ -132,16 +132,10 @@ struct NotYet {
     const char* why;
 };
 constexpr NotYet kNotYet[] = {
-    {1, 3, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {1, 5, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {1, 6, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 7, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {1, 8, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 9, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 10, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {2, 8, "the narrowest road with moving hurdles and jumps"},
-    {2, 9, "the narrowest road with moving hurdles and jumps"},
-    {2, 10, "the narrowest road with moving hurdles and jumps"},
+    {2, 7, "the narrow road with moving hurdles and jumps"},
 };
 
 bool Finished(const LevelCase& c) {
