@@ -158,7 +158,10 @@ GameObject& TrackBuilder::Turn(float radius, float angleDegrees, int segments) {
         }
         Dress(o, points, normals, across);
     }
-    for (int i = 1; i <= n; ++i) Line(edge(angleAt(i - 1), 0), edge(angleAt(i), 0));
+    // The centre line keeps its own spacing (a point every 7.5 degrees), whatever the collider's.
+    int lineN = segments > 0 ? segments : std::max(2, static_cast<int>(std::ceil(total / 7.5f)));
+    auto lineAt = [&](int i) { return total * static_cast<float>(i) / static_cast<float>(lineN); };
+    for (int i = 1; i <= lineN; ++i) Line(edge(lineAt(i - 1), 0), edge(lineAt(i), 0));
     cursor_ = edge(total, 0);
     heading_ += angleDegrees;
     return o;
@@ -232,7 +235,11 @@ GameObject& TrackBuilder::Curve(float radius, float angleDegrees, float rise, fl
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
     Dress(o, points, normals, acrosses);
-    for (std::size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i]);
+    // The centre line keeps its own spacing (a point every 5 degrees), whatever the collider's.
+    int lineN = segments > 0 ? segments : std::max(2, static_cast<int>(std::ceil(total / 5.0f)));
+    for (int i = 1; i <= lineN; ++i)
+        Line(point(total * static_cast<float>(i - 1) / static_cast<float>(lineN), 0),
+             point(total * static_cast<float>(i) / static_cast<float>(lineN), 0));
     cursor_ = points.back();
     heading_ += angleDegrees;
     return o;

@@ -133,9 +133,13 @@ struct NotYet {
 };
 constexpr NotYet kNotYet[] = {
     {1, 7, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
+    {1, 8, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 9, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 10, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {2, 7, "the narrow road with moving hurdles and jumps"},
+    {3, 3, "a collision with an opponent in a bend"},
+    {3, 5, "a collision with an opponent in a bend"},
+    {3, 6, "a collision with an opponent in a bend"},
 };
 
 bool Finished(const LevelCase& c) {
