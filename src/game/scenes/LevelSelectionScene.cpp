@@ -1,6 +1,7 @@
 #include "game/scenes/LevelSelectionScene.h"
 
 #include "engine/Engine.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "engine/render/SkyMood.h"
 #include "game/scenes/SceneSounds.h"
@@ -35,6 +36,8 @@ void BuildLevelSelectionScene() {
     canvas.AddComponent<Image>()->color = {0.1f, 0.16f, 0.3f, 1};
     Transform* root = &canvas.transform();
     Backdrop("levelBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
+    // Everything else keeps clear of the banner's strip.
+    root = AdSafeLayout(root, "levelSafeArea");
     auto* screen = GameObject::Create("Vorn_LevelSelection").AddComponent<Vorn_LevelSelection>();
     LevelSelectionUI& ui = screen->levelSelectionUI;
     screen->gtPlayableLevels = Count(counts, "gt", 10);

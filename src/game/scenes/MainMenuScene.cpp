@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/presentation/FrameRateSetting.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/PlayerSelectionScene.h"
@@ -44,6 +45,8 @@ void BuildMainMenuScene() {
     auto* menu = GameObject::Create("Vorn_MainMenu").AddComponent<Vorn_MainMenu>();
     Transform* root = &canvas.transform();
     Backdrop("menuBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
+    // Everything else keeps clear of the banner's strip.
+    root = AdSafeLayout(root, "menuSafeArea");
     MainMenu_UI& ui = menu->menu_UI;
     Settings_Props& sp = menu->settingsProps;
     menu->NextScene = Scenes::MyPlayerSelection;
