@@ -187,6 +187,17 @@ void Build(int mode) {
     s.nitroPickSFX = Sound("nitroPickSFX", &sounds.transform());
     s.checkPointSFX = Sound("checkPointSFX", &sounds.transform());
     s.cheerUpSFX = Sound("cheerUpSFX", &sounds.transform());
+    s.crashSFX = Sound("crashSFX", &sounds.transform());
+    s.reviveSFX = Sound("reviveSFX", &sounds.transform());
+    s.coinSFX = Sound("coinSFX", &sounds.transform());
+    s.fanfareSFX = Sound("fanfareSFX", &sounds.transform());
+    s.resultMusic = Sound("resultMusic", &sounds.transform(), true);
+    s.resultMusic->group = AudioGroup::Music;
+    s.resultMusic->volume = SceneSounds::kMusicVolume;
+    s.clickSFX = Sound("clickSFX", &sounds.transform());
+    s.clickSFX->group = AudioGroup::UI;
+    // The level clock ticks softly: it sits under the engine and the music.
+    s.countDownSFX->volume = 0.6f;
 
     GameObject& boost = GameObject::Create("boostEffect");
     gc->boostEffect = boost.AddComponent<ParticleSystem>();
@@ -231,6 +242,7 @@ void Build(int mode) {
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
     voice->playOnAwake = false;
+    voice->group = AudioGroup::Voice;
     // The caption stays up for two seconds of real time, then clears.
     ui.voiceOverText->gameObject().AddComponent<Animator>()->states = {"Idle", "ShowVoiceOverText"};
     ui.voiceOverText->gameObject().AddComponent<CaptionTimer>();
@@ -240,8 +252,11 @@ void Build(int mode) {
         if (self) self->PauseGame();
     }, {64, 64}, {-60, -40}), kOrange), {1, 1})->gameObject();
     Icon("pauseBtnIcon", &ui.pauseBtn->transform(), "pause", glm::vec4(1), {34, 34});
-    auto bind = [self](void (Vorn_GameController::*op)()) {
-        return [self, op] {
+    // Every panel button clicks as it is pressed, before its operation (which may leave the scene).
+    Ref<AudioSource> click = gc->soundProps.clickSFX;
+    auto bind = [self, click](void (Vorn_GameController::*op)()) {
+        return [self, click, op] {
+            if (click) click->Play();
             if (self) (self.get()->*op)();
         };
     };

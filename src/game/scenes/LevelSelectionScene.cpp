@@ -60,11 +60,11 @@ void BuildLevelSelectionScene() {
 
     Transform* sounds = &GameObject::Create("LevelSelection_Sounds").transform();
     LevelSelection_Sounds& sfx = screen->soundProps;
-    sfx.defaultBtnSFX = SceneSounds::Effect("defaultBtnSFX", sounds, "click");
-    sfx.nextBtnSFX = SceneSounds::Effect("nextBtnSFX", sounds, "next");
-    sfx.backBtnSFX = SceneSounds::Effect("backBtnSFX", sounds, "back");
-    sfx.selectionBtnSFX = SceneSounds::Effect("selectionBtnSFX", sounds, "select");
-    sfx.buyingBtnSFX = SceneSounds::Effect("buyingBtnSFX", sounds, "buy");
+    sfx.defaultBtnSFX = SceneSounds::Ui("defaultBtnSFX", sounds, "click");
+    sfx.nextBtnSFX = SceneSounds::Ui("nextBtnSFX", sounds, "next");
+    sfx.backBtnSFX = SceneSounds::Ui("backBtnSFX", sounds, "back");
+    sfx.selectionBtnSFX = SceneSounds::Ui("selectionBtnSFX", sounds, "select");
+    sfx.buyingBtnSFX = SceneSounds::Ui("buyingBtnSFX", sounds, "buy");
     sfx.bgMusic = SceneSounds::Music("bgMusic", sounds, "music_menu");
 
     Anchor(Icon("coinBack", root, "pill", {0.02f, 0.04f, 0.1f, 0.6f}, {230, 58}, {-145, -52}), {1, 1});

@@ -59,11 +59,11 @@ void BuildPlayerSelectionScene() {
     for (const char* shape : {"person", "car", "star", "bolt"}) screen->playerAvatars.push_back(SceneUi::Shape(shape));
     Transform* sounds = &GameObject::Create("PlayerSelection_Sounds").transform();
     PlayerSelection_Sounds& sfx = screen->soundProps;
-    sfx.defaultBtnSFX = SceneSounds::Effect("defaultBtnSFX", sounds, "click");
-    sfx.selectionBtnSFX = SceneSounds::Effect("selectionBtnSFX", sounds, "select");
-    sfx.purchaseSFX = SceneSounds::Effect("purchaseSFX", sounds, "buy");
-    sfx.backBtnSFX = SceneSounds::Effect("backBtnSFX", sounds, "back");
-    sfx.nextBtnSFX = SceneSounds::Effect("nextBtnSFX", sounds, "next");
+    sfx.defaultBtnSFX = SceneSounds::Ui("defaultBtnSFX", sounds, "click");
+    sfx.selectionBtnSFX = SceneSounds::Ui("selectionBtnSFX", sounds, "select");
+    sfx.purchaseSFX = SceneSounds::Ui("purchaseSFX", sounds, "buy");
+    sfx.backBtnSFX = SceneSounds::Ui("backBtnSFX", sounds, "back");
+    sfx.nextBtnSFX = SceneSounds::Ui("nextBtnSFX", sounds, "next");
     SceneSounds::Music("bgMusic", sounds, "music_menu");
 
     if (auto json = Content::ReadJson(kVehiclesFile)) screen->playerProps = VehiclesFromContent(*json);

@@ -274,12 +274,12 @@ TEST_F(Pacing, APrimaryVideoClosedLongAfterItsRewardIsLoadedAgain) {
     EXPECT_EQ(rewards, 2);
 }
 
-struct SecondaryEndCase {
+struct SecondaryVideoEndCase {
     const char* name;
     AdShowOutcome outcome;
 };
 
-class SecondaryVideoEnd : public Pacing, public ::testing::WithParamInterface<SecondaryEndCase> {};
+class SecondaryVideoEnd : public Pacing, public ::testing::WithParamInterface<SecondaryVideoEndCase> {};
 
 TEST_P(SecondaryVideoEnd, ASecondaryRewardedPlacementIsLoadedAgainAfterEveryShow) {
     sim().secondary[AdFormat::Rewarded].show = GetParam().outcome;
@@ -291,9 +291,9 @@ TEST_P(SecondaryVideoEnd, ASecondaryRewardedPlacementIsLoadedAgainAfterEveryShow
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, SecondaryVideoEnd,
-                         ::testing::Values(SecondaryEndCase{"skipped", AdShowOutcome::Skipped},
-                                           SecondaryEndCase{"failed", AdShowOutcome::Failed},
-                                           SecondaryEndCase{"completed", AdShowOutcome::Completed}),
+                         ::testing::Values(SecondaryVideoEndCase{"skipped", AdShowOutcome::Skipped},
+                                           SecondaryVideoEndCase{"failed", AdShowOutcome::Failed},
+                                           SecondaryVideoEndCase{"completed", AdShowOutcome::Completed}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // ---- time scale --------------------------------------------------------------------------------
