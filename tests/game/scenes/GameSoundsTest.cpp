@@ -106,9 +106,11 @@ TEST_F(GameSounds, ResultPanelsHaveTheirSoundsAndTheirButtonsClick) {
         ASSERT_TRUE(gc->soundProps.resultMusic && gc->soundProps.resultMusic->isPlaying());
         EXPECT_EQ(gc->soundProps.resultMusic->group, AudioGroup::Music);
         std::size_t clicks = Played("click");
-        Transform* button = panel->transform().Find(c.button);
+        Button* button = nullptr;
+        for (Button* b : panel->GetComponentsInChildren<Button>())
+            if (b->gameObject().name == c.button) button = b;
         ASSERT_TRUE(button);
-        button->gameObject().GetComponent<Button>()->onClick.Invoke();
+        button->onClick.Invoke();
         EXPECT_EQ(Played("click"), clicks + 1);
         Advance(1.5);
     }
