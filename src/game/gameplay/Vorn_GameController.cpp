@@ -102,13 +102,32 @@ void Vorn_GameController::Awake() {
         int limit = std::clamp(level->timeInSeconds, 0, 500);
         totalMinutes = limit > 0 ? (limit - 1) / 60 : 0;
         totalSeconds = limit - totalMinutes * 60;
-        // Until the first tick the display shows the limit itself (120 s: 02 : 00).
-        auto pad = [this](int v) { return (v <= 9 ? _Zero : "") + std::to_string(v); };
-        levelTime = pad(limit / 60) + _Colon + pad(limit % 60);
-        SetText(gameplay_UI.levelTime, levelTime);
+        SetTime();
     }
     SetText(gameplay_UI.gameLevel, std::to_string(gm.selectedLevel + 1));
-    SetText(gameplay_UI.totalCoins, std::to_string(Save().Coins));
+    ShowCoins();
+}
+
+void Vorn_GameController::Update() {
+    // Coins change from many places (rewards, doubling, the offer wall): the labels follow the
+    // balance rather than each change remembering to write them.
+    if (Save().Coins != shownCoins_) ShowCoins();
+    if (playing_ && !timerPaused && !resultGiven_) elapsed_ += Time::unscaledDeltaTime();
+}
+
+void Vorn_GameController::ShowCoins() {
+    shownCoins_ = Save().Coins;
+    const std::string balance = std::to_string(shownCoins_);
+    SetText(gameplay_UI.totalCoins, balance);
+    SetText(gameplay_UI.levelCompleteTotal, balance);
+    SetText(gameplay_UI.levelFailTotal, balance);
+    SetText(gameplay_UI.gameCompleteTotal, balance);
+}
+
+int Vorn_GameController::ChancesLeft() const {
+    const auto* level = Level();
+    int chances = level ? std::clamp(level->survivalChances, 0, 5) : 0;
+    return std::max(0, chances - deadCount);
 }
 
 void Vorn_GameController::Start() {
@@ -168,6 +187,7 @@ void Vorn_GameController::ApplySky() {
 void Vorn_GameController::StartPlaying() {
     Time::SetTimeScale(1);
     Show(gameplay_UI.instructionPanel, false);
+    playing_ = true;
     SoundManager::ApplySoundSetting(Save().isSound);  // the opponents' cars came with the intro
     const auto* level = Level();
     // One countdown per play: a second press must not make the clock run twice as fast.
@@ -182,7 +202,9 @@ Routine Vorn_GameController::TimeManager() {
             co_return;
         }
         co_await WaitRealSeconds(1);
-        if (!timerPaused) {
+        // The clock runs only while the play is undecided: it stops at the finish, holds from a
+        // failure through the revive offer, and a revive by video lets it run on.
+        if (!timerPaused && !resultGiven_) {
             PlaySfx(soundProps.countDownSFX);
             totalSeconds -= 1;
             SetTime();
@@ -190,7 +212,7 @@ Routine Vorn_GameController::TimeManager() {
     }
     timerRunning_ = false;
     const auto* level = Level();
-    if (level && level->failOnTimeUp && !_GameManager->showStats) {
+    if (level && level->failOnTimeUp && !_GameManager->showStats && !resultGiven_) {
         _GameManager->showStats = true;
         LevelFailed();
     }
@@ -201,9 +223,12 @@ void Vorn_GameController::SetTime() {
         totalMinutes -= 1;
         totalSeconds = 60;
     }
-    _Minutes = (totalMinutes <= 9 ? _Zero : "") + std::to_string(totalMinutes);
-    _Seconds = (totalSeconds <= 9 ? _Zero : "") + std::to_string(totalSeconds);
-    if (totalSeconds == 60) _Seconds = _Zero + _Zero;
+    // A whole minute is held as 60 seconds; the display shows the time left itself, so one minute
+    // left reads 01 : 00 and not 00 : 00.
+    const int left = std::max(0, totalMinutes * 60 + totalSeconds);
+    auto pad = [this](int v) { return (v <= 9 ? _Zero : "") + std::to_string(v); };
+    _Minutes = pad(left / 60);
+    _Seconds = pad(left % 60);
     levelTime = _Minutes + _Colon + _Seconds;
     SetText(gameplay_UI.levelTime, levelTime);
 }
@@ -247,6 +272,13 @@ Routine Vorn_GameController::RevivingVehicle(double restDelay) {
 }
 
 void Vorn_GameController::RevivePlayer() {
+    // Time-up is final: a car brought back with no time left could only be driven past the limit
+    // to a win.
+    if (_GameManager->showStats) {
+        Log::warning("Vorn_GameController: the time is up; no revive");
+        Show(gameplay_UI.revivePanel, false);
+        return;
+    }
     resultGiven_ = false;  // a revive by video after a failure plays on
     _GameManager->isFinished = false;
     isNitro = false;
@@ -287,11 +319,12 @@ void Vorn_GameController::NitroUp() {
 }
 
 void Vorn_GameController::LevelComplete() {
-    if (resultGiven_) {
+    if (resultGiven_ || winPaid_) {
         Log::warning("Vorn_GameController: the level has already ended; LevelComplete ignored");
         return;
     }
     resultGiven_ = true;
+    winPaid_ = true;
     PlaySfx(soundProps.cheerUpSFX);
     VehicleSounds(false);
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
@@ -313,9 +346,13 @@ void Vorn_GameController::LevelFailed() {
     isVideoAvailable = false;
     VehicleSounds(false);
     if (boostEffect) boostEffect->gameObject().SetActive(false);
-    const auto* level = Level();
-    Save().Coins += level ? level->loseReward : 0;
-    CalculateRewardAmount();
+    // A play pays its failure once: a revive by video and a second failure earn nothing more.
+    if (!losePaid_) {
+        losePaid_ = true;
+        const auto* level = Level();
+        Save().Coins += level ? level->loseReward : 0;
+        CalculateRewardAmount();
+    }
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
     StartRoutine(LevelFailedAction(), "LevelFailedAction");
 }
@@ -396,7 +433,8 @@ Routine Vorn_GameController::LevelFailedAction() {
     bool crossedFinish = false;
     if (GameObject* car = activeCar.get())
         if (auto* vm = car->GetComponent<VehicleManager>()) crossedFinish = vm->isFinished;
-    if (ads && !crossedFinish && ads->IsRewardedVideoesAvailable()) {
+    // No revive after time-up (see RevivePlayer).
+    if (ads && !crossedFinish && !_GameManager->showStats && ads->IsRewardedVideoesAvailable()) {
         isVideoAvailable = true;
         if (gameplay_UI.revivePanel)
             gameplay_UI.revivePanel->SetActive(true);
@@ -404,6 +442,9 @@ Routine Vorn_GameController::LevelFailedAction() {
             ShowFinalPanels();
     }
     if (!isVideoAvailable) ShowFinalPanels();
+    // Each outcome is reported once per play, however many failures a revive by video allows.
+    if (failedSent_) co_return;
+    failedSent_ = true;
     std::string name = LogEvents::LevelEventName(_GameManager->currentMode, currentLevel, "_failed");
     if (!name.empty()) _LogEvents->Event(name, name, "completed");
 }
