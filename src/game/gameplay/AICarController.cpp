@@ -90,6 +90,52 @@ Transform* AICarController::CurrentGoal() {
     return nullptr;
 }
 
+glm::vec3 AICarController::LanePoint(const Transform& goal) const {
+    glm::vec3 w = goal.position();
+    if (laneOffset == 0 || !waypointsContainer || _AIType != AIType::FollowWaypoints) return w;
+    // The road's direction at the waypoint: from the one before to the one after.
+    const auto& points = waypointsContainer->waypoints;
+    const int count = static_cast<int>(points.size());
+    if (count < 2) return w;
+    const int i = std::clamp(currentWaypoint, 0, count - 1);
+    const Transform* before = points[static_cast<std::size_t>((i + count - 1) % count)].get();
+    const Transform* after = points[static_cast<std::size_t>((i + 1) % count)].get();
+    glm::vec3 in = w - (before ? before->position() : w), out = (after ? after->position() : w) - w;
+    in.y = out.y = 0;
+    glm::vec3 along = in + out;
+    if (glm::length(along) < 1e-3f || glm::length(in) < 1e-3f || glm::length(out) < 1e-3f) return w;
+    // Through a bend every car takes the route's own line, which the brake zones are set for; the
+    // lanes are for the straights.
+    if (glm::dot(glm::normalize(in), glm::normalize(out)) < kStraightCos) return w;
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+    return w + right * laneOffset;
+}
+
+void AICarController::KeepClear() {
+    if (keepClearDistance <= 0) return;
+    if (!player_ && Time::realtimeSinceStartup() >= nextPlayerSearch_) {
+        nextPlayerSearch_ = Time::realtimeSinceStartup() + 1;
+        if (GameObject* p = GameObject::FindWithTag("Player")) player_ = &p->transform();
+    }
+    const Transform* p = player_.get();
+    if (!p || !p->gameObject().activeInHierarchy()) return;
+    const glm::vec3 at = transform().InverseTransformPoint(p->position());
+    const float side = std::abs(at.x);
+    if (side >= keepClearWidth || at.z < -4.5f || at.z > keepClearDistance) return;
+    if (at.z > 2.5f) {
+        // In its path: no pushing from behind. Coming up fast it brakes; slowly it creeps round.
+        if (carController->speed() > kCreepSpeed) {
+            gasInput = 0;
+            brakeInput = std::max(brakeInput, Clamp01(1.0f - at.z / keepClearDistance));
+        } else {
+            gasInput = std::min(gasInput, 0.5f);
+        }
+    }
+    // Alongside or just ahead: edge away from the player's side.
+    const float away = (at.x >= 0 ? -1.0f : 1.0f) * (1.0f - side / keepClearWidth);
+    steerInput = std::clamp(steerInput + away, -2.0f, 2.0f);
+}
+
 bool AICarController::Navigation() {
     if (!waypointsContainer) {
         Log::error("Waypoints Container Couldn't Found!");
@@ -114,7 +160,7 @@ bool AICarController::Navigation() {
     glm::vec3 w{0};
     glm::vec3 local{0};
     if (goal) {
-        w = goal->position();
+        w = LanePoint(*goal);
         local = transform().InverseTransformPoint(w);
         NavMeshAgent* agent = navigator.get();
         bool ask = ++stepsSinceNavigation_ >= kNavigationSteps || !(navigationGoal_ == goal);
@@ -159,6 +205,8 @@ bool AICarController::Navigation() {
         else
             gasInput = std::clamp(std::abs(rayInput) / 10 - std::abs(n) / 10 + 1, 0.75f, 1.0f);
     }
+
+    KeepClear();
 
     if (follow && glm::length(local) < static_cast<float>(nextWaypointPassRadius)) {
         reSpawnPos = w;

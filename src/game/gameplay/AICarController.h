@@ -55,6 +55,16 @@ public:
     Ref<NavMeshAgent> navigator;
     Ref<GameObject> navigatorObject;
 
+    // Beyond the route: the lane this car keeps, in units to the right of the waypoints' line (so
+    // that a field spreads over the road instead of driving in single file), and the room it keeps
+    // round the player's car (tag "Player"): with the player in its path within keepClearDistance
+    // it lifts off and brakes, and with the player alongside it steers away. 0 switches either off.
+    float laneOffset = 0;
+    float keepClearDistance = 0;
+    float keepClearWidth = 3.2f;  // side to side, centre to centre, that counts as in the way
+    static constexpr float kCreepSpeed = 20;
+    static constexpr float kStraightCos = 0.98f;  // waypoints turning less than about 11° are a straight  // km/h: below it a car edges round the player
+
     // Read and written by the player-vehicle manager (checkpoints, respawns).
     glm::vec3 reSpawnPos{0};
     glm::vec3 reSpawnRot{0};  // Euler degrees
@@ -72,6 +82,11 @@ private:
     void Resetting();
     Routine ResetIsAvoiding();
     Transform* CurrentGoal();
+    // The goal's point in this car's lane.
+    glm::vec3 LanePoint(const Transform& goal) const;
+    void KeepClear();
+    Ref<Transform> player_;
+    double nextPlayerSearch_ = 0;
 
     // The agent's steering is asked every kNavigationSteps physics steps (and at once for a new
     // goal); the steps between steer by its last answer. Its path and avoidance queries are the

@@ -34,6 +34,10 @@ ObjectTemplate Template(int n) {
         ai->nextWaypointPassRadius = 8;  // the test circuits' waypoints sit a few units apart
         ai->limitSpeed = true;
         ai->maximumSpeed = 80.0f + 5.0f * static_cast<float>(n);
+        // The field spreads over the road, each car in its own lane (its grid slot's, see the race
+        // layouts), and leaves the player room: no shoving from behind or from the side.
+        ai->laneOffset = kLanes[static_cast<std::size_t>(n) % std::size(kLanes)];
+        ai->keepClearDistance = 12;
         car.AddComponent<RandomAICarColor>()->carColors = {
             {0.85f, 0.1f, 0.1f, 1}, {0.1f, 0.35f, 0.9f, 1}, {0.95f, 0.75f, 0.1f, 1},
             {0.1f, 0.7f, 0.3f, 1},  {0.6f, 0.2f, 0.8f, 1},  {0.9f, 0.9f, 0.9f, 1}};
