@@ -231,11 +231,11 @@ def race(d):
 
     # Start: the grid on the first straight, ahead of the finish line, which closes the lap at the
     # track's start. The player in the middle at 20; staggered slots in the opponents' lanes, two
-    # ahead on either side (6 and 10 units on) and one in the middle 12 behind: the player's way
+    # ahead on either side (6 and 10 units on) and one on the left 12 behind: the player's way
     # ahead is free and nobody starts within reach of another car.
     t.spawn_forward = 20
     t.straight(30)
-    for off, back in [(3.5, 4), (0, 22), (-3.5, 0)]:
+    for off, back in [(3.5, 4), (-3.5, 0), (-3.5, 22)]:
         t.add("opponentSpawn", offset=off, back=back)
     t.add("checkpoint")
     t.add("nitro", offset=2)

@@ -103,25 +103,35 @@ glm::vec3 AICarController::LanePoint(const Transform& goal) const {
     glm::vec3 in = w - (before ? before->position() : w), out = (after ? after->position() : w) - w;
     in.y = out.y = 0;
     glm::vec3 along = in + out;
-    if (glm::length(along) < 1e-3f || glm::length(in) < 1e-3f || glm::length(out) < 1e-3f) return w;
-    // Through a bend every car takes the route's own line, which the brake zones are set for; the
-    // lanes are for the straights.
-    if (glm::dot(glm::normalize(in), glm::normalize(out)) < kStraightCos) return w;
+    // Kept through the bends too: a car that left its lane there would meet the one on the line.
+    if (glm::length(along) < 1e-3f) return w;
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
     return w + right * laneOffset;
 }
 
 void AICarController::KeepClear() {
     if (keepClearDistance <= 0) return;
-    if (!player_ && Time::realtimeSinceStartup() >= nextPlayerSearch_) {
-        nextPlayerSearch_ = Time::realtimeSinceStartup() + 1;
-        if (GameObject* p = GameObject::FindWithTag("Player")) player_ = &p->transform();
+    if (others_.empty() && Time::realtimeSinceStartup() >= nextSearch_) {
+        nextSearch_ = Time::realtimeSinceStartup() + 1;
+        if (GameObject* p = GameObject::FindWithTag("Player")) others_.emplace_back(&p->transform());
+        for (AICarController* ai : FindObjectsOfType<AICarController>())
+            if (ai != this) others_.emplace_back(&ai->transform());
     }
-    const Transform* p = player_.get();
-    if (!p || !p->gameObject().activeInHierarchy()) return;
-    const glm::vec3 at = transform().InverseTransformPoint(p->position());
+    // The nearest car in the way decides.
+    const Transform* nearest = nullptr;
+    glm::vec3 at(0);
+    for (const auto& other : others_) {
+        const Transform* o = other.get();
+        if (!o || !o->gameObject().activeInHierarchy()) continue;
+        const glm::vec3 local = transform().InverseTransformPoint(o->position());
+        if (std::abs(local.x) >= keepClearWidth || local.z < -4.5f || local.z > keepClearDistance) continue;
+        if (!nearest || glm::length(local) < glm::length(at)) {
+            nearest = o;
+            at = local;
+        }
+    }
+    if (!nearest) return;
     const float side = std::abs(at.x);
-    if (side >= keepClearWidth || at.z < -4.5f || at.z > keepClearDistance) return;
     if (at.z > 2.5f) {
         // In its path: no pushing from behind. Coming up fast it brakes; slowly it creeps round.
         if (carController->speed() > kCreepSpeed) {
@@ -131,8 +141,10 @@ void AICarController::KeepClear() {
             gasInput = std::min(gasInput, 0.5f);
         }
     }
-    // Alongside or just ahead: edge away from the player's side.
-    const float away = (at.x >= 0 ? -1.0f : 1.0f) * (1.0f - side / keepClearWidth);
+    // Alongside or just ahead of the player: edge away from its side, gently, so that the swerve
+    // cannot itself take the car off the road in a bend. Opponents among themselves only give way.
+    if (!nearest->gameObject().CompareTag("Player")) return;
+    const float away = (at.x >= 0 ? -1.0f : 1.0f) * kSwerve * (1.0f - side / keepClearWidth);
     steerInput = std::clamp(steerInput + away, -2.0f, 2.0f);
 }
 

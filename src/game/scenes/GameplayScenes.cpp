@@ -226,6 +226,7 @@ void Build(int mode) {
     Anchor(Label("speedUnit", c, "KM/H", 18, {160, 24}, {110, -170}), {0, 1})->color = kDim;
     GameObject& progress = Anchor(Rect("progressGroup", c, {520, 56}, {0, -110}), {0.5f, 1});
     hud->progressGroup = &progress;
+    Icon("progressPanel", &progress.transform(), "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {520, 56});
     hud->progressFill = Bar("progressFill", &progress.transform(), {380, 12}, {0, 12}, kOrange, "progressBack");
     Icon("progressFlag", &progress.transform(), "flag", glm::vec4(1), {26, 26}, {215, 12});
     Label("checkpointsCaption", &progress.transform(), "CHECKPOINTS", 18, {200, 24}, {-40, -14})->color = kDim;
