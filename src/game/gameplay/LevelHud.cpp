@@ -102,6 +102,8 @@ void TrackProgress::Place(const RacingLine& line, const std::vector<float>& alon
             best = i;
         }
     }
+    // Far from every point (fallen off, parked for a revive): not on the track, nothing reached.
+    if (farthest_ >= 0 && bestDistance > LevelHud::kLostDistance) return;
     index_ = best;
     if (farthest_ < 0) {
         // The first place is where the car starts: the points behind it were never driven.
@@ -280,8 +282,10 @@ void LevelHud::ShowRace(double now) {
     SetText(positionText, Ordinal(position_) + " of " + std::to_string(racers_));
     double aheadAt = ahead ? ahead->progress.ReachedAt(player_.farthest()) : -1;
     double behindAt = behind ? player_.ReachedAt(behind->progress.farthest()) : -1;
-    Show(gapAheadText, ahead && aheadAt >= 0 && !playerDone);
-    Show(gapBehindText, behind && behindAt >= 0 && !playerDone);
+    // Once the play has a result the gaps would only grow: they go.
+    const bool over = playerDone || gc->resultGiven();
+    Show(gapAheadText, ahead && aheadAt >= 0 && !over);
+    Show(gapBehindText, behind && behindAt >= 0 && !over);
     if (ahead && aheadAt >= 0) SetText(gapAheadText, "AHEAD " + Seconds(now - aheadAt));
     if (behind && behindAt >= 0) SetText(gapBehindText, "BEHIND " + Seconds(now - behindAt));
 }

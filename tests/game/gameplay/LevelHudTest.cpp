@@ -42,6 +42,22 @@ TEST_F(LevelHudTest, ProgressFollowsTheCarAndNeverWrapsOverTheFinish) {
     EXPECT_LT(p.ReachedAt(1), 0) << "behind the start: never driven";
 }
 
+TEST_F(LevelHudTest, ACarFarBelowTheTrackReachesNothing) {
+    RacingLine& line = Line(41);
+    auto along = TrackProgress::Measure(line);
+    TrackProgress p;
+    p.Place(line, along, {0, 0, 20}, 0);
+    p.Follow(line, along, {0, 0, 30}, 1);
+    // Fallen into the dead zone under the far end of the track, then revived at the start.
+    p.Follow(line, along, {0, -60, 190}, 2);
+    EXPECT_NEAR(p.distance(), 30, 0.1);
+    p.Place(line, along, {0, -60, 190}, 2.5);
+    EXPECT_NEAR(p.distance(), 30, 0.1);
+    p.Follow(line, along, {0, 0, 21}, 3);
+    p.Follow(line, along, {0, 0, 35}, 4);
+    EXPECT_NEAR(p.distance(), 35, 0.1);
+}
+
 TEST_F(LevelHudTest, TextsOfPositionsTimesAndClocks) {
     struct Case {
         int n;
