@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,6 +92,18 @@ inline void PrintReported(const char* name, const std::string& value, const std:
                           const std::string& verdict) {
     std::printf("FIGURE\t%s\t%s\t%s\t%s\n", name, value.c_str(), target.c_str(), verdict.c_str());
     std::fflush(stdout);
+}
+
+// A bench program's main: runs the benchmarks the command line selects with the ratio reporter,
+// then prints the figures that `figures` works out from their runs.
+inline int RunBenchmarks(int argc, char** argv, const std::function<void(const RatioReporter&)>& figures) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    figures(reporter);
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace vorn::bench

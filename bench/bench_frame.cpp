@@ -154,29 +154,25 @@ SpiralCheck SlowFrames() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vorn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    using vorn::bench::PrintFigure;
-    using vorn::bench::PrintReported;
-    std::printf("\n");
-    PrintFigure("engine frame, 2000 behaviours + 2000 waiting routines / 2000 virtual calls on them",
-                reporter.CpuRatio("BM_Frame/2000/2000", "BM_BareSameObjects/2000"), 2.0, true);
-    // The same against calls on small objects packed together: the behaviours' spread on the heap
-    // counts here too.
-    char packed[32];
-    std::snprintf(packed, sizeof packed, "%.2f", reporter.CpuRatio("BM_Frame/2000/2000", "BM_Bare/2000"));
-    PrintReported("  the same / 2000 virtual calls on packed 16-byte objects", packed, "reported", "reported");
-    constexpr int kFrames = 600;
-    long long allocations = AllocationsPerSteadyFrame(kFrames);
-    char value[64];
-    std::snprintf(value, sizeof value, "%.2f", static_cast<double>(allocations) / kFrames);
-    PrintReported("heap allocations per steady engine frame", value, "0", allocations == 0 ? "ok" : "MISSED");
-    SpiralCheck spiral = SlowFrames();
-    std::snprintf(value, sizeof value, "max %d, last %d steps", spiral.most, spiral.last);
-    PrintReported("steps per frame at frames 5x the step (and slower)", value,
-                  "<= " + std::to_string(spiral.limit) + " steps",
-                  spiral.most <= spiral.limit && spiral.last <= spiral.limit ? "ok" : "MISSED");
-    benchmark::Shutdown();
-    return 0;
+    return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter& reporter) {
+        using vorn::bench::PrintFigure;
+        using vorn::bench::PrintReported;
+        PrintFigure("engine frame, 2000 behaviours + 2000 waiting routines / 2000 virtual calls on them",
+                    reporter.CpuRatio("BM_Frame/2000/2000", "BM_BareSameObjects/2000"), 2.0, true);
+        // The same against calls on small objects packed together: the behaviours' spread on the heap
+        // counts here too.
+        char packed[32];
+        std::snprintf(packed, sizeof packed, "%.2f", reporter.CpuRatio("BM_Frame/2000/2000", "BM_Bare/2000"));
+        PrintReported("  the same / 2000 virtual calls on packed 16-byte objects", packed, "reported", "reported");
+        constexpr int kFrames = 600;
+        long long allocations = AllocationsPerSteadyFrame(kFrames);
+        char value[64];
+        std::snprintf(value, sizeof value, "%.2f", static_cast<double>(allocations) / kFrames);
+        PrintReported("heap allocations per steady engine frame", value, "0", allocations == 0 ? "ok" : "MISSED");
+        SpiralCheck spiral = SlowFrames();
+        std::snprintf(value, sizeof value, "max %d, last %d steps", spiral.most, spiral.last);
+        PrintReported("steps per frame at frames 5x the step (and slower)", value,
+                      "<= " + std::to_string(spiral.limit) + " steps",
+                      spiral.most <= spiral.limit && spiral.last <= spiral.limit ? "ok" : "MISSED");
+    });
 }

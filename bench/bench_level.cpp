@@ -135,13 +135,9 @@ BENCHMARK(BM_LoadLevelSceneAndParse)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vorn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    vorn::bench::PrintFigure("level scene load, request to activation / reading and parsing its content files",
-                             g_ratio, 3.0, true);
-    g_stage.reset();
-    benchmark::Shutdown();
-    return 0;
+    return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter&) {
+        vorn::bench::PrintFigure("level scene load, request to activation / reading and parsing its content files",
+                                 g_ratio, 3.0, true);
+        g_stage.reset();
+    });
 }

@@ -158,14 +158,10 @@ BENCHMARK(BM_EngineStep)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vorn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // Target: the engine's bookkeeping (changes taken up, helpers, exact wheel rays, contact
-    // pairs, poses written back) may cost up to about twice the bare step.
-    std::printf("\n");
-    vorn::bench::PrintFigure("physics step, 8 cars on a test track / bare Bullet step",
-                             reporter.CpuRatio("BM_EngineStep", "BM_BareBulletStep"), 2.0, true);
-    benchmark::Shutdown();
-    return 0;
+    return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter& reporter) {
+        // Target: the engine's bookkeeping (changes taken up, helpers, exact wheel rays, contact
+        // pairs, poses written back) may cost up to about twice the bare step.
+        vorn::bench::PrintFigure("physics step, 8 cars on a test track / bare Bullet step",
+                                 reporter.CpuRatio("BM_EngineStep", "BM_BareBulletStep"), 2.0, true);
+    });
 }

@@ -182,20 +182,16 @@ BENCHMARK(BM_RaceAndBareWorld)->Unit(benchmark::kMillisecond)->Iterations(kRound
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vorn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    using vorn::bench::PrintFigure;
-    std::printf("\n");
-    PrintFigure("race frame, player + the content's opponents / bare Bullet world, same steps", g_figures.ratio, 1.3,
-                true);
-    double second = g_figures.raceSecond;  // wall time of one game second
-    PrintFigure("headless real-time factor of the race on the manual clock (wall time)", second > 0 ? 1 / second : 0,
-                50, false, "x");
-    char value[64];
-    std::snprintf(value, sizeof value, "%.1f", g_figures.allocationsPerFrame);
-    vorn::bench::PrintReported("heap allocations per race frame (operator new; Bullet not counted)", value, "reported",
-                               "reported");
-    benchmark::Shutdown();
-    return 0;
+    return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter&) {
+        using vorn::bench::PrintFigure;
+        PrintFigure("race frame, player + the content's opponents / bare Bullet world, same steps", g_figures.ratio, 1.3,
+                    true);
+        double second = g_figures.raceSecond;  // wall time of one game second
+        PrintFigure("headless real-time factor of the race on the manual clock (wall time)", second > 0 ? 1 / second : 0,
+                    50, false, "x");
+        char value[64];
+        std::snprintf(value, sizeof value, "%.1f", g_figures.allocationsPerFrame);
+        vorn::bench::PrintReported("heap allocations per race frame (operator new; Bullet not counted)", value, "reported",
+                                   "reported");
+    });
 }

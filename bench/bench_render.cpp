@@ -246,23 +246,19 @@ void PrintRow(int kind, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vorn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    PrintRow(kGameplay, "gameplay frame at 1280x720 offscreen / its triangles in one call");
-    {
-        const Figures& f = g_stillFrame;
-        char value[400];
-        std::snprintf(value, sizeof value, "%.2f (%.1f ms / %.1f ms; %d draws; passes: %s)", f.ratio, f.frameMs, f.baselineMs,
-                      f.draws, f.breakdown.c_str());
-        vorn::bench::PrintReported("  the same frame standing still, its shadow map kept", value, "reported",
+    return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter&) {
+        PrintRow(kGameplay, "gameplay frame at 1280x720 offscreen / its triangles in one call");
+        {
+            const Figures& f = g_stillFrame;
+            char value[400];
+            std::snprintf(value, sizeof value, "%.2f (%.1f ms / %.1f ms; %d draws; passes: %s)", f.ratio, f.frameMs, f.baselineMs,
+                          f.draws, f.breakdown.c_str());
+            vorn::bench::PrintReported("  the same frame standing still, its shadow map kept", value, "reported",
+                                       "reported");
+        }
+        PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call");
+        vorn::bench::PrintReported("  software rasteriser threads, both sides", std::to_string(RasteriserThreads()), "reported",
                                    "reported");
-    }
-    PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call");
-    vorn::bench::PrintReported("  software rasteriser threads, both sides", std::to_string(RasteriserThreads()), "reported",
-                               "reported");
-    g_stage.reset();
-    benchmark::Shutdown();
-    return 0;
+        g_stage.reset();
+    });
 }

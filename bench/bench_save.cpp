@@ -83,13 +83,9 @@ BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetit
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vorn::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    vorn::bench::PrintFigure("SaveProgress / the same bytes to a temp file, synced, renamed",
-                             reporter.Ratio("BM_SaveProgress", "BM_BareWriteRename"), 1.5, true);
-    g_stage.reset();
-    benchmark::Shutdown();
-    return 0;
+    return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter& reporter) {
+        vorn::bench::PrintFigure("SaveProgress / the same bytes to a temp file, synced, renamed",
+                                 reporter.Ratio("BM_SaveProgress", "BM_BareWriteRename"), 1.5, true);
+        g_stage.reset();
+    });
 }

@@ -27,6 +27,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchArea.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/scenes/GameplayLook.h"
 
 namespace vorn {
 
@@ -169,22 +170,11 @@ void BuildCar(const glm::vec3& at, float heading, bool nitro) {
     spot->intensity = 1.6f;
     spot->color = glm::vec4(1, 0.95f, 0.8f, 1);
 
+    // The same flame a player's car burns.
     auto& flame = GameObject::Create("nitroEffect", t);
     flame.transform().SetLocalPosition({0, 0.65f, -2.2f});
-    flame.transform().SetLocalEulerAngles({0, 180, 0});
-    auto* fs = flame.AddComponent<ParticleStyle>();
-    fs->rate = 220;
-    fs->lifetime = 0.28f;
-    fs->speed = 7;
-    fs->spread = 8;
-    fs->startSize = 0.55f;
-    fs->endSize = 0.1f;
-    fs->startColor = glm::vec4(0.5f, 0.7f, 1.0f, 0.9f);
-    fs->endColor = glm::vec4(1.0f, 0.45f, 0.1f, 0.0f);
-    fs->additive = true;
-    fs->localSpace = true;
-    flame.AddComponent<ParticleSystem>();
-    if (!nitro) flame.SetActive(false);
+    GameplayLook::NitroFlame(flame);
+    if (nitro) flame.SetActive(true);
 
     auto& dust = GameObject::Create("dust", t);
     dust.transform().SetLocalPosition({0, 0.2f, -1.6f});

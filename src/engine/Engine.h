@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineSystem.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/audio/Audio.h"
@@ -39,18 +40,6 @@ namespace vorn {
 class Navigation;
 class PhysicsWorld;
 class VehicleSettings;
-
-// A part of the engine that joins the frame loop at fixed points. Systems are owned by whoever
-// adds them and must be removed before they go.
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void PollInput() {}
-    virtual void FixedStep(double /*dt*/) {}  // after the FixedUpdate hooks of a step
-    virtual void AfterUpdate(double /*dt*/) {}  // after routines and tweens, before LateUpdate
-    virtual void Render() {}
-    virtual void EndFrame() {}  // after destruction; the last thing in a frame
-};
 
 class Engine {
 public:

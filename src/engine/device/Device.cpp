@@ -20,7 +20,6 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/storage/Files.h"
 
@@ -346,29 +345,5 @@ void Device::Quit() {
     quitRequested_ = true;
     log_.Info("quit requested");
 }
-
-// ---- facades ----------------------------------------------------------------------------------------
-
-int Application::targetFrameRate() { return Engine::Current().device.targetFrameRate(); }
-void Application::SetTargetFrameRate(int framesPerSecond) { Engine::Current().device.SetTargetFrameRate(framesPerSecond); }
-bool Application::OpenURL(std::string_view url) { return Engine::Current().device.OpenURL(url); }
-void Application::Quit() { Engine::Current().device.Quit(); }
-NetworkReachability Application::internetReachability() { return Engine::Current().device.internetReachability(); }
-
-int Screen::width() { return Engine::Current().device.screenWidth(); }
-int Screen::height() { return Engine::Current().device.screenHeight(); }
-Rect Screen::safeArea() { return Engine::Current().device.safeArea(); }
-int Screen::sleepTimeout() { return Engine::Current().device.sleepTimeout(); }
-void Screen::SetSleepTimeout(int value) { Engine::Current().device.SetSleepTimeout(value); }
-
-int SystemInfo::systemMemorySize() { return Engine::Current().device.systemMemorySize(); }
-std::string SystemInfo::processorType() { return Engine::Current().device.processorType(); }
-int SystemInfo::processorCount() { return Engine::Current().device.processorCount(); }
-std::string SystemInfo::graphicsDeviceName() { return Engine::Current().device.graphicsDeviceName(); }
-int SystemInfo::graphicsMemorySize() { return Engine::Current().device.graphicsMemorySize(); }
-
-const std::vector<std::string>& QualitySettings::names() { return Engine::Current().device.qualityLevelNames(); }
-int QualitySettings::GetQualityLevel() { return Engine::Current().device.qualityLevel(); }
-void QualitySettings::SetQualityLevel(int level) { Engine::Current().device.SetQualityLevel(level); }
 
 }  // namespace vorn

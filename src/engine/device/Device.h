@@ -2,7 +2,8 @@
 // The machine and the app around the game: frame-rate target, screen, memory, network, opening
 // web pages, quitting.
 //
-// Sections: constants and small types · Device · facades for game code.
+// Sections: constants and small types · Device · facades for game code (defined in
+// engine/EngineShorthands.cpp).
 //
 // The Device is owned by the Engine, used from the main thread and filled in by the runner: the
 // window reports the screen size, the command line may override memory (--memory-mb) and

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/EngineSystem.h"
 
 namespace vorn {
 

@@ -2,8 +2,6 @@
 
 #include <iostream>
 
-#include "engine/Engine.h"
-
 namespace vorn {
 
 namespace {
@@ -52,9 +50,5 @@ std::size_t Log::Count(std::string_view text) const {
         if (l.text == text) ++n;
     return n;
 }
-
-void Log::info(std::string_view text) { Engine::Current().log.Info(text); }
-void Log::warning(std::string_view text) { Engine::Current().log.Warning(text); }
-void Log::error(std::string_view text) { Engine::Current().log.Error(text); }
 
 }  // namespace vorn

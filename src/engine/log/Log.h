@@ -42,7 +42,7 @@ public:
     std::size_t Count(std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-    // Static shorthands for the running engine's log.
+    // Static shorthands for the running engine's log (defined in engine/EngineShorthands.cpp).
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);

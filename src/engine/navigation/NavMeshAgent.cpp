@@ -101,22 +101,38 @@ void NavMeshAgent::Compute() const {
         s.needReplan = s.hasDestination;
     }
 
-    // On the mesh: a polygon under or over it within its height, and within its radius sideways.
-    float r = std::max(radius, 0.05f);
     glm::vec3 nearest;
     std::uint64_t ref = 0;
-    if (!mesh->FindNearest(pos, {r, std::max(height, 0.1f), r}, s.lastPoly, nearest, ref)) {
+    if (!StandOnMesh(*mesh, pos, nearest, ref) || !s.hasDestination) return;
+    if (!KeepCorridor(*mesh, nearest, ref)) return;
+    glm::vec3 desired;
+    float wanted = 0;
+    if (!SteerAlongCorridor(*mesh, desired, wanted)) return;
+    s.desired = Avoid(*mesh, pos, desired, wanted);
+}
+
+// On the mesh: a polygon under or over it within its height, and within its radius sideways.
+bool NavMeshAgent::StandOnMesh(NavMesh& mesh, const glm::vec3& pos, glm::vec3& nearest, std::uint64_t& ref) const {
+    State& s = *state_;
+    float r = std::max(radius, 0.05f);
+    if (!mesh.FindNearest(pos, {r, std::max(height, 0.1f), r}, s.lastPoly, nearest, ref)) {
         s.lastPoly = 0;
-        return;
+        return false;
     }
     s.lastPoly = ref;
-    if (Flat(nearest - pos) > r + 1e-3f) return;
+    if (Flat(nearest - pos) > r + 1e-3f) return false;
     s.onMesh = true;
     s.onMeshPoint = nearest;
-    if (!s.hasDestination) return;
+    return true;
+}
 
-    dtNavMeshQuery& q = mesh->query();
-    const dtQueryFilter* filter = &mesh->filter();
+// The corridor of polygons to the destination: followed from where the agent stands, and found
+// again when asked, now and then, or when the agent left it.
+bool NavMeshAgent::KeepCorridor(NavMesh& mesh, const glm::vec3& nearest, std::uint64_t ref) const {
+    State& s = *state_;
+    float r = std::max(radius, 0.05f);
+    dtNavMeshQuery& q = mesh.query();
+    const dtQueryFilter* filter = &mesh.filter();
     auto polyRef = static_cast<dtPolyRef>(ref);
     bool replan = s.needReplan || !s.corridorValid || s.sinceReplan >= kReplanSeconds;
     if (!replan) {
@@ -125,29 +141,36 @@ void NavMeshAgent::Compute() const {
         if (glm::distance(V(s.corridor.getPos()), nearest) > r * 2 + 0.5f || !s.corridor.isValid(kValidLookAhead, &q, filter))
             replan = true;
     }
-    if (replan) {
-        s.needReplan = false;
-        s.sinceReplan = 0;
-        s.corridorValid = false;
-        glm::vec3 end;
-        std::uint64_t endRef = 0;
-        glm::vec3 reach(std::max(2.0f, r * 2), std::max(4.0f, height * 2), std::max(2.0f, r * 2));
-        if (!mesh->FindNearest(s.destination, reach, end, &endRef)) return;
-        dtPolyRef path[kMaxPath];
-        int n = 0;
-        if (dtStatusFailed(q.findPath(polyRef, static_cast<dtPolyRef>(endRef), F(nearest), F(end), filter, path, &n, kMaxPath)) ||
-            n == 0)
-            return;
-        // A partial path ends at the closest point it can reach.
-        if (path[n - 1] != static_cast<dtPolyRef>(endRef)) {
-            float closest[3];
-            if (dtStatusSucceed(q.closestPointOnPoly(path[n - 1], F(end), closest, nullptr))) end = V(closest);
-        }
-        s.corridor.reset(polyRef, F(nearest));
-        s.corridor.setCorridor(F(end), path, n);
-        s.corridorValid = true;
+    if (!replan) return true;
+    s.needReplan = false;
+    s.sinceReplan = 0;
+    s.corridorValid = false;
+    glm::vec3 end;
+    std::uint64_t endRef = 0;
+    glm::vec3 reach(std::max(2.0f, r * 2), std::max(4.0f, height * 2), std::max(2.0f, r * 2));
+    if (!mesh.FindNearest(s.destination, reach, end, &endRef)) return false;
+    dtPolyRef path[kMaxPath];
+    int n = 0;
+    if (dtStatusFailed(q.findPath(polyRef, static_cast<dtPolyRef>(endRef), F(nearest), F(end), filter, path, &n, kMaxPath)) ||
+        n == 0)
+        return false;
+    // A partial path ends at the closest point it can reach.
+    if (path[n - 1] != static_cast<dtPolyRef>(endRef)) {
+        float closest[3];
+        if (dtStatusSucceed(q.closestPointOnPoly(path[n - 1], F(end), closest, nullptr))) end = V(closest);
     }
+    s.corridor.reset(polyRef, F(nearest));
+    s.corridor.setCorridor(F(end), path, n);
+    s.corridorValid = true;
+    return true;
+}
 
+// Towards the corridor's next corner at the agent's speed, braking for the end when it is in
+// sight; false when there is nowhere to go.
+bool NavMeshAgent::SteerAlongCorridor(NavMesh& mesh, glm::vec3& desired, float& wanted) const {
+    State& s = *state_;
+    dtNavMeshQuery& q = mesh.query();
+    const dtQueryFilter* filter = &mesh.filter();
     float cornerVerts[kCorners * 3];
     unsigned char cornerFlags[kCorners];
     dtPolyRef cornerPolys[kCorners];
@@ -167,15 +190,20 @@ void NavMeshAgent::Compute() const {
 
     glm::vec3 dir = target - from;
     float len = glm::length(dir);
-    if (isStopped || len < 1e-4f || (endInSight && s.remaining <= stoppingDistance)) return;
-    float wanted = std::max(0.0f, speed);
+    if (isStopped || len < 1e-4f || (endInSight && s.remaining <= stoppingDistance)) return false;
+    wanted = std::max(0.0f, speed);
     if (autoBraking && endInSight) {
         float brake = wanted * wanted / (2 * std::max(acceleration, 0.01f));
         if (s.remaining - stoppingDistance < brake) wanted *= std::clamp((s.remaining - stoppingDistance) / std::max(brake, 1e-4f), 0.0f, 1.0f);
     }
-    glm::vec3 dvel = dir / len * wanted;
+    desired = dir / len * wanted;
+    return true;
+}
 
-    // Avoidance: steer around agents that matter as much or more (lower priority numbers).
+// Avoidance: steer around agents that matter as much or more (lower priority numbers).
+glm::vec3 NavMeshAgent::Avoid(const NavMesh& mesh, const glm::vec3& pos, const glm::vec3& desired, float wanted) const {
+    const State& s = *state_;
+    float r = std::max(radius, 0.05f);
     dtObstacleAvoidanceQuery& avoid = nav_->avoidance();
     avoid.reset();
     int neighbours = 0;
@@ -183,30 +211,29 @@ void NavMeshAgent::Compute() const {
     for (NavMeshAgent* other : nav_->agents()) {
         if (other == this || !other->isActiveAndEnabled() || other->avoidancePriority > avoidancePriority) continue;
         const State& o = *other->state_;
-        if (!o.onMesh || o.mesh != mesh) continue;
+        if (!o.onMesh || o.mesh != &mesh) continue;
         glm::vec3 op = other->transform().position();
         if (Flat(op - pos) > range + other->radius || std::abs(op.y - pos.y) > std::max(height, other->height)) continue;
         avoid.addCircle(F(op), std::max(other->radius, 0.05f), F(o.velocity), F(o.desired));
         if (++neighbours >= 8) break;
     }
-    if (neighbours > 0 && wanted > 0) {
-        dtObstacleAvoidanceParams params;
-        params.velBias = 0.4f;
-        params.weightDesVel = 2.0f;
-        params.weightCurVel = 0.75f;
-        params.weightSide = 0.75f;
-        params.weightToi = 2.5f;
-        params.horizTime = 2.5f;
-        params.gridSize = 33;
-        params.adaptiveDivs = 7;
-        params.adaptiveRings = 2;
-        params.adaptiveDepth = 5;
-        float nvel[3];
-        glm::vec3 vel = s.velocity;
-        avoid.sampleVelocityAdaptive(F(pos), r, wanted, F(vel), F(dvel), nvel, &params);
-        dvel = glm::vec3(nvel[0], dvel.y, nvel[2]);
-    }
-    s.desired = dvel;
+    if (neighbours == 0 || wanted <= 0) return desired;
+    dtObstacleAvoidanceParams params;
+    params.velBias = 0.4f;
+    params.weightDesVel = 2.0f;
+    params.weightCurVel = 0.75f;
+    params.weightSide = 0.75f;
+    params.weightToi = 2.5f;
+    params.horizTime = 2.5f;
+    params.gridSize = 33;
+    params.adaptiveDivs = 7;
+    params.adaptiveRings = 2;
+    params.adaptiveDepth = 5;
+    float nvel[3];
+    glm::vec3 vel = s.velocity;
+    glm::vec3 dvel = desired;
+    avoid.sampleVelocityAdaptive(F(pos), r, wanted, F(vel), F(dvel), nvel, &params);
+    return {nvel[0], desired.y, nvel[2]};
 }
 
 // ---- operations -----------------------------------------------------------------------------

@@ -7,12 +7,15 @@
 //
 // Off the mesh (no mesh, or nothing within its radius sideways and its height up or down) it
 // wants no velocity and takes no destination.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 
 #include "engine/objects/Behaviour.h"
 
 namespace vorn {
+
+class NavMesh;
 
 class Navigation;
 
@@ -54,7 +57,13 @@ public:
 
 private:
     friend class Navigation;
+    // The path and the desired velocity, worked out again only when something they depend on
+    // changed; its phases below.
     void Compute() const;
+    bool StandOnMesh(NavMesh& mesh, const glm::vec3& pos, glm::vec3& nearest, std::uint64_t& ref) const;
+    bool KeepCorridor(NavMesh& mesh, const glm::vec3& nearest, std::uint64_t ref) const;
+    bool SteerAlongCorridor(NavMesh& mesh, glm::vec3& desired, float& wanted) const;
+    glm::vec3 Avoid(const NavMesh& mesh, const glm::vec3& pos, const glm::vec3& desired, float wanted) const;
     void Move(float dt);
     void Measure(float dt);
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/EngineSystem.h"
 
 class dtObstacleAvoidanceQuery;
 

@@ -19,7 +19,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/EngineSystem.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RaycastHit.h"
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-
 namespace vorn {
 
 RandomSource::RandomSource() {
@@ -25,12 +23,5 @@ float RandomSource::Range(float minInclusive, float maxExclusive) {
     auto v = static_cast<float>(minInclusive + (static_cast<double>(maxExclusive) - minInclusive) * u);
     return v < maxExclusive ? v : std::nextafter(maxExclusive, minInclusive);
 }
-
-void Random::InitState(std::uint32_t seed) { Engine::Current().random.Seed(seed); }
-int Random::Range(int minInclusive, int maxExclusive) { return Engine::Current().random.Range(minInclusive, maxExclusive); }
-float Random::Range(float minInclusive, float maxExclusive) {
-    return Engine::Current().random.Range(minInclusive, maxExclusive);
-}
-float Random::value() { return Engine::Current().random.Value(); }
 
 }  // namespace vorn

@@ -2,8 +2,9 @@
 // Random draws for game code: uniform integers in [min, max) and uniform floats in [min, max).
 //
 // The Engine owns one RandomSource (Engine::random); game code draws through the Random facade,
-// which answers for the running engine. A run is seeded from the machine unless the runner seeds
-// it (--seed); tests seed it so their draws are known. An empty range gives its minimum.
+// which answers for the running engine (defined in engine/EngineShorthands.cpp). A run is seeded
+// from the machine unless the runner seeds it (--seed); tests seed it so their draws are known.
+// An empty range gives its minimum.
 #include <cstdint>
 #include <random>
 

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace vorn {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 float Positive(float v) { return v > 0 && std::isfinite(v) ? v : 1.0f; }
 int Segments(int n, int least) { return std::clamp(n, least, 256); }
@@ -105,7 +104,7 @@ std::shared_ptr<Mesh> MeshGenerator::Cylinder(float radius, float height, int se
     float r = Positive(radius), hh = Positive(height) / 2;
     int n = Segments(segments, 3);
     auto at = [&](int i) {
-        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        float a = 2 * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(n);
         return glm::vec3(std::cos(a), 0, std::sin(a));
     };
     for (int i = 0; i < n; ++i) {
@@ -132,7 +131,7 @@ std::shared_ptr<Mesh> MeshGenerator::Wheel(float radius, float width, int segmen
     float r = Positive(radius), hw = Positive(width) / 2, hub = r * 0.6f;
     int n = Segments(segments, 10);
     auto at = [&](int i) {
-        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        float a = 2 * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(n);
         return glm::vec3(0, std::cos(a), std::sin(a));
     };
     for (int i = 0; i < n; ++i) {
@@ -159,7 +158,7 @@ std::shared_ptr<Mesh> MeshGenerator::Cone(float radius, float height, int segmen
     int n = Segments(segments, 3);
     glm::vec3 tip(0, h, 0);
     for (int i = 0; i < n; ++i) {
-        float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(n), a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
+        float a0 = 2 * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(n), a1 = 2 * glm::pi<float>() * static_cast<float>(i + 1) / static_cast<float>(n);
         glm::vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
         auto slant = [&](const glm::vec3& d) { return glm::normalize(d * h + glm::vec3(0, r, 0)); };
         glm::vec3 mid = glm::normalize(d0 + d1);
@@ -179,9 +178,9 @@ std::shared_ptr<Mesh> MeshGenerator::Sphere(float radius, int segments, int ring
     float r = Positive(radius);
     int n = Segments(segments, 3), m = Segments(rings, 2);
     for (int j = 0; j <= m; ++j) {
-        float v = static_cast<float>(j) / static_cast<float>(m), phi = kPi * v;
+        float v = static_cast<float>(j) / static_cast<float>(m), phi = glm::pi<float>() * v;
         for (int i = 0; i <= n; ++i) {
-            float u = static_cast<float>(i) / static_cast<float>(n), theta = 2 * kPi * u;
+            float u = static_cast<float>(i) / static_cast<float>(n), theta = 2 * glm::pi<float>() * u;
             glm::vec3 d(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
             b.Vertex(d * r, d, color, glm::vec2(u, 1 - v));
         }

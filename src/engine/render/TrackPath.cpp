@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace vorn {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 glm::vec3 Rotate(const glm::vec3& v, float degrees, const glm::vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * v;
@@ -84,8 +84,8 @@ TrackPath& TrackPath::Pitch(float angleDegrees, float length) {
 TrackPath& TrackPath::Ramp(float length, float rise) {
     if (!(length > 0) || !Finite(rise) || rise == 0) return Straight(length);
     // Two arcs of equal length, up then back to level: rise = 2a(1 - cos θ)/θ with a = length/2.
-    float a = length / 2, target = std::min(std::abs(rise), a * 4 / kPi * 0.999f);
-    float lo = 1e-4f, hi = kPi / 2;
+    float a = length / 2, target = std::min(std::abs(rise), a * 4 / glm::pi<float>() * 0.999f);
+    float lo = 1e-4f, hi = glm::pi<float>() / 2;
     for (int i = 0; i < 60; ++i) {
         float mid = (lo + hi) / 2;
         (2 * a * (1 - std::cos(mid)) / mid < target ? lo : hi) = mid;
@@ -103,7 +103,7 @@ TrackPath& TrackPath::Bank(float rollDegrees, float length) {
 }
 
 TrackPath& TrackPath::Loop(float radius, float sideShift) {
-    Walk(2 * kPi * std::abs(radius), 0, 360, 0, sideShift, 0, false);
+    Walk(2 * glm::pi<float>() * std::abs(radius), 0, 360, 0, sideShift, 0, false);
     return *this;
 }
 

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
@@ -226,15 +225,5 @@ std::vector<std::string> KeyValueStore::Keys() const {
 }
 
 bool KeyValueStore::Save() { return !owed_ || Persist(); }
-
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Engine::Current().prefs.GetInt(key, defaultValue); }
-void PlayerPrefs::SetInt(std::string_view key, int value) { Engine::Current().prefs.SetInt(key, value); }
-void PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
-    Engine::Current().prefs.SetInts(values);
-}
-bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().prefs.HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().prefs.DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Engine::Current().prefs.DeleteAll(); }
-bool PlayerPrefs::Save() { return Engine::Current().prefs.Save(); }
 
 }  // namespace vorn

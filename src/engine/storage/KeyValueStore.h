@@ -76,7 +76,7 @@ private:
     bool loadedCleanly_ = true;
 };
 
-// Game code's view of the running engine's store.
+// Game code's view of the running engine's store (defined in engine/EngineShorthands.cpp).
 class PlayerPrefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);

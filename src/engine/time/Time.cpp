@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/time/Clock.h"
 
 namespace vorn {
@@ -41,14 +40,5 @@ void Time::BeginFixedStep() {
 void Time::EndFixedStep() { inFixedStep_ = false; }
 
 double Time::Realtime() const { return clock_.Now() - origin_; }
-
-double Time::deltaTime() { return Engine::Current().time.DeltaTime(); }
-double Time::unscaledDeltaTime() { return Engine::Current().time.UnscaledDeltaTime(); }
-double Time::time() { return Engine::Current().time.ScaledTime(); }
-double Time::unscaledTime() { return Engine::Current().time.UnscaledTime(); }
-double Time::realtimeSinceStartup() { return Engine::Current().time.Realtime(); }
-double Time::timeScale() { return Engine::Current().time.TimeScale(); }
-void Time::SetTimeScale(double scale) { Engine::Current().time.SetTimeScaleValue(scale); }
-std::uint64_t Time::frameCount() { return Engine::Current().time.FrameCount(); }
 
 }  // namespace vorn

@@ -4,7 +4,8 @@
 // The frame time is the real time since the last frame, capped; scaled time is that times the
 // time scale. Physics runs in fixed steps of 0.02 s of scaled time, at most maxCatchUpSteps per
 // frame; slow motion runs fewer steps of the same length, so suspension and contacts stay stable.
-// Game code reads these through the static accessors, which answer for the running engine.
+// Game code reads these through the static accessors, which answer for the running engine
+// (defined in engine/EngineShorthands.cpp).
 #include <cstdint>
 
 namespace vorn {
