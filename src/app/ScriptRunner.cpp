@@ -1,5 +1,9 @@
 #include "app/ScriptRunner.h"
 
+#include <iostream>
+
+#include <fstream>
+
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -43,6 +47,16 @@ bool ParseDouble(const std::string& s, double& out) {
     }
 }
 }  // namespace
+
+int ScriptRunner::RunFile(const std::string& path) {
+    if (path == "-") return Run(std::cin);
+    std::ifstream file(path);
+    if (!file) {
+        err_ << "vornstunts: cannot read script " << path << '\n';
+        return 2;
+    }
+    return Run(file);
+}
 
 int ScriptRunner::Run(std::istream& in) {
     int number = 0;
@@ -132,7 +146,9 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
     }
     if (cmd == "state") {
         if (w.size() != 1) return Fail(number, "state takes nothing");
-        out_ << app_.State().dump() << std::endl;
+        // A text the player typed may hold bytes that are not UTF-8; they print as U+FFFD rather
+        // than stop the run.
+        out_ << app_.State().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
         return true;
     }
     if (cmd == "expect") {
@@ -143,7 +159,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         const nlohmann::ordered_json* actual = Lookup(state, w[1]);
         if (!actual) return Fail(number, "expect " + w[1] + ": no such value in the state (expected " + expected + ")");
         if (!Matches(*actual, expected))
-            return Fail(number, "expect " + w[1] + ": is " + actual->dump() + ", expected " + expected);
+            return Fail(number, "expect " + w[1] + ": is " + actual->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                                    ", expected " + expected);
         return true;
     }
     if (cmd == "quit") {

@@ -6,6 +6,8 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/RunProgram.h"
 
 namespace vorn {
@@ -40,6 +42,16 @@ TEST(OptionsMeaning, AScriptImpliesHeadless) {
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.script, "run.txt");
     EXPECT_EQ(*r.options.memoryMb, 512);
+}
+
+TEST(OptionsMeaning, WindowKeepsAScriptInTheWindow) {
+    ParseResult r = ParseOptions({"--window", "--script", "run.txt"});
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_TRUE(r.options.window);
+    for (std::vector<std::string> args : {std::vector<std::string>{"--window", "--headless"},
+                                          std::vector<std::string>{"--window", "--screenshot", "a.png"}})
+        EXPECT_EQ(ParseOptions(args).error, "--window cannot be used with --headless or --screenshot");
 }
 
 // Runs script lines against a fast headless app with one small scene.
@@ -100,6 +112,17 @@ TEST_F(Script, StateIsOneJsonLineWithTheCoreKeys) {
     auto j = nlohmann::ordered_json::parse(line);
     for (const char* key : {"scene", "scenes", "timeScale", "active", "texts", "log"}) EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["scene"], "Probe");
+}
+
+// A text with bytes that are not UTF-8 (a name typed with a `type` line, say) prints with U+FFFD
+// in their place; the run goes on.
+TEST_F(Script, StatePrintsTextsThatAreNotUtf8) {
+    GameObject& o = GameObject::Create("badText");
+    o.AddComponent<RectTransform>();
+    o.AddComponent<Text>()->text = "JOS\xE9 \xC3";
+    ASSERT_EQ(Run("state\nexpect scene Probe\n"), 0) << err.str();
+    auto j = nlohmann::ordered_json::parse(out.str());
+    EXPECT_NE(j.dump().find("JOS\xEF\xBF\xBD \xEF\xBF\xBD"), std::string::npos) << out.str();
 }
 
 TEST_F(Script, ExpectMatchesNumbersStringsAndPathsIntoArrays) {

@@ -328,10 +328,13 @@ bool Device::Launch(const std::string& url) {
     // xdg-open may linger while the browser starts; a waiter thread reaps it so the frame never
     // blocks and no zombie is left behind.
     try {
-        std::thread([pid] {
+        std::thread([pid, failed = failedLaunches_] {
             int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            pid_t r = 0;
+            while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
             }
+            // Only a flag for the main thread to read: xdg-open found nothing to open the page with.
+            if (r == pid && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) failed->fetch_add(1);
         }).detach();
     } catch (const std::system_error&) {
         int status = 0;
@@ -339,6 +342,8 @@ bool Device::Launch(const std::string& url) {
     }
     return true;
 }
+
+int Device::TakeFailedLaunches() { return failedLaunches_->exchange(0); }
 
 void Device::Quit() {
     if (quitRequested_) return;

@@ -10,6 +10,8 @@
 // reachability (--offline). It starts headless, so nothing is ever spawned unless a windowed runner
 // says so; headless, OpenURL only logs. Bad values from game code are refused with a warning and
 // change nothing.
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,7 +112,12 @@ public:
     // http, https or market address. Returns true when the address was taken.
     bool OpenURL(std::string_view url);
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    // Browser launches that were taken but ended in failure since the last call (xdg-open found no
+    // browser: it exits non-zero some time after OpenURL returned). Safe from the main thread.
+    int TakeFailedLaunches();
     bool headless() const { return headless_; }
+    // The game sets this while the player drives with no menu up: a window hides the idle pointer.
+    bool hidePointerWhenIdle = false;
     void SetHeadless(bool headless) { headless_ = headless; }
 
     // The runner ends the run after the frame in which this was asked.
@@ -135,6 +142,7 @@ private:
     int qualityLevel_ = 2;
     std::optional<NetworkReachability> reachabilityOverride_;
     std::vector<std::string> openedURLs_;
+    std::shared_ptr<std::atomic<int>> failedLaunches_ = std::make_shared<std::atomic<int>>(0);
     bool headless_ = true;
     bool quitRequested_ = false;
 };

@@ -121,7 +121,9 @@ void TrackArt::Ground(GameObject& piece, const glm::vec3& size) {
 void TrackArt::Zone(GameObject& piece, const glm::vec3& size, const std::string& tag) {
     float halfW = size.x / 2, halfH = size.y / 2;
     if (tag == "CheckPoint") {
-        float postH = size.y + 1.5f;
+        // Tall enough that the chase camera, high behind a car climbing a ramp just past the
+        // gate, passes under the banner instead of through it.
+        float postH = size.y + 3.0f;
         auto post = MeshGenerator::Box({0.4f, postH, 0.4f});
         Part(piece, "CheckPointPostLeft", post, post_, {-halfW - 0.3f, -halfH + postH / 2, 0});
         Part(piece, "CheckPointPostRight", post, post_, {halfW + 0.3f, -halfH + postH / 2, 0});

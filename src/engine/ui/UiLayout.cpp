@@ -33,6 +33,12 @@ bool Drawable(const GameObject& o) {
     return o.activeInHierarchy() && !o.IsMarkedForDestroy() && o.scene() && o.scene()->isLoaded();
 }
 
+bool IsModal(const GameObject& o) {
+    for (auto* i : o.GetComponents<Image>())
+        if (i->enabled() && i->sprite && i->sprite->name == "modal") return true;
+    return false;
+}
+
 bool IsHitTarget(const GameObject& o) {
     for (auto* i : o.GetComponents<Image>())
         if (i->enabled() && i->raycastTarget) return true;
@@ -47,8 +53,10 @@ bool IsHitTarget(const GameObject& o) {
 
 float UiLayout::ScaleFor(const glm::vec2& px) {
     if (!(px.x > 0) || !(px.y > 0)) return 1;
-    // The geometric middle of matching width and matching height.
-    return std::sqrt((px.x / kReferenceWidth) * (px.y / kReferenceHeight));
+    // The whole reference screen fits: the canvas is at least 1280 wide and 720 high, and the
+    // spare room of a window of another shape goes to its longer side. (Halfway between matching
+    // width and height cut off a quarter of a 1280-wide layout in a square window.)
+    return std::min(px.x / kReferenceWidth, px.y / kReferenceHeight);
 }
 
 void UiLayout::Build(World& world, const glm::vec2& windowPixels) {
@@ -104,6 +112,7 @@ void UiLayout::Visit(GameObject& o, const glm::mat3& parent, int depth) {
         e.alpha = CanvasGroup::AlphaAt(o);
         e.blocksRaycasts = CanvasGroup::BlocksRaycastsAt(o);
         e.hitTarget = IsHitTarget(o);
+        e.modal = IsModal(o);
         e.depth = depth;
         elements_.push_back(e);
         childDepth = depth + 1;
@@ -121,7 +130,9 @@ glm::vec2 UiLayout::LocalFraction(const UiElement& e, const glm::vec2& pixel) {
 const UiElement* UiLayout::HitTest(const glm::vec2& pixel) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const UiElement& e = *it;
-        if (!e.hitTarget || !e.blocksRaycasts || !e.object) continue;
+        if (!e.blocksRaycasts || !e.object) continue;
+        if (e.modal) return &e;
+        if (!e.hitTarget) continue;
         glm::vec2 f = LocalFraction(e, pixel);
         if (f.x >= 0 && f.y >= 0 && f.x <= 1 && f.y <= 1) return &e;
     }

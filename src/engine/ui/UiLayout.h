@@ -2,8 +2,9 @@
 // Where every active UI object is drawn this frame, in drawing order, and which one a pointer hits.
 //
 // UI units are pixels of a 1280×720 reference screen: the canvas is the window scaled by
-// ScaleFor (halfway between matching its width and its height), so a 16:9 window of any size shows
-// the same layout. A UI tree is an object with a RectTransform whose ancestors have none; trees
+// ScaleFor (the largest scale at which the whole reference screen fits), so a 16:9 window of any
+// size shows the same layout and a window of another shape shows all of it, with room to spare
+// along its longer side. A UI tree is an object with a RectTransform whose ancestors have none; trees
 // draw by their Canvas sortingOrder, then creation order, each depth first in sibling order. Only
 // objects active in the hierarchy, in a loaded scene and not about to be destroyed take part.
 //
@@ -30,6 +31,7 @@ struct UiElement {
     float alpha = 1;                   // canvas groups multiplied down the tree
     bool blocksRaycasts = true;
     bool hitTarget = false;  // takes pointer input (a raycast-target graphic, or a control)
+    bool modal = false;      // a pop-up card ("modal" sprite): blocks the pointer to all drawn before it
     int depth = 0;           // nesting level below its tree's root
 };
 
@@ -48,7 +50,9 @@ public:
     glm::vec2 canvasSize() const { return canvas_; }
     glm::vec2 windowSize() const { return window_; }
 
-    // The topmost hit target under a window pixel whose object still lives; null when none.
+    // The topmost hit target under a window pixel whose object still lives; null when none. A modal
+    // card takes the pointer anywhere on the window, as its dimming covers it: what is drawn
+    // before it gets nothing until it closes.
     const UiElement* HitTest(const glm::vec2& pixel) const;
     // A window pixel in an element's rectangle, as fractions across it (0..1 inside).
     static glm::vec2 LocalFraction(const UiElement& element, const glm::vec2& pixel);

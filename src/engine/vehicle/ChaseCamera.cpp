@@ -112,18 +112,37 @@ glm::vec3 ChaseCamera::DesiredPosition(const VehicleController& car, float& fov)
     return ct.position() + glm::vec3(0, height, 0) + back * d;
 }
 
-void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car) {
-    glm::vec3 look = car.transform().position() + glm::vec3(0, lookHeight, 0);
+// Ahead of the car along its nose while the wheels are down (down a slope the view dips with the
+// road); in the air, ahead along the camera's own heading.
+glm::vec3 ChaseCamera::LookPoint(const VehicleController& car) const {
+    const Transform& ct = car.transform();
+    glm::vec3 ahead = ct.forward();
+    if (!car.isGrounded() || std::abs(ahead.y) > 0.7f) {
+        float yaw = glm::radians(yaw_);
+        ahead = glm::vec3(std::sin(yaw), 0, std::cos(yaw));
+    }
+    return ct.position() + glm::vec3(0, lookHeight, 0) + ahead * lookAhead;
+}
+
+void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car, float dt) {
+    glm::vec3 look = LookPoint(car);
     glm::vec3 at = position;
     if (avoidObstacles) {
-        // Pull in before a wall between the car and the camera.
-        glm::vec3 dir = at - look;
+        // Pull in before a wall between the car and the camera: at once, so that the wall never
+        // hides the car, then back out gently, so that a ray grazing the road does not shake it.
+        glm::vec3 from = car.transform().position() + glm::vec3(0, lookHeight, 0);
+        glm::vec3 dir = at - from;
         float len = glm::length(dir);
         RaycastHit hit;
+        float free = len;
         if (len > 0.5f &&
-            Engine::Current().physics().Raycast(look, dir, hit, len, obstacleLayers, QueryTriggerInteraction::Ignore,
+            Engine::Current().physics().Raycast(from, dir, hit, len, obstacleLayers, QueryTriggerInteraction::Ignore,
                                                 car.rigidbody()))
-            at = look + dir / len * std::max(0.5f, hit.distance - 0.3f);
+            free = std::max(0.5f, hit.distance - 0.3f);
+        if (pull_ < 0 || free <= pull_) pull_ = free;
+        else pull_ += (free - pull_) * (1.0f - std::exp(-std::max(dt, 0.0f) / 0.4f));
+        if (pull_ >= len - 1e-3f) pull_ = -1;
+        else if (len > 1e-4f) at = from + dir / len * pull_;
     }
     transform().SetPositionAndRotation(at, ChaseLookRotation(look - at));
 }
@@ -140,7 +159,8 @@ void ChaseCamera::SnapToTarget() {
     velocity_ = glm::vec3(0);
     lastTarget_ = car->transform().position();
     placed_ = true;
-    Place(position_, *car);
+    pull_ = -1;
+    Place(position_, *car, 0);
     if (camera_) camera_->fieldOfView = fov;
 }
 
@@ -163,7 +183,16 @@ void ChaseCamera::LateUpdate() {
     if (!car) return;
     const Transform& ct = car->transform();
     glm::vec3 p = ct.position();
-    if (!placed_ || glm::distance(p, lastTarget_) > kSnapDistance) {
+    // Coming back on (the intro's hand-over, the end of a cut-away), the view starts behind the
+    // car looking along the road, wherever it was left or turned meanwhile.
+    bool viewing = camera_ && camera_->isActiveAndEnabled();
+    bool cameBack = viewing && !viewing_;
+    viewing_ = viewing;
+    if (cameBack) {
+        orbitAngleOffset = 0;
+        orbitPitch = 0;
+    }
+    if (!placed_ || cameBack || glm::distance(p, lastTarget_) > kSnapDistance) {
         SnapToTarget();
         return;
     }
@@ -187,7 +216,7 @@ void ChaseCamera::LateUpdate() {
         orbitPitch = std::abs(orbitPitch) <= step ? 0 : orbitPitch - std::copysign(step, orbitPitch);
     }
     if (dt <= 0) {
-        Place(position_, *car);
+        Place(position_, *car, 0);
         return;
     }
 
@@ -206,13 +235,13 @@ void ChaseCamera::LateUpdate() {
     // Tilt: half the car's slope on the ground (behind and below it up a ramp), level in the air.
     float carPitch = glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f)));
     float wantedTilt = grounded ? std::clamp(-carPitch * slopeTilt, -25.0f, 25.0f) : 0.0f;
-    tilt_ += (wantedTilt - tilt_) * std::clamp(dt * (grounded ? 4.0f : 1.5f), 0.0f, 1.0f);
+    tilt_ += (wantedTilt - tilt_) * (1.0f - std::exp(-dt / (grounded ? 0.25f : 0.67f)));
 
     float fov = 0;
     glm::vec3 desired = DesiredPosition(*car, fov);
     position_ = SmoothDamp(position_, desired, velocity_, grounded ? followSmoothTime : followSmoothTime * 2, dt);
-    Place(position_, *car);
-    if (camera_) camera_->fieldOfView += (fov - camera_->fieldOfView) * std::clamp(dt * 3.0f, 0.0f, 1.0f);
+    Place(position_, *car, dt);
+    if (camera_) camera_->fieldOfView += (fov - camera_->fieldOfView) * (1.0f - std::exp(-dt / 0.33f));
 }
 
 }  // namespace vorn

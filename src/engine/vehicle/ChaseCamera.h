@@ -5,12 +5,17 @@
 //     Pivot       the pivot switch moves this (dramatic angles), eased over pivotSwitchTime
 //       Camera    the Camera component (tagged "MainCamera"): switch it off to cut away
 //
-// The follow keeps the car readable on ramps and in the air: the heading follows the car's with a
-// lag, the camera tilts with slopes only while the wheels are down, and in the air it holds the
-// last heading instead of spinning with the car. It pulls in before walls, widens its view with
-// speed (unless the field of view is fixed), orbits while the player drags the touch-drag area
-// (or AutoRotate is called), and swings back behind the car once it drives on. While the vehicles
-// are halted (VehicleSettings) it stands still. A target that jumps far (a respawn) is met at once.
+// The follow keeps the road ahead in view: the camera rides high behind the car and aims at a
+// point ahead of it, so the car sits low in the frame and the road beyond it shows above the
+// roof. The heading follows the car's with a lag, the camera tilts with slopes only while the
+// wheels are down, and in the air it holds the last heading instead of spinning with the car. It
+// pulls in before walls (at once, easing back out), widens its view with speed (unless the field
+// of view is fixed), orbits while the player drags the touch-drag area (or AutoRotate is called),
+// and swings back behind the car once it drives on. While the vehicles are halted
+// (VehicleSettings) it stands still. A target that jumps far (a respawn) is met at once, and so is
+// the car whenever the camera comes back on (the hand-over after an intro, the end of a cut-away):
+// from behind, looking along the road. Every follow eases by a time constant on the scaled clock,
+// as the car moves; the pivot swing and the orbit's return run on the real clock.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,12 +32,14 @@ class VehicleController;
 class ChaseCamera final : public Behaviour {
 public:
     Ref<VehicleController> playerCar;  // empty: the active player vehicle
-    float distance = 6.5f;
-    float height = 2.2f;
-    float lookHeight = 1.0f;
+    float distance = 7.0f;
+    float height = 3.5f;
+    float lookHeight = 1.2f;
+    float lookAhead = 6.0f;          // units ahead of the car the view aims at
     float followSmoothTime = 0.1f;   // seconds
     float headingSmoothTime = 0.3f;  // seconds; doubled in the air
-    float slopeTilt = 0.5f;          // of the car's pitch the camera follows on the ground
+    float slopeTilt = 0.25f;         // of the car's pitch the camera follows on the ground; more drops
+                                     // it behind the car up a ramp, where the car hides the lip
     float minFieldOfView = 55;
     float maxFieldOfView = 72;       // at the car's top speed
     bool useFixedFieldOfView = false;
@@ -65,7 +72,8 @@ public:
 
 private:
     glm::vec3 DesiredPosition(const VehicleController& car, float& fov) const;
-    void Place(const glm::vec3& position, const VehicleController& car);
+    void Place(const glm::vec3& position, const VehicleController& car, float dt);
+    glm::vec3 LookPoint(const VehicleController& car) const;
 
     Ref<Transform> pivot_;
     Ref<Camera> camera_;
@@ -76,6 +84,8 @@ private:
     float yaw_ = 0;
     float yawVelocity_ = 0;
     float tilt_ = 0;
+    float pull_ = -1;      // how far the camera stands from the look point after a wall; −1: free
+    bool viewing_ = false;  // the camera component was on last frame
     float idle_ = 0;      // seconds since the last drag or auto-rotation
     bool rotatedThisFrame_ = false;
     glm::vec3 pivotFromPosition_{0}, pivotToPosition_{0};

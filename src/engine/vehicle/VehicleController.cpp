@@ -333,6 +333,28 @@ float VehicleController::SteerLimitAt(float speedKmh) const {
     return steerAngle + (highSpeedSteerAngle - steerAngle) * t;
 }
 
+float VehicleController::wheelbase() const {
+    float frontZ = -1e9f, rearZ = 1e9f;
+    if (impl_->vehicle)
+        for (auto& s : impl_->slots) {
+            float z = impl_->vehicle->getWheelInfo(s.index).m_chassisConnectionPointCS.z();
+            frontZ = std::max(frontZ, z);
+            rearZ = std::min(rearZ, z);
+        }
+    return frontZ > rearZ ? frontZ - rearZ : 2.6f;
+}
+
+float VehicleController::DigitalSteerShareAt(float speedKmh) const {
+    // The tyres carry more sideways the harder the road presses on them (a loop, a banked dip).
+    float lateral = Engine::Current().vehicleSettings().keyboardLateralAcceleration * std::max(1.0f, load_);
+    float limit = SteerLimitAt(speedKmh);
+    if (!(lateral > 0) || !(limit > 0)) return 1.0f;
+    // The wheel angle of a bend of radius v²/a on a bicycle model: tan δ = L·a / v².
+    float v = std::max(speedKmh, 0.0f) / kKmh;
+    float wanted = glm::degrees(std::atan2(wheelbase() * lateral, v * v));
+    return std::clamp(wanted / limit, 0.0f, 1.0f);
+}
+
 bool VehicleController::halted() const { return Engine::Current().vehicleSettings().Halted(); }
 
 bool VehicleController::braking() const {
@@ -551,16 +573,8 @@ void VehicleController::ApplyHelpers(float dt) {
         glm::vec3 w = rb.angularVelocity();
         float yawRate = glm::dot(w, up);
         // What the steering asks for: a bicycle model over the wheelbase.
-        float wheelbase = 2.6f;
-        float frontZ = -1e9f, rearZ = 1e9f;
-        for (auto& s : impl_->slots) {
-            float z = v.getWheelInfo(s.index).m_chassisConnectionPointCS.z();
-            frontZ = std::max(frontZ, z);
-            rearZ = std::min(rearZ, z);
-        }
-        if (frontZ > rearZ) wheelbase = frontZ - rearZ;
         float steerRad = glm::radians(ClampSigned(steerInput) * SteerLimit());
-        float wanted = forwardSpeed_ * std::tan(steerRad) / wheelbase;
+        float wanted = forwardSpeed_ * std::tan(steerRad) / wheelbase();
         float excess = yawRate - wanted;
         float take = std::clamp(angular * 2.5f * dt, 0.0f, 1.0f);
         rb.SetAngularVelocity(w - up * (excess * take));
@@ -576,6 +590,7 @@ void VehicleController::AfterPhysicsStep(float dt) {
     glm::vec3 vel = rb.velocity();
     forwardSpeed_ = glm::dot(vel, transform().forward());
     speed_ = glm::length(vel) * kKmh;
+    float carried = 0;
     for (std::size_t i = 0; i < impl_->slots.size(); ++i) {
         WheelSlot& s = impl_->slots[i];
         if (!s.wheel) continue;
@@ -592,7 +607,11 @@ void VehicleController::AfterPhysicsStep(float dt) {
         w.hit_.force = info.m_wheelsSuspensionForce;
         w.hit_.skid = 1.0f - info.m_skidInfo;
         w.hit_.collider = w.grounded_ && i < impl_->raycaster.hits.size() ? impl_->raycaster.hits[i] : nullptr;
+        if (w.grounded_) carried += std::max(0.0f, static_cast<float>(info.m_wheelsSuspensionForce));
     }
+    // How hard the road presses on the tyres, in weights: more in a loop or a dip, less over a crest.
+    float weight = std::max(rb.mass, 1.0f) * kGravity;
+    load_ = std::clamp(carried / weight, 0.0f, 4.0f);
 }
 
 // ---- each frame -----------------------------------------------------------------------------
@@ -604,14 +623,19 @@ void VehicleController::ReadPlayerInput(float dt) {
     handbrakeInput = in.handbrake;
     if (in.analogSteer) {
         steerInput = in.steer;
+        keyRamp_ = 0;
     } else {
-        // Keys steer gradually, and slower at speed, so that a tap is a correction, not a swerve.
+        // Keys steer gradually (slower at speed) up to the share of the lock the speed allows,
+        // so that a tap is a correction, not a swerve; released, the wheel comes back at its
+        // own rate. The ramp runs in shares of that allowance, so a tap turns the wheels less
+        // the faster the car goes.
         VehicleSettings& s = Engine::Current().vehicleSettings();
-        bool turning = std::abs(in.steer) > 0.01f && in.steer * steerInput >= 0;
+        float key = std::clamp(std::isfinite(in.steer) ? in.steer : 0.0f, -1.0f, 1.0f);
+        bool turning = std::abs(key) > 0.01f && key * keyRamp_ >= 0 && std::abs(key) > std::abs(keyRamp_);
         float rate = turning ? s.keyboardSteerSpeed / (1.0f + speed_ / 60.0f) : s.keyboardReturnSpeed / (1.0f + speed_ / 120.0f);
-        rate *= dt;
-        float d = in.steer - steerInput;
-        steerInput += std::clamp(d, -rate, rate);
+        rate = std::max(rate, 0.0f) * dt;
+        keyRamp_ += std::clamp(key - keyRamp_, -rate, rate);
+        steerInput = keyRamp_ * DigitalSteerShareAt(speed_);
     }
     // Brake held at a standstill selects reverse, throttle selects forward again.
     if (autoReverse && std::abs(forwardSpeed_) < 1.0f) {
@@ -624,6 +648,7 @@ void VehicleController::Update() {
     if (halted()) return;
     float dt = static_cast<float>(Engine::Current().time.DeltaTime());
     if (!externalController && canControl) ReadPlayerInput(dt);
+    else keyRamp_ = 0;
     PoseWheelModels();
     UpdateEngineSound();
 }

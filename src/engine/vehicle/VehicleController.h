@@ -117,6 +117,10 @@ public:
     bool reversing() const { return direction < 0; }
     float SteerLimit() const { return SteerLimitAt(speed_); }
     float SteerLimitAt(float speedKmh) const;  // degrees
+    // The share of the steering range (0..1) a held key may ask for at `speedKmh` (see
+    // VehicleSettings::keyboardLateralAcceleration); analogue input keeps the whole range.
+    float DigitalSteerShareAt(float speedKmh) const;
+    float wheelbase() const;  // between the front and rear axles; 2.6 before the car is built
     Rigidbody* rigidbody() const;
     std::vector<WheelCollider*> allWheelColliders() const;
     std::vector<VehicleLight*> lights() const;
@@ -155,6 +159,8 @@ private:
     int gear_ = 0;
     float shiftTimer_ = 0;
     float rpm_ = 0;
+    float load_ = 1;     // the wheels' suspension forces over the car's weight, last step
+    float keyRamp_ = 0;  // the keys' steering, −1..1 of what the speed allows them
     bool absActive_ = false;
     bool wheelsDirty_ = true;
     bool registered_ = false;

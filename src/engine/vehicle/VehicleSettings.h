@@ -20,6 +20,10 @@ public:
     // full ranges per second at a standstill (slower with speed, so that a tap corrects).
     float keyboardSteerSpeed = 2.5f;
     float keyboardReturnSpeed = 5.0f;
+    // A held key turns the wheels no further than a bend taken at this sideways acceleration
+    // (m/s²) asks for at the car's speed: full lock at a crawl, a few degrees at speed, so that a
+    // tap at speed nudges the car instead of throwing it off the road. 0 or less: no such limit.
+    float keyboardLateralAcceleration = 12.0f;
     std::function<bool()> haltHook;
 
     bool Halted();

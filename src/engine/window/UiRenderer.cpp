@@ -549,15 +549,11 @@ void UiRenderer::Draw(const UiLayout& layout, const UiInput& input, double secon
 
 // ---- images, controls, texts --------------------------------------------------------------------
 
-void UiRenderer::DrawElement(const UiElement& e, const UiInput& input, double seconds) {
-    const GameObject& o = *e.object;
-    ImDrawList* dl = ImGui::GetForegroundDrawList();
-    Frame f(e);
-    if (f.width() < 0.5f && f.height() < 0.5f) return;
-    float alpha = std::clamp(e.alpha, 0.0f, 1.0f);
-    if (alpha <= 0.001f) return;
-    float unit = f.height() / std::max(1.0f, e.rect.size.y);  // pixels per canvas unit
+namespace {
 
+// A picture, a shape or a plain fill for each of the object's images, tinted by its control's state.
+void DrawUiImages(ImDrawList* dl, const Frame& f, const GameObject& o, const UiInput& input, float alpha,
+                  GlTextureCache& textures, std::set<std::string>& warned, Log& log) {
     for (Image* img : o.GetComponents<Image>()) {
         if (!img->enabled() || IsBlurOverlay(*img)) continue;
         glm::vec4 c = Tint(o, input, img->color);
@@ -578,13 +574,13 @@ void UiRenderer::DrawElement(const UiElement& e, const UiInput& input, double se
             }
             if (DrawRadialShape(dl, f, path.substr(6), *img, col)) {
             } else if (!DrawShape(dl, f, path.substr(6), col, c)) {
-                if (warned_.insert(path).second)
-                    log_.Warning("sprite " + img->sprite->name + ": no shape named " + path.substr(6) + "; drawn as a rectangle");
+                if (warned.insert(path).second)
+                    log.Warning("sprite " + img->sprite->name + ": no shape named " + path.substr(6) + "; drawn as a rectangle");
                 FillPoly(dl, f, region, col);
             }
             if (clipped) dl->PopClipRect();
         } else if (!path.empty()) {
-            const GlTexture& tex = textures_.Get(path);
+            const GlTexture& tex = textures.Get(path);
             if (img->sprite->width == 0 && tex.loaded) {
                 img->sprite->width = tex.width;
                 img->sprite->height = tex.height;
@@ -601,85 +597,114 @@ void UiRenderer::DrawElement(const UiElement& e, const UiInput& input, double se
             FillPoly(dl, f, FillRegion(*img), col);
         }
     }
+}
 
-    // The controls' own parts.
-    if (auto* t = o.GetComponent<Toggle>(); t && t->enabled()) {
-        float h = f.height() * 0.5f, w = h * 1.8f;
-        float u1 = 1 - 0.06f, u0 = u1 - w / std::max(1.0f, f.width()), v0 = 0.25f, v1 = 0.75f;
-        glm::vec4 track = t->isOn() ? glm::vec4(0.2f, 0.75f, 0.35f, alpha) : glm::vec4(0.45f, 0.45f, 0.5f, alpha);
-        FillPoly(dl, f, RoundRect(f, u0, v0, u1, v1, h / 2), Color(Tint(o, input, track)));
-        float knob = t->isOn() ? u1 - (u1 - u0) * 0.28f : u0 + (u1 - u0) * 0.28f;
-        glm::vec2 r(h * 0.4f / std::max(1.0f, f.width()), 0.2f);
-        FillPoly(dl, f, Ellipse({knob, 0.5f}, r, 20), Color(glm::vec4(1, 1, 1, alpha)));
-    }
-    if (auto* s = o.GetComponent<Slider>(); s && s->enabled()) {
-        float n = s->normalizedValue(), r = f.height() * 0.3f;
-        FillPoly(dl, f, RoundRect(f, 0, 0.4f, 1, 0.6f, f.height() * 0.1f), Color(glm::vec4(0.15f, 0.15f, 0.18f, 0.8f * alpha)));
-        if (n > 0) FillPoly(dl, f, RoundRect(f, 0, 0.4f, n, 0.6f, f.height() * 0.1f), Color(glm::vec4(1, 0.75f, 0.15f, alpha)));
-        glm::vec2 kr(r / std::max(1.0f, f.width()), r / std::max(1.0f, f.height()));
-        FillPoly(dl, f, Ellipse({n, 0.5f}, kr, 24), Color(Tint(o, input, glm::vec4(1, 1, 1, alpha))));
-    }
-    if (auto* field = o.GetComponent<InputField>(); field && field->enabled()) {
-        bool focused = input.focused() == field;
-        if (o.GetComponents<Image>().empty())
-            FillPoly(dl, f, RoundRect(f, 0, 0, 1, 1, 6 * unit), Color(glm::vec4(1, 1, 1, 0.92f * alpha)));
-        StrokePoly(dl, f, RoundRect(f, 0, 0, 1, 1, 6 * unit), Color(focused ? glm::vec4(1, 0.7f, 0.1f, alpha) : glm::vec4(0.3f, 0.3f, 0.35f, alpha)),
-                   focused ? 2.5f : 1.5f, true);
-        const std::string& shown = field->text().empty() ? field->placeholder : field->text();
-        float px = std::min(f.height() * 0.55f, 26 * unit);
-        ImFont* font = Font(px, false);
-        ImVec2 at = f.P(0, 0.5f);
-        at.x += 10 * unit;
-        at.y -= px / 2;
-        glm::vec4 tc = field->text().empty() ? glm::vec4(0.5f, 0.5f, 0.55f, alpha) : glm::vec4(0.1f, 0.1f, 0.12f, alpha);
-        dl->AddText(font, px, at, Color(tc), shown.c_str());
-        if (focused && std::fmod(seconds, 1.0) < 0.55) {
-            float x = at.x + (field->text().empty() ? 0 : font->CalcTextSizeA(px, FLT_MAX, 0, field->text().c_str()).x) + 2;
-            dl->AddLine(ImVec2(x, at.y), ImVec2(x, at.y + px), Color(glm::vec4(0.1f, 0.1f, 0.1f, alpha)), 2);
-        }
-    }
+// A toggle's switch: the track green when on, the knob at that end.
+void DrawUiToggle(ImDrawList* dl, const Frame& f, const GameObject& o, const UiInput& input, const Toggle& toggle, float alpha) {
+    const Toggle* t = &toggle;
+    float h = f.height() * 0.5f, w = h * 1.8f;
+    float u1 = 1 - 0.06f, u0 = u1 - w / std::max(1.0f, f.width()), v0 = 0.25f, v1 = 0.75f;
+    glm::vec4 track = t->isOn() ? glm::vec4(0.2f, 0.75f, 0.35f, alpha) : glm::vec4(0.45f, 0.45f, 0.5f, alpha);
+    FillPoly(dl, f, RoundRect(f, u0, v0, u1, v1, h / 2), Color(Tint(o, input, track)));
+    float knob = t->isOn() ? u1 - (u1 - u0) * 0.28f : u0 + (u1 - u0) * 0.28f;
+    glm::vec2 r(h * 0.4f / std::max(1.0f, f.width()), 0.2f);
+    FillPoly(dl, f, Ellipse({knob, 0.5f}, r, 20), Color(glm::vec4(1, 1, 1, alpha)));
+}
 
-    for (Text* t : o.GetComponents<Text>()) {
-        if (!t->enabled() || t->text.empty()) continue;
-        glm::vec4 c = t->color;
-        c.a *= alpha;
-        if (c.a <= 0.001f) continue;
-        float px = std::max(1.0f, static_cast<float>(t->fontSize) * unit);
-        ImFont* font = Font(px, t->bold);
-        float width = f.width();
-        // Break into lines that fit the width (explicit breaks kept).
-        std::vector<std::pair<const char*, const char*>> lines;
-        const char* s = t->text.c_str();
-        const char* end = s + t->text.size();
-        while (s < end) {
-            const char* nl = std::find(s, end, '\n');
-            const char* lineEnd = nl;
-            if (width > 1) {
-                const char* wrap = font->CalcWordWrapPositionA(px / font->FontSize, s, nl, width);
-                if (wrap > s && wrap < nl) lineEnd = wrap;
-            }
-            lines.emplace_back(s, lineEnd);
-            s = lineEnd;
-            while (s < nl && *s == ' ') ++s;
-            if (s == nl && nl < end) ++s;
-        }
-        float lineH = px * 1.15f, total = lineH * static_cast<float>(lines.size());
-        int a = static_cast<int>(t->alignment);
-        int col = a % 3, row = a / 3;
-        glm::vec2 tl(f.P(0, 0).x, f.P(0, 0).y);
-        float height = f.height();
-        float y = row == 0 ? 0 : row == 1 ? (height - total) / 2 : height - total;
-        ImU32 ink = Color(c), shade = Color(glm::vec4(0, 0, 0, 0.45f * c.a));
-        float drop = std::max(1.0f, px / 18);
-        for (auto [b, e2] : lines) {
-            float w = font->CalcTextSizeA(px, FLT_MAX, 0, b, e2).x;
-            float x = col == 0 ? 0 : col == 1 ? (width - w) / 2 : width - w;
-            ImVec2 at(tl.x + x, tl.y + y + (lineH - px) / 2);
-            dl->AddText(font, px, ImVec2(at.x + drop, at.y + drop), shade, b, e2);
-            dl->AddText(font, px, at, ink, b, e2);
-            y += lineH;
-        }
+// A slider's track, its filled part and the knob.
+void DrawUiSlider(ImDrawList* dl, const Frame& f, const GameObject& o, const UiInput& input, const Slider& slider, float alpha) {
+    const Slider* s = &slider;
+    float n = s->normalizedValue(), r = f.height() * 0.3f;
+    FillPoly(dl, f, RoundRect(f, 0, 0.4f, 1, 0.6f, f.height() * 0.1f), Color(glm::vec4(0.15f, 0.15f, 0.18f, 0.8f * alpha)));
+    if (n > 0) FillPoly(dl, f, RoundRect(f, 0, 0.4f, n, 0.6f, f.height() * 0.1f), Color(glm::vec4(1, 0.75f, 0.15f, alpha)));
+    glm::vec2 kr(r / std::max(1.0f, f.width()), r / std::max(1.0f, f.height()));
+    FillPoly(dl, f, Ellipse({n, 0.5f}, kr, 24), Color(Tint(o, input, glm::vec4(1, 1, 1, alpha))));
+}
+
+// An input field's box, the typed text (or the placeholder) and the blinking caret when focused.
+void DrawUiInputField(const UiRenderer& ui, ImDrawList* dl, const Frame& f, const GameObject& o, const UiInput& input,
+                      const InputField& inputField, float alpha, float unit, double seconds) {
+    const InputField* field = &inputField;
+    bool focused = input.focused() == field;
+    if (o.GetComponents<Image>().empty())
+        FillPoly(dl, f, RoundRect(f, 0, 0, 1, 1, 6 * unit), Color(glm::vec4(1, 1, 1, 0.92f * alpha)));
+    StrokePoly(dl, f, RoundRect(f, 0, 0, 1, 1, 6 * unit), Color(focused ? glm::vec4(1, 0.7f, 0.1f, alpha) : glm::vec4(0.3f, 0.3f, 0.35f, alpha)),
+               focused ? 2.5f : 1.5f, true);
+    const std::string& shown = field->text().empty() ? field->placeholder : field->text();
+    float px = std::min(f.height() * 0.55f, 26 * unit);
+    ImFont* font = ui.Font(px, false);
+    ImVec2 at = f.P(0, 0.5f);
+    at.x += 10 * unit;
+    at.y -= px / 2;
+    glm::vec4 tc = field->text().empty() ? glm::vec4(0.5f, 0.5f, 0.55f, alpha) : glm::vec4(0.1f, 0.1f, 0.12f, alpha);
+    dl->AddText(font, px, at, Color(tc), shown.c_str());
+    if (focused && std::fmod(seconds, 1.0) < 0.55) {
+        float x = at.x + (field->text().empty() ? 0 : font->CalcTextSizeA(px, FLT_MAX, 0, field->text().c_str()).x) + 2;
+        dl->AddLine(ImVec2(x, at.y), ImVec2(x, at.y + px), Color(glm::vec4(0.1f, 0.1f, 0.1f, alpha)), 2);
     }
 }
 
+// A text broken into lines that fit the width, aligned as it asks, with a soft drop shadow.
+void DrawUiText(const UiRenderer& ui, ImDrawList* dl, const Frame& f, const Text& text, float alpha, float unit) {
+    const Text* t = &text;
+    glm::vec4 c = t->color;
+    c.a *= alpha;
+    if (c.a <= 0.001f) return;
+    float px = std::max(1.0f, static_cast<float>(t->fontSize) * unit);
+    ImFont* font = ui.Font(px, t->bold);
+    float width = f.width();
+    // Break into lines that fit the width (explicit breaks kept).
+    std::vector<std::pair<const char*, const char*>> lines;
+    const char* s = t->text.c_str();
+    const char* end = s + t->text.size();
+    while (s < end) {
+        const char* nl = std::find(s, end, '\n');
+        const char* lineEnd = nl;
+        if (width > 1) {
+            const char* wrap = font->CalcWordWrapPositionA(px / font->FontSize, s, nl, width);
+            if (wrap > s && wrap < nl) lineEnd = wrap;
+        }
+        lines.emplace_back(s, lineEnd);
+        s = lineEnd;
+        while (s < nl && *s == ' ') ++s;
+        if (s == nl && nl < end) ++s;
+    }
+    float lineH = px * 1.15f, total = lineH * static_cast<float>(lines.size());
+    int a = static_cast<int>(t->alignment);
+    int col = a % 3, row = a / 3;
+    glm::vec2 tl(f.P(0, 0).x, f.P(0, 0).y);
+    float height = f.height();
+    float y = row == 0 ? 0 : row == 1 ? (height - total) / 2 : height - total;
+    ImU32 ink = Color(c), shade = Color(glm::vec4(0, 0, 0, 0.45f * c.a));
+    float drop = std::max(1.0f, px / 18);
+    for (auto [b, e2] : lines) {
+        float w = font->CalcTextSizeA(px, FLT_MAX, 0, b, e2).x;
+        float x = col == 0 ? 0 : col == 1 ? (width - w) / 2 : width - w;
+        ImVec2 at(tl.x + x, tl.y + y + (lineH - px) / 2);
+        dl->AddText(font, px, ImVec2(at.x + drop, at.y + drop), shade, b, e2);
+        dl->AddText(font, px, at, ink, b, e2);
+        y += lineH;
+    }
+}
+
+}  // namespace
+
+void UiRenderer::DrawElement(const UiElement& e, const UiInput& input, double seconds) {
+    const GameObject& o = *e.object;
+    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    Frame f(e);
+    if (f.width() < 0.5f && f.height() < 0.5f) return;
+    float alpha = std::clamp(e.alpha, 0.0f, 1.0f);
+    if (alpha <= 0.001f) return;
+    float unit = f.height() / std::max(1.0f, e.rect.size.y);  // pixels per canvas unit
+
+    DrawUiImages(dl, f, o, input, alpha, textures_, warned_, log_);
+    // The controls' own parts over their images, then the texts.
+    if (auto* t = o.GetComponent<Toggle>(); t && t->enabled()) DrawUiToggle(dl, f, o, input, *t, alpha);
+    if (auto* s = o.GetComponent<Slider>(); s && s->enabled()) DrawUiSlider(dl, f, o, input, *s, alpha);
+    if (auto* field = o.GetComponent<InputField>(); field && field->enabled())
+        DrawUiInputField(*this, dl, f, o, input, *field, alpha, unit, seconds);
+    for (Text* t : o.GetComponents<Text>())
+        if (t->enabled() && !t->text.empty()) DrawUiText(*this, dl, f, *t, alpha, unit);
+}
 }  // namespace vorn

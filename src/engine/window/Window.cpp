@@ -118,7 +118,13 @@ bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WIND
 
 bool Window::minimized() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
 
-void Window::SetFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Window::SetFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) windowedSize_ = size();
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager to do it the window can stay at the display's size: set it back.
+    if (!on && windowedSize_.x > 0 && windowedSize_.y > 0) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+}
 
 int Window::refreshRate() const {
     SDL_DisplayMode mode;

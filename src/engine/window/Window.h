@@ -40,6 +40,7 @@ public:
     glm::ivec2 drawableSize() const;  // in pixels
     bool fullscreen() const;
     bool minimized() const;
+    // Leaving fullscreen puts back the size the window had before it.
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
     bool vsync() const { return vsync_; }
@@ -58,6 +59,7 @@ private:
     void* context_ = nullptr;
     bool vsync_ = false;
     std::uint32_t subsystems_ = 0;
+    glm::ivec2 windowedSize_{0};  // the size to go back to when leaving fullscreen
 };
 
 }  // namespace vorn

@@ -39,6 +39,7 @@ bool WindowSystem::Init(std::string* error) {
 
 void WindowSystem::ReportSize() {
     glm::ivec2 px = window_.drawableSize();
+    reportedSize_ = px;
     engine_.device.SetScreenSize(px.x, px.y);
 }
 
@@ -47,6 +48,12 @@ void WindowSystem::ReportSize() {
 void WindowSystem::PollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    if (window_.drawableSize() != reportedSize_) ReportSize();
+    bool shown = pointer_.Visible(engine_.device.hidePointerWhenIdle, engine_.time.Realtime());
+    if (shown != pointerShown_) {
+        pointerShown_ = shown;
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
     UpdateControls();
     if (ui_.editing() != textInput_) {
         textInput_ = ui_.editing();
@@ -121,8 +128,8 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_KEYUP: Key(e.key, false); break;
         case SDL_TEXTINPUT: ui_.TypeText(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (overlay_ && overlay_->Modal()) {
-                // The ad covers the game: its buttons underneath hear nothing.
+            if (overlay_ && overlay_->Covers(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
+                // The ad covers the game there: its buttons underneath hear nothing.
                 overlayPressed_ = e.button.button == SDL_BUTTON_LEFT;
                 ui_.Cancel();
                 break;
@@ -133,8 +140,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (overlayPressed_ && e.button.button == SDL_BUTTON_LEFT) {
                 overlayPressed_ = false;
-                if (overlay_ && overlay_->Modal())
-                    overlay_->Click(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                if (overlay_) overlay_->Click(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             }
             if (overlay_ && overlay_->Modal()) {
@@ -145,6 +151,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
                 ui_.PointerUp(layout_, glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
+            pointer_.Moved(engine_.time.Realtime());
             ui_.PointerMove(layout_, glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_CONTROLLERDEVICEADDED:

@@ -6,6 +6,9 @@
 //              and on-screen touch areas; the mouse as a touch on the UI that was drawn last;
 //              typed text into the focused input field; resizes reported to the Device; closing
 //              the window asks the Device to quit. F11 toggles fullscreen, F3 the debug overlay.
+//              A change of the drawable size is reported whether or not an event told of it
+//              (leaving fullscreen may send none). The pointer hides while the game asks for it
+//              and the mouse is still (PointerHider).
 //              Escape is the platform back key ("escape"), except while typing, where it cancels.
 //   Render     lays out the UI, draws the scene with the speed blur the UI's blur overlay asks for,
 //              then the UI over it.
@@ -30,6 +33,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/window/DrivingControls.h"
 #include "engine/window/FramePacer.h"
+#include "engine/window/PointerHider.h"
 #include "engine/window/UiRenderer.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowOverlay.h"
@@ -82,6 +86,9 @@ private:
     UiInput ui_;
     DrivingControls controls_;
     FramePacer pacer_;
+    PointerHider pointer_;
+    bool pointerShown_ = true;
+    glm::ivec2 reportedSize_{0};
     std::set<std::string> keysHeld_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     WindowOverlay* overlay_ = nullptr;

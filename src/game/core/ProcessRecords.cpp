@@ -2,10 +2,10 @@
 
 #include "game/core/AnalyticsBridge.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/LogEvents.h"
 #include "game/core/SaveData.h"
 #include "game/core/Vorn_SaveLoad.h"
-#include "game/presentation/SoundManager.h"
 
 namespace vorn {
 
@@ -15,7 +15,7 @@ void ProcessRecords::Reset() {
     LogEvents::instance.reset();
     AnalyticsBridge::isReady.store(false);
     Vorn_SaveLoad::Reset();
-    SoundManager::effectsOn = true;
+    LevelRecords::Reset();
 }
 
 }  // namespace vorn

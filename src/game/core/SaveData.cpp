@@ -1,5 +1,8 @@
 #include "game/core/SaveData.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "game/core/JsonField.h"
 
 namespace vorn {
@@ -7,6 +10,13 @@ namespace vorn {
 SaveData& SaveData::Instance() {
     if (!instance) instance = std::make_shared<SaveData>();
     return *instance;
+}
+
+int SaveData::AddCoins(long long amount) {
+    constexpr long long kSpan = 1LL << 33;  // beyond any 32-bit balance either way: the sum cannot overflow
+    long long next = static_cast<long long>(Coins) + std::clamp(amount, -kSpan, kSpan);
+    Coins = next > INT_MAX ? INT_MAX : next < INT_MIN ? INT_MIN : static_cast<int>(next);
+    return Coins;
 }
 
 SaveData::SaveData(int gtLevels, int megaLevels, int impossibleLevels, int multiplayerLevels, int levelsUnlocked,

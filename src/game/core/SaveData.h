@@ -50,6 +50,10 @@ public:
 
     bool operator==(const SaveData&) const = default;
 
+    // Adds to the balance, held within the 32 bits the save keeps (a large reward or a long run
+    // of stunts never wraps it round to a debt); the new balance.
+    int AddCoins(long long amount);
+
     // The save file's object: every field's key in the order above, hashOfSaveData last.
     nlohmann::ordered_json ToJson() const;
     // Applies a loaded object over this record: each present key replaces its field (a present

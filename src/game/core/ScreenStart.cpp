@@ -1,5 +1,6 @@
 #include "game/core/ScreenStart.h"
 
+#include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
@@ -11,6 +12,7 @@ GameManager& ScreenStart::Begin(bool clearRunFlags) {
     GameManager& gm = GameManager::Instance();
     Time::SetTimeScale(1);
     AudioListener::SetPause(false);
+    Engine::Current().device.hidePointerWhenIdle = false;  // a menu wants the pointer
     if (clearRunFlags) {
         gm.stopPlaying = false;
         gm.showStats = false;

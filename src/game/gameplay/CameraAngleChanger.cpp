@@ -21,6 +21,7 @@ void CameraAngleChanger::Start() {
 
 void CameraAngleChanger::SetFollowing(bool on) {
     if (!stopFollowing || !playerCamera) return;
+    cutAway_ = !on;
     if (Camera* cam = playerCamera->camera()) cam->SetEnabled(on);
     if (sideCamera) sideCamera->SetActive(!on);
 }
@@ -39,7 +40,7 @@ void CameraAngleChanger::OnTriggerEnter(Collider& other) {
     } else {
         Log::warning("CameraAngleChanger " + gameObject().name + " has no camera positions to reach");
     }
-    SetFollowing(false);
+    // The side camera waits for the car to leave the ground (LateUpdate).
     if (playerCamera && pose) playerCamera->SetPivot(pose->localPosition(), pose->localRotation());
     StartRoutine(ResetAfter(resetTime), "ResetCamera");
 
@@ -58,8 +59,13 @@ Routine CameraAngleChanger::ResetAfter(double seconds) {
 }
 
 void CameraAngleChanger::LateUpdate() {
-    if (canDetect || !sideCamera || !playerCamera) return;
-    if (VehicleController* car = playerCamera->target()) sideCamera->transform().LookAt(car->transform().position());
+    if (canDetect || !playerCamera) return;
+    VehicleController* car = playerCamera->target();
+    if (stopFollowing) {
+        bool flying = car && !car->isGrounded();
+        if (flying != cutAway_) SetFollowing(!flying);
+    }
+    if (sideCamera && car) sideCamera->transform().LookAt(car->transform().position());
 }
 
 void CameraAngleChanger::ResetCamera() {

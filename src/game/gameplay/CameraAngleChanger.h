@@ -4,6 +4,10 @@
 // a voice-over plays with its caption. After resetTime of scaled time (10 s of real time at the
 // default slow motion) the view and the time scale come back, and the zone is ready again.
 //
+// The side camera shows the car side-on, which hides the road ahead: it is cut to only while the
+// car flies (the driver can do nothing about the road then), and the chase camera comes back as
+// soon as a wheel touches down.
+//
 // The reset waits in scaled time, so a pause holds it; resuming the game sets the time scale to 1,
 // not back to the slow motion. The routine belongs to this behaviour.
 #include <memory>
@@ -46,6 +50,7 @@ public:
 private:
     Routine ResetAfter(double seconds);
     void SetFollowing(bool on);
+    bool cutAway_ = false;  // the side camera is showing
 };
 
 }  // namespace vorn

@@ -214,11 +214,18 @@ void VehicleManager::AddVelocity() {
     if (!_Rigid || inSpiral || _Colliders.size() < 4) return;
     // Held at the start (the intro): the keys may already ask for nitro, the car stays put.
     if (_VehicleController && !_VehicleController->canControl) return;
+    // A boost, not a launcher: it drives the wheels' way along the road only while every wheel
+    // is down. Pushing in the air, or upward, would carry the car far over a jump's landing.
+    for (const auto& w : _Colliders)
+        if (!w || !w->isGrounded()) return;
     glm::vec3 v = _Rigid->velocity();
     if (glm::length(v) >= _BoostValue) return;
     const float dt = static_cast<float>(Time::fixedDeltaTime());
+    const glm::vec3 up = transform().up();
+    const glm::vec3 along = v - up * glm::dot(v, up);  // the motion over the road; the springs keep the rest
     glm::vec3 target = transform().forward() * _BoostValue;
-    _Rigid->SetVelocity(v + (target - v) * std::clamp(2 * dt, 0.0f, 1.0f));
+    target -= up * glm::dot(target, up);
+    _Rigid->SetVelocity(v + (target - along) * std::clamp(2 * dt, 0.0f, 1.0f));
 }
 
 void VehicleManager::Update() {

@@ -40,7 +40,7 @@ public:
     // Set by code.
     Ref<Vorn_GameController> _GameController;
     Ref<Rigidbody> _Rigid;
-    float _BoostValue = 50;
+    float _BoostValue = 28;
     Ref<ChaseCamera> cC_Camera;
     bool isDead = false;
     std::vector<Ref<WheelCollider>> _Colliders;

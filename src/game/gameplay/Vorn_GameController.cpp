@@ -20,6 +20,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/gameplay/StuntBoard.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/presentation/SoundManager.h"
 
@@ -171,11 +172,10 @@ Routine Vorn_GameController::SetInitialProps() {
                 activeCarRB->SetPosition(car->transform().position());
                 activeCarRB->SetRotation(car->transform().rotation());
             }
-            if (!Save().isMusic || !Save().isSound) DisableSounds(car);
+            if (!Save().isSound) DisableSounds(car);
         }
     }
     ApplySky();
-    SoundManager::ApplySoundSetting(Save().isSound);
 }
 
 void Vorn_GameController::ApplySky() {
@@ -188,7 +188,6 @@ void Vorn_GameController::StartPlaying() {
     Time::SetTimeScale(1);
     Show(gameplay_UI.instructionPanel, false);
     playing_ = true;
-    SoundManager::ApplySoundSetting(Save().isSound);  // the opponents' cars came with the intro
     const auto* level = Level();
     // One countdown per play: a second press must not make the clock run twice as fast.
     if (level && level->isTimeBased && !timerRunning_) StartRoutine(TimeManager(), "TimeManager");
@@ -205,9 +204,10 @@ Routine Vorn_GameController::TimeManager() {
         // The clock runs only while the play is undecided: it stops at the finish, holds from a
         // failure through the revive offer, and a revive by video lets it run on.
         if (!timerPaused && !resultGiven_) {
-            PlaySfx(soundProps.countDownSFX);
             totalSeconds -= 1;
             SetTime();
+            // Only the last seconds tick: a beep every second of a long level drowned the race.
+            if (totalMinutes * 60 + totalSeconds <= kTickingSeconds) PlaySfx(soundProps.countDownSFX);
         }
     }
     timerRunning_ = false;
@@ -249,6 +249,7 @@ void Vorn_GameController::ResumeGame() {
 }
 
 void Vorn_GameController::CheckLevelStatus() {
+    PlaySfx(soundProps.crashSFX);
     NitroUp();
     // A crash after the result (time-up, a lost race) neither revives nor pays a second time.
     if (resultGiven_) return;
@@ -280,6 +281,7 @@ void Vorn_GameController::RevivePlayer() {
         return;
     }
     resultGiven_ = false;  // a revive by video after a failure plays on
+    PlaySfx(soundProps.reviveSFX);
     _GameManager->isFinished = false;
     isNitro = false;
     // A revive by video leaves the offer behind.
@@ -294,7 +296,7 @@ void Vorn_GameController::RevivePlayer() {
             rb->SetRotation(Transform::FromEuler(euler));
         }
         if (auto* vm = car->GetComponent<VehicleManager>()) vm->ResetValues();
-        if (Save().isMusic) VehicleSounds(true);
+        if (Save().isSound) VehicleSounds(true);
         car->SetActive(true);
     }
     NitroUp();
@@ -333,6 +335,7 @@ void Vorn_GameController::LevelComplete() {
     int win = level ? level->winReward : 0;
     Save().Coins += win;
     totalReward += win;
+    PayStunts();
     CalculateRewardAmount();
     StartRoutine(LevelCompleteAction(), "LevelCompleteAction");
 }
@@ -351,10 +354,20 @@ void Vorn_GameController::LevelFailed() {
         losePaid_ = true;
         const auto* level = Level();
         Save().Coins += level ? level->loseReward : 0;
+        PayStunts();
         CalculateRewardAmount();
+    } else if (PayStunts() > 0) {
+        StartRoutine(delaySave(), "delaySave");  // stunts driven since the revive are earned all the same
     }
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
     StartRoutine(LevelFailedAction(), "LevelFailedAction");
+}
+
+int Vorn_GameController::PayStunts() {
+    // Before the totals are written and saved, so the panels and the file include them. They are
+    // not part of totalReward: a doubled reward doubles the level's coins, not the stunts'.
+    if (StuntBoard* board = stuntBoard.get()) return board->PayAtResult(_GameManager->currentMode, currentLevel);
+    return 0;
 }
 
 void Vorn_GameController::CalculateRewardAmount() {
@@ -398,18 +411,20 @@ Routine Vorn_GameController::LevelCompleteAction() {
     PlaySfx(soundProps.winSFX);
     co_await WaitSeconds(GameWinDelay);
     const int mode = _GameManager->currentMode;
+    SaveData& save = Save();
+    int* counter = mode == 0   ? &save.GTLevelsUnlocked
+                   : mode == 1 ? &save.MegaLevelsUnlocked
+                   : mode == 2 ? &save.ImpossibleLevelsUnlocked
+                   : mode == 3 ? &save.MultiplayerLevelsUnlocked
+                               : nullptr;
+    // Winning the highest open level counts, the last one of the mode too: what it opens beyond
+    // the levels (a sky) must be reachable by winning it.
+    if (counter && _GameManager->selectedLevel + 1 == *counter) *counter += 1;
     if (currentLevel == LevelCount() - 1) {
         std::string name = LogEvents::ModeCompletedName(mode);
         if (!name.empty()) _LogEvents->Event(name, name, "completed");
         isGameComplete = true;
     } else {
-        SaveData& save = Save();
-        int* counter = mode == 0   ? &save.GTLevelsUnlocked
-                       : mode == 1 ? &save.MegaLevelsUnlocked
-                       : mode == 2 ? &save.ImpossibleLevelsUnlocked
-                       : mode == 3 ? &save.MultiplayerLevelsUnlocked
-                                   : nullptr;
-        if (counter && _GameManager->selectedLevel + 1 == *counter) *counter += 1;
         std::string name = LogEvents::LevelEventName(mode, currentLevel, "_completed");
         if (!name.empty()) _LogEvents->Event(name, name, "completed");
         isLevelComplete = true;
@@ -458,6 +473,11 @@ void Vorn_GameController::ShowFinalPanels() {
     else
         Show(gameplay_UI.levelFailPanel, true);
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
+    // The panels are not silent: a won level's fanfare, the coins counted, and music under them.
+    const auto* level = Level();
+    if (isLevelComplete || isGameComplete) PlaySfx(soundProps.fanfareSFX);
+    if (totalReward > 0 || (level && level->loseReward > 0)) PlaySfx(soundProps.coinSFX);
+    if (soundProps.resultMusic && !soundProps.resultMusic->isPlaying()) PlaySfx(soundProps.resultMusic);
     ShowAds(SequenceID);
     Log::info("After Completion");
     Vorn_AdsManager::HideBanner();
@@ -479,6 +499,7 @@ void Vorn_GameController::ShowAds(PlaceholderName id) {
 void Vorn_GameController::DoubleYourReward() {
     SaveData& save = Save();
     save.Coins += totalReward;
+    if (totalReward > 0) PlaySfx(soundProps.coinSFX);
     SetText(gameplay_UI.totalCoins, std::to_string(save.Coins));
     SetText(gameplay_UI.levelCompleteCoins, std::to_string(2 * totalReward));
     StartRoutine(delaySave(), "delaySave");
@@ -638,7 +659,9 @@ void Vorn_GameController::DisableSounds(GameObject* object) {
 }
 
 void Vorn_GameController::GamePlaySettings() {
-    if (!Save().isMusic) AudioListener::SetVolume(0);
+    // Music off silences the music only; the sound setting rules the rest.
+    SoundManager::ApplyMusicSetting(Save().isMusic);
+    SoundManager::ApplySoundSetting(Save().isSound);
 }
 
 }  // namespace vorn

@@ -37,11 +37,13 @@ class LogEvents;
 class MyAdsManager;
 class Rigidbody;
 class SaveData;
+class StuntBoard;
 
 class Vorn_GameController final : public Behaviour {
 public:
     static constexpr double kReviveRest = 3.0;
     static constexpr float kDimmedLight = 0.3f;
+    static constexpr int kTickingSeconds = 10;  // the level clock ticks aloud in its last seconds
 
     // Designer-set.
     GamePlay_Sounds soundProps;
@@ -65,6 +67,7 @@ public:
     Ref<GameObject> CountdownForRewardedInterAd;
     Ref<GameObject> rewardedInterSuccessPopUp;
     Ref<Text> CountdownText;
+    Ref<StuntBoard> stuntBoard;  // the play's stunts, paid at the result
 
     // Set by code.
     std::shared_ptr<Material> blurMat;
@@ -119,6 +122,7 @@ public:
 
     // Result flow.
     void CalculateRewardAmount();
+    int PayStunts();  // the coins it paid
     void ShowFinalPanels();
     void ShowAds(PlaceholderName id);
     void DoubleYourReward();

@@ -5,15 +5,19 @@
 #include <map>
 
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/storage/Files.h"
 #include "engine/objects/GameObject.h"
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AIWaypointsContainer.h"
 #include "game/gameplay/RacingLine.h"
+#include "game/gameplay/StuntRules.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLayoutReader.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/PlayerSelectionScene.h"
+#include "game/scenes/SceneSounds.h"
 #include "game/scenes/VehicleHandling.h"
 
 namespace vorn {
@@ -65,6 +69,30 @@ void CheckVehicles(std::vector<std::string>& problems) {
                 props[i].playerDamage == props[j].playerDamage && props[i].playerRange == props[j].playerRange)
                 problems.push_back("vehicles.json: vehicles " + std::to_string(i) + " and " + std::to_string(j) + " have the same stats");
         }
+}
+
+// The sound list names files that exist, and the mix file gives every value it sets in 0..1 to a
+// group there is (ApplyMix reports what it cannot use; here it is applied to a scratch mix).
+void CheckSounds(std::vector<std::string>& problems) {
+    auto list = Content::ReadJson("sounds/sounds.json");
+    if (!list || !list->is_object()) {
+        problems.push_back("sounds/sounds.json cannot be read");
+    } else {
+        for (const auto& [name, entry] : list->items()) {
+            if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
+                problems.push_back("sounds/sounds.json: " + name + " has no path");
+                continue;
+            }
+            if (!PathExists(JoinPath(Content::Folder(), entry["path"].get<std::string>())))
+                problems.push_back("sounds/sounds.json: the file of " + name + " is missing");
+        }
+    }
+    std::size_t before = Engine::Current().log.lines().size();
+    Audio scratch(Engine::Current().time);
+    SceneSounds::ApplyMix(scratch);
+    const auto& lines = Engine::Current().log.lines();
+    for (std::size_t i = before; i < lines.size(); ++i)
+        if (lines[i].level == LogLevel::Error) problems.push_back(lines[i].text);
 }
 
 }  // namespace
@@ -242,6 +270,11 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
 std::vector<std::string> ContentValidator::ValidateAll() {
     std::vector<std::string> problems;
     CheckVehicles(problems);
+    CheckSounds(problems);
+    if (auto stunts = Content::ReadJson(StuntRules::kFile))
+        StuntRules::FromJson(*stunts, problems);
+    else
+        problems.push_back(std::string(StuntRules::kFile) + " cannot be read");
 
     // Level lists and layouts.
     std::map<int, std::vector<LevelEntry>> lists;
@@ -289,6 +322,23 @@ std::vector<std::string> ContentValidator::ValidateAll() {
         if (specials >= 0 && special != specials)
             problems.push_back(LevelCatalogue::ListFile(mode) + " must end with " + std::to_string(specials) +
                                " special levels, one per entry of level_selection.json's specialLevels");
+    }
+    // Every sky opens in every mode by winning its levels: the counter goes no higher than one past
+    // the mode's normal levels.
+    const auto skyList = selection->value("skies", nlohmann::json::array());
+    for (std::size_t k = 0; skyList.is_array() && k < skyList.size(); ++k) {
+        const auto& sky = skyList[k];
+        if (!sky.is_object()) continue;
+        for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
+            const char* key = sky.contains(keys[mode]) ? keys[mode] : "levelToUnlock";
+            if (!sky.contains(key) || !sky[key].is_number_integer()) continue;
+            int normal = static_cast<int>(std::count_if(lists[mode].begin(), lists[mode].end(), [](const LevelEntry& e) { return !e.special; }));
+            int need = sky[key].get<int>();
+            if (need < 1 || need > normal + 1)
+                problems.push_back("level_selection.json: sky " + std::to_string(k + 1) + " opens at " + std::to_string(need) +
+                                   " in mode \"" + keys[mode] + "\", which its " + std::to_string(normal) +
+                                   " levels never reach; give it a \"" + keys[mode] + "\" value from 1 to " + std::to_string(normal + 1));
+        }
     }
     if (specials > 0)
         for (const auto& s : (*selection)["specialLevels"])

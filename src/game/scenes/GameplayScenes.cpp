@@ -20,12 +20,16 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/AngleAdjuster.h"
+#include "game/gameplay/EnforcedAntiRoll.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/LevelHud.h"
 #include "game/gameplay/LightManager.h"
+#include "game/gameplay/StuntTracker.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/presentation/CaptionTimer.h"
+#include "game/presentation/DrivingPointer.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/GameplayLook.h"
@@ -33,6 +37,8 @@
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/StuntObjects.h"
+#include "game/scenes/TutorialObjects.h"
 #include "game/scenes/VehicleHandling.h"
 
 namespace vorn::GameplayScenes {
@@ -57,12 +63,17 @@ Ref<AudioSource> Sound(const std::string& name, Transform* parent, bool loop = f
     return s;
 }
 
-ObjectTemplate VehicleTemplate(const VehicleHandling& handling) {
+// antiRoll: the modes of long flights (mega ramps, impossible gaps) level a car that has been in
+// the air a while, so a big jump lands on its wheels. Only after a flight longer than the tracks'
+// own jumps (nitro off a ramp, say): a car that leaves a ramp as the track means lands as it flies.
+constexpr float kAntiRollAirTime = 2.5f;
+ObjectTemplate VehicleTemplate(const VehicleHandling& handling, bool antiRoll) {
     CarDesign design = handling.design;
     design.color = handling.color;
     if (!design.engineSound) design.engineSound = SceneSounds::Clip("engine_loop");
-    return ObjectTemplate(design.name, [design, handling] {
+    return ObjectTemplate(design.name, [design, handling, antiRoll] {
         GameObject& car = CarBuilder::Build(design);
+        if (antiRoll) car.AddComponent<EnforcedAntiRoll>()->airTimeRequiredForActivation = kAntiRollAirTime;
         if (auto* vc = car.GetComponent<VehicleController>()) handling.ApplyTo(*vc);
         GameObject& flame = GameObject::Create("NitroFlame", &car.transform());
         flame.transform().SetLocalPosition({0, design.bodyClearance + 0.3f, -design.bodySize.z / 2});
@@ -72,6 +83,7 @@ ObjectTemplate VehicleTemplate(const VehicleHandling& handling) {
         auto* vm = car.AddComponent<VehicleManager>();
         vm->vehicleType = VehicleType::Player;
         vm->nitroEffect = &flame;
+        car.AddComponent<StuntTracker>();
         return &car;
     });
 }
@@ -135,6 +147,7 @@ void Build(int mode) {
     GameObject& go = GameObject::Create(kControllerName);
     auto* gc = go.AddComponent<Vorn_GameController>();
     Ref<Vorn_GameController> self(gc);
+    go.AddComponent<DrivingPointer>()->controller = gc;
     gc->directionalLight = light;
     gc->PreviousScene = Scenes::MyLevelSelection;
     gc->GameWinDelay = 2;
@@ -175,6 +188,17 @@ void Build(int mode) {
     s.nitroPickSFX = Sound("nitroPickSFX", &sounds.transform());
     s.checkPointSFX = Sound("checkPointSFX", &sounds.transform());
     s.cheerUpSFX = Sound("cheerUpSFX", &sounds.transform());
+    s.crashSFX = Sound("crashSFX", &sounds.transform());
+    s.reviveSFX = Sound("reviveSFX", &sounds.transform());
+    s.coinSFX = Sound("coinSFX", &sounds.transform());
+    s.fanfareSFX = Sound("fanfareSFX", &sounds.transform());
+    s.resultMusic = Sound("resultMusic", &sounds.transform(), true);
+    s.resultMusic->group = AudioGroup::Music;
+    s.resultMusic->volume = SceneSounds::kMusicVolume;
+    s.clickSFX = Sound("clickSFX", &sounds.transform());
+    s.clickSFX->group = AudioGroup::UI;
+    // The level clock ticks softly: it sits under the engine and the music.
+    s.countDownSFX->volume = 0.6f;
 
     GameObject& boost = GameObject::Create("boostEffect");
     gc->boostEffect = boost.AddComponent<ParticleSystem>();
@@ -185,10 +209,14 @@ void Build(int mode) {
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
     gc->blurImage = blur;
+    // The controls, the HUD and the panels keep clear of the banner's strip; the result panels,
+    // made on the whole canvas, keep clear of the second banner's box as well.
+    Transform* canvasRoot = c;
+    c = AdSafeLayout(canvasRoot, "gameplaySafeArea");
     std::vector<VehicleHandling> vehicles = VehicleHandling::FromContentFile();
     for (int n = 0; n < static_cast<int>(vehicles.size()); ++n) {
         Gameplay_PlayerProps p;
-        p.player = VehicleTemplate(vehicles[static_cast<std::size_t>(n)]);
+        p.player = VehicleTemplate(vehicles[static_cast<std::size_t>(n)], mode == 1 || mode == 2);
         p.playerControls = PlayerControls(n, c, gc);
         gc->playerProps.push_back(p);
     }
@@ -221,9 +249,10 @@ void Build(int mode) {
     hud->elapsedTime = Anchor(Title("elapsedTime", c, "00 : 00", 34, {200, 50}, {20, -40}, glm::vec4(1)), {0.5f, 1});
     Icon("elapsedIcon", &hud->elapsedTime->transform(), "flag", glm::vec4(1), {32, 32}, {-105, 0});
     hud->elapsedTime->gameObject().SetActive(false);
-    Anchor(Icon("speedBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {170, 96}, {110, -140}), {0, 1});
-    hud->speedText = Anchor(Title("speedText", c, "0", 50, {160, 60}, {110, -128}, glm::vec4(1)), {0, 1});
-    Anchor(Label("speedUnit", c, "KM/H", 18, {160, 24}, {110, -170}), {0, 1})->color = kDim;
+    // Under the stunt score, which has the corner just below the strip.
+    Anchor(Icon("speedBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {170, 96}, {110, -185}), {0, 1});
+    hud->speedText = Anchor(Title("speedText", c, "0", 50, {160, 60}, {110, -173}, glm::vec4(1)), {0, 1});
+    Anchor(Label("speedUnit", c, "KM/H", 18, {160, 24}, {110, -215}), {0, 1})->color = kDim;
     GameObject& progress = Anchor(Rect("progressGroup", c, {520, 56}, {0, -110}), {0.5f, 1});
     hud->progressGroup = &progress;
     Icon("progressPanel", &progress.transform(), "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {520, 56});
@@ -242,24 +271,39 @@ void Build(int mode) {
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
     voice->playOnAwake = false;
+    voice->group = AudioGroup::Voice;
     // The caption stays up for two seconds of real time, then clears.
     ui.voiceOverText->gameObject().AddComponent<Animator>()->states = {"Idle", "ShowVoiceOverText"};
     ui.voiceOverText->gameObject().AddComponent<CaptionTimer>();
+    StuntBoard& stunts = StuntObjects::Board(c, &sounds.transform());
+    gc->stuntBoard = &stunts;
     ui.pauseBtn = &Anchor(Styled(BoundButton("pauseBtn", c, "", [self] {
         if (self) self->PauseGame();
     }, {64, 64}, {-60, -40}), kOrange), {1, 1})->gameObject();
     Icon("pauseBtnIcon", &ui.pauseBtn->transform(), "pause", glm::vec4(1), {34, 34});
-    auto bind = [self](void (Vorn_GameController::*op)()) {
-        return [self, op] {
+    // Every panel button clicks as it is pressed, before its operation (which may leave the scene).
+    Ref<AudioSource> click = gc->soundProps.clickSFX;
+    auto bind = [self, click](void (Vorn_GameController::*op)()) {
+        return [self, click, op] {
+            if (click) click->Play();
             if (self) (self.get()->*op)();
         };
     };
-    auto panel = [&](const std::string& name) { return HiddenPanel(name, c); };
+    auto panel = [&](const std::string& name) {
+        Ref<GameObject> p = HiddenPanel(name, c);
+        // Its dimming reaches past the layout's edges (the layout is scaled clear of the banner
+        // strip): the whole screen behind a pop-up is dimmed and takes no presses.
+        if (auto* r = p->GetComponent<RectTransform>()) r->sizeDelta = {4000, 4000};
+        return p;
+    };
     // The card a panel's content sits on, drawn first.
     auto card = [](const Ref<GameObject>& p, glm::vec2 size, glm::vec2 at = {0, 0}) {
         Panel(p->name + "Card", &p->transform(), size, at);
         return &p->transform();
     };
+
+    // The first play of the first level teaches the controls (under the panels, over the road).
+    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel)) TutorialObjects::Create(c);
 
     ui.pausePanel = panel("pausePanel");
     Transform* pp = card(ui.pausePanel, {480, 480});
@@ -280,9 +324,12 @@ void Build(int mode) {
     // The intro hands the car over (StartPlaying); the panel stays for levels with instructions.
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
-                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won) {
-        Ref<GameObject> p = panel(name);
-        Transform* t = card(p, {700, 560});
+                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won,
+                      const std::string& stuntsName, Ref<Text>& stuntTally, Transform** content = nullptr) {
+        Ref<GameObject> p = HiddenPanel(name, canvasRoot);
+        Transform* t = AdBoxSafeContent(&p->transform(), name, {760, 660});  // the card and a margin
+        if (content) *content = t;
+        Panel(name + "Card", t, {700, 600});
         Icon(name + "Icon", t, won ? "trophy" : "close", won ? kGold : kRed, {90, 90}, {0, 200});
         Title(name + "Title", t, title, 54, {660, 76}, {0, 125}, won ? kGold : kRed);
         Label(name + "CoinsCaption", t, "COINS EARNED", 20, {400, 30}, {0, 70})->color = kDim;
@@ -290,21 +337,27 @@ void Build(int mode) {
         coins = Title(coinsName, t, "0", 44, {200, 60}, {30, 28}, glm::vec4(1));
         total = Label(totalName, t, "0", 26, {400, 40}, {0, -22});
         total->color = kDim;
-        if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -100}), kGreen, "play");
-        float y = next ? -195.0f : -150.0f;
+        stuntTally = Label(stuntsName, t, "", 22, {600, 34}, {0, -58});
+        stuntTally->color = kGold;
+        if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}), kGreen, "play");
+        float y = next ? -215.0f : -170.0f;
         Styled(BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}), kOrange, "retry");
         Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue, "home");
         return p;
     };
+    Transform* completeContent = nullptr;
     ui.levelCompletePanel = result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
-                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true);
+                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, "levelCompleteStunts",
+                                   stunts.levelCompleteStunts, &completeContent);
     ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
-                                  ui.gameCompleteCoins, ui.gameCompleteTotal, false, true);
+                                  ui.gameCompleteCoins, ui.gameCompleteTotal, false, true, "gameCompleteStunts",
+                                  stunts.gameCompleteStunts);
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
-                               ui.levelFailedCoins, ui.levelFailTotal, false, false);
+                               ui.levelFailedCoins, ui.levelFailTotal, false, false, "levelFailedStunts",
+                               stunts.levelFailedStunts);
     // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
     Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
-    Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, &ui.levelCompletePanel->transform(), "DOUBLE",
+    Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, completeContent, "DOUBLE",
                                        {200, 60}, {235, 28}), kGreen, "video");
 
     ui.EnvironmentUnlockPanel = panel("EnvironmentUnlockPanel");
@@ -337,7 +390,7 @@ void Build(int mode) {
     Title("successText", sp, "COINS DOUBLED!", 54, {680, 80}, {0, 10});
     Styled(BoundButton("CloseSuccessPanel", sp, "OK", bind(&Vorn_GameController::CloseSuccessPanel), {240, 70}, {0, -105}), kGreen, "check");
 
-    auto loading = LoadingPanel(c, "loadingBarFill");
+    auto loading = LoadingPanel(canvasRoot, "loadingBarFill");
     ui.loadingPanel = loading.panel;
     ui.loadingBarFill = loading.bar;
 

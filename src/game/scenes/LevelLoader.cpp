@@ -16,6 +16,7 @@
 #include "game/gameplay/AnimationManager.h"
 #include "game/gameplay/CameraAngleChanger.h"
 #include "game/gameplay/FinishAnimation.h"
+#include "game/gameplay/HurdleDisabler.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/RandomActivate.h"
 #include "game/gameplay/TriggerAnimations.h"
@@ -152,7 +153,9 @@ private:
         float fall = road && landing->kind == LayoutStepKind::Ramp ? -landing->rise * 0.25f : 0;
         float aim = gap.length + std::clamp(room * 0.25f, 3.0f, 15.0f);
         float below = gap.drop + fall * std::clamp(room * 0.25f, 3.0f, 15.0f) / std::max(room, 1.0f) * 4;
-        float speed = LevelLoader::TakeoffSpeed(aim, slope_, below) * 3.6f;
+        // A car leaves a kicker flatter than its slope: the front wheels drop over the lip while
+        // the rear ones still climb.
+        float speed = LevelLoader::TakeoffSpeed(aim, slope_ * 0.75f, below) * 3.6f;
         for (std::size_t i = pieceStart_; i < line_->points.size(); ++i) line_->points[i].speedLimit = speed;
     }
 
@@ -213,7 +216,8 @@ private:
                 break;
             }
             case LayoutStepKind::CameraZone:
-                LevelPieces::CameraAngleZone(&track_.root().transform(), At(0, 1) + track_.forward() * 3.0f, {w + 2, 8, 6}, h)
+                LevelPieces::CameraAngleZone(&track_.root().transform(), At(0, 1) + track_.forward() * 3.0f, {w + 2, 8, 6}, h,
+                                             false, LevelPieces::VoiceOvers())
                     .gameObject()
                     .name = "CameraAngleZone" + Number(cameraZones_);
                 break;
@@ -263,6 +267,8 @@ private:
         GameObject& block = track_.Block(At(s.offset, s.size.y * 0.5f), s.size, h, "Hurdle");
         block.name = "Hurdle" + Number(hurdles_);
         block.layer = LevelPieces::kObstacleLayer;  // seen by the opponents' rays
+        // A hurdle knocked off the track is gone once it lands in a dead zone.
+        block.AddComponent<HurdleDisabler>();
         if (s.moveDistance > 0) {
             // A body that follows its transform, so the car meets it where the tween has it.
             auto* rb = block.AddComponent<Rigidbody>();

@@ -10,6 +10,7 @@
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AIWaypointsContainer.h"
 #include "game/gameplay/CameraAngleChanger.h"
+#include "game/scenes/ContentSounds.h"
 #include "game/gameplay/FinishAnimation.h"
 
 namespace vorn::LevelPieces {
@@ -64,19 +65,23 @@ GameObject& SpawnPoint(Transform* parent, int index, const glm::vec3& at, float 
     return o;
 }
 
+std::vector<std::shared_ptr<AudioClip>> VoiceOvers() {
+    return {ContentSounds::Clip("voice_amazing"), ContentSounds::Clip("voice_impressive"), ContentSounds::Clip("voice_rock_on")};
+}
+
 CameraAngleChanger& CameraAngleZone(Transform* parent, const glm::vec3& center, const glm::vec3& size, float heading,
                                     bool stopFollowing, std::vector<std::shared_ptr<AudioClip>> voiceOvers) {
     GameObject& o = TriggerVolume("CameraAngleChanger", parent, center, size, heading);
     auto* zone = o.AddComponent<CameraAngleChanger>();
     zone->stopFollowing = stopFollowing;
     zone->voiceOvers = std::move(voiceOvers);
-    // Pivot poses, local to the chase camera rig: low beside the car looking up at the flight,
-    // and high above looking down on it.
+    // Pivot poses, local to the chase camera rig: beside and above the car, turned a little
+    // toward it, so that the flight looks grand while the road ahead stays in view over the car.
     struct Pose {
         glm::vec3 position;
         glm::vec3 euler;
     };
-    const Pose poses[] = {{{3.5f, -1.5f, 2.5f}, {-12, -25, 0}}, {{-2.5f, 3.0f, 1.5f}, {20, 15, 0}}};
+    const Pose poses[] = {{{2.5f, 0.5f, -1.0f}, {0, -8, 0}}, {{-2.5f, 1.0f, -1.5f}, {2, 8, 0}}};
     for (std::size_t i = 0; i < std::size(poses); ++i) {
         GameObject& p = GameObject::Create("CameraPosition_" + std::to_string(i), &o.transform());
         p.transform().SetLocalPosition(poses[i].position);

@@ -1,10 +1,12 @@
 #include "game/scenes/LevelSelectionScene.h"
 
 #include "engine/Engine.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "engine/render/SkyMood.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
+#include "game/screens/CoinLabel.h"
 #include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_LevelSelection.h"
 
@@ -34,6 +36,8 @@ void BuildLevelSelectionScene() {
     canvas.AddComponent<Image>()->color = {0.1f, 0.16f, 0.3f, 1};
     Transform* root = &canvas.transform();
     Backdrop("levelBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
+    // Everything else keeps clear of the banner's strip.
+    root = AdSafeLayout(root, "levelSafeArea");
     auto* screen = GameObject::Create("Vorn_LevelSelection").AddComponent<Vorn_LevelSelection>();
     LevelSelectionUI& ui = screen->levelSelectionUI;
     screen->gtPlayableLevels = Count(counts, "gt", 10);
@@ -56,18 +60,20 @@ void BuildLevelSelectionScene() {
 
     Transform* sounds = &GameObject::Create("LevelSelection_Sounds").transform();
     LevelSelection_Sounds& sfx = screen->soundProps;
-    sfx.defaultBtnSFX = SceneSounds::Effect("defaultBtnSFX", sounds, "click");
-    sfx.nextBtnSFX = SceneSounds::Effect("nextBtnSFX", sounds, "next");
-    sfx.backBtnSFX = SceneSounds::Effect("backBtnSFX", sounds, "back");
-    sfx.selectionBtnSFX = SceneSounds::Effect("selectionBtnSFX", sounds, "select");
-    sfx.buyingBtnSFX = SceneSounds::Effect("buyingBtnSFX", sounds, "buy");
+    sfx.defaultBtnSFX = SceneSounds::Ui("defaultBtnSFX", sounds, "click");
+    sfx.nextBtnSFX = SceneSounds::Ui("nextBtnSFX", sounds, "next");
+    sfx.backBtnSFX = SceneSounds::Ui("backBtnSFX", sounds, "back");
+    sfx.selectionBtnSFX = SceneSounds::Ui("selectionBtnSFX", sounds, "select");
+    sfx.buyingBtnSFX = SceneSounds::Ui("buyingBtnSFX", sounds, "buy");
     sfx.bgMusic = SceneSounds::Music("bgMusic", sounds, "music_menu");
 
     Anchor(Icon("coinBack", root, "pill", {0.02f, 0.04f, 0.1f, 0.6f}, {230, 58}, {-145, -52}), {1, 1});
     Anchor(Icon("coinIcon", root, "coin", kGold, {44, 44}, {-228, -52}), {1, 1});
     GameObject& coinBox = Anchor(SceneUi::Rect("coinBox", root, {150, 50}, {-128, -52}), {1, 1});
     ui.totalCoins = Title("totalCoins", &coinBox.transform(), "0", 32, {150, 50}, {0, 0}, glm::vec4(1));
-    Button* back = Anchor(Styled(BoundButton("BackBtn", root, "BACK", [screen] { screen->BackBtn(); }, {190, 64}, {125, 62}), kBlue,
+    CoinLabel::Follow(ui.totalCoins.get());
+    // Back one step, as the back key does: from the grid to the modes, from the modes to the showroom.
+    Button* back = Anchor(Styled(BoundButton("BackBtn", root, "BACK", [screen] { screen->StepBack(); }, {190, 64}, {125, 62}), kBlue,
                                  "arrow-left"), {0, 0});
     Anchor(Styled(BoundButton("PromoBtn", root, "RATE", [screen] { screen->PromoBtn(); }, {160, 56}, {100, -52}), kGrey, "star"), {0, 1});
 
@@ -92,6 +98,8 @@ void BuildLevelSelectionScene() {
             Icon("filledStars_" + std::to_string(i) + "_" + std::to_string(k), &stars.transform(), "star", kGold, {26, 26},
                  {-32.0f + 32.0f * static_cast<float>(k), k == 1 ? 4.0f : 0.0f});
         card->filledStars = &stars;
+        card->bestStunt = Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {180, 22}, {0, 44});
+        card->bestStunt->color = kGold;
         if (i < screen->gtPlayableLevels) screen->normalLevelProps.push_back({b});
     }
     ui.eventsBtn = &Anchor(Styled(BoundButton("SpecialEvents", root, "SPECIAL", [screen] { screen->SpecialEvents(); }, {220, 64}, {-140, 62}),
@@ -167,7 +175,12 @@ void BuildLevelSelectionScene() {
             }
         auto* sky = b->gameObject().AddComponent<SkyInfo>();
         sky->skyBtn = b;
-        sky->levelToUnlock = Count(skyList[static_cast<std::size_t>(i)], "levelToUnlock", 1);
+        const nlohmann::json& entry = skyList[static_cast<std::size_t>(i)];
+        sky->levelToUnlock = Count(entry, "levelToUnlock", 1);
+        // A mode whose levels are fewer than the count has its own, under its playableLevels key.
+        const char* modeKeys[] = {"gt", "mega", "impossible", "multi"};
+        for (int m = 0; m < 4; ++m)
+            if (entry.is_object() && entry.contains(modeKeys[m])) sky->modeLevelToUnlock[m] = Count(entry, modeKeys[m], 0);
         sky->unlockInfo = Label("unlockInfo_" + std::to_string(i), &b->transform(), "", 15, {220, 28}, {0, -90});
         sky->unlockInfo->color = kGold;
     }
@@ -191,6 +204,7 @@ void BuildLevelSelectionScene() {
     const char* icons[] = {"flag", "arrow-up", "bolt", "trophy"};
     const char* lines[] = {"Stunt tracks in the sky", "Huge ramps and long jumps", "Tracks no one should drive", "Beat the other cars"};
     const glm::vec4 colors[] = {kOrange, kBlue, kRed, kGreen};
+    std::vector<GameObject*> modeIcons;
     for (int m = 0; m < 4; ++m) {
         Button* b = SceneUi::BoundButton("SelectMode_" + std::to_string(m), &modes.transform(), names[m],
                                          [screen, m] { screen->SelectMode(m); }, {260, 340}, {-435.0f + 290.0f * static_cast<float>(m), 10});
@@ -202,10 +216,15 @@ void BuildLevelSelectionScene() {
                 l->gameObject().GetComponent<Text>()->fontSize = 30;
             }
         Icon("SelectMode_" + std::to_string(m) + "Back", &b->transform(), "circle", {1, 1, 1, 0.2f}, {140, 140}, {0, 70});
-        Icon("SelectMode_" + std::to_string(m) + "Icon", &b->transform(), icons[m], glm::vec4(1), {90, 90}, {0, 70});
+        modeIcons.push_back(&Icon("SelectMode_" + std::to_string(m) + "Icon", &b->transform(), icons[m], glm::vec4(1), {90, 90}, {0, 70})
+                                 ->gameObject());
         Label("SelectMode_" + std::to_string(m) + "Line", &b->transform(), lines[m], 17, {230, 50}, {0, -105});
     }
+    PopIns(modes, modeIcons);
     back->transform().SetAsLastSibling();  // over the mode panel, so the way back is always there
+    // The pop-ups over everything, BACK and MODES included: while one is up it takes the input.
+    unlock.transform().SetAsLastSibling();
+    skyPanel.transform().SetAsLastSibling();
 
     auto loading = LoadingPanel(root, "barFill");
     ui.loadingPanel = loading.panel;
@@ -217,13 +236,7 @@ void BuildLevelSelectionScene() {
     backKey->loadingPanel = ui.loadingPanel;
     Ref<Vorn_LevelSelection> self(screen);
     backKey->back = [self] {
-        if (!self) return;
-        LevelSelectionUI& u = self->levelSelectionUI;
-        auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
-        if (isOpen(u.unlockPanel)) self->CancleBtn();
-        else if (isOpen(u.skyPanel)) u.skyPanel->SetActive(false);
-        else if (u.modePanel && !u.modePanel->activeSelf()) u.modePanel->SetActive(true);
-        else self->BackBtn();
+        if (self) self->StepBack();
     };
 }
 

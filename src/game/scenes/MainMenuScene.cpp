@@ -2,12 +2,15 @@
 
 #include "engine/Engine.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/presentation/FrameRateSetting.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/PromotionObjects.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
+#include "game/screens/CoinLabel.h"
 #include "game/screens/DailyRewardWindow.h"
 #include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_OfferWall.h"
@@ -42,13 +45,15 @@ void BuildMainMenuScene() {
     auto* menu = GameObject::Create("Vorn_MainMenu").AddComponent<Vorn_MainMenu>();
     Transform* root = &canvas.transform();
     Backdrop("menuBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
+    // Everything else keeps clear of the banner's strip.
+    root = AdSafeLayout(root, "menuSafeArea");
     MainMenu_UI& ui = menu->menu_UI;
     Settings_Props& sp = menu->settingsProps;
     menu->NextScene = Scenes::MyPlayerSelection;
     for (const char* shape : {"person", "car", "star", "bolt"}) menu->playerAvatars.push_back(SceneUi::Shape(shape));
     Transform* sounds = &GameObject::Create("MenuSounds").transform();
-    menu->defaultBtn_SFX = SceneSounds::Effect("defaultBtn_SFX", sounds, "click");
-    menu->playBtn_SFX = SceneSounds::Effect("playBtn_SFX", sounds, "next");
+    menu->defaultBtn_SFX = SceneSounds::Ui("defaultBtn_SFX", sounds, "click");
+    menu->playBtn_SFX = SceneSounds::Ui("playBtn_SFX", sounds, "next");
     menu->bgMusic = SceneSounds::Music("bgMusic", sounds, "music_menu");
 
     // Menu panel: the title in the middle, the profile corner top left, coins top right, the
@@ -56,8 +61,10 @@ void BuildMainMenuScene() {
     GameObject& menuPanel = SceneUi::Rect("menuPanel", root);
     ui.menuPanel = &menuPanel;
     Transform* m = &menuPanel.transform();
-    Title("gameTitle", m, "VORN STUNTS", 84, {900, 110}, {0, 200});
-    Label("gameSubtitle", m, "OFF-ROAD STUNT DRIVING", 24, {700, 40}, {0, 135})->color = kDim;
+    Text* title = Title("gameTitle", m, "VORN STUNTS", 84, {900, 110}, {0, 200});
+    Text* subtitle = Label("gameSubtitle", m, "OFF-ROAD STUNT DRIVING", 24, {700, 40}, {0, 135});
+    subtitle->color = kDim;
+    PopIns(menuPanel, {&title->gameObject(), &subtitle->gameObject()});
     Anchor(Icon("profileBack", m, "circle", {1, 1, 1, 0.18f}, {104, 104}, {72, -70}), {0, 1});
     ui.ReplaceableAvatar = Anchor(Picture("ReplaceableAvatar", m, {1, 1, 1, 1}, {76, 76}, {72, -70}), {0, 1});
     ui.ReplaceableAvatar->sprite = menu->playerAvatars[0];
@@ -69,6 +76,7 @@ void BuildMainMenuScene() {
     Anchor(Icon("coinBack", m, "pill", {0.02f, 0.04f, 0.1f, 0.6f}, {230, 58}, {-145, -52}), {1, 1});
     Anchor(Icon("coinIcon", m, "coin", kGold, {44, 44}, {-228, -52}), {1, 1});
     ui.totalCoins = Anchor(Title("totalCoins", m, "0", 32, {150, 50}, {-128, -52}, glm::vec4(1)), {1, 1});
+    CoinLabel::Follow(ui.totalCoins.get());
     Anchor(Styled(BoundButton("dailyRewards", m, "DAILY", [menu] { menu->dailyRewards(); }, {170, 58}, {-370, -52}), kOrange,
                   "gift"), {1, 1});
     Styled(BoundButton("PlayBtn", m, "PLAY", [menu] { menu->PlayBtn(); }, {380, 120}, {0, -20}), kGreen, "play");
@@ -98,22 +106,38 @@ void BuildMainMenuScene() {
             });
         }
     }
-    auto onOff = [&](const std::string& name, glm::vec2 at, bool on) {
+    // An ON/OFF pill beside each setting; pressing the pill toggles it as its label button does.
+    auto onOff = [&](const std::string& name, glm::vec2 at, bool on, std::function<void()> toggle) {
         GameObject& pill = SceneUi::Rect(name, s, {110, 46}, at);
         pill.AddComponent<Image>()->color = on ? kGreen : kRed;
         pill.GetComponent<Image>()->sprite = Shape("pill");
+        pill.AddComponent<Button>()->onClick.AddListener(std::move(toggle));
         Title(name + "Label", &pill.transform(), on ? "ON" : "OFF", 22, {110, 46}, {0, 0}, glm::vec4(1));
         return &pill;
     };
-    Styled(BoundButton("AdjustSound", s, "SOUND", [menu] { menu->AdjustSound(); }, {260, 64}, {-90, 140}), kBlue, "sound");
-    sp.soundOn = onOff("soundOn", {150, 140}, true);
-    sp.soundOff = onOff("soundOff", {150, 140}, false);
-    Styled(BoundButton("AdjustMusic", s, "MUSIC", [menu] { menu->AdjustMusic(); }, {260, 64}, {-90, 64}), kBlue, "music");
-    sp.musicOn = onOff("musicOn", {150, 64}, true);
-    sp.musicOff = onOff("musicOff", {150, 64}, false);
-    Styled(BoundButton("AdjustVibration", s, "VIBRATION", [menu] { menu->AdjustVibration(); }, {260, 64}, {-90, -12}), kGrey);
-    sp.vibrationOn = onOff("vibrationOn", {150, -12}, true);
-    sp.vibrationOff = onOff("vibrationOff", {150, -12}, false);
+    auto sound = [menu] { menu->AdjustSound(); };
+    auto music = [menu] { menu->AdjustMusic(); };
+    auto vibration = [menu] { menu->AdjustVibration(); };
+    {
+        // The frame-rate counter's setting (F2 flips it too).
+        auto label = [] { return std::string(FrameRateSetting::Enabled() ? "FPS ON" : "FPS OFF"); };
+        Button* fps = BoundButton("ToggleFrameRate", s, label(), [] {}, {130, 46}, {260, 222});
+        Styled(fps, kGrey);
+        Ref<Text> text = fps->transform().Find("ToggleFrameRateLabel")->gameObject().GetComponent<Text>();
+        fps->onClick.AddListener([text, label] {
+            FrameRateSetting::Set(!FrameRateSetting::Enabled());
+            if (text) text->text = label();
+        });
+    }
+    Styled(BoundButton("AdjustSound", s, "SOUND", sound, {260, 64}, {-90, 140}), kBlue, "sound");
+    sp.soundOn = onOff("soundOn", {150, 140}, true, sound);
+    sp.soundOff = onOff("soundOff", {150, 140}, false, sound);
+    Styled(BoundButton("AdjustMusic", s, "MUSIC", music, {260, 64}, {-90, 64}), kBlue, "music");
+    sp.musicOn = onOff("musicOn", {150, 64}, true, music);
+    sp.musicOff = onOff("musicOff", {150, 64}, false, music);
+    Styled(BoundButton("AdjustVibration", s, "VIBRATION", vibration, {260, 64}, {-90, -12}), kBlue);
+    sp.vibrationOn = onOff("vibrationOn", {150, -12}, true, vibration);
+    sp.vibrationOff = onOff("vibrationOff", {150, -12}, false, vibration);
     Label("controlsTitle", s, "DRIVING CONTROLS", 22, {400, 36}, {0, -72})->color = kDim;
     Button* left = Styled(BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -125}), kBlue);
     Icon("leftControlSelected", &left->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
@@ -129,7 +153,8 @@ void BuildMainMenuScene() {
             menu->HideSettingsPopup();
             if (panel) panel->SetActive(false);
         }, {220, 62}, {-125, -220}), kGrey, "close");
-        Styled(BoundButton("CloseSettings", s, "DONE", [panel] {
+        Styled(BoundButton("CloseSettings", s, "DONE", [menu, panel] {
+            menu->PlayClick();
             if (panel) panel->SetActive(false);
         }, {220, 62}, {125, -220}), kGreen, "check");
     }
@@ -154,7 +179,7 @@ void BuildMainMenuScene() {
     GameObject& field = SceneUi::Rect("inputName", p, {420, 56}, {0, -145});
     auto* input = field.AddComponent<InputField>();
     input->placeholder = "Enter your name";
-    input->characterLimit = 16;
+    input->characterLimit = Vorn_MainMenu::kNameLength;
     ui.inputName = input;
     Styled(BoundButton("CreateProfile", p, "OK", [menu] { menu->CreateProfile(); }, {220, 62}, {0, -220}), kGreen, "check");
 
@@ -196,15 +221,26 @@ void BuildMainMenuScene() {
     Title("dailyTitle", d, "DAILY REWARD", 26, {280, 40}, {0, 112});
     Icon("dailyGift", d, "gift", kOrange, {70, 70}, {0, 50});
     window->dayText = Title("dayText", d, "", 24, {280, 36}, {0, -6}, glm::vec4(1));
+    // The card tells what the next claim gives; the balance is the menu's own label.
     Icon("dailyCoinIcon", d, "coin", kGold, {28, 28}, {-40, -45});
-    window->totalCoins = Label("dailyCoins", d, "0", 24, {120, 36}, {20, -45});
-    window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM", [window] { window->ClaimRewardBtn(); }, {200, 60}, {0, -100}), kGreen);
+    window->nextReward = Label("dailyCoins", d, "", 24, {120, 36}, {20, -45});
+    window->nextReward->color = kGold;
+    // A claim is a reward: it rings the coin sound.
+    Ref<AudioSource> claimSFX = SceneSounds::Ui("claimSFX", sounds, "coin");
+    window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM", [window, claimSFX] {
+        if (claimSFX) claimSFX->Play();
+        window->ClaimRewardBtn();
+    }, {200, 60}, {0, -100}), kGreen);
     GameObject& rewardPanel = Dialog("rewardPanel", root, {560, 340});
     rewardPanel.SetActive(false);
     window->rewardPanel = &rewardPanel;
     Title("rewardTitle", &rewardPanel.transform(), "REWARD!", 38, {400, 56}, {0, 130});
     window->rewardImage = Icon("rewardImage", &rewardPanel.transform(), "coin", kGold, {100, 100}, {0, 50});
+    PopIns(rewardPanel, {&window->rewardImage->gameObject()});
     window->rewardText = Title("rewardText", &rewardPanel.transform(), "", 28, {520, 50}, {0, -25}, glm::vec4(1));
+    Icon("rewardTotalIcon", &rewardPanel.transform(), "coin", kGold, {30, 30}, {-60, -68});
+    window->totalCoins = Label("rewardTotal", &rewardPanel.transform(), "0", 26, {160, 36}, {20, -68});
+    CoinLabel::Follow(window->totalCoins.get());
     // The claim must show in the menu's own balance, not only inside the window.
     window->totalCoinsHeader = ui.totalCoins;
     Styled(BoundButton("HideRewardPanel", &rewardPanel.transform(), "OK", [window] { window->HideRewardPanel(); }, {200, 60}, {0, -125}),

@@ -27,14 +27,19 @@ Vorn_CrossPromotion& Create(Transform* parent, glm::vec2 position, Developers de
 
     GameObject& banner = SceneUi::Rect("BannerPanel", &tap.transform());
     promo->BannerPanel = &banner;
-    Image* bannerIcon = SceneUi::Picture("Icon_banner", &banner.transform(), {1, 1, 1, 1}, {120, 120}, {0, 25});
+    // Until the first game's icon is there the tiles show a placeholder in the panel's colours,
+    // not a white square.
+    const glm::vec4 placeholder{0.22f, 0.3f, 0.48f, 1};
+    Image* bannerIcon = SceneUi::Picture("Icon_banner", &banner.transform(), placeholder, {120, 120}, {0, 25});
+    bannerIcon->sprite = SceneUi::Shape("gift");
     bannerIcon->preserveAspect = true;
     promo->Icon_banner = bannerIcon;
     promo->Name_banner = SceneUi::Label("Name_banner", &banner.transform(), "", 20, {226, 40}, {0, -70});
 
     GameObject& frame = SceneUi::Rect("FramePanel", &tap.transform());
     promo->FramePanel = &frame;
-    Image* frameIcon = SceneUi::Picture("Icon_frame", &frame.transform(), {1, 1, 1, 1}, {170, 170}, {0, 0});
+    Image* frameIcon = SceneUi::Picture("Icon_frame", &frame.transform(), placeholder, {170, 170}, {0, 0});
+    frameIcon->sprite = SceneUi::Shape("gift");
     frameIcon->preserveAspect = true;
     promo->Icon_frame = frameIcon;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/presentation/UIAnimationsManager.h"
+
 namespace vorn::SceneUi {
 
 GameObject& Rect(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 position) {
@@ -123,6 +125,20 @@ Button* Styled(Button* button, glm::vec4 color, const std::string& icon) {
             lr->sizeDelta.x = std::max(10.0f, lr->sizeDelta.x - side - 8);
         }
     return button;
+}
+
+void PopIns(GameObject& panel, const std::vector<GameObject*>& items) {
+    // Added while its holder is inactive, so its first enabling sees the items.
+    GameObject& holder = GameObject::Create(panel.name + "PopIns", &panel.transform());
+    holder.SetActive(false);
+    auto* pop = holder.AddComponent<UIAnimationsManager>();
+    for (GameObject* item : items)
+        if (item) pop->scaleAbleItems.emplace_back(item);
+    pop->ignoreTime = true;  // menus pop in whatever the time scale
+    pop->scaleType = ScaleType::easeOutBack;
+    pop->scaleTime = 0.45f;
+    pop->nextScaleDelay = 0.12f;
+    holder.SetActive(true);
 }
 
 Loading LoadingPanel(Transform* root, const std::string& barName) {

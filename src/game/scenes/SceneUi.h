@@ -10,6 +10,7 @@
 // a corner or edge keeps its distance there when the window is wider or taller).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
@@ -63,6 +64,10 @@ Image* Bar(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2
            const std::string& backName = "");
 // Gives a button its colour, and an icon left of its label when `icon` names a shape.
 Button* Styled(Button* button, glm::vec4 color, const std::string& icon = "");
+
+// Pops `items` in one after another (UIAnimationsManager, real time, easeOutBack) each time
+// `panel` shows: the decorations of a menu panel, never its controls, which answer at once.
+void PopIns(GameObject& panel, const std::vector<GameObject*>& items);
 
 // The screen every scene shows while the next one loads: backdrop, car, "LOADING..." and the
 // progress bar named `barName` (its track `barName` + "Back"), hidden, the bar full. The panel is

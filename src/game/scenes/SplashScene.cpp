@@ -2,6 +2,7 @@
 
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/StartupObjects.h"
+#include "game/screens/FPSDisplay.h"
 #include "game/screens/Vorn_SplashScreen.h"
 
 namespace vorn {
@@ -22,6 +23,12 @@ void BuildSplashScene() {
     splash->splashProps.fillBar = bar;
     splash->splashProps.waitTime = 3.0f;
     splash->splashProps.nextScene = Scenes::MyMainMenu;
+
+    // The splash's own frame-rate label, bottom right: the measure keeps running for the whole
+    // game (the object survives), its label goes with the splash.
+    Text* rate = Anchor(Label("fpsLabel", c, "", 18, {200, 30}, {-110, 30}), {1, 0});
+    rate->color = kDim;
+    GameObject::Create("FPSDisplay").AddComponent<FPSDisplay>()->_text = rate;
 
     StartupObjects::Add();
 }

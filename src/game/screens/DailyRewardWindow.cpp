@@ -31,6 +31,16 @@ void DailyRewardWindow::Refresh() {
         dayText->text = !calendar ? std::string()
                                   : "Day " + std::to_string(calendar->NextDay()) + (calendar->CanClaim() ? "" : " tomorrow");
     if (ClaimReward) ClaimReward->interactable = calendar && calendar->CanClaim();
+    if (nextReward) {
+        nextReward->text.clear();
+        int day = calendar ? calendar->NextDay() : 0;
+        if (day >= 1 && day <= static_cast<int>(calendar->rewards().size())) {
+            const DailyReward& r = calendar->rewards()[static_cast<std::size_t>(day - 1)];
+            std::string amount(1, '+');
+            amount += std::to_string(r.amount);
+            nextReward->text = r.amount >= 1 ? amount : r.unit;
+        }
+    }
 }
 
 void DailyRewardWindow::ClaimRewardBtn() {
@@ -79,6 +89,7 @@ void DailyRewardWindow::OnClaim(int day, const DailyReward& reward) {
     long long coins = static_cast<long long>(save.Coins) + reward.amount;
     save.Coins = coins > 2147483647LL ? 2147483647 : static_cast<int>(coins);
     WriteCoins();
+    Refresh();
     if (rewardText) rewardText->text = "You got " + std::to_string(reward.amount) + " " + reward.unit + "!";
     StartRoutine(DeferredSave::delaySave(), "delaySave");
 }

@@ -30,6 +30,7 @@ public:
     Ref<Image> rewardImage;
     Ref<Text> rewardText;
     Ref<Text> dayText;           // "Day N" of the next claim
+    Ref<Text> nextReward;        // what that claim gives: "+500", or the unit of a shown-only reward
     Ref<Button> ClaimReward;     // interactable while today's claim is open
     std::vector<PlayerProperties> vehicles;  // the showroom's vehicles, in its order
 

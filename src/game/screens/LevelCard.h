@@ -1,6 +1,6 @@
 #pragma once
 // One card of the level grid (on each child of the level selection's levelsContent). Every field
-// is optional; level selection drives the number, status, colour, background and stars.
+// is optional; level selection drives the number, status, colour, background, stars and best stunt score.
 #include "engine/objects/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -17,6 +17,7 @@ public:
     Ref<Text> levelStatus;
     Ref<GameObject> emptyStars;  // not driven
     Ref<GameObject> filledStars;
+    Ref<Text> bestStunt;  // the level's best stunt score, when it has one
 };
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/device/Device.h"
 #include "game/scenes/Content.h"
+#include "game/screens/Toast.h"
 
 namespace vorn {
 
@@ -38,9 +39,13 @@ std::string StoreLinks::DeveloperPage(std::string_view account) {
 void StoreLinks::Open(const std::string& url, const char* what) {
     if (url.empty()) {
         Engine::Current().log.Warning(std::string("No address for ") + what + "; nothing is opened");
+        Toast::Show("This page is not available");
         return;
     }
-    Application::OpenURL(url);
+    // The player is told when the page cannot open, not only the log; a launch that fails later
+    // is caught by the toast's watch.
+    if (!Application::OpenURL(url)) Toast::Show(Toast::kNoBrowser);
+    else Toast::Get();
 }
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include "engine/device/Device.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/screens/StoreLinks.h"
 
 namespace vorn {
 
@@ -40,7 +41,7 @@ Routine Vorn_ConsentScript::Decline() {
     SceneManager::LoadScene(SplashScreen);
 }
 
-void Vorn_ConsentScript::openPrivacyPolicy() { Application::OpenURL(PrivacyPolicyLink); }
-void Vorn_ConsentScript::openTermPolicy() { Application::OpenURL(TermConditionsLink); }
+void Vorn_ConsentScript::openPrivacyPolicy() { StoreLinks::Open(PrivacyPolicyLink, "openPrivacyPolicy"); }
+void Vorn_ConsentScript::openTermPolicy() { StoreLinks::Open(TermConditionsLink, "openTermPolicy"); }
 
 }  // namespace vorn

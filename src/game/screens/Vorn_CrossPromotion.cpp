@@ -145,11 +145,17 @@ void Vorn_CrossPromotion::RepeatPromo() {
     if (index < 0 || index >= static_cast<int>(PromoGames.size())) index = 0;
     const Games& g = PromoGames[static_cast<std::size_t>(index)];
     promoName = g.Name;
+    // The icon over the placeholder; a game without one shows no picture rather than a white box.
+    auto show = [&g](const Ref<Image>& icon) {
+        if (!icon) return;
+        icon->sprite = g.Icon;
+        icon->color = g.Icon ? glm::vec4(1) : glm::vec4(0);
+    };
     if (PromoType == Promo::Banner) {
-        if (Icon_banner) Icon_banner->sprite = g.Icon;
+        show(Icon_banner);
         if (Name_banner) Name_banner->text = promoName;
     } else {
-        if (Icon_frame) Icon_frame->sprite = g.Icon;
+        show(Icon_frame);
     }
     promoLink = StoreLinks::StorePage(g.BundleID);
     index = index == static_cast<int>(PromoGames.size()) - 1 ? 0 : index + 1;

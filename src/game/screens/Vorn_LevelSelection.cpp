@@ -10,9 +10,12 @@
 #include "game/ads/AdsRemoteConfigManager.h"
 #include "game/ads/Vorn_AdsManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/LogEvents.h"
+#include "game/core/DeferredSave.h"
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
+#include "game/core/ScreenStart.h"
 #include "game/core/Vorn_SaveLoad.h"
 #include "game/presentation/SoundManager.h"
 #include "game/screens/StoreLinks.h"
@@ -52,10 +55,9 @@ void Vorn_LevelSelection::Start() {
     Application::SetTargetFrameRate(kFrameRate);
     Time::SetTimeScale(1);
     AudioListener::SetPause(false);
-    if (!_gamemanager->Initialized) {
-        _gamemanager->Initialized = true;
-        StartRoutine(delaySave(), "delaySave");
-    }
+    // Opened before the save was read (started in this scene): read it first, so the progress shown
+    // and later saved is the player's, never a new game written over it.
+    if (ScreenStart::LoadSaveIfNotInitialized()) StartRoutine(delaySave(), "delaySave");
     WriteCoins();
     SetupSkies();
     LevelSelectionSettings();
@@ -78,7 +80,7 @@ void Vorn_LevelSelection::WriteCoins() {
 }
 
 void Vorn_LevelSelection::LevelSelectionSettings() {
-    if (!SaveData::Instance().isMusic) AudioListener::SetVolume(0);
+    SoundManager::ApplyMusicSetting(SaveData::Instance().isMusic);
     SoundManager::ApplySoundSetting(SaveData::Instance().isSound);
 }
 
@@ -111,13 +113,20 @@ void Vorn_LevelSelection::CheckLevelStatus() {
         if (!levelCards[k]) continue;
         LevelCard& card = *levelCards[k];
         int i = static_cast<int>(k), n = i + 1;
-        bool open = i < unlockedLevels && i < playableLevels;
+        bool open = CardOpen(i);
+        bool special = normalLevels > 0 && i >= normalLevels;
+        // Only the picked mode's cards: its normal levels and the special ones after them.
+        if (shownLevels > 0) card.gameObject().SetActive(i < shownLevels);
         if (card.levelNo) card.levelNo->text = open ? LevelNumber(n) : std::string();
         Show(card.filledStars, false);
+        if (card.bestStunt) {
+            int best = open ? LevelRecords::Instance().Get(GameManager::Instance().currentMode, i).bestStuntScore : 0;
+            card.bestStunt->text = best > 0 ? "BEST " + std::to_string(best) : std::string();
+        }
         if (open) {
             if (card.levelBtn) card.levelBtn->interactable = true;
             if (!card.levelStatus) continue;
-            if (n == unlockedLevels) {
+            if (n == unlockedLevels || (special && i >= unlockedLevels)) {
                 card.levelStatus->text = "AVAILABLE";
                 if (card.levelNo) card.levelNo->color = availableColor;
                 if (card.backgroundImage) card.backgroundImage->sprite = availableSprite;
@@ -137,6 +146,13 @@ void Vorn_LevelSelection::CheckLevelStatus() {
     }
 }
 
+// A normal level opens with the mode's counter; a bought special level opens with its purchase.
+bool Vorn_LevelSelection::CardOpen(int i) const {
+    if (i >= playableLevels) return false;
+    if (normalLevels > 0 && i >= normalLevels) return true;
+    return i < unlockedLevels;
+}
+
 int Vorn_LevelSelection::SpecialBought() const {
     return std::clamp(SaveData::Instance().EventsUnlocked, 0, static_cast<int>(specialLevelProps.size()));
 }
@@ -148,7 +164,9 @@ void Vorn_LevelSelection::SelectMode(int indexValue) {
     int counters[] = {save.GTLevelsUnlocked, save.MegaLevelsUnlocked, save.ImpossibleLevelsUnlocked,
                       save.MultiplayerLevelsUnlocked};
     if (indexValue >= 0 && indexValue <= 3) {
-        playableLevels = counts[indexValue] + SpecialBought();
+        normalLevels = counts[indexValue];
+        playableLevels = normalLevels + SpecialBought();
+        shownLevels = normalLevels + static_cast<int>(specialLevelProps.size());
         unlockedLevels = counters[indexValue];
     }
     CheckLevelStatus();
@@ -161,12 +179,21 @@ void Vorn_LevelSelection::CheckSkyStatus() {
     for (auto& ref : skyInfo) {
         if (!ref) continue;
         SkyInfo& sky = *ref;
-        bool locked = sky.levelToUnlock > unlockedLevels;
+        int need = sky.LevelToUnlock(GameManager::Instance().currentMode);
+        // Winning the mode's last level raises the counter to one past its levels, and no further:
+        // a sky that asks for more could never open, so it opens with that last win.
+        if (normalLevels > 0 && need > normalLevels + 1) {
+            Engine::Current().log.Warning("sky " + std::to_string(&ref - skyInfo.data()) + " asks for level " +
+                                          std::to_string(need - 1) + " of a mode with " + std::to_string(normalLevels) +
+                                          "; it opens after the last one");
+            need = normalLevels + 1;
+        }
+        bool locked = need > unlockedLevels;
         if (sky.unlockInfo) {
             sky.unlockInfo->SetEnabled(locked);
-            // The counter reaches levelToUnlock when the level before it is won: that is the level
-            // to name. Naming levelToUnlock itself told the player one level too many.
-            if (locked) sky.unlockInfo->text = "Unlocks After Level " + std::to_string(sky.levelToUnlock - 1);
+            // The counter reaches the count when the level before it is won: that is the level
+            // to name. Naming the count itself told the player one level too many.
+            if (locked) sky.unlockInfo->text = "Unlocks After Level " + std::to_string(need - 1);
         }
         if (sky.skyBtn) sky.skyBtn->interactable = !locked;
     }
@@ -203,6 +230,18 @@ void Vorn_LevelSelection::BackBtn() {
     Vorn_AdsManager::HideBanner();
     SendEvent("level_selection_to_player_selection", "completed");
     StartRoutine(LoadScene(std::string(SceneName(PreviousScene))), "LoadScene");
+}
+
+void Vorn_LevelSelection::StepBack() {
+    LevelSelectionUI& u = levelSelectionUI;
+    auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
+    if (isOpen(u.loadingPanel)) return;
+    if (isOpen(u.unlockPanel)) CancleBtn();
+    else if (isOpen(u.skyPanel)) u.skyPanel->SetActive(false);
+    else if (u.modePanel && !u.modePanel->activeSelf()) {
+        PlaySound(soundProps.backBtnSFX);
+        u.modePanel->SetActive(true);
+    } else BackBtn();
 }
 
 void Vorn_LevelSelection::NormalLevels() {
@@ -274,6 +313,8 @@ void Vorn_LevelSelection::PurchaseWithCoins() {
     if (mode >= 0 && mode <= 3 && playableLevels > 0) playableLevels = counts[mode] + SpecialBought();
     RefreshSpecialButtons();
     CheckLevelStatus();
+    // Paid for now, so written now: a game closed on this screen must not lose the purchase.
+    StartRoutine(DeferredSave::delaySave(), "delaySave");
 }
 
 void Vorn_LevelSelection::CancleBtn() {

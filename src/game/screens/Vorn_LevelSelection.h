@@ -5,8 +5,9 @@
 //
 // A bought special level is an extra level of every mode beyond its normal ones: the playable
 // count of a mode is its designer count plus SaveData.EventsUnlocked (at most the number of special
-// levels), so the purchase opens the next card after the normal ones. Special levels are bought
-// in order, which is what the single saved count can hold: only the next one can be bought.
+// levels), so the purchase opens the next card after the normal ones, playable at once whatever the
+// mode's counter. Special levels are bought in order, which is what the single saved count can
+// hold: only the next one can be bought.
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ public:
     int lockedLevelIndex = 0;
     int unlockedLevels = 1;
     int playableLevels = 0;
+    // The picked mode's normal levels and the cards it shows (normal and special); 0 before a mode.
+    int normalLevels = 0;
+    int shownLevels = 0;
     std::vector<Ref<SkyInfo>> skyInfo;
     std::vector<Ref<LevelCard>> levelCards;
     GameManager* _gamemanager = nullptr;
@@ -59,6 +63,9 @@ public:
     void SelectSky(int skyIndex);
     void PlayLevel();
     void BackBtn();
+    // Back one step, for the back button and the back key alike: a pop-up closes, the level grid
+    // goes back to the modes, the modes back to vehicle selection.
+    void StepBack();
     void NormalLevels();
     void SpecialEvents();
     void UnlockBtn(int levelIndex);
@@ -83,6 +90,7 @@ private:
     void WriteCoins();
     void RefreshSpecialButtons();
     int SpecialBought() const;
+    bool CardOpen(int i) const;
     Routine delaySave();
     Routine LoadScene(std::string loadScene);
 };

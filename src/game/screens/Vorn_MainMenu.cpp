@@ -1,6 +1,6 @@
 #include "game/screens/Vorn_MainMenu.h"
 
-#include <cctype>
+#include <utf8proc.h>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
@@ -67,15 +67,16 @@ void Vorn_MainMenu::PlayClick() {
 
 void Vorn_MainMenu::SettingsAdjustment() {
     SaveData& save = SaveData::Instance();
-    ShowIfSet(settingsProps.vibrationOff, false);
-    ShowIfSet(settingsProps.vibrationOn, false);
+    // Every setting shows its state, vibration too (hiding both pills left it unreadable).
+    ShowIfSet(settingsProps.vibrationOn, save.isVibration);
+    ShowIfSet(settingsProps.vibrationOff, !save.isVibration);
     ShowMark(settingsProps.rightControlOn, save.isRightControls);
     ShowMark(settingsProps.leftControlOn, !save.isRightControls);
     // The vehicles drive with the layout the settings show: the saved one after a restart, and
     // the one put back by CANCEL.
     VehicleSettings::Instance().mobileController =
         save.isRightControls ? MobileController::TouchScreen : MobileController::SteeringWheel;
-    AudioListener::SetVolume(save.isMusic ? 1.0f : 0.0f);
+    SoundManager::ApplyMusicSetting(save.isMusic);
     ShowIfSet(settingsProps.musicOn, save.isMusic);
     ShowIfSet(settingsProps.musicOff, !save.isMusic);
     SoundManager::ApplySoundSetting(save.isSound);
@@ -85,6 +86,7 @@ void Vorn_MainMenu::SettingsAdjustment() {
 }
 
 void Vorn_MainMenu::PlayBtn() {
+    if (playBtn_SFX) playBtn_SFX->Play();
     SceneChange::Begin(menu_UI.fillBar, menu_UI.loadingPanel, {});
     Vorn_AdsManager::HideBanner();
     LogEvents::Instance().Event("main_menu_completed", "main_menu_completed", "completed");
@@ -99,6 +101,7 @@ Routine Vorn_MainMenu::LoadScene() {
 }
 
 void Vorn_MainMenu::ShowSettingsPanel() {
+    PlayClick();
     const SaveData& save = SaveData::Instance();
     isSound = save.isSound;
     isMusic = save.isMusic;
@@ -109,12 +112,14 @@ void Vorn_MainMenu::AdjustMusic() {
     SaveData& save = SaveData::Instance();
     save.isMusic = !save.isMusic;
     SettingsAdjustment();
+    PlayClick();
 }
 
 void Vorn_MainMenu::AdjustSound() {
     SaveData& save = SaveData::Instance();
     save.isSound = !save.isSound;
     SettingsAdjustment();
+    PlayClick();  // after: switching sound off is silent, switching it on is heard
 }
 
 void Vorn_MainMenu::AdjustVibration() {
@@ -164,11 +169,25 @@ void Vorn_MainMenu::SelectAvatar(int avatarIndex) {
 
 std::string Vorn_MainMenu::ProfileNameFor(const std::string& typed) {
     if (typed.empty()) return "Player Name";
-    std::string name = typed;
-    // Bytes of multi-byte UTF-8 letters are left as typed; only single-byte letters change.
-    for (char& c : name) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) c = static_cast<char>(std::toupper(u));
+    // Upper case by the Unicode tables, letter by letter, at most kNameLength letters; a byte that
+    // is not UTF-8 becomes U+FFFD, so the name is always whole characters.
+    std::string name;
+    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(typed.data());
+    utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(typed.size());
+    int letters = 0;
+    while (left > 0 && letters < kNameLength) {
+        utf8proc_int32_t cp = 0;
+        utf8proc_ssize_t used = utf8proc_iterate(p, left, &cp);
+        if (used <= 0) {
+            cp = 0xFFFD;
+            used = 1;
+        }
+        utf8proc_uint8_t out[4];
+        utf8proc_ssize_t n = utf8proc_encode_char(utf8proc_toupper(cp), out);
+        name.append(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n));
+        p += used;
+        left -= used;
+        ++letters;
     }
     return name;
 }

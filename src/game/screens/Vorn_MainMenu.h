@@ -26,6 +26,7 @@ class SaveData;
 class Vorn_MainMenu final : public Behaviour {
 public:
     static constexpr int kOfferCoins = 1000;
+    static constexpr int kNameLength = 16;  // letters (code points) of a profile name
     static constexpr float kAttentionRight = 541.05f;
     static constexpr float kAttentionLeft = -541.08f;
 
@@ -47,6 +48,9 @@ public:
     void Start() override;
 
     void PlayBtn();
+    // The click of the screen's buttons (defaultBtn_SFX); scene controls without an operation of
+    // their own (DONE, CLAIM) play it too.
+    void PlayClick();
     void ShowSettingsPanel();
     void AdjustMusic();
     // Sound effects on or off (SaveData.isSound), shown by soundOn/soundOff and applied through
@@ -77,12 +81,12 @@ public:
     void ResetSaveData();
 
     void SettingsAdjustment();
-    // The profile name for a typed text: "Player Name" when empty, else the text in upper case.
+    // The profile name for a typed text: "Player Name" when empty, else the text in upper case
+    // (Unicode letters), at most kNameLength letters.
     static std::string ProfileNameFor(const std::string& typed);
 
 private:
     Routine LoadScene();
-    void PlayClick();
     void WriteCoins();
     void ShowSavedProfile();
 };

@@ -48,7 +48,10 @@ TEST(UiScale, FollowsTheWindowFromTheReferenceSize) {
     EXPECT_FLOAT_EQ(UiLayout::ScaleFor({1280, 720}), 1);
     EXPECT_FLOAT_EQ(UiLayout::ScaleFor({1920, 1080}), 1.5f);
     EXPECT_FLOAT_EQ(UiLayout::ScaleFor({640, 360}), 0.5f);
-    EXPECT_NEAR(UiLayout::ScaleFor({1280, 1440}), std::sqrt(2.0f), 1e-5f);  // halfway between width and height
+    // Another shape: the reference screen fits whole, the spare room along the longer side.
+    EXPECT_FLOAT_EQ(UiLayout::ScaleFor({1280, 1440}), 1);
+    EXPECT_FLOAT_EQ(UiLayout::ScaleFor({700, 700}), 700.0f / 1280);
+    EXPECT_FLOAT_EQ(UiLayout::ScaleFor({2560, 720}), 1);
     EXPECT_FLOAT_EQ(UiLayout::ScaleFor({0, 720}), 1);
 }
 

@@ -1,18 +1,25 @@
 // The chase camera: follow, halt, field of view, pivot switch, orbit and the touch-drag area.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/physics/TrackBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/TouchDragArea.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "support/DrivingFixture.h"
+#include "support/RoadAheadView.h"
 
 namespace vorn {
 namespace {
 
 class ChaseCameraTest : public test::DrivingFixture {
 protected:
-    void SetUp() override { Flat(); }
+    void SetUp() override {
+        // The road cases lay their own roads.
+        if (!std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).starts_with("TheRoad")) Flat();
+    }
     ChaseCamera& Rig() {
         auto& o = GameObject::Create("ChaseCamera");
         return *o.AddComponent<ChaseCamera>();
@@ -22,9 +29,11 @@ protected:
         glm::vec3 at = cam.camera()->transform().position();
         return car.transform().InverseTransformPoint(at);
     }
+    // How far the view is off the point ahead of the car that it aims at.
     static float LookError(const ChaseCamera& cam, const VehicleController& car) {
         const Transform& t = cam.camera()->transform();
-        glm::vec3 to = glm::normalize(car.transform().position() + glm::vec3(0, 1, 0) - t.position());
+        glm::vec3 aim = car.transform().position() + glm::vec3(0, cam.lookHeight, 0) + car.transform().forward() * cam.lookAhead;
+        glm::vec3 to = glm::normalize(aim - t.position());
         return glm::degrees(std::acos(std::clamp(glm::dot(to, t.forward()), -1.0f, 1.0f)));
     }
 };
@@ -171,6 +180,83 @@ TEST_F(ChaseCameraTest, ATargetThatJumpsFarIsMetAtOnce) {
     EXPECT_EQ(Camera::main(), nullptr);
     cam.camera()->SetEnabled(true);
     EXPECT_EQ(Camera::main(), cam.camera());
+}
+
+// At the driving camera the road two seconds of travel ahead shows in the frame, above the car:
+// on the level, up a ramp and down a slope, at a crawl and at full speed.
+struct RoadCase {
+    const char* name;
+    float kmh;
+    float rise;  // of the road ahead, over 60 units
+};
+
+TEST_F(ChaseCameraTest, TheRoadTwoSecondsAheadShowsAboveTheCar) {
+    float x = 0;
+    for (RoadCase c : {RoadCase{"slow", 40, 0}, RoadCase{"cruising", 110, 0}, RoadCase{"flat out", 185, 0},
+                       RoadCase{"up a ramp", 110, 12}, RoadCase{"down a slope", 100, -6}}) {
+        SCOPED_TRACE(c.name);
+        x += 100;  // side by side, each case on its own road
+        TrackBuilder road(std::string("Road_") + c.name);
+        road.width = 10;
+        road.At({x, 0, 0}).Straight(1200);
+        road.Ramp(60, c.rise);
+        road.Straight(400);
+        VehicleController& car = Car(road.centreLine()[1] + glm::vec3(0, 0.05f, 0));
+        ChaseCamera& cam = Rig();
+        cam.playerCar = &car;
+        // Up to speed, held there, to the foot of the ramp and 15 units up it (or down the slope).
+        const float rampAt = 1200;
+        auto hold = [&] {
+            car.throttleInput = car.speed() < c.kmh ? 1.0f : 0.0f;
+            car.brakeInput = car.speed() > c.kmh + 8 ? 0.5f : 0.0f;
+            Frame();
+        };
+        while (car.transform().position().z < rampAt - 300) hold();
+        for (int i = 0; i < 600; ++i) hold();  // settled at its speed
+        ASSERT_NEAR(car.speed(), c.kmh, 10);
+        if (c.rise != 0) {
+            while (car.transform().position().z < rampAt + 15) hold();
+            ASSERT_TRUE(car.isGrounded());
+        }
+        float ahead = car.speed() / 3.6f * 2;
+        glm::vec3 p = car.transform().position();
+        // Along the road: its centre line that far on.
+        glm::vec3 point = p;
+        float walked = 0;
+        const auto& line = road.centreLine();
+        for (std::size_t i = 1; i < line.size() && walked < ahead; ++i) {
+            if (line[i].z <= p.z) continue;
+            glm::vec3 from = line[i - 1].z < p.z ? glm::vec3(line[i - 1].x, p.y, p.z) : line[i - 1];
+            float step = glm::distance(from, line[i]);
+            point = walked + step >= ahead ? from + (line[i] - from) * ((ahead - walked) / step) : line[i];
+            walked += step;
+        }
+        ASSERT_GT(walked, ahead - 1);
+        test::RoadAheadView view = test::SeeRoadAhead(*cam.camera(), car, point);
+        EXPECT_TRUE(view.inFrame) << view.Describe();
+        EXPECT_TRUE(view.aboveCar) << view.Describe();
+        car.throttleInput = 0;
+        car.canControl = false;  // parked for the next case
+    }
+}
+
+// Switched back on after a cut-away (the intro's hand-over), the camera stands behind the car
+// looking along the road, whatever orbit it was given meanwhile.
+TEST_F(ChaseCameraTest, ComingBackOnItIsBehindTheCarLookingAhead) {
+    VehicleController& car = Car({0, 0, 0}, 40);
+    ChaseCamera& cam = Rig();
+    cam.playerCar = &car;
+    Frames(3);
+    cam.camera()->SetEnabled(false);
+    cam.orbitAngleOffset = 215;
+    Frames(30);
+    cam.camera()->SetEnabled(true);
+    Frame();
+    glm::vec3 off = Offset(cam, car);
+    EXPECT_LT(off.z, -5);
+    EXPECT_NEAR(off.x, 0, 0.5f);
+    EXPECT_EQ(cam.orbitAngleOffset, 0);
+    EXPECT_LT(LookError(cam, car), 1);
 }
 
 }  // namespace

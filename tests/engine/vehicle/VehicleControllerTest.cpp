@@ -243,6 +243,23 @@ TEST_F(VehicleControllerTest, CoastsWithTheHaltHookSet) {
     EXPECT_EQ(vc.steerInput, 0);
 }
 
+// The halt leaves the wheels at full right lock; the player's car, driven again with no key
+// held, starts straight instead of swerving right while the keys' steering winds back.
+TEST_F(VehicleControllerTest, AfterAHaltThePlayersCarStartsStraight) {
+    bool runOver = false;
+    VehicleSettings::Instance().haltHook = [&] { return runOver; };
+    VehicleController& vc = Car();
+    vc.externalController = false;
+    engine.input.SetKey("up", true);
+    Advance(2);
+    runOver = true;
+    Advance(0.5);
+    ASSERT_EQ(vc.steerInput, 1);
+    runOver = false;
+    Frame();
+    EXPECT_EQ(vc.steerInput, 0);
+}
+
 TEST_F(VehicleControllerTest, AThrowingHaltHookCountsAsNotHaltedAndIsLoggedOnce) {
     VehicleSettings::Instance().haltHook = []() -> bool { throw std::runtime_error("no manager"); };
     VehicleController& vc = Car();

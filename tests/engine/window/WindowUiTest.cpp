@@ -198,4 +198,19 @@ TEST_F(WindowUi, KeysReachInputByNameAndDrive) {
 }
 
 }  // namespace
+// Leaving fullscreen gives the window back its own size, and the game is told the drawable size
+// whether or not an event reported it.
+TEST_F(WindowUi, LeavingFullscreenPutsTheSizeBackAndReportsIt) {
+    BuildMenu();
+    Shot();
+    window->SetFullscreen(true);
+    Frame();
+    window->SetFullscreen(false);
+    Frame();
+    EXPECT_EQ(window->size(), glm::ivec2(kWidth, kHeight));
+    glm::ivec2 px = window->drawableSize();
+    EXPECT_EQ(engine.device.screenWidth(), px.x);
+    EXPECT_EQ(engine.device.screenHeight(), px.y);
+}
+
 }  // namespace vorn::test

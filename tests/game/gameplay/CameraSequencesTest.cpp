@@ -202,6 +202,7 @@ TEST_F(CameraSequencesTest, ACameraAngleZoneSlowsTimeSwingsTheViewAndResetsAfter
         EXPECT_FALSE(zone.canDetect);
         EXPECT_NEAR(Time::timeScale(), 0.2, 1e-6);
         EXPECT_EQ(gc->gameplay_UI.voiceOverText->text, "AMAZING!");
+        Frame();  // the side camera cuts in once it sees the car off the ground (here it falls)
         EXPECT_EQ(chase->camera()->enabled(), !c.stopFollowing);
         EXPECT_EQ(zone.sideCamera->activeSelf(), c.stopFollowing);
         Advance(0.5);  // the pivot swings in real time
@@ -229,6 +230,39 @@ TEST_F(CameraSequencesTest, ACameraAngleZoneSlowsTimeSwingsTheViewAndResetsAfter
         Advance(0.5);
         EXPECT_LT(glm::length(chase->pivot()->localPosition()), 1e-3f);
     }
+}
+
+// The side camera shows the car side-on, so it only shows while the car flies: on its wheels the
+// driver sees the road through the chase camera, before the take-off and again from touch-down.
+TEST_F(CameraSequencesTest, ASideCameraZoneCutsAwayOnlyWhileTheCarIsOffTheGround) {
+    Play(2, 0);
+    TrackBuilder ground("Ground");
+    ground.Ground({5, 0, -3}, {300, 300});
+    Advance(1.5);  // settled on its wheels
+    auto* car = gc->activeCar->GetComponent<VehicleController>();
+    ASSERT_TRUE(car->isGrounded());
+    CameraAngleChanger& zone = LevelPieces::CameraAngleZone(nullptr, {0, 1, 100}, {10, 6, 8}, 0, true);
+    Frame();
+    zone.OnTriggerEnter(PlayerBody());
+    Advance(0.5);
+    EXPECT_FALSE(zone.canDetect);
+    EXPECT_TRUE(chase->camera()->enabled()) << "on its wheels";
+    EXPECT_FALSE(zone.sideCamera->activeSelf());
+    // Off a kick: up and away; the side camera takes over while it flies.
+    gc->activeCarRB->SetPosition(gc->activeCarRB->position() + glm::vec3(0, 4, 0));
+    gc->activeCarRB->SetVelocity({0, 4, 0});
+    for (int i = 0; i < 60 && car->isGrounded(); ++i) Frame();  // slow motion: few physics steps
+    ASSERT_FALSE(car->isGrounded());
+    Frame();
+    EXPECT_FALSE(chase->camera()->enabled()) << "in the air";
+    EXPECT_TRUE(zone.sideCamera->activeSelf());
+    // Down again (slow motion: a few real seconds): the chase camera is back before the reset.
+    for (int i = 0; i < 600 && !car->isGrounded(); ++i) Frame();
+    ASSERT_TRUE(car->isGrounded());
+    Frame();
+    EXPECT_FALSE(zone.canDetect);
+    EXPECT_TRUE(chase->camera()->enabled()) << "touched down";
+    EXPECT_FALSE(zone.sideCamera->activeSelf());
 }
 
 // ---- The auto-orbit and the first view -------------------------------------------------------

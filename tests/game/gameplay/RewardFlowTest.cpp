@@ -88,17 +88,23 @@ TEST_F(RewardFlow, CompletingTheHighestOpenLevelOpensTheNextOneAndIsSaved) {
     }
 }
 
-TEST_F(RewardFlow, TheLastLevelOfAModeSendsTheModeEventAndUnlocksNothing) {
-    SaveData::Instance().MegaLevelsUnlocked = 3;
-    Play(1, 2, {}, 3);
-    gc->LevelComplete();
-    Advance(1.1);
-    EXPECT_TRUE(Shown(gc->gameplay_UI.gameCompletePanel));
-    EXPECT_FALSE(Shown(gc->gameplay_UI.levelCompletePanel));
-    EXPECT_EQ(SaveData::Instance().MegaLevelsUnlocked, 3);
-    auto names = Events();
-    EXPECT_NE(std::find(names.begin(), names.end(), "mega_ramp_mode_completed"), names.end());
-    EXPECT_EQ(std::find(names.begin(), names.end(), "mega_ramp_level_3_completed"), names.end());
+// Winning the last level counts like any other win (what opens after it, a sky, must be reachable),
+// and still sends the mode event alone and shows the game-complete panel; a replay counts nothing.
+TEST_F(RewardFlow, TheLastLevelOfAModeSendsTheModeEventAndCountsTheWin) {
+    for (auto [before, after] : {std::pair{3, 4}, std::pair{4, 4}}) {
+        SCOPED_TRACE(before);
+        SaveData::Instance().MegaLevelsUnlocked = before;
+        Play(1, 2, {}, 3);
+        gc->LevelComplete();
+        Advance(1.3);
+        EXPECT_TRUE(Shown(gc->gameplay_UI.gameCompletePanel));
+        EXPECT_FALSE(Shown(gc->gameplay_UI.levelCompletePanel));
+        EXPECT_EQ(SaveData::Instance().MegaLevelsUnlocked, after);
+        EXPECT_EQ(SavedFile()["MegaLevelsUnlocked"], after);
+        auto names = Events();
+        EXPECT_NE(std::find(names.begin(), names.end(), "mega_ramp_mode_completed"), names.end());
+        EXPECT_EQ(std::find(names.begin(), names.end(), "mega_ramp_level_3_completed"), names.end());
+    }
 }
 
 TEST_F(RewardFlow, TheEndPauseWaitsInScaledTime) {

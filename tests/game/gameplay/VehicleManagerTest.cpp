@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collision.h"
+#include "engine/physics/TrackBuilder.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
 #include "game/gameplay/AICarController.h"
@@ -17,32 +18,48 @@ class VehicleManagerTest : public GameplayFixture {};
 
 struct BoostCase {
     const char* name;
-    float speedAhead;
+    float speedAhead;   // in shares of the boost speed
     bool inSpiral;
     int wheels;
-    float expected;  // forward speed after one boost step
+    float expected;     // forward speed after one boost step, in shares of the boost speed
     bool held = false;  // can-control cleared, as during the intro
+    bool airborne = false;
+    float climbing = 0;  // m/s along the car's up, kept by the boost
 };
 
-TEST_F(VehicleManagerTest, NitroPullsTowardFiftyAheadAndNeverAbove) {
+TEST_F(VehicleManagerTest, NitroPullsTowardTheBoostSpeedAheadOnTheGroundAndNeverAbove) {
     const float k = 2 * 0.02f;  // the share of the gap taken per step
-    for (BoostCase c : {BoostCase{"from rest", 0, false, 4, 50 * k}, BoostCase{"near the top", 49, false, 4, 49 + k},
-                        BoostCase{"at fifty", 50, false, 4, 50}, BoostCase{"above", 60, false, 4, 60},
-                        BoostCase{"in a spiral", 10, true, 4, 10}, BoostCase{"three wheels", 10, false, 3, 10},
-                        BoostCase{"held at the start", 0, false, 4, 0, true}}) {
+    const float boost = VehicleManager{}._BoostValue;
+    ASSERT_GT(boost, 20);
+    for (BoostCase c : {BoostCase{"from rest", 0, false, 4, k}, BoostCase{"near the top", 0.98f, false, 4, 0.98f + 0.02f * k},
+                        BoostCase{"at the boost speed", 1, false, 4, 1}, BoostCase{"above", 1.2f, false, 4, 1.2f},
+                        BoostCase{"in a spiral", 0.2f, true, 4, 0.2f}, BoostCase{"three wheels", 0.2f, false, 3, 0.2f},
+                        BoostCase{"held at the start", 0, false, 4, 0, true},
+                        BoostCase{"in the air", 0.5f, false, 4, 0.5f, false, true},
+                        BoostCase{"bouncing on its springs", 0.5f, false, 4, 0.5f + 0.5f * k, false, false, 0.5f}}) {
         SCOPED_TRACE(c.name);
         Play(2, 0);
+        TrackBuilder ground("Ground");
+        ground.Ground({5, 0, -3}, {200, 200});
+        Frames(90);  // settled on its wheels
         VehicleManager& vm = *Manager();
         ASSERT_EQ(vm._Colliders.size(), 4u);
+        Rigidbody& rb = *gc->activeCarRB;
+        if (c.airborne) {
+            rb.useGravity = false;
+            rb.SetPosition(rb.position() + glm::vec3(0, 20, 0));
+            Frames(2);
+        }
+        for (auto& w : vm._Colliders) ASSERT_EQ(w->isGrounded(), !c.airborne);
         vm._Colliders.resize(c.wheels);
         vm.inSpiral = c.inSpiral;
         vm._VehicleController->canControl = !c.held;
-        Rigidbody& rb = *gc->activeCarRB;
-        glm::vec3 fwd = vm.transform().forward();
-        rb.SetVelocity(fwd * c.speedAhead);
+        glm::vec3 fwd = vm.transform().forward(), up = vm.transform().up();
+        rb.SetVelocity(fwd * c.speedAhead * boost + up * c.climbing);
         vm.AddVelocity();
-        EXPECT_NEAR(glm::dot(rb.velocity(), fwd), c.expected, 1e-3);
-        EXPECT_NEAR(glm::length(rb.velocity() - fwd * glm::dot(rb.velocity(), fwd)), 0, 1e-3);
+        EXPECT_NEAR(glm::dot(rb.velocity(), fwd), c.expected * boost, 1e-3);
+        EXPECT_NEAR(glm::dot(rb.velocity(), up), c.climbing, 1e-3);
+        EXPECT_NEAR(glm::length(rb.velocity() - fwd * glm::dot(rb.velocity(), fwd) - up * glm::dot(rb.velocity(), up)), 0, 1e-3);
     }
 }
 

@@ -195,6 +195,23 @@ TEST_F(CrossPromotion, ASwitchedOffPromotionHides) {
     EXPECT_EQ(promo->promoName, "");
 }
 
+// Before the first game is shown the tiles hold a placeholder in the panel's style, not a blank
+// white square; the game's icon replaces it, drawn as it is.
+TEST_F(CrossPromotion, APlaceholderShowsUntilTheFirstIcon) {
+    for (Promo layout : {Promo::Banner, Promo::Frame}) {
+        ResetShared();
+        ShipThree();
+        double t0 = Open("Menu", Developers::Quorvin, layout);
+        const Ref<Image>& icon = layout == Promo::Banner ? promo->Icon_banner : promo->Icon_frame;
+        ASSERT_TRUE(icon->sprite) << "a placeholder at once";
+        EXPECT_EQ(icon->sprite->path.rfind("shape:", 0), 0u);
+        EXPECT_NE(icon->color, glm::vec4(1)) << "in the panel's colours";
+        RunTo(t0 + 1);
+        EXPECT_EQ(icon->sprite, Vorn_CrossPromotion::PromoGames[0].Icon);
+        EXPECT_EQ(icon->color, glm::vec4(1));
+    }
+}
+
 TEST_F(CrossPromotion, MissingOrBadIconsLeaveTheIconEmpty) {
     DeveloperFile("Quorvin", kThree);
     Icon("Quorvin", "com.a.alpha", PngHeader(48, 40));
@@ -217,6 +234,7 @@ TEST_F(CrossPromotion, MissingOrBadIconsLeaveTheIconEmpty) {
     RunTo(t0 + 6);
     EXPECT_EQ(Shown(), "Beta");
     EXPECT_FALSE(promo->Icon_banner->sprite);
+    EXPECT_EQ(promo->Icon_banner->color.a, 0) << "no white box in its place";
 }
 
 struct BadFile {

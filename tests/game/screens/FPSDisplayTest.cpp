@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/Device.h"
+#include "engine/scenes/SceneLoader.h"
+#include "game/scenes/GameScenes.h"
 #include "game/screens/FPSDisplay.h"
 #include "game/screens/Vorn_SplashScreen.h"
 #include "support/GameFixture.h"
@@ -77,6 +79,20 @@ TEST_F(Fps, SurvivesSceneLoadsAndSetsSixtyWhichTheSplashLowersToThirty) {
     EXPECT_EQ(engine.device.targetFrameRate(), 30);
     Advance(1);
     EXPECT_EQ(fps->label, "FPS :60") << "still measuring";
+}
+
+// The splash scene of the game carries one: its label shows the rate while the splash does, and
+// the frame-rate target is the splash's 30.
+TEST_F(Fps, TheSplashSceneShowsTheRate) {
+    RegisterGameScenes(engine);
+    SceneManager::LoadScene("MySplashScreen");
+    Frames(2);
+    auto* fps = FindObjectOfType<FPSDisplay>();
+    ASSERT_NE(fps, nullptr);
+    ASSERT_TRUE(fps->_text);
+    Advance(0.7);
+    EXPECT_EQ(fps->_text->text.rfind("FPS :", 0), 0u) << fps->_text->text;
+    EXPECT_EQ(Application::targetFrameRate(), 30);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiLayout.h"
+#include "game/core/Vorn_SaveLoad.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/scenes/SceneLoader.h"
@@ -134,11 +137,137 @@ TEST_F(LevelSelection, EachModeLoadsItsScene) {
     }
 }
 
-TEST_F(LevelSelection, SilentWithMusicOff) {
+TEST_F(LevelSelection, NoMusicWithMusicOffButTheClicksStay) {
     SaveData::Instance().isMusic = false;
-    AudioListener::SetVolume(1);
     Open();
-    EXPECT_EQ(AudioListener::volume(), 0);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), 0);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::UI), 1);
+    EXPECT_EQ(AudioListener::volume(), 1);
+}
+
+// Started in this scene (no splash, the save not read yet): the player's progress is read, shown
+// and kept, never replaced by a new game.
+TEST_F(LevelSelection, StartedBeforeTheSaveIsReadItReadsItFirst) {
+    SaveData::Instance().Coins = 4321;
+    SaveData::Instance().GTLevelsUnlocked = 5;
+    Vorn_SaveLoad::SaveProgress();
+    SaveData::instance = std::make_shared<SaveData>();
+    GameManager::Instance().Initialized = false;
+    Open();
+    EXPECT_TRUE(GameManager::Instance().Initialized);
+    EXPECT_EQ(SaveData::Instance().Coins, 4321);
+    EXPECT_EQ(screen->levelSelectionUI.totalCoins->text, "4321");
+    screen->SelectMode(0);
+    EXPECT_EQ(Status(4), "AVAILABLE");
+    Advance(0.3);
+    EXPECT_EQ(SavedFile()["Coins"], 4321);
+    EXPECT_EQ(SavedFile()["GTLevelsUnlocked"], 5);
+}
+
+// Each mode shows its own levels and the special ones after them, no more.
+TEST_F(LevelSelection, EachModeShowsItsOwnCards) {
+    Open();
+    const int normal[] = {10, 10, 10, 6};
+    for (int mode : {3, 0, 3}) {
+        screen->SelectMode(mode);
+        int shown = 0;
+        for (auto& card : screen->levelCards) shown += card->gameObject().activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, normal[mode] + 1) << "mode " << mode;
+        EXPECT_TRUE(screen->levelCards[static_cast<std::size_t>(normal[mode])]->gameObject().activeSelf());
+    }
+}
+
+// A bought special level can be played at once, whatever the mode's counter; the purchase is in the
+// file without leaving the screen.
+TEST_F(LevelSelection, ABoughtSpecialLevelIsPlayableAtOnceAndSaved) {
+    for (int mode : {0, 3}) {
+        SCOPED_TRACE(mode);
+        SaveData::instance = std::make_shared<SaveData>();
+        SaveData::Instance().Coins = 2500;
+        Open();
+        screen->SelectMode(mode);
+        int special = mode == 3 ? 6 : 10;
+        EXPECT_FALSE(Open(special));
+        screen->UnlockBtn(0);
+        screen->PurchaseWithCoins();
+        EXPECT_TRUE(Open(special)) << "with the counter still at 1";
+        EXPECT_EQ(Status(special), "AVAILABLE");
+        EXPECT_FALSE(Open(1)) << "the normal levels still open by winning";
+        GameObject::Find("ShowModePanel")->GetComponent<Button>()->onClick.Invoke();  // stays on the screen
+        Advance(0.25);
+        EXPECT_EQ(SavedFile()["EventsUnlocked"], 1);
+        EXPECT_EQ(SavedFile()["Coins"], 500);
+        GameObject::Find("LevelCard_" + std::to_string(special))->GetComponent<Button>()->onClick.Invoke();
+        screen->SelectSky(0);
+        EXPECT_EQ(GameManager::Instance().selectedLevel, special);
+    }
+}
+
+// BACK and the back key agree, one step at a time: the grid to the modes, the modes to the showroom.
+TEST_F(LevelSelection, BackStepsFromTheGridToTheModesThenToTheShowroom) {
+    Open();
+    Button* back = GameObject::Find("BackBtn")->GetComponent<Button>();
+    screen->SelectMode(1);
+    back->onClick.Invoke();
+    EXPECT_TRUE(screen->levelSelectionUI.modePanel->activeSelf());
+    Advance(1.5);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "MyLevelSelection");
+    back->onClick.Invoke();
+    Advance(1.5);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "MyPlayerSelection");
+}
+
+// Every sky of every mode opens by winning the mode's levels, and its label names one of them.
+TEST_F(LevelSelection, EverySkyOpensInEveryModeByWinningItsLevels) {
+    const int normal[] = {10, 10, 10, 6};
+    int* counters[] = {&SaveData::Instance().GTLevelsUnlocked, &SaveData::Instance().MegaLevelsUnlocked,
+                       &SaveData::Instance().ImpossibleLevelsUnlocked, &SaveData::Instance().MultiplayerLevelsUnlocked};
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        *counters[mode] = 1;
+        Open();
+        screen->SelectMode(mode);
+        for (auto& sky : screen->skyInfo) {
+            if (sky->skyBtn->interactable) continue;
+            const std::string& label = sky->unlockInfo->text;
+            ASSERT_EQ(label.rfind("Unlocks After Level ", 0), 0u) << label;
+            int level = std::stoi(label.substr(20));
+            EXPECT_GE(level, 1);
+            EXPECT_LE(level, normal[mode]) << label;
+        }
+        *counters[mode] = normal[mode] + 1;  // every level won
+        Open();
+        screen->SelectMode(mode);
+        for (auto& sky : screen->skyInfo) EXPECT_TRUE(sky->skyBtn->interactable) << sky->gameObject().name;
+    }
+}
+
+// While the sky picker is up it takes the pointer: BACK and MODES behind it do nothing.
+TEST_F(LevelSelection, TheSkyPickerTakesThePointerUntilItCloses) {
+    Open();
+    screen->SelectMode(0);
+    GameObject::Find("LevelCard_0")->GetComponent<Button>()->onClick.Invoke();
+    ASSERT_TRUE(screen->levelSelectionUI.skyPanel->activeSelf());
+    UiLayout layout;
+    UiInput input;
+    auto clickOn = [&](const char* name) {
+        layout.Build(engine.world, {1280, 720});
+        const UiElement* e = layout.Find(*GameObject::Find(name));
+        ASSERT_NE(e, nullptr) << name;
+        glm::vec2 at = (e->corners[0] + e->corners[2]) * 0.5f;
+        input.PointerDown(layout, at);
+        input.PointerUp(layout, at);
+    };
+    clickOn("BackBtn");
+    clickOn("ShowModePanel");
+    EXPECT_FALSE(screen->levelSelectionUI.modePanel->activeSelf());
+    EXPECT_TRUE(screen->levelSelectionUI.skyPanel->activeSelf());
+    Advance(1.5);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "MyLevelSelection");
+    clickOn("CloseSkyPanel");
+    EXPECT_FALSE(screen->levelSelectionUI.skyPanel->activeSelf());
+    clickOn("ShowModePanel");
+    EXPECT_TRUE(screen->levelSelectionUI.modePanel->activeSelf()) << "answers once the picker is closed";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scenes/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
@@ -55,16 +57,99 @@ TEST_F(MainMenu, ProfileNameInUpperCaseOrPlayerName) {
     EXPECT_EQ(SavedFile()["ProfileName"], "MAX7");
 }
 
+// Upper case by the Unicode tables, not only A-Z; the limit counts letters, and a byte that is not
+// UTF-8 becomes U+FFFD rather than half a letter.
+TEST_F(MainMenu, ProfileNameUpperCasesEveryLetterAndCountsLetters) {
+    struct Case { std::string typed, stored; } cases[] = {
+        {"jos\xC3\xA9", "JOS\xC3\x89"},                                    // josé
+        {"\xC3\xB1" "and\xC3\xBA", "\xC3\x91" "AND\xC3\x9A"},               // ñandú
+        {"\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C\xD0\x98\xD0\xA0"},          // мир
+        {"jos\xE9", "JOS\xEF\xBF\xBD"},                                      // a Latin-1 byte
+    };
+    for (const Case& c : cases) EXPECT_EQ(Vorn_MainMenu::ProfileNameFor(c.typed), c.stored) << c.typed;
+    std::string seventeen;
+    for (int i = 0; i < 17; ++i) seventeen += "\xC3\xA9";
+    std::string sixteen;
+    for (int i = 0; i < 16; ++i) sixteen += "\xC3\x89";
+    EXPECT_EQ(Vorn_MainMenu::ProfileNameFor(seventeen), sixteen) << "16 letters, 32 bytes";
+}
+
+// Each ON/OFF pill toggles its setting as the button beside it does, and vibration shows its state.
+TEST_F(MainMenu, SettingsPillsToggleAndShowEverySetting) {
+    Open();
+    // The pills sit in the settings panel, open as the player sees them.
+    GameObject::Find("ShowSettingsPanel")->GetComponent<Button>()->onClick.Invoke();
+    Settings_Props& sp = menu->settingsProps;
+    struct Case { Ref<GameObject> on, off; bool SaveData::*field; } cases[] = {
+        {sp.soundOn, sp.soundOff, &SaveData::isSound},
+        {sp.musicOn, sp.musicOff, &SaveData::isMusic},
+        {sp.vibrationOn, sp.vibrationOff, &SaveData::isVibration},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.on && c.off);
+        SCOPED_TRACE(c.on->name);
+        bool before = SaveData::Instance().*c.field;
+        EXPECT_EQ(c.on->activeSelf(), before);
+        EXPECT_EQ(c.off->activeSelf(), !before);
+        auto* pill = (before ? c.on : c.off)->GetComponent<Button>();
+        ASSERT_NE(pill, nullptr) << "the pill is a control";
+        pill->onClick.Invoke();
+        EXPECT_EQ(SaveData::Instance().*c.field, !before);
+        EXPECT_EQ(c.on->activeSelf(), !before);
+        EXPECT_EQ(c.off->activeSelf(), before);
+    }
+}
+
+// The menu's title pops in when the menu opens; the controls answer at once.
+TEST_F(MainMenu, TheTitlePopsInAndTheControlsAreThereAtOnce) {
+    SceneManager::LoadScene("MyMainMenu");
+    Frames(2);
+    GameObject* title = GameObject::Find("gameTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(title->transform().localScale().x, 0.9f) << "still popping";
+    EXPECT_TRUE(GameObject::Find("PlayBtn")) << "play is active";
+    Advance(1.5);
+    EXPECT_NEAR(title->transform().localScale().x, 1, 1e-3f);
+    EXPECT_TRUE(GameObject::Find("gameSubtitle"));
+}
+
+// The card tells what the next claim gives, not the balance.
+TEST_F(MainMenu, TheDailyCardShowsTheDaysReward) {
+    SaveData::Instance().Coins = 1234;
+    Open();
+    Text* card = GameObject::Find("dailyCoins")->GetComponent<Text>();
+    EXPECT_EQ(card->text, "+500") << "day 1 of content/daily_rewards.json";
+    window->ClaimRewardBtn();
+    EXPECT_EQ(card->text, "+200") << "day 2 next";
+    EXPECT_EQ(menu->menu_UI.totalCoins->text, "1734");
+}
+
+// Whatever changes the balance, every coin label of the menu shows the new one by the next frame.
+TEST_F(MainMenu, EveryCoinLabelShowsTheBalanceAfterAReset) {
+    SaveData::Instance().Coins = 50;
+    Open();
+    window->OnClaim(3, {250, "Coins", "shape:coin"});
+    EXPECT_EQ(window->totalCoins->text, "300");
+    menu->ResetSaveData();
+    Frames(1);
+    EXPECT_EQ(window->totalCoins->text, "0");
+    EXPECT_EQ(menu->menu_UI.totalCoins->text, "0");
+    SaveData::Instance().Coins = 77;  // changed from outside the menu's own code
+    Frames(1);
+    EXPECT_EQ(window->totalCoins->text, "77");
+    EXPECT_EQ(menu->menu_UI.totalCoins->text, "77");
+}
+
 TEST_F(MainMenu, HideSettingsPopupRestoresRecordedMusicAndSavesIt) {
     Open();
     menu->ShowSettingsPanel();
     menu->AdjustMusic();
     EXPECT_FALSE(SaveData::Instance().isMusic);
-    EXPECT_EQ(AudioListener::volume(), 0);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), 0);
     menu->AdjustVibration();
     menu->HideSettingsPopup();
     EXPECT_TRUE(SaveData::Instance().isMusic);
-    EXPECT_EQ(AudioListener::volume(), 1);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), 1);
     Advance(0.1);
     EXPECT_EQ(SavedText(), "") << "not before 0.2 s";
     Advance(0.15);
@@ -73,14 +158,15 @@ TEST_F(MainMenu, HideSettingsPopupRestoresRecordedMusicAndSavesIt) {
 }
 
 // Sound off mutes the effects of this and later screens, never the music; CANCEL puts it back,
-// DONE keeps it, and it is in the save file.
+// DONE keeps it, and it is in the save file. Muted means heard through a group at volume 0.
 TEST_F(MainMenu, SoundToggleMutesEffectsNotMusicAndIsSaved) {
-    auto effectsAndMusic = [] {
+    auto effectsAndMusic = [this] {
         int effects = 0, mutedEffects = 0, music = 0, mutedMusic = 0;
         for (AudioSource* s : FindObjectsOfType<AudioSource>(true)) {
-            bool isMusic = SoundManager::IsMusic(*s);
+            bool isMusic = s->group == AudioGroup::Music;
+            bool muted = s->mute || engine.audio.groupVolume(s->group) == 0;
             (isMusic ? music : effects) += 1;
-            (isMusic ? mutedMusic : mutedEffects) += s->mute ? 1 : 0;
+            (isMusic ? mutedMusic : mutedEffects) += muted ? 1 : 0;
         }
         return std::array<int, 4>{effects, mutedEffects, music, mutedMusic};
     };
@@ -112,12 +198,16 @@ TEST_F(MainMenu, SoundToggleMutesEffectsNotMusicAndIsSaved) {
     EXPECT_EQ(a[3], 0);
 }
 
-TEST_F(MainMenu, MusicOffKeepsVolumeZeroOnLaterScreens) {
+TEST_F(MainMenu, MusicOffKeepsTheMusicSilentOnLaterScreensAndOnlyTheMusic) {
     Open();
     menu->AdjustMusic();
-    SceneManager::LoadScene("MySplashScreen");
-    Frames(3);
-    EXPECT_EQ(AudioListener::volume(), 0);
+    for (const char* scene : {"MySplashScreen", "MyPlayerSelection", "MyLevelSelection"}) {
+        SceneManager::LoadScene(scene);
+        Frames(3);
+        EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), 0) << scene;
+        EXPECT_EQ(engine.audio.groupVolume(AudioGroup::UI), 1) << scene << ": the clicks stay";
+        EXPECT_EQ(AudioListener::volume(), 1) << scene;
+    }
 }
 
 TEST_F(MainMenu, SelectAvatarIgnoresIndicesOutsideTheList) {

@@ -82,6 +82,24 @@ TEST_F(PlayerSelection, ZeroBalanceShowsThreeZeros) {
         EXPECT_EQ(Vorn_PlayerSelection::CoinsText(balance), text);
 }
 
+// The showroom opens on the chosen vehicle when the player owns it, else on the first.
+TEST_F(PlayerSelection, OpensOnTheChosenVehicle) {
+    struct Case { int chosen; bool owned; int shown; } cases[] = {{3, true, 3}, {3, false, 0}, {9, true, 0}, {0, true, 0}};
+    for (const Case& c : cases) {
+        SaveData::Instance().Players.clear();
+        GameManager::Instance().selectedPlayer = c.chosen;
+        Open([&](Vorn_PlayerSelection& s) {
+            for (std::size_t i = 0; i < s.playerProps.size(); ++i) {
+                s.playerProps[i].isLocked = !(i == 0 || (c.owned && static_cast<int>(i) == c.chosen));
+                s.playerProps[i].playerObject = &GameObject::Create("model" + std::to_string(i));
+            }
+        });
+        EXPECT_EQ(screen->playerCounter, c.shown) << "chosen " << c.chosen;
+        EXPECT_EQ(GameManager::Instance().selectedPlayer, c.shown);
+        EXPECT_TRUE(screen->playerProps[static_cast<std::size_t>(c.shown)].playerObject->activeSelf());
+    }
+}
+
 TEST_F(PlayerSelection, SelectVehicleWrapsBothWays) {
     Open();
     screen->SelectVehicle(-1);

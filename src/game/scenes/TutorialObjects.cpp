@@ -1,0 +1,53 @@
+#include "game/scenes/TutorialObjects.h"
+
+#include "engine/Engine.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/time/Time.h"
+#include "game/scenes/SceneUi.h"
+
+namespace vorn {
+
+void TutorialSteps::Update() {
+    // Only in normal time: a paused game is not the player acting, and completing a message sets
+    // the time scale to 1, which must not end a slow-motion stretch.
+    if (!tutorial || !tutorial->nextMsg || Time::timeScale() != 1) return;
+    const Input& in = Engine::Current().input;
+    bool done = false;
+    switch (tutorial->x) {
+        case 1: done = in.GetControl("throttle"); break;
+        case 2: done = in.GetControl("left") || in.GetControl("right"); break;
+        case 3: done = in.GetControl("nitro"); break;
+        default: break;
+    }
+    if (done) tutorial->ShowInstruction(tutorial->x);
+}
+
+namespace TutorialObjects {
+
+bool ShouldShow(int mode, int level) { return mode == 0 && level == 0 && PlayerPrefs::GetInt(kShownKey, 0) == 0; }
+
+GameTutorial& Create(Transform* canvas) {
+    using namespace SceneUi;
+    GameObject& holder = SceneUi::Rect("GameTutorial", canvas, {10, 10}, {0, 0});
+    auto* tutorial = holder.AddComponent<GameTutorial>();
+    // Above the middle of the road, clear of the HUD's corners and the on-screen controls.
+    GameObject& panel = Panel("MsgPanel", canvas, {640, 72}, {0, 170});
+    panel.GetComponent<Image>()->raycastTarget = false;
+    panel.SetActive(false);
+    tutorial->MsgPanel = &panel;
+    const char* lines[] = {"Hold UP or W to drive", "LEFT and RIGHT (or A and D) steer", "Left shift or N burns nitro: try it"};
+    for (int i = 0; i < 3; ++i) {
+        Text* t = Title("tutorialMessage_" + std::to_string(i + 1), &panel.transform(), lines[i], 26, {620, 60}, {0, 0}, glm::vec4(1));
+        t->raycastTarget = false;
+        t->gameObject().SetActive(false);
+        tutorial->Instruction.emplace_back(&t->gameObject());
+    }
+    holder.AddComponent<TutorialSteps>()->tutorial = tutorial;
+    // Once: a retry or a later visit to the level does not teach again.
+    PlayerPrefs::SetInt(kShownKey, 1);
+    PlayerPrefs::Save();
+    return *tutorial;
+}
+
+}  // namespace TutorialObjects
+}  // namespace vorn
