@@ -56,7 +56,8 @@ void AICarController::Update() {
     if (!fl) return;
     // A wheel right under the car gives its place as it is; one further down is looked up.
     const Transform& wheel = fl->transform();
-    glm::vec3 local = wheel.parent() == &transform() ? wheel.localPosition() : transform().InverseTransformPoint(wheel.position());
+    glm::vec3 local =
+        wheel.parent() == &transform() ? wheel.localPosition() : transform().InverseTransformPoint(wheel.position());
     Transform& nav = navigatorObject->transform();
     glm::vec3 at(0, local.y, local.z);
     if (nav.localPosition() != at) nav.SetLocalPosition(at);

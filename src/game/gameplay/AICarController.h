@@ -66,7 +66,7 @@ public:
     float keepClearDistance = 0;
     float keepClearWidth = 3.2f;  // side to side, centre to centre, that counts as in the way
     static constexpr float kCreepSpeed = 20;  // km/h: below it a car edges round the one in its way
-    static constexpr float kSwerve = 0.5f;        // the most steering it adds to keep clear
+    static constexpr float kSwerve = 0.5f;  // the most steering it adds to keep clear
 
     // Read and written by the player-vehicle manager (checkpoints, respawns).
     glm::vec3 reSpawnPos{0};

@@ -227,12 +227,15 @@ void LevelHud::ShowProgress(double now) {
         player_ = {};
     }
     if (car->activeInHierarchy() && !GameManager::Instance().isFinished) {
-        if (!player_.placed()) player_.Place(*line, along_, car->transform().position(), now);
-        else player_.Follow(*line, along_, car->transform().position(), now);
+        if (!player_.placed())
+            player_.Place(*line, along_, car->transform().position(), now);
+        else
+            player_.Follow(*line, along_, car->transform().position(), now);
     }
     if (car->GetComponent<VehicleManager>() && Finished(*car)) player_.Finish(along_, now);
     float total = along_.back();
-    if (line->closed && line->points.size() > 1) total += glm::distance(line->points.back().position, line->points.front().position);
+    if (line->closed && line->points.size() > 1)
+        total += glm::distance(line->points.back().position, line->points.front().position);
     progress_ = total > 0 ? std::clamp(player_.distance() / total, 0.0f, 1.0f) : 0;
     if (Finished(*car)) progress_ = 1;
     if (progressFill) progressFill->SetFillAmount(progress_);
@@ -258,19 +261,22 @@ void LevelHud::ShowRace(double now) {
             if (!r.progress.placed()) r.progress.Place(*line, along_, o.transform().position(), now);
             r.progress.Finish(along_, now);
         } else if (o.activeInHierarchy()) {
-            if (!r.progress.placed()) r.progress.Place(*line, along_, o.transform().position(), now);
-            else r.progress.Follow(*line, along_, o.transform().position(), now);
+            if (!r.progress.placed())
+                r.progress.Place(*line, along_, o.transform().position(), now);
+            else
+                r.progress.Follow(*line, along_, o.transform().position(), now);
         }
     }
     racers_ = static_cast<int>(opponents_.size()) + 1;
     const bool playerDone = Finished(*car);
-    const Racer* ahead = nullptr;   // the nearest car in front
+    const Racer* ahead = nullptr;  // the nearest car in front
     const Racer* behind = nullptr;  // the nearest car behind
     int inFront = 0;
     for (const Racer& r : opponents_) {
         if (!r.progress.placed()) continue;
-        const bool before = Finished(*r.car) ? !playerDone || r.progress.ReachedAt(r.progress.farthest()) <= player_.ReachedAt(player_.farthest())
-                                             : !playerDone && r.progress.distance() > player_.distance();
+        const bool before = Finished(*r.car)
+            ? !playerDone || r.progress.ReachedAt(r.progress.farthest()) <= player_.ReachedAt(player_.farthest())
+            : !playerDone && r.progress.distance() > player_.distance();
         if (before) {
             ++inFront;
             if (!ahead || r.progress.distance() < ahead->progress.distance()) ahead = &r;

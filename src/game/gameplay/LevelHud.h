@@ -52,8 +52,8 @@ public:
 private:
     void Reach(int index, float distance, double now);
 
-    int index_ = 0;      // the point it is nearest now
-    int farthest_ = 0;   // the farthest point reached
+    int index_ = 0;  // the point it is nearest now
+    int farthest_ = 0;  // the farthest point reached
     float distance_ = 0;
     bool advanced_ = false;  // has left the point it started at
     std::vector<double> reached_;
@@ -61,21 +61,21 @@ private:
 
 class LevelHud final : public Behaviour {
 public:
-    static constexpr int kSearchAhead = 12;     // points (about 60 units) looked at beyond the last place
+    static constexpr int kSearchAhead = 12;  // points (about 60 units) looked at beyond the last place
     static constexpr float kLostDistance = 25;  // farther than this from its place: searched anew
 
     // Designer-set; each may be missing.
     Ref<Vorn_GameController> controller;
-    Ref<Text> elapsedTime;        // "MM : SS" driven, on levels without a time limit
-    Ref<Text> speedText;          // km/h, whole
-    Ref<Text> chancesLeft;        // automatic revives still to come
-    Ref<Image> progressFill;      // 0..1 along the track
-    Ref<Text> checkpointsText;    // "2 / 3"
+    Ref<Text> elapsedTime;  // "MM : SS" driven, on levels without a time limit
+    Ref<Text> speedText;  // km/h, whole
+    Ref<Text> chancesLeft;  // automatic revives still to come
+    Ref<Image> progressFill;  // 0..1 along the track
+    Ref<Text> checkpointsText;  // "2 / 3"
     Ref<GameObject> progressGroup;  // the bar and its captions, hidden without a racing line
-    Ref<GameObject> raceGroup;      // position and gaps, shown only with opponents
-    Ref<Text> positionText;       // "2nd of 4"
-    Ref<Text> gapAheadText;       // "AHEAD 1.4 s"
-    Ref<Text> gapBehindText;      // "BEHIND 0.8 s"
+    Ref<GameObject> raceGroup;  // position and gaps, shown only with opponents
+    Ref<Text> positionText;  // "2nd of 4"
+    Ref<Text> gapAheadText;  // "AHEAD 1.4 s"
+    Ref<Text> gapBehindText;  // "BEHIND 0.8 s"
 
     void Update() override;
 
@@ -107,7 +107,7 @@ private:
     Ref<RacingLine> line_;
     std::vector<float> along_;
     std::vector<int> checkpoints_;  // indices of the line's checkpoint points
-    Ref<GameObject> playerCar_;     // the car the player's progress belongs to
+    Ref<GameObject> playerCar_;  // the car the player's progress belongs to
     TrackProgress player_;
     std::vector<Racer> opponents_;
     double nextSearch_ = 0;  // real time of the next look for what is missing

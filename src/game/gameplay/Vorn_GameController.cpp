@@ -156,7 +156,8 @@ Routine Vorn_GameController::SetInitialProps() {
         while (op && !op->isDone) co_await NextFrame();
         level = Level();  // the list cannot change, but the wait crossed frames
     }
-    if (currentPlayer >= 0 && currentPlayer < static_cast<int>(playerProps.size()) && playerProps[currentPlayer].player) {
+    if (currentPlayer >= 0 && currentPlayer < static_cast<int>(playerProps.size()) &&
+        playerProps[currentPlayer].player) {
         GameObject* car = Instantiate(playerProps[currentPlayer].player);
         activeCar = car;
         if (car) {
@@ -379,12 +380,14 @@ void Vorn_GameController::CalculateRewardAmount() {
         T = std::floor(static_cast<float>(R) / static_cast<float>(level->timeInSeconds) * 100.0f *
                        static_cast<float>(level->timeReward) / 100.0f);
     }
-    long long K = level->isKillingIncluded ? static_cast<long long>(_GameManager->totalKills) * level->perKillReward : 0;
+    long long K =
+        level->isKillingIncluded ? static_cast<long long>(_GameManager->totalKills) * level->perKillReward : 0;
     float O = level->isObjecttiveIncluded
-                  ? static_cast<float>(static_cast<long long>(_GameManager->objectivesAchieved) * level->perObjectiveReward)
-                  : 0.0f;
+        ? static_cast<float>(static_cast<long long>(_GameManager->objectivesAchieved) * level->perObjectiveReward)
+        : 0.0f;
     // Held within the balance's range before it becomes a whole number: huge designer values saturate.
-    int B = static_cast<int>(std::clamp(static_cast<double>(static_cast<float>(K) + (T + O)), -2147483648.0, 2147483647.0));
+    int B =
+        static_cast<int>(std::clamp(static_cast<double>(static_cast<float>(K) + (T + O)), -2147483648.0, 2147483647.0));
     SaveData& save = Save();
     // The balance never goes below nothing: a late finish takes at most what the player has.
     if (B < 0) B = std::max(B, -save.Coins);
@@ -413,11 +416,11 @@ Routine Vorn_GameController::LevelCompleteAction() {
     co_await WaitSeconds(GameWinDelay);
     const int mode = _GameManager->currentMode;
     SaveData& save = Save();
-    int* counter = mode == 0   ? &save.GTLevelsUnlocked
-                   : mode == 1 ? &save.MegaLevelsUnlocked
-                   : mode == 2 ? &save.ImpossibleLevelsUnlocked
-                   : mode == 3 ? &save.MultiplayerLevelsUnlocked
-                               : nullptr;
+    int* counter = mode == 0 ? &save.GTLevelsUnlocked
+        : mode == 1          ? &save.MegaLevelsUnlocked
+        : mode == 2          ? &save.ImpossibleLevelsUnlocked
+        : mode == 3          ? &save.MultiplayerLevelsUnlocked
+                             : nullptr;
     // Winning the highest open level counts, the last one of the mode too: what it opens beyond
     // the levels (a sky) must be reachable by winning it.
     if (counter && _GameManager->selectedLevel + 1 == *counter) *counter += 1;
@@ -633,7 +636,8 @@ Routine Vorn_GameController::LoadScene(std::string levelName) {
     }
     // Made first and awaited by name: GCC 12 destroys the temporaries of a co_await expression twice
     // when the routine is stopped while it waits (the owner's scene unloading), and these hold Refs.
-    Routine load = SceneChange::LoadScene(std::move(levelName), SceneChange::kGameplayDelay, gameplay_UI.loadingBarFill);
+    Routine load =
+        SceneChange::LoadScene(std::move(levelName), SceneChange::kGameplayDelay, gameplay_UI.loadingBarFill);
     co_await load;
 }
 

@@ -173,10 +173,10 @@ private:
     bool countdownRunning_ = false;
     bool timerRunning_ = false;
     bool resultGiven_ = false;  // the play has ended (complete or failed) and no revive followed
-    bool losePaid_ = false;     // the failure's coins were paid (once per play)
+    bool losePaid_ = false;  // the failure's coins were paid (once per play)
     bool winPaid_ = false;
-    bool failedSent_ = false;   // the "_failed" event went out (once per play)
-    bool playing_ = false;      // handed over to the player (StartPlaying)
+    bool failedSent_ = false;  // the "_failed" event went out (once per play)
+    bool playing_ = false;  // handed over to the player (StartPlaying)
     double elapsed_ = 0;
     int shownCoins_ = -1;
 };

@@ -47,9 +47,8 @@ void IntroCue::Update() { Apply(); }
 
 Routine IntroCue::Cue() {
     const double giveUp = Time::realtimeSinceStartup() + kLevelWait;
-    co_await WaitUntil([this, giveUp] {
-        return !controller || controller->activeCar || Time::realtimeSinceStartup() >= giveUp;
-    });
+    co_await WaitUntil(
+        [this, giveUp] { return !controller || controller->activeCar || Time::realtimeSinceStartup() >= giveUp; });
     StartAnimation* anim = intro.get();
     if (!anim || handedOver_) co_return;
     if (anim->aiSpawnPoints.empty()) {

@@ -28,7 +28,7 @@ public:
     Ref<Vorn_GameController> controller;
     Ref<StartAnimation> intro;
     Ref<GameObject> skipButton;  // shown while the intro runs
-    Ref<Text> countText;         // the 3-2-1-go caption
+    Ref<Text> countText;  // the 3-2-1-go caption
 
     bool introStarted() const { return started_; }
     bool handedOver() const { return handedOver_; }
