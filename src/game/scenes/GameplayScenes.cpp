@@ -22,6 +22,7 @@
 #include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/EnforcedAntiRoll.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/gameplay/LevelHud.h"
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/StuntTracker.h"
 #include "game/gameplay/VehicleManager.h"
@@ -238,6 +239,34 @@ void Build(int mode) {
     Anchor(Icon("coinBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {200, 54}, {-225, -40}), {1, 1});
     Anchor(Icon("coinIcon", c, "coin", kGold, {38, 38}, {-295, -40}), {1, 1});
     ui.totalCoins = Anchor(Title("totalCoins", c, "0", 32, {140, 50}, {-210, -40}, glm::vec4(1)), {1, 1});
+    // The driving read-outs below the strip, clear of the on-screen controls at the bottom corners
+    // and of the banner along the bottom edge.
+    auto* hud = GameObject::Create("LevelHud").AddComponent<LevelHud>();
+    hud->controller = self;
+    Anchor(Icon("chancesBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {130, 54}, {300, -40}), {0, 1});
+    Anchor(Icon("chancesIcon", c, "car", kGold, {44, 30}, {268, -40}), {0, 1});
+    hud->chancesLeft = Anchor(Title("chancesLeft", c, "0", 32, {60, 50}, {320, -40}, glm::vec4(1)), {0, 1});
+    hud->elapsedTime = Anchor(Title("elapsedTime", c, "00 : 00", 34, {200, 50}, {20, -40}, glm::vec4(1)), {0.5f, 1});
+    Icon("elapsedIcon", &hud->elapsedTime->transform(), "flag", glm::vec4(1), {32, 32}, {-105, 0});
+    hud->elapsedTime->gameObject().SetActive(false);
+    // Under the stunt score, which has the corner just below the strip.
+    Anchor(Icon("speedBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {170, 96}, {110, -185}), {0, 1});
+    hud->speedText = Anchor(Title("speedText", c, "0", 50, {160, 60}, {110, -173}, glm::vec4(1)), {0, 1});
+    Anchor(Label("speedUnit", c, "KM/H", 18, {160, 24}, {110, -215}), {0, 1})->color = kDim;
+    GameObject& progress = Anchor(Rect("progressGroup", c, {520, 56}, {0, -110}), {0.5f, 1});
+    hud->progressGroup = &progress;
+    Icon("progressPanel", &progress.transform(), "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {520, 56});
+    hud->progressFill = Bar("progressFill", &progress.transform(), {380, 12}, {0, 12}, kOrange, "progressBack");
+    Icon("progressFlag", &progress.transform(), "flag", glm::vec4(1), {26, 26}, {215, 12});
+    Label("checkpointsCaption", &progress.transform(), "CHECKPOINTS", 18, {200, 24}, {-40, -14})->color = kDim;
+    hud->checkpointsText = Label("checkpointsText", &progress.transform(), "0 / 0", 20, {100, 24}, {70, -14});
+    GameObject& race = Anchor(Rect("raceGroup", c, {250, 124}, {-150, -150}), {1, 1});
+    hud->raceGroup = &race;
+    Icon("raceBack", &race.transform(), "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {250, 124});
+    hud->positionText = Title("positionText", &race.transform(), "1st of 1", 38, {240, 50}, {0, 28}, kGold);
+    hud->gapAheadText = Label("gapAheadText", &race.transform(), "", 22, {240, 28}, {0, -12});
+    hud->gapBehindText = Label("gapBehindText", &race.transform(), "", 22, {240, 28}, {0, -40});
+    race.SetActive(false);
     ui.voiceOverText = Title("voiceOverText", c, "", 72, {900, 110}, {0, 170});
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
