@@ -78,6 +78,7 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream&, std::os
         AdOverlay ads(app.ads());
         WindowSystem system(engine, *window, content);
         ShowAdsOn(system, ads, app);
+        system.SetFocus(&app.focus());
         if (!system.Init(&why)) {
             err << "vornstunts: the renderer cannot start (" << why << ")\n";
             engine.audio.SetBackend(nullptr);
@@ -114,6 +115,7 @@ int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err)
     WindowSystem system(engine, *window, FindContentFolder());
     system.present = false;
     ShowAdsOn(system, ads, app);
+    system.SetFocus(&app.focus());
     if (!system.Init(&why)) {
         err << "vornstunts: the renderer cannot start (" << why << ")\n";
         return 1;

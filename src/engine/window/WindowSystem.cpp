@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/input/GameControllers.h"
+#include "engine/ui/Selectable.h"
 #include "engine/window/KeyNames.h"
 
 namespace vorn {
@@ -22,6 +24,7 @@ WindowSystem::WindowSystem(Engine& engine, Window& window, std::string contentFo
       uiRenderer_(engine.log, textures_) {}
 
 WindowSystem::~WindowSystem() {
+    SetFocus(nullptr);
     engine_.RemoveSystem(this);
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }
@@ -35,6 +38,12 @@ bool WindowSystem::Init(std::string* error) {
     ReportSize();
     engine_.AddSystem(this);
     return true;
+}
+
+void WindowSystem::SetFocus(UiFocus* focus) {
+    if (focus_) focus_->UseWindow(nullptr, nullptr);
+    focus_ = focus;
+    if (focus_) focus_->UseWindow(&layout_, &ui_);
 }
 
 void WindowSystem::ReportSize() {
@@ -128,6 +137,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_KEYUP: Key(e.key, false); break;
         case SDL_TEXTINPUT: ui_.TypeText(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
+            if (focus_) focus_->PointerUsed();
             if (overlay_ && overlay_->Modal()) {
                 // The ad covers the game: its buttons underneath hear nothing.
                 overlayPressed_ = e.button.button == SDL_BUTTON_LEFT;
@@ -153,6 +163,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION:
             pointer_.Moved(engine_.time.Realtime());
+            if (focus_) focus_->PointerUsed();
             ui_.PointerMove(layout_, glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -179,6 +190,13 @@ void WindowSystem::Handle(const SDL_Event& e) {
             // The east button and Start are the controller's back key.
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
                 engine_.input.SetKey("escape", e.type == SDL_CONTROLLERBUTTONDOWN);
+            // By name too, for the menus' focus and what else reads the controller's buttons.
+            if (std::string key = GameControllers::ButtonKey(e.cbutton.button); !key.empty())
+                engine_.input.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::string axis = GameControllers::AxisName(e.caxis.axis); !axis.empty())
+                engine_.input.SetAxis(axis, GameControllers::AxisValue(e.caxis.axis, e.caxis.value, 0.15f));
             break;
         default: break;
     }
@@ -191,6 +209,7 @@ void WindowSystem::Render() {
     layout_.Build(engine_.world, glm::vec2(size));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     scene_.Render(px.x, px.y, UiRenderer::SpeedBlurOf(layout_));
+    uiRenderer_.focusRing = focus_ && focus_->ringShown() ? &focus_->focused()->gameObject() : nullptr;
     uiRenderer_.overlay = showOverlay ? OverlayText() : std::string();
     uiRenderer_.Draw(layout_, ui_, engine_.time.Realtime());
 }

@@ -21,6 +21,7 @@
 #include "game/core/SaveData.h"
 #include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/EnforcedAntiRoll.h"
+#include "engine/ui/ModalFocusOnly.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/StuntTracker.h"
@@ -240,7 +241,12 @@ void Build(int mode) {
             if (self) (self.get()->*op)();
         };
     };
-    auto panel = [&](const std::string& name) { return HiddenPanel(name, c); };
+    std::vector<Ref<GameObject>> panels;  // where keyboard and controller focus may go
+    auto panel = [&](const std::string& name) {
+        Ref<GameObject> p = HiddenPanel(name, c);
+        panels.push_back(p);
+        return p;
+    };
     // The card a panel's content sits on, drawn first.
     auto card = [](const Ref<GameObject>& p, glm::vec2 size, glm::vec2 at = {0, 0}) {
         Panel(p->name + "Card", &p->transform(), size, at);
@@ -336,7 +342,9 @@ void Build(int mode) {
     ui.loadingPanel = loading.panel;
     ui.loadingBarFill = loading.bar;
 
-    GameObject::Create("GameplayKeys").AddComponent<GameplayKeys>()->controller = self;
+    GameObject& keys = GameObject::Create("GameplayKeys");
+    keys.AddComponent<GameplayKeys>()->controller = self;
+    keys.AddComponent<ModalFocusOnly>()->panels = std::move(panels);
     GameplayCameras::Intro(*gc, chase, c, &sounds.transform());
     if (Camera* view = chase.GetComponentInChildren<Camera>(true)) GameplayLook::Dress(*gc, view->gameObject());
 }
