@@ -137,7 +137,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         double v = 0;
         if (w.size() == 3 && kAxes.count(w[1]) && ParseDouble(w[2], v) && v >= -1 && v <= 1) {
             bool trigger = w[1].find("trigger") != std::string::npos;
-            if (trigger && v < 0) return Fail(number, "a trigger reads 0..1");
+            if (trigger && v < 0) return Fail(number, "pad needs a trigger value 0..1");
             engine.input.SetAxis("gamepad_" + kAxes.at(w[1]), static_cast<float>(v));
             return true;
         }
