@@ -76,7 +76,7 @@ glm::vec2 UiFocus::StickDirection(const Input& input) {
 void UiFocus::AfterUpdate(double) {
     const Input& in = engine_.input;
     // Typing owns the keys until the field lets go.
-    if (text_ && text_->editing()) return;
+    if (blocked || (text_ && text_->editing())) return;
     glm::vec2 dir(0);
     auto down = [&](const char* key, const char* pad) { return in.GetKeyDown(key) || in.GetKeyDown(pad); };
     if (down("up", "gamepad_dpup")) dir = {0, -1};

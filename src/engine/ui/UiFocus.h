@@ -48,6 +48,8 @@ public:
         shared_ = layout;
         text_ = text;
     }
+    // Something drawn over the whole UI (a full-screen ad) has the keys: the focus stays put.
+    bool blocked = false;
     // The mouse moved or clicked: the ring hides until a key or button moves the focus again.
     void PointerUsed() { ringShown_ = false; }
 

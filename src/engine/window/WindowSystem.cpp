@@ -64,6 +64,7 @@ void WindowSystem::PollInput() {
         SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     }
     UpdateControls();
+    if (focus_) focus_->blocked = overlay_ && overlay_->Modal();
     if (ui_.editing() != textInput_) {
         textInput_ = ui_.editing();
         if (textInput_) SDL_StartTextInput();
@@ -108,7 +109,8 @@ void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
         return;
     }
     if (k.repeat) return;
-    if (sym == SDLK_ESCAPE && overlay_ && overlay_->Modal()) {
+    // A full-screen ad has one control, its close: Escape or Enter works it, and nothing under it.
+    if ((sym == SDLK_ESCAPE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && overlay_ && overlay_->Modal()) {
         if (down) overlay_->Back();
         return;
     }
@@ -187,6 +189,13 @@ void WindowSystem::Handle(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (overlay_ && overlay_->Modal() &&
+                (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                 e.cbutton.button == SDL_CONTROLLER_BUTTON_START)) {
+                // The controller closes a full-screen ad as the keyboard does.
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) overlay_->Back();
+                break;
+            }
             // The east button and Start are the controller's back key.
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
                 engine_.input.SetKey("escape", e.type == SDL_CONTROLLERBUTTONDOWN);

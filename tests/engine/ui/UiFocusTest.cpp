@@ -226,6 +226,22 @@ TEST_F(Focus, WhileDrivingTheKeysBelongToTheCar) {
     EXPECT_EQ(clicks, std::vector<std::string>{"ResumeGame"});
 }
 
+TEST_F(Focus, NothingMovesOrIsPressedUnderAFullScreenAd) {
+    Transform* c = &Canvas().transform();
+    Btn(c, "Play", {0, 0}).focusFirst = true;
+    Btn(c, "Exit", {300, 0});
+    Frame();
+    Key("down");
+    focus.blocked = true;
+    Key("right");
+    Key("return");
+    EXPECT_EQ(Focused(), "Play");
+    EXPECT_TRUE(clicks.empty());
+    focus.blocked = false;
+    Key("right");
+    EXPECT_EQ(Focused(), "Exit");
+}
+
 TEST_F(Focus, PressingAFieldGivesItTheKeyboard) {
     Transform* c = &Canvas().transform();
     auto* f = Rect(c, "inputName", {0, 0}, {400, 60}).AddComponent<InputField>();
