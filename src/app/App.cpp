@@ -114,13 +114,7 @@ int RunHeadless(App& app, std::ostream& out, std::ostream& err) {
         HeadlessDemo demo(app, runner, out, err);
         return demo.Run();
     }
-    if (*script == "-") return runner.Run(std::cin);
-    std::ifstream file(*script);
-    if (!file) {
-        err << "vornstunts: cannot read script " << *script << '\n';
-        return 2;
-    }
-    return runner.Run(file);
+    return runner.RunFile(*script);
 }
 
 int RunMain(int argc, char** argv, std::istream&, std::ostream& out, std::ostream& err) {

@@ -30,7 +30,10 @@ std::string UsageText() {
   (no options)                 play the game in a window
   --headless                   no window: the demo plays through the menus and one level
   --fast                       run on the manual clock as fast as the machine allows
-  --script FILE|-              drive the game from a script file or standard input
+  --script FILE|-              drive the game from a script file or standard input (headless,
+                               unless --window is given)
+  --window                     play in a window even with --script: the script drives the
+                               window, its drawing and its sound, and its end ends the run
   --screenshot OUT.png         render offscreen and save a PNG (with --scene NAME, --after SECONDS;
                                a --script runs on that scene before the picture is taken)
   --size WIDTHxHEIGHT          window or screenshot size (default 1280x720)
@@ -65,6 +68,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--window") o.window = true;
         else if (a == "--fast") o.fast = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--version") o.version = true;
@@ -111,8 +115,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    // A script runs without a window, or drives the scene a screenshot is taken of.
-    if (o.script && !o.headless && !o.screenshot) o.headless = true;
+    if (o.window && (o.headless || o.screenshot)) {
+        r.error = "--window cannot be used with --headless or --screenshot";
+        return r;
+    }
+    // A script runs without a window unless one is asked for, or drives the scene a screenshot
+    // is taken of.
+    if (o.script && !o.headless && !o.screenshot && !o.window) o.headless = true;
     return r;
 }
 

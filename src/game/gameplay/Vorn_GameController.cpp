@@ -153,11 +153,10 @@ Routine Vorn_GameController::SetInitialProps() {
                 activeCarRB->SetPosition(car->transform().position());
                 activeCarRB->SetRotation(car->transform().rotation());
             }
-            if (!Save().isMusic || !Save().isSound) DisableSounds(car);
+            if (!Save().isSound) DisableSounds(car);
         }
     }
     ApplySky();
-    SoundManager::ApplySoundSetting(Save().isSound);
 }
 
 void Vorn_GameController::ApplySky() {
@@ -169,7 +168,6 @@ void Vorn_GameController::ApplySky() {
 void Vorn_GameController::StartPlaying() {
     Time::SetTimeScale(1);
     Show(gameplay_UI.instructionPanel, false);
-    SoundManager::ApplySoundSetting(Save().isSound);  // the opponents' cars came with the intro
     const auto* level = Level();
     // One countdown per play: a second press must not make the clock run twice as fast.
     if (level && level->isTimeBased && !timerRunning_) StartRoutine(TimeManager(), "TimeManager");
@@ -184,9 +182,10 @@ Routine Vorn_GameController::TimeManager() {
         }
         co_await WaitRealSeconds(1);
         if (!timerPaused) {
-            PlaySfx(soundProps.countDownSFX);
             totalSeconds -= 1;
             SetTime();
+            // Only the last seconds tick: a beep every second of a long level drowned the race.
+            if (totalMinutes * 60 + totalSeconds <= kTickingSeconds) PlaySfx(soundProps.countDownSFX);
         }
     }
     timerRunning_ = false;
@@ -225,6 +224,7 @@ void Vorn_GameController::ResumeGame() {
 }
 
 void Vorn_GameController::CheckLevelStatus() {
+    PlaySfx(soundProps.crashSFX);
     NitroUp();
     // A crash after the result (time-up, a lost race) neither revives nor pays a second time.
     if (resultGiven_) return;
@@ -249,6 +249,7 @@ Routine Vorn_GameController::RevivingVehicle(double restDelay) {
 
 void Vorn_GameController::RevivePlayer() {
     resultGiven_ = false;  // a revive by video after a failure plays on
+    PlaySfx(soundProps.reviveSFX);
     _GameManager->isFinished = false;
     isNitro = false;
     // A revive by video leaves the offer behind.
@@ -263,7 +264,7 @@ void Vorn_GameController::RevivePlayer() {
             rb->SetRotation(Transform::FromEuler(euler));
         }
         if (auto* vm = car->GetComponent<VehicleManager>()) vm->ResetValues();
-        if (Save().isMusic) VehicleSounds(true);
+        if (Save().isSound) VehicleSounds(true);
         car->SetActive(true);
     }
     NitroUp();
@@ -428,6 +429,11 @@ void Vorn_GameController::ShowFinalPanels() {
     else
         Show(gameplay_UI.levelFailPanel, true);
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
+    // The panels are not silent: a won level's fanfare, the coins counted, and music under them.
+    const auto* level = Level();
+    if (isLevelComplete || isGameComplete) PlaySfx(soundProps.fanfareSFX);
+    if (totalReward > 0 || (level && level->loseReward > 0)) PlaySfx(soundProps.coinSFX);
+    if (soundProps.resultMusic && !soundProps.resultMusic->isPlaying()) PlaySfx(soundProps.resultMusic);
     ShowAds(SequenceID);
     Log::info("After Completion");
     Vorn_AdsManager::HideBanner();
@@ -449,6 +455,7 @@ void Vorn_GameController::ShowAds(PlaceholderName id) {
 void Vorn_GameController::DoubleYourReward() {
     SaveData& save = Save();
     save.Coins += totalReward;
+    if (totalReward > 0) PlaySfx(soundProps.coinSFX);
     SetText(gameplay_UI.totalCoins, std::to_string(save.Coins));
     SetText(gameplay_UI.levelCompleteCoins, std::to_string(2 * totalReward));
     StartRoutine(delaySave(), "delaySave");
@@ -608,7 +615,9 @@ void Vorn_GameController::DisableSounds(GameObject* object) {
 }
 
 void Vorn_GameController::GamePlaySettings() {
-    if (!Save().isMusic) AudioListener::SetVolume(0);
+    // Music off silences the music only; the sound setting rules the rest.
+    SoundManager::ApplyMusicSetting(Save().isMusic);
+    SoundManager::ApplySoundSetting(Save().isSound);
 }
 
 }  // namespace vorn

@@ -37,7 +37,8 @@ void BuildConsentScene() {
         ->focusFirst = true;
     dialog.SetActive(false);
 
-    StartupObjects::Add();
+    // A build that asks for consent shows no ad until the player has given it.
+    StartupObjects::Add(Vorn_ConsentScript::kConsentKey);
 }
 
 }  // namespace vorn
