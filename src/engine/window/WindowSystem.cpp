@@ -25,6 +25,7 @@ WindowSystem::WindowSystem(Engine& engine, Window& window, std::string contentFo
 
 WindowSystem::~WindowSystem() {
     SetFocus(nullptr);
+    if (engine_.input.rumbleSink == this) engine_.input.rumbleSink = nullptr;
     engine_.RemoveSystem(this);
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }
@@ -37,6 +38,7 @@ bool WindowSystem::Init(std::string* error) {
     else SDL_EnableScreenSaver();
     ReportSize();
     engine_.AddSystem(this);
+    engine_.input.rumbleSink = this;
     return true;
 }
 
@@ -44,6 +46,12 @@ void WindowSystem::SetFocus(UiFocus* focus) {
     if (focus_) focus_->UseWindow(nullptr, nullptr);
     focus_ = focus;
     if (focus_) focus_->UseWindow(&layout_, &ui_);
+}
+
+void WindowSystem::Rumble(float low, float high, int milliseconds) {
+    auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+    // A controller without motors says so and shakes nothing; that is no fault.
+    for (auto& entry : pads_) SDL_GameControllerRumble(entry.second, motor(low), motor(high), static_cast<Uint32>(std::max(milliseconds, 0)));
 }
 
 void WindowSystem::ReportSize() {

@@ -41,7 +41,7 @@
 
 namespace vorn {
 
-class WindowSystem final : public EngineSystem {
+class WindowSystem final : public EngineSystem, private RumbleSink {
 public:
     WindowSystem(Engine& engine, Window& window, std::string contentFolder);
     ~WindowSystem() override;
@@ -76,6 +76,7 @@ public:
     bool present = true;  // swap and pace at the end of each frame (off for screenshots)
 
 private:
+    void Rumble(float low, float high, int milliseconds) override;  // every connected controller
     void ReportSize();
     void Key(const SDL_KeyboardEvent& key, bool down);
     void UpdateControls();
