@@ -1,8 +1,12 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
+#include <cmath>
 
 #include "services/ads/AdSimSettings.h"
+#include "services/http/HttpAddress.h"
 
 namespace vorn {
 
@@ -17,10 +21,20 @@ bool ParseSeconds(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size() && out >= 0;
+        // "inf" and "nan" read as numbers, but no run waits for ever.
+        return used == s.size() && std::isfinite(out) && out >= 0;
     } catch (...) {
         return false;
     }
+}
+// A script is a file to read (or a FIFO to read from): a folder or an empty name is a mistake.
+std::string ScriptProblem(const std::string& path) {
+    if (path.empty()) return "--script needs a file name, not an empty one";
+    if (path == "-") return {};
+    // A missing file is found when the run starts; a folder would read as an empty script.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "--script: " + path + " is a folder, not a script";
+    return {};
 }
 }  // namespace
 
@@ -50,6 +64,8 @@ std::string UsageText() {
 
 Script lines: wait SECONDS | frames N | click NAME | input throttle|brake|left|right|nitro on|off
               key KEY down|up | type NAME TEXT | state | expect PATH VALUE | quit   (# comments)
+              drive autopilot|eyes|off   (the player's car to the autopilot, to the driver that
+                                          sees only the road, or back to the inputs)
 )";
 }
 
@@ -73,18 +89,31 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--offline") o.offline = true;
         else if (a == "--version") o.version = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--script") { if (!value(v)) return r; o.script = v; }
+        else if (a == "--script") {
+            if (!value(v)) return r;
+            if (std::string why = ScriptProblem(v); !why.empty()) { r.error = why; return r; }
+            o.script = v;
+        }
         else if (a == "--screenshot") { if (!value(v)) return r; o.screenshot = v; }
         else if (a == "--scene") { if (!value(v)) return r; o.scene = v; }
-        else if (a == "--data-dir") { if (!value(v)) return r; o.dataDir = v; }
+        else if (a == "--data-dir") {
+            if (!value(v)) return r;
+            // An empty name would quietly mean the player's own data folder.
+            if (v.empty()) { r.error = "--data-dir needs a folder name, not an empty one"; return r; }
+            o.dataDir = v;
+        }
         else if (a == "--ads-sim") {
             if (!value(v)) return r;
             AdSimSettings probe;
             if (std::string why = probe.Apply(v); !why.empty()) { r.error = "--ads-sim: " + why; return r; }
             o.adsSim = v;
         }
-        else if (a == "--remote-config-url") { if (!value(v)) return r; o.remoteConfigUrl = v; }
-        else if (a == "--analytics-url") { if (!value(v)) return r; o.analyticsUrl = v; }
+        else if (a == "--remote-config-url" || a == "--analytics-url") {
+            if (!value(v)) return r;
+            std::string why;
+            if (!HttpAddress::Parse(v, &why)) { r.error = a + ": " + why; return r; }
+            (a == "--analytics-url" ? o.analyticsUrl : o.remoteConfigUrl) = v;
+        }
         else if (a == "--start-scene") { if (!value(v)) return r; o.startScene = v; }
         else if (a == "--after") {
             if (!value(v)) return r;

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
+#include "engine/storage/Files.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/World.h"
 #include "engine/render/Camera.h"
@@ -67,8 +68,9 @@ std::shared_ptr<const SampleBuffer> MixerAudioBackend::Load(const AudioClip& cli
     if (it != buffers_.end()) return it->second;
     std::string file = clip.path;
     if (!file.empty() && file.front() != '/' && !content_.empty()) file = content_ + "/" + file;
-    // SDL_mixer decodes and converts to the device's form: float stereo at kFrequency.
-    Mix_Chunk* chunk = clip.path.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+    // SDL_mixer decodes and converts to the device's form: float stereo at kFrequency. The mixer
+    // opens the file itself: a FIFO in a sound's place must not block the game.
+    Mix_Chunk* chunk = clip.path.empty() || !IsRegularFile(file) ? nullptr : Mix_LoadWAV(file.c_str());
     std::shared_ptr<SampleBuffer> buffer;
     if (chunk) {
         buffer = std::make_shared<SampleBuffer>();

@@ -302,8 +302,8 @@ void Vorn_GameController::LevelComplete() {
     if (boostEffect) boostEffect->gameObject().SetActive(false);
     const auto* level = Level();
     int win = level ? level->winReward : 0;
-    Save().Coins += win;
-    totalReward += win;
+    Save().AddCoins(win);
+    totalReward = SaveData::SaturatingAdd(totalReward, win);
     PayStunts();
     CalculateRewardAmount();
     StartRoutine(LevelCompleteAction(), "LevelCompleteAction");
@@ -319,7 +319,7 @@ void Vorn_GameController::LevelFailed() {
     VehicleSounds(false);
     if (boostEffect) boostEffect->gameObject().SetActive(false);
     const auto* level = Level();
-    Save().Coins += level ? level->loseReward : 0;
+    Save().AddCoins(level ? level->loseReward : 0);
     PayStunts();
     CalculateRewardAmount();
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
@@ -341,16 +341,17 @@ void Vorn_GameController::CalculateRewardAmount() {
         T = std::floor(static_cast<float>(R) / static_cast<float>(level->timeInSeconds) * 100.0f *
                        static_cast<float>(level->timeReward) / 100.0f);
     }
-    int K = level->isKillingIncluded ? _GameManager->totalKills * level->perKillReward : 0;
+    long long K = level->isKillingIncluded ? static_cast<long long>(_GameManager->totalKills) * level->perKillReward : 0;
     float O = level->isObjecttiveIncluded
-                  ? static_cast<float>(_GameManager->objectivesAchieved * level->perObjectiveReward)
+                  ? static_cast<float>(static_cast<long long>(_GameManager->objectivesAchieved) * level->perObjectiveReward)
                   : 0.0f;
-    int B = static_cast<int>(static_cast<float>(K) + (T + O));
+    // Held within the balance's range before it becomes a whole number: huge designer values saturate.
+    int B = static_cast<int>(std::clamp(static_cast<double>(static_cast<float>(K) + (T + O)), -2147483648.0, 2147483647.0));
     SaveData& save = Save();
     // The balance never goes below nothing: a late finish takes at most what the player has.
     if (B < 0) B = std::max(B, -save.Coins);
-    save.Coins += B;
-    totalReward += B;
+    save.AddCoins(B);
+    totalReward = SaveData::SaturatingAdd(totalReward, B);
     float win = static_cast<float>(K) + (O + (T + static_cast<float>(level->winReward)));
     float lose = static_cast<float>(K) + (O + (T + static_cast<float>(level->loseReward)));
     SetText(gameplay_UI.levelCompleteCoins, Decimal(win));
@@ -456,10 +457,10 @@ void Vorn_GameController::ShowAds(PlaceholderName id) {
 
 void Vorn_GameController::DoubleYourReward() {
     SaveData& save = Save();
-    save.Coins += totalReward;
+    save.AddCoins(totalReward);
     if (totalReward > 0) PlaySfx(soundProps.coinSFX);
     SetText(gameplay_UI.totalCoins, std::to_string(save.Coins));
-    SetText(gameplay_UI.levelCompleteCoins, std::to_string(2 * totalReward));
+    SetText(gameplay_UI.levelCompleteCoins, std::to_string(2LL * totalReward));
     StartRoutine(delaySave(), "delaySave");
 }
 

@@ -226,7 +226,7 @@ void Vorn_MainMenu::dailyRewards() {
 }
 
 void Vorn_MainMenu::UpdateStatus() {
-    SaveData::Instance().Coins += kOfferCoins;
+    SaveData::Instance().AddCoins(kOfferCoins);
     WriteCoins();
     StartRoutine(DeferredSave::delaySave(), "delaySave");
 }
