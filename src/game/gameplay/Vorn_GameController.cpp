@@ -15,6 +15,7 @@
 #include "game/ads/AdsRemoteConfigManager.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/ads/Vorn_AdsManager.h"
+#include "game/gameplay/GameRumble.h"
 #include "game/core/GameManager.h"
 #include "game/core/LogEvents.h"
 #include "game/core/SaveData.h"
@@ -310,6 +311,7 @@ void Vorn_GameController::StorePosition(glm::vec3 _TempPosition, glm::vec3 _Temp
 
 void Vorn_GameController::NitroDown() {
     isNitro = true;
+    GameRumble::Play(RumbleCue::Nitro);
     if (boostEffect) boostEffect->Play();
     PlaySfx(soundProps.nitroStartSFX);
     PlaySfx(soundProps.nitroSFX);

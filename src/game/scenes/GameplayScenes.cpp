@@ -21,6 +21,7 @@
 #include "game/core/SaveData.h"
 #include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/EnforcedAntiRoll.h"
+#include "engine/ui/ModalFocusOnly.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/LevelHud.h"
 #include "game/gameplay/LightManager.h"
@@ -289,8 +290,10 @@ void Build(int mode) {
             if (self) (self.get()->*op)();
         };
     };
+    std::vector<Ref<GameObject>> panels;  // where keyboard and controller focus may go
     auto panel = [&](const std::string& name) {
         Ref<GameObject> p = HiddenPanel(name, c);
+        panels.push_back(p);
         // Its dimming reaches past the layout's edges (the layout is scaled clear of the banner
         // strip): the whole screen behind a pop-up is dimmed and takes no presses.
         if (auto* r = p->GetComponent<RectTransform>()) r->sizeDelta = {4000, 4000};
@@ -394,7 +397,9 @@ void Build(int mode) {
     ui.loadingPanel = loading.panel;
     ui.loadingBarFill = loading.bar;
 
-    GameObject::Create("GameplayKeys").AddComponent<GameplayKeys>()->controller = self;
+    GameObject& keys = GameObject::Create("GameplayKeys");
+    keys.AddComponent<GameplayKeys>()->controller = self;
+    keys.AddComponent<ModalFocusOnly>()->panels = std::move(panels);
     GameplayCameras::Intro(*gc, chase, c, &sounds.transform());
     if (Camera* view = chase.GetComponentInChildren<Camera>(true)) GameplayLook::Dress(*gc, view->gameObject());
 }
