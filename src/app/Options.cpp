@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/render/GraphicsSettings.h"
 #include "services/ads/AdSimSettings.h"
 
 namespace vorn {
@@ -42,6 +43,7 @@ std::string UsageText() {
   --remote-config-url URL      where the remote ad switches are fetched from
   --analytics-url URL          HTTP collector for analytics events
   --start-scene NAME           start in this scene instead of the first one
+  --graphics low|medium|high   draw with that preset's look for this run (the stored settings stay)
   --version                    print the version and exit
   --help                       print this text and exit
 
@@ -82,6 +84,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--remote-config-url") { if (!value(v)) return r; o.remoteConfigUrl = v; }
         else if (a == "--analytics-url") { if (!value(v)) return r; o.analyticsUrl = v; }
         else if (a == "--start-scene") { if (!value(v)) return r; o.startScene = v; }
+        else if (a == "--graphics") {
+            if (!value(v)) return r;
+            if (!GraphicsSettings::ParsePreset(v)) { r.error = "--graphics needs low, medium or high, not '" + v + "'"; return r; }
+            o.graphics = v;
+        }
         else if (a == "--after") {
             if (!value(v)) return r;
             if (!ParseSeconds(v, o.after)) { r.error = "--after needs a number of seconds, not '" + v + "'"; return r; }

@@ -23,6 +23,7 @@ struct AppOptions {
     std::optional<std::string> remoteConfigUrl;
     std::optional<std::string> analyticsUrl;
     std::optional<std::string> startScene;
+    std::optional<std::string> graphics;  // --graphics: a preset's look for this run only
     bool version = false;
     bool help = false;
 };

@@ -12,7 +12,13 @@
 //              Escape is the platform back key ("escape"), except while typing, where it cancels.
 //   Render     lays out the UI, draws the scene with the speed blur the UI's blur overlay asks for,
 //              then the UI over it.
-//   EndFrame   shows the frame and waits out the rest of the frame period (not offscreen).
+//   EndFrame   shows the frame and waits out the rest of the frame period (not offscreen): the
+//              player's frame-rate cap (Engine::graphics) when set, else vsync or the display's
+//              rate. The player's choice rules over the game's own target, so that a 144 Hz
+//              display can show 144 frames.
+// The graphics settings (Engine::graphics) are applied at the start of Render whenever they
+// changed: the renderer's scale, shadows, outlines, effects and particles, vsync, the window's
+// mode and windowed size.
 //
 // Made and owned by the windowed runner (or a test), after the engine and the window; it adds
 // itself to the engine and takes itself out when it goes.
@@ -76,6 +82,8 @@ private:
     void Key(const SDL_KeyboardEvent& key, bool down);
     void UpdateControls();
     std::string OverlayText() const;
+    // The player's graphics settings onto the renderer and the window, when they changed.
+    void ApplyGraphics();
 
     Engine& engine_;
     Window& window_;
@@ -95,6 +103,8 @@ private:
     bool overlayPressed_ = false;  // a left press began on the modal overlay
     bool textInput_ = false;
     int sleepTimeout_ = 0;
+    GraphicsSettings applied_;
+    bool graphicsApplied_ = false;
     double frameSeconds_ = 0;
     std::uint64_t lastFrameTicks_ = 0;
 };
