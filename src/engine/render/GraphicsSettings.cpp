@@ -21,7 +21,7 @@ struct Look {
 // map, then the full-screen pass.
 constexpr Look kLooks[] = {
     {50, 0, false, false, 25},      // LOW
-    {75, 1024, true, false, 50},    // MEDIUM
+    {67, 1024, true, false, 50},    // MEDIUM
     {100, 2048, true, true, 100},   // HIGH: the game's own look
 };
 
@@ -66,7 +66,8 @@ void GraphicsSettings::Load(const KeyValueStore& store, Log& log) {
         else log.Warning(std::string("graphics: ") + key + " " + std::to_string(v) + " is out of range; kept the default");
     };
     auto flag = [](int v) { return v == 0 || v == 1; };
-    take("GraphicsPreset", [](int v) { return v >= 0 && v <= 2; },
+    // The preset first (CUSTOM sets nothing), then each part over it.
+    take("GraphicsPreset", [](int v) { return v >= 0 && v <= 3; },
          [&](int v) { ApplyPreset(static_cast<GraphicsPreset>(v)); });
     take("GraphicsRenderScale", [](int v) { return v >= kMinRenderScale && v <= 100; }, [&](int v) { renderScale = v; });
     take("GraphicsShadows", [](int v) { return OneOf(kShadowSizes, v); }, [&](int v) { shadowMapSize = v; });
@@ -81,8 +82,7 @@ void GraphicsSettings::Load(const KeyValueStore& store, Log& log) {
 }
 
 void GraphicsSettings::Store(KeyValueStore& store) const {
-    GraphicsPreset p = preset();
-    store.SetInts({{"GraphicsPreset", static_cast<int>(p == GraphicsPreset::Custom ? GraphicsPreset::High : p)},
+    store.SetInts({{"GraphicsPreset", static_cast<int>(preset())},
                    {"GraphicsRenderScale", renderScale},
                    {"GraphicsShadows", shadowMapSize},
                    {"GraphicsOutlines", outlines ? 1 : 0},

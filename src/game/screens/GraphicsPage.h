@@ -35,7 +35,7 @@ public:
     void Refresh();
 
     // The steps of the parts that have more than the allowed values' list.
-    static constexpr int kRenderScales[] = {50, 60, 75, 85, 100};
+    static constexpr int kRenderScales[] = {50, 67, 75, 85, 100};
     static constexpr int kParticleAmounts[] = {25, 50, 75, 100};
 
     static std::string ValueText(const GraphicsSettings& g, const std::string& part);
