@@ -143,6 +143,7 @@ int RunMain(int argc, char** argv, std::istream&, std::ostream& out, std::ostrea
         out << "vornstunts " << VORN_VERSION << '\n';
         return 0;
     }
+    if (o.benchmark) return RunBenchmark(o, out, err);
     if (o.screenshot) return RunScreenshot(o, out, err);
     if (!o.headless)
         if (auto code = RunWindowed(o, out, err)) return *code;

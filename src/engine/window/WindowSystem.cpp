@@ -227,6 +227,11 @@ std::string WindowSystem::OverlayText() const {
                   engine_.world.ObjectCount(), engine_.scheduler.Count(), engine_.tweens.Count(),
                   engine_.scenes.activeSceneName().c_str());
     std::string text = line;
+    FrameStats::Summary p = pacing_.Summarise();
+    std::snprintf(line, sizeof line, "\nframe p50 %.1f ms  p99 %.1f ms  steady %.0f fps  (last %.0f s; %s, %d%%)", p.p50 * 1000,
+                  p.p99 * 1000, p.steadyRate, p.seconds, GraphicsSettings::PresetName(engine_.graphics.preset()),
+                  scene_.renderScale);
+    text += line;
     for (const auto& r : engine_.scheduler.Live()) {
         if (text.size() > 1500) break;
         text += "\n  routine " + r.name;
@@ -249,6 +254,18 @@ void WindowSystem::EndFrame() {
     if (lastFrameTicks_) {
         double dt = static_cast<double>(now - lastFrameTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
         frameSeconds_ = frameSeconds_ > 0 ? frameSeconds_ * 0.9 + dt * 0.1 : dt;
+        if (pacingPerScene) {
+            const std::string& scene = engine_.scenes.activeSceneName();
+            if (scene != pacedScene_) {
+                pacedScene_ = scene;
+                pacedSceneTime_ = 0;
+            }
+            pacedSceneTime_ += dt;
+            if (pacedSceneTime_ < pacingSettle) pacing_.Clear();
+            else pacing_.Add(dt);
+        } else {
+            pacing_.Add(dt);
+        }
     }
     lastFrameTicks_ = now;
     if (!present) return;

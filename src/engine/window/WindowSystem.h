@@ -35,6 +35,7 @@
 #include "engine/Engine.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/time/FrameStats.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/window/DrivingControls.h"
@@ -76,6 +77,12 @@ public:
         uiRenderer_.over = overlay;
     }
     bool present = true;  // swap and pace at the end of each frame (off for screenshots)
+    // The real time between frame ends over the last seconds (the F3 overlay's pacing line).
+    FrameStats& pacing() { return pacing_; }
+    // Pacing counts only the active scene's frames from `settle` real seconds after it opened:
+    // a benchmark's figures are the level's, not its loading.
+    bool pacingPerScene = false;
+    double pacingSettle = 2;
 
 private:
     void ReportSize();
@@ -103,6 +110,9 @@ private:
     bool overlayPressed_ = false;  // a left press began on the modal overlay
     bool textInput_ = false;
     int sleepTimeout_ = 0;
+    FrameStats pacing_{5};
+    std::string pacedScene_;
+    double pacedSceneTime_ = 0;
     GraphicsSettings applied_;
     bool graphicsApplied_ = false;
     double frameSeconds_ = 0;
