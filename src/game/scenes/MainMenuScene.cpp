@@ -196,14 +196,14 @@ void BuildMainMenuScene() {
             int row = look ? i : i - 5;
             auto call = part.call;
             Button* b = Styled(BoundButton(part.op, g, "", [page, call] { (page->*call)(); }, {400, 58},
-                                           {look ? -215.0f : 215.0f, 50.0f - 68.0f * static_cast<float>(row)}),
+                                           {look ? -215.0f : 215.0f, 56.0f - 68.0f * static_cast<float>(row)}),
                                look ? kBlue : kGrey);
             page->*part.label = b->transform().Find(std::string(part.op) + "Label")->gameObject().GetComponent<Text>();
         }
         Ref<GameObject> panel = &graphics;
         Styled(BoundButton("HideGraphicsPanel", g, "DONE", [panel] {
             if (panel) panel->SetActive(false);
-        }, {220, 62}, {0, -262}), kGreen, "check");
+        }, {220, 62}, {0, -280}), kGreen, "check");
         Ref<GameObject> opened = &graphics;
         Styled(BoundButton("ShowGraphicsPanel", s, "GRAPHICS", [opened] {
             if (opened) opened->SetActive(true);
