@@ -22,6 +22,7 @@
 #include "app/ContentFolder.h"
 #include "app/ShowcaseScenes.h"
 #include "engine/Engine.h"
+#include "engine/render/GraphicsSettings.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/window/Window.h"
@@ -225,6 +226,62 @@ void BM_FrameAndBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_FrameAndBaseline)->Args({kGameplay, 1})->Args({kGameplay, 0})->Args({kShowcase, 1})->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
+// The graphics presets: the gameplay frame at LOW, MEDIUM and HIGH turn about in rounds (the
+// order turning each round), the shadow map drawn anew as in a moving race; each round's LOW and
+// MEDIUM frames over its HIGH one, the median round printed.
+struct PresetFigures {
+    double low = 0, medium = 0;  // ratios to HIGH
+    double lowMs = 0, mediumMs = 0, highMs = 0;
+};
+PresetFigures g_presets;
+
+void BM_Presets(benchmark::State& state) {
+    Stage& s = TheStage(kGameplay);
+    if (!s.ok()) {
+        state.SkipWithError(("no offscreen GL: " + s.error).c_str());
+        return;
+    }
+    SceneRenderer& scene = s.system->scene();
+    scene.reuseShadowMap = false;
+    GraphicsSettings before = s.engine().graphics;
+    auto frames = [&](GraphicsPreset p) {
+        s.engine().graphics.ApplyPreset(p);
+        s.engine().RunFrame();  // applies the preset; its first frame makes its targets
+        glFinish();
+        double start = WallSeconds();
+        for (int i = 0; i < kFramesPerSide; ++i) {
+            s.engine().RunFrame();
+            glFinish();
+        }
+        return (WallSeconds() - start) / kFramesPerSide;
+    };
+    const GraphicsPreset order[3] = {GraphicsPreset::Low, GraphicsPreset::Medium, GraphicsPreset::High};
+    std::vector<double> low, medium, lowT, mediumT, highT;
+    int round = 0;
+    for (auto _ : state) {
+        double t[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            int i = (k + round) % 3;
+            t[i] = frames(order[i]);
+        }
+        ++round;
+        if (t[2] > 0) {
+            low.push_back(t[0] / t[2]);
+            medium.push_back(t[1] / t[2]);
+        }
+        lowT.push_back(t[0]);
+        mediumT.push_back(t[1]);
+        highT.push_back(t[2]);
+    }
+    g_presets = {Median(low), Median(medium), Median(lowT) * 1e3, Median(mediumT) * 1e3, Median(highT) * 1e3};
+    s.engine().graphics = before;
+    scene.reuseShadowMap = true;
+    state.counters["low_to_high"] = g_presets.low;
+    state.counters["medium_to_high"] = g_presets.medium;
+}
+
+BENCHMARK(BM_Presets)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
 // The rasteriser's worker threads: LP_NUM_THREADS, else one per processor this process may use.
 int RasteriserThreads() {
     if (const char* n = std::getenv("LP_NUM_THREADS")) return std::atoi(n);
@@ -255,6 +312,14 @@ int main(int argc, char** argv) {
                           f.draws, f.breakdown.c_str());
             vorn::bench::PrintReported("  the same frame standing still, its shadow map kept", value, "reported",
                                        "reported");
+        }
+        vorn::bench::PrintFigure("gameplay frame at LOW / at HIGH", g_presets.low, 0.4, true);
+        vorn::bench::PrintFigure("gameplay frame at MEDIUM / at HIGH", g_presets.medium, 0.7, true);
+        {
+            char value[160];
+            std::snprintf(value, sizeof value, "%.1f ms / %.1f ms / %.1f ms", g_presets.lowMs, g_presets.mediumMs,
+                          g_presets.highMs);
+            vorn::bench::PrintReported("  its LOW, MEDIUM and HIGH frames", value, "reported", "reported");
         }
         PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call");
         vorn::bench::PrintReported("  software rasteriser threads, both sides", std::to_string(RasteriserThreads()), "reported",

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchApp.h"
+#include "Clocks.h"
 #include "RatioReporter.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/core/SaveData.h"
 #include "game/core/Vorn_SaveLoad.h"
@@ -76,16 +78,61 @@ void BM_SaveProgress(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(s.bytes.size());
 }
 
-// Interleaved repetitions share the disk's mood between the two.
+// Each side's own time, for the record.
 BENCHMARK(BM_BareWriteRename)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The figure: the two turn about in short rounds (the order turning each round), so that a busy
+// spell of a shared disk or processor falls on both sides of a round alike; the median of the
+// rounds' ratios stands for the run. Separate repetitions let one side take the busy spell alone.
+constexpr int kSaveRounds = 41;
+constexpr int kWritesPerSide = 8;
+double g_saveRatio = 0;
+
+void BM_SaveTurnAbout(benchmark::State& state) {
+    SaveStage& s = Stage();
+    std::string path = s.data.path + "/bare.json";
+    auto saves = [&] {
+        double start = bench::WallSeconds();
+        for (int i = 0; i < kWritesPerSide; ++i) {
+            SaveData::Instance().Coins += 1;
+            Vorn_SaveLoad::SaveProgress();
+        }
+        return bench::WallSeconds() - start;
+    };
+    auto bare = [&] {
+        double start = bench::WallSeconds();
+        for (int i = 0; i < kWritesPerSide; ++i) BareWrite(s.data.path, path, s.bytes);
+        return bench::WallSeconds() - start;
+    };
+    std::vector<double> ratios;
+    int round = 0;
+    for (auto _ : state) {
+        double a = 0, b = 0;
+        if (round++ % 2 == 0) {
+            a = saves();
+            b = bare();
+        } else {
+            b = bare();
+            a = saves();
+        }
+        if (b > 0) ratios.push_back(a / b);
+    }
+    g_saveRatio = bench::Median(ratios);
+    state.counters["ratio"] = g_saveRatio;
+}
+
+BENCHMARK(BM_SaveTurnAbout)->Unit(benchmark::kMillisecond)->Iterations(kSaveRounds);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter& reporter) {
-        vorn::bench::PrintFigure("SaveProgress / the same bytes to a temp file, synced, renamed",
-                                 reporter.Ratio("BM_SaveProgress", "BM_BareWriteRename"), 1.5, true);
+        vorn::bench::PrintFigure("SaveProgress / the same bytes to a temp file, synced, renamed (median round)", g_saveRatio,
+                                 1.5, true);
+        char value[64];
+        std::snprintf(value, sizeof value, "%.2f", reporter.Ratio("BM_SaveProgress", "BM_BareWriteRename"));
+        vorn::bench::PrintReported("  the same from separate repetitions", value, "reported", "reported");
         g_stage.reset();
     });
 }

@@ -36,6 +36,14 @@ App::App(AppOptions options) : options_(std::move(options)) {
 
     // Where saves, settings and the log live.
     if (auto dir = PrepareDataFolder(options_.dataDir.value_or(""), engine_->log)) engine_->UseDataFolder(*dir);
+    // The player's graphics settings, and a preset's look for this run over them.
+    engine_->graphics.Load(engine_->prefs, engine_->log);
+    if (options_.graphics)
+        if (auto preset = GraphicsSettings::ParsePreset(*options_.graphics)) engine_->graphics.ApplyPreset(*preset);
+    if (options_.width > 0 && options_.height > 0) {
+        engine_->graphics.windowWidth = options_.width;
+        engine_->graphics.windowHeight = options_.height;
+    }
     if (options_.memoryMb) engine_->device.OverrideSystemMemory(*options_.memoryMb);
     if (options_.offline) engine_->device.OverrideReachability(NetworkReachability::NotReachable);
     if (options_.seed) engine_->random.Seed(*options_.seed);
@@ -137,6 +145,7 @@ int RunMain(int argc, char** argv, std::istream&, std::ostream& out, std::ostrea
         out << "vornstunts " << VORN_VERSION << '\n';
         return 0;
     }
+    if (o.benchmark) return RunBenchmark(o, out, err);
     if (o.screenshot) return RunScreenshot(o, out, err);
     if (!o.headless)
         if (auto code = RunWindowed(o, out, err)) return *code;

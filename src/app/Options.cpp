@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/render/GraphicsSettings.h"
 #include "services/ads/AdSimSettings.h"
 #include "services/http/HttpAddress.h"
 
@@ -59,6 +60,10 @@ std::string UsageText() {
   --remote-config-url URL      where the remote ad switches are fetched from
   --analytics-url URL          HTTP collector for analytics events
   --start-scene NAME           start in this scene instead of the first one
+  --benchmark FILE             play the script FILE (e.g. content/benchmarks/gt-level-1.txt) in a
+                               window, or offscreen without a display, on the real clock, and print
+                               its frame pacing as one JSON line
+  --graphics low|medium|high   draw with that preset's look for this run (the stored settings stay)
   --version                    print the version and exit
   --help                       print this text and exit
 
@@ -115,6 +120,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             (a == "--analytics-url" ? o.analyticsUrl : o.remoteConfigUrl) = v;
         }
         else if (a == "--start-scene") { if (!value(v)) return r; o.startScene = v; }
+        else if (a == "--benchmark") { if (!value(v)) return r; o.benchmark = v; }
+        else if (a == "--graphics") {
+            if (!value(v)) return r;
+            if (!GraphicsSettings::ParsePreset(v)) { r.error = "--graphics needs low, medium or high, not '" + v + "'"; return r; }
+            o.graphics = v;
+        }
         else if (a == "--after") {
             if (!value(v)) return r;
             if (!ParseSeconds(v, o.after)) { r.error = "--after needs a number of seconds, not '" + v + "'"; return r; }

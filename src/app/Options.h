@@ -24,6 +24,8 @@ struct AppOptions {
     std::optional<std::string> remoteConfigUrl;
     std::optional<std::string> analyticsUrl;
     std::optional<std::string> startScene;
+    std::optional<std::string> graphics;
+    std::optional<std::string> benchmark;  // --benchmark FILE: a game script played for its frame pacing  // --graphics: a preset's look for this run only
     bool version = false;
     bool help = false;
 };

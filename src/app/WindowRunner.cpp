@@ -16,6 +16,8 @@
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
 
+#include <nlohmann/json.hpp>
+
 namespace vorn {
 
 namespace {
@@ -155,6 +157,61 @@ int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err)
     out << "screenshot " << *given.screenshot << ' ' << w << 'x' << h << " of " << name << '\n';
     engine.Shutdown();
     return 0;
+}
+
+int RunBenchmark(const AppOptions& given, std::ostream& out, std::ostream& err) {
+    AppOptions options = given;
+    options.fast = false;  // frames as the player gets them
+    std::ifstream file(*options.benchmark);
+    if (!file) {
+        err << "vornstunts: cannot read benchmark " << *options.benchmark << '\n';
+        return 2;
+    }
+    std::string why;
+    auto window = Window::Open(ConfigFor(options, false), &why);
+    bool offscreen = false;
+    if (!window) {
+        window = Window::Open(ConfigFor(options, true), &why);
+        offscreen = true;
+    }
+    if (!window) {
+        err << "vornstunts: no window for the benchmark (" << why << ")\n";
+        return 1;
+    }
+    App app(options);
+    Engine& engine = app.engine();
+    engine.device.SetHeadless(false);
+    AdOverlay ads(app.ads());
+    WindowSystem system(engine, *window, FindContentFolder());
+    ShowAdsOn(system, ads, app);
+    app.ads().simulator().autoClose = true;  // nobody is there to close them
+    if (!system.Init(&why)) {
+        err << "vornstunts: the renderer cannot start (" << why << ")\n";
+        return 1;
+    }
+    if (!app.Start()) return 1;
+    // The last scene's whole run counts (the level's, past its first seconds), not only its last
+    // seconds.
+    system.pacing() = FrameStats(1e9);
+    system.pacingPerScene = true;
+    ScriptRunner runner(app, out, err);
+    int status = runner.Run(file);
+    FrameStats::Summary s = system.pacing().Summarise();
+    nlohmann::ordered_json line = {{"benchmark", *options.benchmark},
+                                   {"scene", engine.scenes.activeSceneName()},
+                                   {"preset", GraphicsSettings::PresetName(engine.graphics.preset())},
+                                   {"renderScale", engine.graphics.renderScale},
+                                   {"offscreen", offscreen},
+                                   {"size", std::to_string(window->drawableSize().x) + "x" + std::to_string(window->drawableSize().y)},
+                                   {"frames", s.frames},
+                                   {"seconds", std::round(s.seconds * 1000) / 1000},
+                                   {"p50Ms", std::round(s.p50 * 1e5) / 100},
+                                   {"p99Ms", std::round(s.p99 * 1e5) / 100},
+                                   {"steadyFps", std::round(s.steadyRate * 10) / 10},
+                                   {"scriptStatus", status}};
+    out << line.dump() << std::endl;
+    engine.Shutdown();
+    return status;
 }
 
 }  // namespace vorn

@@ -17,4 +17,10 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream& out, std
 // a PNG of --size (1280×720 by default). Returns the exit code.
 int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err);
 
+// --benchmark FILE: plays the game script FILE on the real clock in a window (offscreen when there
+// is no display) at the stored graphics settings or --graphics, and prints one JSON line of the
+// frame pacing over the whole run: frames, seconds, p50 and p99 frame times in ms, the steady rate.
+// Until recorded replays exist, FILE is a script (content/benchmarks/ has a fixed run of a level).
+int RunBenchmark(const AppOptions& options, std::ostream& out, std::ostream& err);
+
 }  // namespace vorn

@@ -27,6 +27,7 @@
 #include "engine/objects/World.h"
 #include "engine/random/Random.h"
 #include "engine/routines/Dispatcher.h"
+#include "engine/render/GraphicsSettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/routines/Scheduler.h"
 #include "engine/scenes/SceneLoader.h"
@@ -84,6 +85,7 @@ public:
     Dispatcher dispatcher;  // callbacks from other threads, run on the main thread each frame
     Audio audio{time};
     RenderSettings renderSettings;
+    GraphicsSettings graphics;  // the player's; the window applies changes on its next frame
     Tweens tweens{time, log};
     RandomSource random;  // seeded from the machine; runners and tests may seed it
 

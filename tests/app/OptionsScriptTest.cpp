@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--memory-mb", "lots"}, "--memory-mb needs a positive whole number, not 'lots'"},
                       OptionCase{{"--memory-mb", "-5"}, "--memory-mb needs a positive whole number, not '-5'"},
                       OptionCase{{"--after", "soon"}, "--after needs a number of seconds, not 'soon'"},
-                      OptionCase{{"--data-dir", "--fast"}, "--data-dir needs a value"}),
+                      OptionCase{{"--data-dir", "--fast"}, "--data-dir needs a value"},
+                      OptionCase{{"--graphics", "LOW"}, ""}, OptionCase{{"--graphics", "medium"}, ""},
+                      OptionCase{{"--graphics", "ultra"}, "--graphics needs low, medium or high, not 'ultra'"}),
     [](const auto& p) { return "case" + std::to_string(p.index); });
 
 TEST(OptionsMeaning, AScriptImpliesHeadless) {

@@ -15,6 +15,7 @@
 // Components register themselves while enabled; nothing else adds to the world.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <span>
 #include <vector>
@@ -33,6 +34,7 @@ class Collider;
 class Log;
 class PhysicsStepParticipant;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -81,6 +83,29 @@ public:
                                            const Rigidbody* ignore, glm::vec3& point, glm::vec3& normal,
                                            float& fraction, Collider** collider = nullptr,
                                            const RayCandidates* candidates = nullptr);
+
+    // Drawing between steps (rigid-body interpolation). Frames come at their own rate and steps
+    // at 50 a second, so a moving body is drawn at its pose interpolated between its last two
+    // steps by the frame's fraction of a step past the last one (Time::StepFraction); otherwise
+    // some frames would show no movement and others a double one. Its Transform keeps the stepped
+    // pose that logic, triggers and records see. A kinematic body, one not yet stepped, and one
+    // moved by code since its last step are drawn where they are.
+    bool interpolate = true;
+    // The body's drawn pose; false, with its Transform's pose, when it is drawn where it is.
+    bool DrawnPose(const Rigidbody& body, float fraction, glm::vec3& position, glm::quat& rotation) const;
+    // For each body drawn away from its Transform, the matrix that takes the world matrices of its
+    // object and everything under it to where they are drawn.
+    struct DrawnOffset {
+        const Transform* root = nullptr;
+        glm::mat4 offset{1};
+        glm::quat turn{1, 0, 0, 0};  // the offset's rotation
+    };
+    void DrawnOffsets(float fraction, std::vector<DrawnOffset>& out) const;
+    // Where t is drawn, given this frame's offsets: its world matrix moved by the nearest body at
+    // or above it that is drawn away from its Transform.
+    static glm::mat4 DrawnMatrix(const Transform& t, std::span<const DrawnOffset> offsets);
+    // That body's offset, or null when t is drawn where it is.
+    static const DrawnOffset* DrawnOffsetOf(const Transform& t, std::span<const DrawnOffset> offsets);
 
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& g);

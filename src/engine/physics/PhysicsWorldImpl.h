@@ -268,6 +268,9 @@ struct PhysicsWorld::Impl {
 
     // Taking up changes.
     void Sync();
+    // The poses a frame between steps is drawn between (see PhysicsWorld::DrawnPose).
+    void NoteStepStart();
+    void NoteStepEnd();
     void ResolveOwners();
     void SyncBody(Rigidbody& b);
     void RebuildCompound(Rigidbody& b);

@@ -10,6 +10,7 @@
 //
 // Drag slows the velocity by drag × step each step (and angularDrag the spin); a drag of 1/step
 // or more stops it. Freeze constraints hold position axes and rotation axes (world axes).
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -106,6 +107,13 @@ private:
     std::vector<Collider*> compoundColliders_;  // index = child index in the compound
     PhysicsWorld* world_ = nullptr;
     glm::mat4 writtenPose_{0};  // the Transform's matrix as the world last wrote or read it
+    // The object's world pose as the last step began (after code's moves) and as it ended: the
+    // two poses a frame between steps is drawn between. stepStamp_ is the Transform's stamp just
+    // after the step; another means code has moved it since, and it is drawn where it is.
+    glm::vec3 stepFromPosition_{0}, stepToPosition_{0};
+    glm::quat stepFromRotation_{1, 0, 0, 0}, stepToRotation_{1, 0, 0, 0};
+    std::uint64_t stepStamp_ = 0;
+    bool stepped_ = false;
     float massInBody_ = -1;
     glm::vec3 comInBody_{0};
     glm::vec3 lastScale_{1};

@@ -25,7 +25,7 @@ float ParticleSimulator::Random(State& s) {
     return static_cast<float>(s.seed >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticleSimulator::Update(World& world, const Time& time) {
+void ParticleSimulator::Update(World& world, const Time& time, std::span<const PhysicsWorld::DrawnOffset> drawn) {
     out_.clear();
     // Forget systems that are gone or no longer drawn.
     std::erase_if(systems_, [](const auto& kv) {
@@ -48,6 +48,9 @@ void ParticleSimulator::Update(World& world, const Time& time) {
         }
         const ParticleStyle& st = sys->GetComponent<ParticleStyle>() ? *sys->GetComponent<ParticleStyle>() : kDefaultStyle;
         const Transform& tr = sys->transform();
+        const PhysicsWorld::DrawnOffset* riding = PhysicsWorld::DrawnOffsetOf(tr, drawn);
+        glm::quat rotation = riding ? riding->turn * tr.rotation() : tr.rotation();
+        glm::vec3 origin = riding ? glm::vec3(riding->offset * glm::vec4(tr.position(), 1)) : tr.position();
 
         double dt = 0;
         if (!sys->isPaused()) {
@@ -57,7 +60,7 @@ void ParticleSimulator::Update(World& world, const Time& time) {
         auto fdt = static_cast<float>(dt);
 
         // Age and move the living ones.
-        glm::vec3 gravity = st.localSpace ? glm::inverse(tr.rotation()) * st.gravity : st.gravity;
+        glm::vec3 gravity = st.localSpace ? glm::inverse(rotation) * st.gravity : st.gravity;
         for (auto& p : s.alive) {
             p.age += fdt;
             p.velocity += gravity * fdt;
@@ -67,10 +70,12 @@ void ParticleSimulator::Update(World& world, const Time& time) {
 
         // Births.
         if (sys->isEmitting() && dt > 0 && st.rate > 0 && std::isfinite(st.rate)) {
-            s.owed += st.rate * dt;
+            float share = std::clamp(std::isfinite(amount) ? amount : 1.0f, 0.01f, 1.0f);
+            s.owed += st.rate * share * dt;
             int births = std::min(static_cast<int>(s.owed), kMaxBirthsPerFrame);
             s.owed -= std::floor(s.owed);
-            int room = std::max(0, std::clamp(st.maxParticles, 0, 10000) - static_cast<int>(s.alive.size()));
+            int most = static_cast<int>(std::ceil(static_cast<float>(std::clamp(st.maxParticles, 0, 10000)) * share));
+            int room = std::max(0, most - static_cast<int>(s.alive.size()));
             births = std::min(births, room);
             float spread = glm::radians(std::clamp(st.spread, 0.0f, 180.0f));
             for (int i = 0; i < births; ++i) {
@@ -87,15 +92,15 @@ void ParticleSimulator::Update(World& world, const Time& time) {
                     p.velocity = local * st.speed * jitter;
                     p.position = p.velocity * p.age;
                 } else {
-                    p.velocity = tr.rotation() * local * st.speed * jitter;
-                    p.position = tr.position() + p.velocity * p.age;
+                    p.velocity = rotation * local * st.speed * jitter;
+                    p.position = origin + p.velocity * p.age;
                 }
                 if (p.age < p.life) s.alive.push_back(p);
             }
         }
 
         // What to draw.
-        const glm::mat4& toWorld = tr.localToWorldMatrix();
+        const glm::mat4 toWorld = riding ? riding->offset * tr.localToWorldMatrix() : tr.localToWorldMatrix();
         for (auto& p : s.alive) {
             float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
             BillboardParticle b;

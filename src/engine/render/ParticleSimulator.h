@@ -9,10 +9,12 @@
 // or disabled loses its particles.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/objects/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace vorn {
 
@@ -29,8 +31,11 @@ struct BillboardParticle {
 
 class ParticleSimulator {
 public:
-    // One frame of every system in the world.
-    void Update(World& world, const Time& time);
+    // One frame of every system in the world. A system riding on a moving body is born and drawn
+    // where that body is drawn (PhysicsWorld::DrawnOffsets), so its trail starts at the drawn car.
+    void Update(World& world, const Time& time, std::span<const PhysicsWorld::DrawnOffset> drawn = {});
+    // Share of each style's births and room kept (0..1]; the graphics settings' particle amount.
+    float amount = 1;
     // What to draw this frame, in world space.
     const std::vector<BillboardParticle>& particles() const { return out_; }
     std::size_t systemCount() const { return systems_.size(); }

@@ -21,6 +21,7 @@ using namespace render_detail;
 SceneRenderer::Impl::Impl(Engine& e, GlTextureCache& t) : engine(e), textures(t), meshes(e.log) {}
 SceneRenderer::Impl::~Impl() {
     target.Release();
+    upscale.Release();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
     if (particleVbo) glDeleteBuffers(1, &particleVbo);
@@ -97,7 +98,9 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &out);
     m.ResetState();
 
-    m.particles.Update(m.engine.world, m.engine.time);
+    m.GatherDrawnPoses();
+    m.particles.amount = particleAmount;
+    m.particles.Update(m.engine.world, m.engine.time, m.drawn);
     auto cameras = Camera::AllCameras();
     if (cameras.empty()) {
         // Nothing looks at the world: a black screen under the UI.
@@ -109,25 +112,47 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
         return;
     }
     m.GatherLighting();
+    if (shadowMapSize <= 0) m.light.shadows = false;
     m.CollectDraws();
     const Camera* main = Camera::main();
     m.clock.Lap(passTimes_.prepare);
-    m.ShadowPass(main ? *main : *cameras.back(), cameras, width, height, std::clamp(shadowMapSize, 256, 8192),
+    // The scene at the render scale; everything sized by the frame (culling, shadows' reach,
+    // the offscreen target) works at that size.
+    int scale = std::clamp(renderScale, 10, 100);
+    int w = std::max(1, width * scale / 100), h = std::max(1, height * scale / 100);
+    stats_.width = w;
+    stats_.height = h;
+    m.ShadowPass(main ? *main : *cameras.back(), cameras, w, h, std::clamp(shadowMapSize, 256, 8192),
                  std::max(10.0f, shadowDistance), reuseShadowMap, stats_);
     m.clock.Lap(passTimes_.shadows);
 
-    if (!m.target.Ensure(width, height)) {
-        m.engine.log.Error("renderer: the offscreen target cannot be made at " + std::to_string(width) + "x" +
-                           std::to_string(height));
+    if (!m.target.Ensure(w, h)) {
+        m.engine.log.Error("renderer: the offscreen target cannot be made at " + std::to_string(w) + "x" +
+                           std::to_string(h));
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m.target.fbo);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, w, h);
     for (Camera* c : cameras) {
-        m.DrawCamera(*c, width, height, stats_);
+        m.DrawCamera(*c, w, h, stats_);
         ++stats_.cameras;
     }
-    m.Post(out, width, height, cameras.back(), speedBlur, edgeStrength);
+    float blur = screenEffects ? speedBlur : 0.0f;
+    bool post = edgeStrength > 0 || screenEffects;
+    bool scaled = w != width || h != height;
+    if (post && !scaled) {
+        m.Post(out, width, height, cameras.back(), blur, edgeStrength, screenEffects);
+    } else if (post) {
+        // The screen pass reads the scene pixel for pixel: run it at the scene's size, then scale.
+        if (!m.upscale.Ensure(w, h)) {
+            m.engine.log.Error("renderer: the scaling target cannot be made at " + std::to_string(w) + "x" + std::to_string(h));
+            return;
+        }
+        m.Post(static_cast<GLint>(m.upscale.fbo), w, h, cameras.back(), blur, edgeStrength, screenEffects);
+        m.Blit(m.upscale.fbo, w, h, out, width, height);
+    } else {
+        m.Blit(m.target.fbo, w, h, out, width, height);
+    }
     m.clock.Lap(passTimes_.screen);
     ++stats_.drawCalls;
     m.meshes.Sweep();
@@ -138,6 +163,7 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
 std::shared_ptr<Mesh> SceneRenderer::MergeDrawnMeshes(int width, int height) {
     Impl& m = *impl_;
     auto merged = std::make_shared<Mesh>("drawn meshes");
+    m.GatherDrawnPoses();
     m.CollectDraws();
     std::vector<bool> taken(m.draws.size(), false);
     for (Camera* c : Camera::AllCameras())
@@ -165,6 +191,7 @@ void SceneRenderer::RenderBaseline(const std::shared_ptr<Mesh>& merged, int widt
     const GpuMesh* gpu = m.meshes.Get(merged);
     if (!gpu) return;
     m.ResetState();
+    m.GatherDrawnPoses();
     m.GatherLighting();
     // The frame's lighting as its mesh shader sees it, shadow lookups included (into the map the
     // last frame drew): only the passes around the meshes are left out.

@@ -43,6 +43,7 @@ struct RenderStats {
     std::size_t triangles = 0;
     std::size_t particles = 0;
     bool shadows = false;
+    int width = 0, height = 0;  // the size the scene was drawn at, before scaling up
 };
 
 // Seconds the passes of the last frame took, each waited out before the next began (glFinish):
@@ -81,8 +82,15 @@ public:
     // Fills passTimes() each frame, at the cost of waiting for each pass: off in the game.
     bool timePasses = false;
     const RenderPassTimes& passTimes() const { return passTimes_; }
-    float edgeStrength = 0.55f;  // how dark outlines are, 0..1
-    int shadowMapSize = 2048;
+    float edgeStrength = 0.55f;  // how dark outlines are, 0..1; 0 leaves them out
+    int shadowMapSize = 2048;    // 0: no shadows
+    // Percent of the framebuffer's width and height the scene is drawn at (50..100); the frame is
+    // then scaled up to the framebuffer with linear filtering. The UI is drawn after, at full size.
+    int renderScale = 100;
+    // The speed blur and the vignette. Off, and with no outlines, the full-screen pass is a copy.
+    bool screenEffects = true;
+    // Share of the particles born (0..1]: fewer billboards to fill.
+    float particleAmount = 1;
     // Keeps last frame's shadow map while the light's box and every caster in it are where they
     // were (same meshes, same poses). Off: drawn every frame, as in a moving race.
     bool reuseShadowMap = true;

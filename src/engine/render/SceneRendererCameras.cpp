@@ -11,6 +11,12 @@ namespace vorn {
 
 using namespace render_detail;
 
+void SceneRenderer::Impl::GatherDrawnPoses() {
+    drawn.clear();
+    if (PhysicsWorld* physics = engine.physicsIfMade())
+        physics->DrawnOffsets(static_cast<float>(engine.time.StepFraction()), drawn);
+}
+
 void SceneRenderer::Impl::CollectDraws() {
     draws.clear();
     for (Renderer* r : engine.world.FindObjectsOfType<Renderer>()) {
@@ -19,7 +25,7 @@ void SceneRenderer::Impl::CollectDraws() {
         if (!filter || !filter->sharedMesh) continue;
         const GpuMesh* gpu = meshes.Get(filter->sharedMesh);
         if (!gpu) continue;
-        const glm::mat4& model = r->transform().localToWorldMatrix();
+        const glm::mat4 model = PhysicsWorld::DrawnMatrix(r->transform(), drawn);
         glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
         glm::vec3 center = glm::vec3(model * glm::vec4(gpu->bounds.center(), 1));
         float radius = glm::length(gpu->bounds.size() * 0.5f) * std::max({scale.x, scale.y, scale.z});

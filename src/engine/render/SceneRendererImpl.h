@@ -15,6 +15,7 @@
 #include "engine/render/GradientSky.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSimulator.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
@@ -108,6 +109,29 @@ struct Target {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, normal, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+};
+
+// A colour-only target: the screen pass's output before it is scaled up.
+struct ColorTarget {
+    GLuint fbo = 0, color = 0;
+    int width = 0, height = 0;
+
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteTextures(1, &color);
+        *this = ColorTarget{};
+    }
+    bool Ensure(int w, int h) {
+        if (fbo && w == width && h == height) return true;
+        Release();
+        width = w;
+        height = h;
+        color = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_LINEAR);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 };
@@ -233,8 +257,11 @@ struct SceneRenderer::Impl {
     // is already what drawing it again would make (a still camera, a paused race, a menu).
     ShadowContent shadowDrawn, shadowWanted;
     Target target;
+    render_detail::ColorTarget upscale;
     ParticleSimulator particles;
     std::vector<Draw> draws;
+    // Where this frame draws the moving bodies, between their last two steps (see PhysicsWorld).
+    std::vector<PhysicsWorld::DrawnOffset> drawn;
     std::vector<const Draw*> casters;  // this frame's shadow casters
     // Kept between frames for their storage.
     std::vector<std::array<glm::vec4, 6>> cameraPlanes;
@@ -257,6 +284,7 @@ struct SceneRenderer::Impl {
                     bool reuse, RenderStats& stats);
 
     // ---- drawing the cameras (SceneRendererCameras.cpp) ----
+    void GatherDrawnPoses();
     void CollectDraws();
     void UseMeshProgram(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::vec3& cameraForward);
     void DrawOne(const Draw& d, RenderStats& stats);
@@ -275,7 +303,9 @@ struct SceneRenderer::Impl {
     void DrawParticles(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye, RenderStats& stats);
 
     // ---- the full-screen pass (SceneRendererScreen.cpp) ----
-    void Post(GLint out, int w, int h, const Camera* last, float blur, float edge);
+    void Post(GLint out, int w, int h, const Camera* last, float blur, float edge, bool vignette);
+    // The colour of `from` (its first attachment) stretched over `to`, filtered.
+    void Blit(GLuint from, int fw, int fh, GLint to, int tw, int th);
     void ResetState();
 };
 

@@ -7,7 +7,7 @@ namespace vorn {
 
 using namespace render_detail;
 
-void SceneRenderer::Impl::Post(GLint out, int w, int h, const Camera* last, float blur, float edge) {
+void SceneRenderer::Impl::Post(GLint out, int w, int h, const Camera* last, float blur, float edge, bool vignette) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(out));
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
@@ -21,6 +21,7 @@ void SceneRenderer::Impl::Post(GLint out, int w, int h, const Camera* last, floa
     p.Set("uFar", last ? std::max(last->nearClipPlane + 1, last->farClipPlane) : 1000.0f);
     p.Set("uBlur", blur);
     p.Set("uEdge", std::clamp(edge, 0.0f, 1.0f));
+    p.Set("uVignette", vignette ? 1.0f : 0.0f);
     p.Set("uFogMode", light.fogMode);
     p.Set("uFogParams", light.fogParams);
     glActiveTexture(GL_TEXTURE1);
@@ -31,6 +32,14 @@ void SceneRenderer::Impl::Post(GLint out, int w, int h, const Camera* last, floa
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::Impl::Blit(GLuint from, int fw, int fh, GLint to, int tw, int th) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(to));
+    glBlitFramebuffer(0, 0, fw, fh, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, fw == tw && fh == th ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(to));
 }
 
 void SceneRenderer::Impl::ResetState() {

@@ -52,10 +52,14 @@ void SceneRenderer::Impl::GatherLighting() {
         if (light.lightCount >= kMaxLights || l->intensity <= 0) continue;
         int i = light.lightCount++;
         const Transform& t = l->transform();
-        light.lightPos[i] = glm::vec4(t.position(), std::max(0.01f, l->range));
+        // A car's lamps go with the car as it is drawn.
+        const PhysicsWorld::DrawnOffset* riding = PhysicsWorld::DrawnOffsetOf(t, drawn);
+        glm::vec3 at = riding ? glm::vec3(riding->offset * glm::vec4(t.position(), 1)) : t.position();
+        glm::vec3 ahead = riding ? riding->turn * t.forward() : t.forward();
+        light.lightPos[i] = glm::vec4(at, std::max(0.01f, l->range));
         light.lightColor[i] = glm::vec4(glm::vec3(l->color) * std::max(0.0f, l->intensity), 1);
         light.lightSpot[i] = l->type == LightType::Spot
-                                 ? glm::vec4(t.forward(), std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) / 2)))
+                                 ? glm::vec4(ahead, std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) / 2)))
                                  : glm::vec4(0, 0, 1, -2);
     }
     if (sun) {

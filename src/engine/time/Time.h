@@ -6,6 +6,7 @@
 // frame; slow motion runs fewer steps of the same length, so suspension and contacts stay stable.
 // Game code reads these through the static accessors, which answer for the running engine
 // (defined in engine/EngineShorthands.cpp).
+#include <algorithm>
 #include <cstdint>
 
 namespace vorn {
@@ -35,6 +36,9 @@ public:
     double FrameScaledTime() const { return time_; }  // scaled time of this frame, even inside a step
     double FixedTime() const { return fixedTime_; }
     double TimeScale() const { return timeScale_; }
+    // How far this frame is past the last physics step, in steps (0..1): where moving bodies are
+    // drawn between their last two stepped poses.
+    double StepFraction() const { return std::clamp(accumulator_ / kFixedStep, 0.0, 1.0); }
     void SetTimeScaleValue(double s) { timeScale_ = s < 0 ? 0 : s; }
     std::uint64_t FrameCount() const { return frame_; }
     double frameCap = kDefaultFrameCap;

@@ -18,6 +18,25 @@ namespace {
 
 constexpr float kSnapDistance = 40;
 
+// The car as it is drawn this frame, between its last two physics steps: following the stepped
+// pose would jerk the view at every frame that saw no step or two.
+struct CarPose {
+    glm::vec3 position{0};
+    glm::vec3 forward{0, 0, 1};
+};
+
+CarPose DrawnPoseOf(const VehicleController& car) {
+    CarPose pose{car.transform().position(), car.transform().forward()};
+    Engine& e = Engine::Current();
+    PhysicsWorld* physics = e.physicsIfMade();
+    Rigidbody* body = car.rigidbody();
+    if (!physics || !body) return pose;
+    glm::vec3 p;
+    glm::quat q;
+    if (physics->DrawnPose(*body, static_cast<float>(e.time.StepFraction()), p, q)) pose = {p, q * glm::vec3(0, 0, 1)};
+    return pose;
+}
+
 float WrapDegrees(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
     if (a < 0) a += 360.0f;
@@ -100,7 +119,7 @@ void ChaseCamera::AutoRotate(float speed) {
 }
 
 glm::vec3 ChaseCamera::DesiredPosition(const VehicleController& car, float& fov) const {
-    const Transform& ct = car.transform();
+    const CarPose ct = DrawnPoseOf(car);
     float speed = car.speed();
     float d = distance * (1.0f + speed / 500.0f);
     float yaw = glm::radians(yaw_ + orbitAngleOffset);
@@ -109,19 +128,19 @@ glm::vec3 ChaseCamera::DesiredPosition(const VehicleController& car, float& fov)
     fov = useFixedFieldOfView ? fixedFieldOfView
                               : minFieldOfView + (maxFieldOfView - minFieldOfView) *
                                                      std::clamp(speed / std::max(1.0f, car.maxspeed), 0.0f, 1.0f);
-    return ct.position() + glm::vec3(0, height, 0) + back * d;
+    return ct.position + glm::vec3(0, height, 0) + back * d;
 }
 
 // Ahead of the car along its nose while the wheels are down (down a slope the view dips with the
 // road); in the air, ahead along the camera's own heading.
 glm::vec3 ChaseCamera::LookPoint(const VehicleController& car) const {
-    const Transform& ct = car.transform();
-    glm::vec3 ahead = ct.forward();
+    const CarPose ct = DrawnPoseOf(car);
+    glm::vec3 ahead = ct.forward;
     if (!car.isGrounded() || std::abs(ahead.y) > 0.7f) {
         float yaw = glm::radians(yaw_);
         ahead = glm::vec3(std::sin(yaw), 0, std::cos(yaw));
     }
-    return ct.position() + glm::vec3(0, lookHeight, 0) + ahead * lookAhead;
+    return ct.position + glm::vec3(0, lookHeight, 0) + ahead * lookAhead;
 }
 
 void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car, float dt) {
@@ -130,7 +149,7 @@ void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car,
     if (avoidObstacles) {
         // Pull in before a wall between the car and the camera: at once, so that the wall never
         // hides the car, then back out gently, so that a ray grazing the road does not shake it.
-        glm::vec3 from = car.transform().position() + glm::vec3(0, lookHeight, 0);
+        glm::vec3 from = DrawnPoseOf(car).position + glm::vec3(0, lookHeight, 0);
         glm::vec3 dir = at - from;
         float len = glm::length(dir);
         RaycastHit hit;
@@ -150,14 +169,15 @@ void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car,
 void ChaseCamera::SnapToTarget() {
     VehicleController* car = target();
     if (!car) return;
-    glm::vec3 f = car->transform().forward();
+    const CarPose drawn = DrawnPoseOf(*car);
+    glm::vec3 f = drawn.forward;
     if (f.x * f.x + f.z * f.z > 0.01f) yaw_ = glm::degrees(std::atan2(f.x, f.z));
     yawVelocity_ = 0;
     tilt_ = 0;
     float fov = 0;
     position_ = DesiredPosition(*car, fov);
     velocity_ = glm::vec3(0);
-    lastTarget_ = car->transform().position();
+    lastTarget_ = drawn.position;
     placed_ = true;
     pull_ = -1;
     Place(position_, *car, 0);
@@ -181,8 +201,8 @@ void ChaseCamera::LateUpdate() {
 
     VehicleController* car = target();
     if (!car) return;
-    const Transform& ct = car->transform();
-    glm::vec3 p = ct.position();
+    const CarPose ct = DrawnPoseOf(*car);
+    glm::vec3 p = ct.position;
     // Coming back on (the intro's hand-over, the end of a cut-away), the view starts behind the
     // car looking along the road, wherever it was left or turned meanwhile.
     bool viewing = camera_ && camera_->isActiveAndEnabled();
@@ -222,7 +242,7 @@ void ChaseCamera::LateUpdate() {
 
     // Heading: the car's, lagging; in the air, or pointing up or down, it holds.
     bool grounded = car->isGrounded();
-    glm::vec3 f = ct.forward();
+    glm::vec3 f = ct.forward;
     float flat = std::sqrt(f.x * f.x + f.z * f.z);
     if (grounded && flat > 0.5f) {
         float wanted = glm::degrees(std::atan2(f.x, f.z));

@@ -88,11 +88,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
                             std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
-    // Adaptive vsync first (tears rather than stutters when a frame is late), then plain vsync.
-    if (config.vsync && !config.offscreen)
-        w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else
-        SDL_GL_SetSwapInterval(0);
+    w->SetVsync(config.vsync);
     return w;
 }
 
@@ -114,7 +110,7 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 bool Window::minimized() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
 
@@ -124,6 +120,48 @@ void Window::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     // Without a window manager to do it the window can stay at the display's size: set it back.
     if (!on && windowedSize_.x > 0 && windowedSize_.y > 0) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+}
+
+bool Window::SetVsync(bool on) {
+    // Adaptive vsync first (tears rather than stutters when a frame is late), then plain vsync.
+    if (on && !config_.offscreen)
+        vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else
+        vsync_ = SDL_GL_SetSwapInterval(0) != 0;  // 0 when the driver takes it: off
+    return vsync_;
+}
+
+WindowMode Window::mode() const {
+    std::uint32_t f = SDL_GetWindowFlags(window_);
+    if ((f & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) return WindowMode::Borderless;
+    if (f & SDL_WINDOW_FULLSCREEN) return WindowMode::Fullscreen;
+    return WindowMode::Windowed;
+}
+
+void Window::SetMode(WindowMode m) {
+    if (m == mode()) return;
+    if (m == WindowMode::Windowed) {
+        SetFullscreen(false);
+        return;
+    }
+    if (mode() == WindowMode::Windowed) windowedSize_ = size();
+    if (m == WindowMode::Fullscreen) {
+        // The display mode nearest the windowed size.
+        SDL_DisplayMode want{}, got{};
+        want.w = windowedSize_.x > 0 ? windowedSize_.x : config_.width;
+        want.h = windowedSize_.y > 0 ? windowedSize_.y : config_.height;
+        int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetClosestDisplayMode(display, &want, &got)) SDL_SetWindowDisplayMode(window_, &got);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+    } else {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+void Window::SetWindowedSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    windowedSize_ = {width, height};
+    if (mode() == WindowMode::Windowed && size() != windowedSize_) SDL_SetWindowSize(window_, width, height);
 }
 
 int Window::refreshRate() const {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/GraphicsSettings.h"
+
 struct SDL_Window;
 
 namespace vorn {
@@ -44,6 +46,14 @@ public:
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
     bool vsync() const { return vsync_; }
+    // Vsync on (adaptive where offered) or off; whether it is on after. Offscreen: always off.
+    bool SetVsync(bool on);
+    // Windowed (with borders), borderless (a window covering the display) or fullscreen (the
+    // display switched to the window's size). F11 toggles borderless.
+    WindowMode mode() const;
+    void SetMode(WindowMode mode);
+    // The size of the window when windowed (kept for when it leaves the other modes).
+    void SetWindowedSize(int width, int height);
     int refreshRate() const;  // of the display it is on; 0 when unknown
 
     void Swap();

@@ -122,7 +122,11 @@ void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
         if (down) overlay_->Back();
         return;
     }
-    if (down && sym == SDLK_F11) window_.ToggleFullscreen();
+    if (down && sym == SDLK_F11) {
+        // The settings' window mode follows, so that the next change there starts from this.
+        engine_.graphics.windowMode = window_.fullscreen() ? WindowMode::Windowed : WindowMode::Borderless;
+        ApplyGraphics();
+    }
     if (down && sym == SDLK_F3) showOverlay = !showOverlay;
     std::string name = KeyName(sym);
     if (name.empty()) return;
@@ -220,7 +224,26 @@ void WindowSystem::Handle(const SDL_Event& e) {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
+void WindowSystem::ApplyGraphics() {
+    const GraphicsSettings& g = engine_.graphics;
+    scene_.renderScale = std::clamp(g.renderScale, GraphicsSettings::kMinRenderScale, 100);
+    scene_.shadowMapSize = g.shadowMapSize > 0 ? std::clamp(g.shadowMapSize, 256, 8192) : 0;
+    scene_.edgeStrength = g.outlines ? 0.55f : 0.0f;
+    scene_.screenEffects = g.screenEffects;
+    scene_.particleAmount = static_cast<float>(std::clamp(g.particles, 1, 100)) / 100.0f;
+    bool first = !graphicsApplied_;
+    if (!window_.offscreen()) {
+        if (first || g.vsync != applied_.vsync) window_.SetVsync(g.vsync);
+        if (first || g.windowWidth != applied_.windowWidth || g.windowHeight != applied_.windowHeight)
+            window_.SetWindowedSize(g.windowWidth, g.windowHeight);
+        if (first || g.windowMode != applied_.windowMode) window_.SetMode(g.windowMode);
+    }
+    applied_ = g;
+    graphicsApplied_ = true;
+}
+
 void WindowSystem::Render() {
+    if (!graphicsApplied_ || engine_.graphics != applied_) ApplyGraphics();
     glm::ivec2 size = window_.size(), px = window_.drawableSize();
     layout_.Build(engine_.world, glm::vec2(size));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -239,6 +262,11 @@ std::string WindowSystem::OverlayText() const {
                   engine_.world.ObjectCount(), engine_.scheduler.Count(), engine_.tweens.Count(),
                   engine_.scenes.activeSceneName().c_str());
     std::string text = line;
+    FrameStats::Summary p = pacing_.Summarise();
+    std::snprintf(line, sizeof line, "\nframe p50 %.1f ms  p99 %.1f ms  steady %.0f fps  (last %.0f s; %s, %d%%)", p.p50 * 1000,
+                  p.p99 * 1000, p.steadyRate, p.seconds, GraphicsSettings::PresetName(engine_.graphics.preset()),
+                  scene_.renderScale);
+    text += line;
     for (const auto& r : engine_.scheduler.Live()) {
         if (text.size() > 1500) break;
         text += "\n  routine " + r.name;
@@ -261,12 +289,25 @@ void WindowSystem::EndFrame() {
     if (lastFrameTicks_) {
         double dt = static_cast<double>(now - lastFrameTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
         frameSeconds_ = frameSeconds_ > 0 ? frameSeconds_ * 0.9 + dt * 0.1 : dt;
+        if (pacingPerScene) {
+            const std::string& scene = engine_.scenes.activeSceneName();
+            if (scene != pacedScene_) {
+                pacedScene_ = scene;
+                pacedSceneTime_ = 0;
+            }
+            pacedSceneTime_ += dt;
+            if (pacedSceneTime_ < pacingSettle) pacing_.Clear();
+            else pacing_.Add(dt);
+        } else {
+            pacing_.Add(dt);
+        }
     }
     lastFrameTicks_ = now;
     if (!present) return;
     window_.Swap();
     if (window_.offscreen()) return;
-    double period = FramePacer::PeriodFor(engine_.device.targetFrameRate(), window_.vsync(), window_.refreshRate());
+    int cap = engine_.graphics.frameCap > 0 ? engine_.graphics.frameCap : -1;
+    double period = FramePacer::PeriodFor(cap, window_.vsync(), window_.refreshRate());
     // A minimised window shows nothing and its swap may not wait: keep the loop slow.
     if (window_.minimized()) period = std::max(period, 1.0 / 30);
     pacer_.Wait(period);

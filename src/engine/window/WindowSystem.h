@@ -12,7 +12,13 @@
 //              Escape is the platform back key ("escape"), except while typing, where it cancels.
 //   Render     lays out the UI, draws the scene with the speed blur the UI's blur overlay asks for,
 //              then the UI over it.
-//   EndFrame   shows the frame and waits out the rest of the frame period (not offscreen).
+//   EndFrame   shows the frame and waits out the rest of the frame period (not offscreen): the
+//              player's frame-rate cap (Engine::graphics) when set, else vsync or the display's
+//              rate. The player's choice rules over the game's own target, so that a 144 Hz
+//              display can show 144 frames.
+// The graphics settings (Engine::graphics) are applied at the start of Render whenever they
+// changed: the renderer's scale, shadows, outlines, effects and particles, vsync, the window's
+// mode and windowed size.
 //
 // Made and owned by the windowed runner (or a test), after the engine and the window; it adds
 // itself to the engine and takes itself out when it goes.
@@ -29,6 +35,7 @@
 #include "engine/Engine.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/time/FrameStats.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"
@@ -74,6 +81,12 @@ public:
     // when the mouse is used, and has it drawn. Null for none.
     void SetFocus(UiFocus* focus);
     bool present = true;  // swap and pace at the end of each frame (off for screenshots)
+    // The real time between frame ends over the last seconds (the F3 overlay's pacing line).
+    FrameStats& pacing() { return pacing_; }
+    // Pacing counts only the active scene's frames from `settle` real seconds after it opened:
+    // a benchmark's figures are the level's, not its loading.
+    bool pacingPerScene = false;
+    double pacingSettle = 2;
 
 private:
     void Rumble(float low, float high, int milliseconds) override;  // every connected controller
@@ -81,6 +94,8 @@ private:
     void Key(const SDL_KeyboardEvent& key, bool down);
     void UpdateControls();
     std::string OverlayText() const;
+    // The player's graphics settings onto the renderer and the window, when they changed.
+    void ApplyGraphics();
 
     Engine& engine_;
     Window& window_;
@@ -101,6 +116,11 @@ private:
     bool overlayPressed_ = false;  // a left press began on the modal overlay
     bool textInput_ = false;
     int sleepTimeout_ = 0;
+    FrameStats pacing_{5};
+    std::string pacedScene_;
+    double pacedSceneTime_ = 0;
+    GraphicsSettings applied_;
+    bool graphicsApplied_ = false;
     double frameSeconds_ = 0;
     std::uint64_t lastFrameTicks_ = 0;
 };

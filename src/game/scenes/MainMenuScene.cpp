@@ -12,6 +12,7 @@
 #include "game/scenes/SceneUi.h"
 #include "game/screens/CoinLabel.h"
 #include "game/screens/DailyRewardWindow.h"
+#include "game/screens/GraphicsPage.h"
 #include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_OfferWall.h"
 #include "game/screens/Vorn_MainMenu.h"
@@ -159,6 +160,60 @@ void BuildMainMenuScene() {
         }, {220, 62}, {125, -220}), kGreen, "check");
     }
 
+    // GRAPHICS page, over the settings: the preset and its parts, each a button stepping through
+    // its values. Changes apply at once and are kept in the per-user store.
+    GameObject& graphics = Dialog("graphicsPanel", root, {940, 640});
+    graphics.SetActive(false);
+    {
+        Transform* g = &graphics.transform();
+        auto* page = graphics.AddComponent<GraphicsPage>();
+        Title("graphicsTitle", g, "GRAPHICS", 40, {400, 60}, {0, 262});
+        Label("presetTitle", g, "PRESET", 22, {400, 32}, {0, 205})->color = kDim;
+        for (int i = 0; i < 3; ++i) {
+            auto preset = static_cast<GraphicsPreset>(i);
+            Styled(BoundButton("SetGraphicsPreset_" + std::to_string(i), g, GraphicsSettings::PresetName(preset),
+                               [page, i] { page->SetGraphicsPreset(i); }, {200, 60}, {-220.0f + 220.0f * static_cast<float>(i), 155}),
+                   kBlue);
+        }
+        page->presetLabel = Label("graphicsPresetShown", g, "", 20, {400, 30}, {0, 110});
+        page->presetLabel->color = kGold;
+        struct Part {
+            const char* op;
+            void (GraphicsPage::*call)();
+            Ref<Text> GraphicsPage::*label;
+        };
+        const Part parts[] = {
+            {"CycleRenderScale", &GraphicsPage::CycleRenderScale, &GraphicsPage::renderScaleLabel},
+            {"CycleShadows", &GraphicsPage::CycleShadows, &GraphicsPage::shadowsLabel},
+            {"ToggleOutlines", &GraphicsPage::ToggleOutlines, &GraphicsPage::outlinesLabel},
+            {"ToggleScreenEffects", &GraphicsPage::ToggleScreenEffects, &GraphicsPage::screenEffectsLabel},
+            {"CycleParticles", &GraphicsPage::CycleParticles, &GraphicsPage::particlesLabel},
+            {"ToggleVsync", &GraphicsPage::ToggleVsync, &GraphicsPage::vsyncLabel},
+            {"CycleFrameCap", &GraphicsPage::CycleFrameCap, &GraphicsPage::frameCapLabel},
+            {"CycleWindowMode", &GraphicsPage::CycleWindowMode, &GraphicsPage::windowModeLabel},
+            {"CycleWindowSize", &GraphicsPage::CycleWindowSize, &GraphicsPage::windowSizeLabel},
+        };
+        // The look on the left, the display on the right.
+        for (int i = 0; i < static_cast<int>(std::size(parts)); ++i) {
+            const Part& part = parts[i];
+            bool look = i < 5;
+            int row = look ? i : i - 5;
+            auto call = part.call;
+            Button* b = Styled(BoundButton(part.op, g, "", [page, call] { (page->*call)(); }, {400, 58},
+                                           {look ? -215.0f : 215.0f, 56.0f - 68.0f * static_cast<float>(row)}),
+                               look ? kBlue : kGrey);
+            page->*part.label = b->transform().Find(std::string(part.op) + "Label")->gameObject().GetComponent<Text>();
+        }
+        Ref<GameObject> panel = &graphics;
+        Styled(BoundButton("HideGraphicsPanel", g, "DONE", [panel] {
+            if (panel) panel->SetActive(false);
+        }, {220, 62}, {0, -280}), kGreen, "check");
+        Ref<GameObject> opened = &graphics;
+        Styled(BoundButton("ShowGraphicsPanel", s, "GRAPHICS", [opened] {
+            if (opened) opened->SetActive(true);
+        }, {150, 46}, {-262, 222}), kBlue);
+    }
+
     // Profile panel: name field and avatars.
     GameObject& profile = Dialog("profilePanel", root, {760, 520});
     profile.SetActive(false);
@@ -265,7 +320,8 @@ void BuildMainMenuScene() {
     Ref<Vorn_MainMenu> self(menu);
     Ref<DailyRewardWindow> dailyWindow(window);
     Ref<GameObject> settingsPanel = &settings;
-    backKey->back = [self, dailyWindow, settingsPanel] {
+    Ref<GameObject> graphicsPanel = &graphics;
+    backKey->back = [self, dailyWindow, settingsPanel, graphicsPanel] {
         if (!self) return;
         MainMenu_UI& u = self->menu_UI;
         auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
@@ -273,6 +329,7 @@ void BuildMainMenuScene() {
         else if (isOpen(u.resetConfirmPanel)) self->HideResetConfirm();
         else if (isOpen(u.ExitDialogue)) self->HideExitDialogue();
         else if (isOpen(u.HelpScreen)) self->HideHelp();
+        else if (isOpen(graphicsPanel)) graphicsPanel->SetActive(false);
         else if (isOpen(settingsPanel)) {
             self->HideSettingsPopup();
             settingsPanel->SetActive(false);

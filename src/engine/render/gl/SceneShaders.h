@@ -241,6 +241,7 @@ uniform sampler2D uSurface;
 uniform float uFar;
 uniform float uBlur;
 uniform float uEdge;
+uniform float uVignette;
 uniform int uFogMode;
 uniform vec3 uFogParams;
 out vec4 oColor;
@@ -287,7 +288,7 @@ void main() {
     float farthest = d, foldEdge = 0.0;
     // Open sky (nothing nearer than the far plane, no surface) has no neighbour farther and no fold:
     // its edge is 0 without looking around.
-    bool open = s.w <= 0.0 && !surface;
+    bool open = (s.w <= 0.0 && !surface) || uEdge <= 0.0;
 #ifdef QUAD_NEIGHBOURS
     // Which way this pixel's quad neighbours lie, each way: +1 or -1 (the quad's parity, found
     // rather than assumed).
@@ -309,7 +310,7 @@ void main() {
     edge *= (1.0 - smoothstep(150.0, 450.0, d)) * FogKeep(d);
     edge *= 1.0 - clamp(uBlur, 0.0, 1.0) * 0.7;
     c *= 1.0 - edge * uEdge;
-    c *= mix(1.0, 0.8, smoothstep(0.45, 0.95, length(dir) * 1.3));
+    c *= mix(1.0, 0.8, uVignette * smoothstep(0.45, 0.95, length(dir) * 1.3));
     oColor = vec4(c, 1.0);
 }
 )";

@@ -1,0 +1,47 @@
+#pragma once
+// The GRAPHICS page of the main menu's settings: a preset (LOW, MEDIUM, HIGH) and each of its
+// parts, stepped through by buttons. Every change goes into the engine's graphics settings at once
+// (the window applies it on its next frame) and into the per-user store, never into the save.
+//
+// The labels are designer-set and each may be absent; a button's label reads "NAME  VALUE".
+#include <string>
+
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/Ref.h"
+#include "engine/render/GraphicsSettings.h"
+#include "engine/ui/Text.h"
+
+namespace vorn {
+
+class GraphicsPage final : public Behaviour {
+public:
+    Ref<Text> presetLabel, renderScaleLabel, shadowsLabel, outlinesLabel, screenEffectsLabel, particlesLabel,
+        vsyncLabel, frameCapLabel, windowModeLabel, windowSizeLabel;
+
+    // 0 LOW, 1 MEDIUM, 2 HIGH; others are logged and ignored.
+    void SetGraphicsPreset(int preset);
+    void CycleRenderScale();
+    void CycleShadows();
+    void ToggleOutlines();
+    void ToggleScreenEffects();
+    void CycleParticles();
+    void ToggleVsync();
+    void CycleFrameCap();
+    void CycleWindowMode();
+    void CycleWindowSize();
+
+    void OnEnable() override { Refresh(); }
+    // Writes every label from the settings as they are now.
+    void Refresh();
+
+    // The steps of the parts that have more than the allowed values' list.
+    static constexpr int kRenderScales[] = {50, 67, 75, 85, 100};
+    static constexpr int kParticleAmounts[] = {25, 50, 75, 100};
+
+    static std::string ValueText(const GraphicsSettings& g, const std::string& part);
+
+private:
+    void Changed();
+};
+
+}  // namespace vorn

@@ -1,0 +1,103 @@
+// The GRAPHICS page of the main menu's settings: each button steps its part, the engine's
+// settings change at once, and the choice lands in the per-user store, not in the save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/scenes/SceneLoader.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/GameScenes.h"
+#include "game/screens/GraphicsPage.h"
+#include "support/GameFixture.h"
+
+namespace vorn {
+namespace {
+
+class GraphicsPageTest : public test::GameFixture {
+protected:
+    void SetUp() override {
+        RegisterGameScenes(engine);
+        GameManager::Instance().Initialized = true;
+        SceneManager::LoadScene("MyMainMenu");
+        Frames(2);
+    }
+    void Click(const std::string& name) {
+        GameObject* o = GameObject::Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_TRUE(o->activeInHierarchy()) << name;
+        o->GetComponent<Button>()->onClick.Invoke();
+    }
+    std::string LabelOf(const std::string& name) {
+        GameObject* o = GameObject::Find(name + "Label");
+        return o ? o->GetComponent<Text>()->text : "";
+    }
+    // The store as a later run reads it.
+    GraphicsSettings Stored() {
+        Log log;
+        log.SetEcho(false);
+        KeyValueStore store(log);
+        store.Open(folder / "prefs.json");
+        GraphicsSettings g;
+        g.Load(store, log);
+        return g;
+    }
+};
+
+TEST_F(GraphicsPageTest, OpensFromTheSettingsAndEachButtonStepsItsPartIntoTheStoreAtOnce) {
+    Click("ShowSettingsPanel");
+    Click("ShowGraphicsPanel");
+    EXPECT_EQ(LabelOf("CycleRenderScale"), "RENDER SCALE  100%");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(GameObject::Find("graphicsPresetShown"), nullptr);
+    EXPECT_EQ(GameObject::Find("graphicsPresetShown")->GetComponent<Text>()->text, "PRESET  HIGH");
+
+    Click("SetGraphicsPreset_0");
+    EXPECT_EQ(engine.graphics.preset(), GraphicsPreset::Low);
+    EXPECT_EQ(LabelOf("CycleShadows"), "SHADOWS  OFF");
+    EXPECT_EQ(Stored().preset(), GraphicsPreset::Low);
+
+    // Steps wrap round their values; a part changed alone makes the look CUSTOM.
+    Click("CycleShadows");
+    EXPECT_EQ(engine.graphics.shadowMapSize, 1024);
+    Click("CycleShadows");
+    Click("CycleShadows");
+    EXPECT_EQ(engine.graphics.shadowMapSize, 0);
+    Click("CycleRenderScale");
+    EXPECT_EQ(engine.graphics.renderScale, 67);
+    EXPECT_EQ(GameObject::Find("graphicsPresetShown")->GetComponent<Text>()->text, "PRESET  CUSTOM");
+    Click("CycleFrameCap");
+    EXPECT_EQ(LabelOf("CycleFrameCap"), "FRAME CAP  UNCAPPED");
+    Click("CycleWindowMode");
+    EXPECT_EQ(LabelOf("CycleWindowMode"), "WINDOW  BORDERLESS");
+    Click("CycleWindowSize");
+    EXPECT_EQ(LabelOf("CycleWindowSize"), "WINDOW SIZE  1600x900");
+    Click("ToggleVsync");
+    EXPECT_FALSE(engine.graphics.vsync);
+    EXPECT_EQ(Stored(), engine.graphics);
+    EXPECT_FALSE(std::filesystem::exists(SavePath())) << "graphics are not progress";
+
+    // The back key closes the page first, leaving the settings open.
+    Ref<GameObject> page = GameObject::Find("graphicsPanel"), settings = GameObject::Find("settingsPanel");
+    ASSERT_TRUE(page && settings);
+    engine.input.SetKey("escape", true);
+    Frames(1);
+    engine.input.SetKey("escape", false);
+    Frames(1);
+    EXPECT_FALSE(page->activeSelf());
+    EXPECT_TRUE(settings->activeSelf());
+}
+
+TEST_F(GraphicsPageTest, AnUnknownPresetIsLoggedAndChangesNothing) {
+    auto* page = FindObjectOfType<GraphicsPage>(true);
+    ASSERT_NE(page, nullptr);
+    GraphicsSettings before = engine.graphics;
+    page->SetGraphicsPreset(5);
+    EXPECT_EQ(engine.graphics, before);
+    EXPECT_TRUE(LogHas("graphics: no preset 5"));
+}
+
+}  // namespace
+}  // namespace vorn
