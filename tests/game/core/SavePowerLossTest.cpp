@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <set>
 
 #include "engine/storage/Files.h"
 #include "support/ChildProcess.h"
@@ -187,6 +188,54 @@ protected:
     std::map<std::string, std::string> before;
     std::vector<test::TraceOp> ops;
 };
+
+// The model itself, on small records: what a power cut at their end may leave in file "f".
+TEST(CrashModel, KeepsOnlyWhatWasSyncedAndTearsTheRest) {
+    const std::string zeros(3, '\0');
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> before;
+        const char* record;
+        std::set<std::string> f;  // "-" for no f at all
+    } cases[] = {
+        {"a synced new file without the folder's fsync may have no name", {},
+         "open 3 41 f\nwrite 3 0 6e6577\nfsync 3\n", {"-", "new"}},
+        {"an unsynced write may be lost, torn, kept or zeros", {{"f", "old"}},
+         "open 3 1 f\nwrite 3 3 6e6577\n", {"old", "oldn", "oldne", "oldnew", std::string("old") + zeros}},
+        {"a rename before the data's fsync may put an empty file in place", {{"f", "old"}},
+         "open 3 41 t\nwrite 3 0 6e6577\nrename t f\n", {"old", "", "n", "ne", "new", zeros}},
+        {"data synced before the rename, then the folder's fsync: only the new file", {{"f", "old"}},
+         "open 3 41 t\nwrite 3 0 6e6577\nfsync 3\nrename t f\nopen 4 10000 .\nfsync 4\n", {"new"}},
+        {"a truncate in place loses the old bytes before the new ones are synced", {{"f", "old"}},
+         "open 3 201 f\nwrite 3 0 6e6577\n", {"old", "", "n", "ne", "new", zeros}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto ops = test::ParseTrace(c.record, &error);
+        ASSERT_FALSE(ops.empty()) << error;
+        test::CrashModel model(c.before);
+        for (const auto& op : ops) ASSERT_TRUE(model.Apply(op, &error)) << error;
+        std::set<std::string> seen;
+        for (const auto& state : model.CrashStates()) {
+            auto contents = state.Contents();
+            seen.insert(contents.count("f") ? contents["f"] : "-");
+        }
+        EXPECT_EQ(seen, c.f);
+    }
+}
+
+TEST(CrashModel, RefusesARecordItCannotModel) {
+    for (const char* record : {"write 7 0 61\n", "rename a b\n", "mkdir sub\n", "open 3 41 sub/f\n", "outside rename f\n"}) {
+        SCOPED_TRACE(record);
+        std::string error;
+        auto ops = test::ParseTrace(record, &error);
+        ASSERT_FALSE(ops.empty()) << error;
+        test::CrashModel model({});
+        EXPECT_FALSE(model.Apply(ops[0], &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
 
 TEST_F(PowerLoss, EveryCrashStateOfASaveLoadsTheOldOrTheNewProgress) {
     ASSERT_NO_FATAL_FAILURE(Record(VORN_SAVE_CYCLER, "saved 3"));
