@@ -4,6 +4,7 @@
 //
 //   vorn_records_cycler DIR check    load, report, exit
 //   vorn_records_cycler DIR cycle    load, report, then write forever
+//   vorn_records_cycler DIR once     load, report, write one new best, exit
 //
 // Report line: "loaded best=N levels=N aside=N temps=N" (best: of GT level 1; levels: how many
 // levels of the mega mode hold a record, which grows with every write). Each finished write prints
@@ -32,8 +33,9 @@ int CountEntries(const std::string& dir, const std::string& part) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[2], "check") != 0 && std::strcmp(argv[2], "cycle") != 0)) {
-        std::fprintf(stderr, "usage: vorn_records_cycler DIR check|cycle\n");
+    if (argc != 3 || (std::strcmp(argv[2], "check") != 0 && std::strcmp(argv[2], "cycle") != 0 &&
+                      std::strcmp(argv[2], "once") != 0)) {
+        std::fprintf(stderr, "usage: vorn_records_cycler DIR check|cycle|once\n");
         return 2;
     }
     const std::string dir = argv[1];
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     std::printf("loaded best=%d levels=%d aside=%d temps=%d\n", best, levels, CountEntries(dir, ".corrupt"), temps);
     std::fflush(stdout);
     if (std::strcmp(argv[2], "check") == 0) return 0;
+    const bool once = std::strcmp(argv[2], "once") == 0;
 
     for (int n = best + 1;; ++n) {
         // The file grows with every write: a level of the mega mode for each one, up to a point.
@@ -58,5 +61,6 @@ int main(int argc, char** argv) {
         records.OfferStuntScore(0, 0, n);
         std::printf("saved %d\n", n);
         std::fflush(stdout);
+        if (once) return 0;
     }
 }
