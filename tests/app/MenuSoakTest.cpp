@@ -59,6 +59,12 @@ double Slope(const std::vector<double>& x, const std::vector<double>& y) {
 }
 
 TEST(MenuSoak, MemoryStaysFlatOverManyMainMenuShowroomRoundTrips) {
+#ifdef VORN_ASAN
+    // AddressSanitizer keeps freed memory in its quarantine (hundreds of MB) and counts no heap
+    // in use, so resident memory only shows the quarantine filling; LeakSanitizer checks what is
+    // left at exit, and the Release pass fits the slope.
+    GTEST_SKIP() << "resident memory under AddressSanitizer is its quarantine";
+#endif
     const char* v = std::getenv("VORN_MENU_SOAK_CHANGES");
     const int changes = v && std::atoi(v) > 0 ? std::atoi(v) : kDefaultChanges;
     // Each round trip saves the game; in memory the synced writes cost nothing.
