@@ -33,6 +33,7 @@ std::string UsageText() {
   --script FILE|-              drive the game from a script file or standard input
   --screenshot OUT.png         render offscreen and save a PNG (with --scene NAME, --after SECONDS;
                                a --script runs on that scene before the picture is taken)
+  --replay FILE                re-simulate a recorded run headless and print its outcome as one JSON line
   --size WIDTHxHEIGHT          window or screenshot size (default 1280x720)
   --data-dir DIR               where saves, settings and the log live
   --memory-mb N                pretend the machine has N MB of memory
@@ -71,6 +72,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") { if (!value(v)) return r; o.script = v; }
         else if (a == "--screenshot") { if (!value(v)) return r; o.screenshot = v; }
+        else if (a == "--replay") { if (!value(v)) return r; o.replay = v; }
         else if (a == "--scene") { if (!value(v)) return r; o.scene = v; }
         else if (a == "--data-dir") { if (!value(v)) return r; o.dataDir = v; }
         else if (a == "--ads-sim") {

@@ -20,6 +20,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/gameplay/ReplayRecorder.h"
 #include "game/gameplay/StuntBoard.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/presentation/SoundManager.h"
@@ -110,6 +111,10 @@ void Vorn_GameController::Awake() {
     }
     SetText(gameplay_UI.gameLevel, std::to_string(gm.selectedLevel + 1));
     SetText(gameplay_UI.totalCoins, std::to_string(Save().Coins));
+    // Every play is recorded, from here to its result.
+    auto* recorder = gameObject().AddComponent<ReplayRecorder>();
+    replay = recorder;
+    recorder->Begin(*this);
 }
 
 void Vorn_GameController::Start() {
@@ -293,6 +298,7 @@ void Vorn_GameController::LevelComplete() {
         return;
     }
     resultGiven_ = true;
+    if (replay) replay->Finish("won");
     PlaySfx(soundProps.cheerUpSFX);
     VehicleSounds(false);
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
@@ -312,6 +318,7 @@ void Vorn_GameController::LevelFailed() {
         return;
     }
     resultGiven_ = true;
+    if (replay) replay->Finish("failed");
     isVideoAvailable = false;
     VehicleSounds(false);
     if (boostEffect) boostEffect->gameObject().SetActive(false);

@@ -1,0 +1,304 @@
+// Sections: starting and noting frames; checkpoints and the result; content hashes; the folder.
+#include "game/gameplay/ReplayRecorder.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <random>
+
+#include <openssl/evp.h>
+
+#include "Version.h"
+#include "engine/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/Button.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelRecords.h"
+#include "game/gameplay/Autopilot.h"
+#include "game/gameplay/Vorn_GameController.h"
+#include "game/scenes/Content.h"
+
+namespace vorn {
+
+namespace {
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+std::string TwoDigits(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", n);
+    return b;
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char d[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), d, &n, EVP_sha256(), nullptr) != 1) return {};
+    std::string hex;
+    char b[3];
+    for (unsigned int i = 0; i < n; ++i) {
+        std::snprintf(b, sizeof b, "%02x", d[i]);
+        hex += b;
+    }
+    return hex;
+}
+
+std::uint8_t HeldControls(const Input& in) {
+    // The same keys and controls the vehicle and the gameplay keys read, as one mask.
+    auto any = [&](std::initializer_list<std::string_view> keys) {
+        for (auto k : keys)
+            if (in.GetKey(k)) return true;
+        return false;
+    };
+    std::uint8_t m = 0;
+    if (any({"up", "w"}) || in.GetControl("throttle")) m |= kReplayThrottle;
+    if (any({"down", "s"}) || in.GetControl("brake")) m |= kReplayBrake;
+    if (any({"left", "a"}) || in.GetControl("left")) m |= kReplayLeft;
+    if (any({"right", "d"}) || in.GetControl("right")) m |= kReplayRight;
+    if (any({"left shift", "n", "gamepad_a"}) || in.GetControl("nitro")) m |= kReplayNitro;
+    if (any({"space", "gamepad_x"})) m |= kReplayHandbrake;
+    if (in.GetKeyDown("escape") || in.GetKeyDown("p")) m |= kReplayPause;
+    return m;
+}
+}  // namespace
+
+// ---- starting and noting frames ---------------------------------------------------------------
+
+void ReplayRecorder::Begin(Vorn_GameController& gc) {
+    controller = &gc;
+    Engine& e = Engine::Current();
+    GameManager& gm = GameManager::Instance();
+    run_.version = VORN_VERSION;
+    run_.mode = gm.currentMode;
+    run_.level = gm.selectedLevel;
+    run_.vehicle = gm.selectedPlayer;
+    run_.sky = gm.selectedSky;
+    run_.levelHash = LevelContentHash(run_.mode, run_.level);
+    run_.vehicleHash = VehicleContentHash(run_.vehicle);
+    run_.recordedAt = UtcStamp();
+    run_.began = e.inFrame() ? ReplayRun::Began::InFrame : ReplayRun::Began::BetweenFrames;
+    if (playing) {
+        // A replay starts from the recording's readings (a replay of a run that began inside a
+        // frame restored them before that frame).
+        run_.seed = playing->seed;
+        if (!e.inFrame()) e.time.Restore(playing->time);
+    } else {
+        run_.seed = std::random_device{}();
+        if (e.time.TickLength() <= 0) {
+            e.time.SetTickLength(kTick);
+            setTick_ = true;
+        }
+        // Built between frames (a direct load), the recording starts with the next frame; built
+        // inside a frame (an asynchronous load's activation), with this frame, from the readings
+        // before it.
+        run_.time = e.inFrame() ? e.time.SavedBeforeFrame() : e.time.Save();
+        if (setTick_) run_.time.tick = kTick;
+    }
+    started_ = true;
+    if (e.inFrame()) run_.ticks.push_back(static_cast<std::uint32_t>(std::clamp<std::int64_t>(e.time.FrameTicks(), 0, 0xffffffff)));
+    e.random.Seed(run_.seed);
+    e.AddSystem(this);
+    joined_ = true;
+    Button::watcher = [this](Button& b) { Clicked(b); };
+}
+
+void ReplayRecorder::PollInput() {
+    if (!started_ || finished_) return;
+    run_.ticks.push_back(static_cast<std::uint32_t>(std::clamp<std::int64_t>(Engine::Current().time.FrameTicks(), 0, 0xffffffff)));
+}
+
+void ReplayRecorder::AfterUpdate(double) {
+    if (!started_ || finished_ || run_.ticks.empty()) return;
+    const auto frame = static_cast<std::uint32_t>(run_.ticks.size() - 1);
+    Engine& e = Engine::Current();
+    if (std::uint8_t held = HeldControls(e.input); held != controls_) {
+        controls_ = held;
+        Note({frame, ReplayEvent::Kind::Controls, held, {}});
+    }
+    Vorn_GameController* gc = controller.get();
+    GameObject* car = gc ? gc->activeCar.get() : nullptr;
+    auto* pilot = car ? car->GetComponent<Autopilot>() : nullptr;
+    bool driving = pilot && pilot->isActiveAndEnabled();
+    if (driving != autopilot_) {
+        autopilot_ = driving;
+        Note({frame, ReplayEvent::Kind::Autopilot, static_cast<std::uint8_t>(driving ? 1 : 0), {}});
+    }
+    if (!handedOver_ && car)
+        if (auto* vc = car->GetComponent<VehicleController>(); vc && vc->canControl) {
+            handedOver_ = true;
+            handOverAt_ = e.time.UnscaledTime();
+        }
+}
+
+void ReplayRecorder::Clicked(Button& b) {
+    if (!started_ || finished_) return;
+    // A press between frames belongs before the next one; inside a frame, to that frame.
+    bool inFrame = Engine::Current().inFrame();
+    std::size_t frame = inFrame && !run_.ticks.empty() ? run_.ticks.size() - 1 : run_.ticks.size();
+    Note({static_cast<std::uint32_t>(frame), ReplayEvent::Kind::Click, static_cast<std::uint8_t>(inFrame ? 1 : 0),
+          b.gameObject().name});
+}
+
+void ReplayRecorder::Note(ReplayEvent e) {
+    if (!playing) run_.events.push_back(std::move(e));
+}
+
+// ---- checkpoints and the result ---------------------------------------------------------------
+
+void ReplayRecorder::Checkpoint(const std::string& name) {
+    if (!started_ || finished_ || !checkpoints_.insert(name).second) return;
+    double now = Engine::Current().time.UnscaledTime();
+    run_.splits.push_back(now - (handedOver_ ? handOverAt_ : now));
+}
+
+void ReplayRecorder::Finish(const std::string& result) {
+    if (!started_ || finished_) return;
+    finished_ = true;
+    double now = Engine::Current().time.UnscaledTime();
+    run_.result = result;
+    run_.seconds = handedOver_ ? now - handOverAt_ : 0;
+    // A press after the last frame cannot be given back: nothing follows it in the run.
+    std::erase_if(run_.events, [&](const ReplayEvent& e) { return e.frame >= run_.ticks.size(); });
+    run_.hash = OutcomeHash();
+    if (!playing) Write();
+}
+
+std::string ReplayRecorder::OutcomeHash() const {
+    // FNV-1a over the car's final pose (by bits) and the outcome.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, std::size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const Vorn_GameController* gc = controller.get();
+    if (GameObject* car = gc ? gc->activeCar.get() : nullptr) {
+        glm::vec3 p = car->transform().position();
+        glm::quat q = car->transform().rotation();
+        float f[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+        mix(f, sizeof f);
+    }
+    mix(run_.result.data(), run_.result.size());
+    mix(&run_.seconds, sizeof run_.seconds);
+    for (double s : run_.splits) mix(&s, sizeof s);
+    char b[17];
+    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(h));
+    return b;
+}
+
+void ReplayRecorder::OnDestroy() {
+    // Leaving before a result (the menu, a retry, closing the game) is a quit.
+    if (started_ && !finished_) Finish("quit");
+    if (joined_) Engine::Current().RemoveSystem(this);
+    joined_ = false;
+    Button::watcher = nullptr;
+    if (setTick_) Engine::Current().time.SetTickLength(0);
+}
+
+// ---- content hashes --------------------------------------------------------------------------
+
+std::string ReplayRecorder::LevelContentHash(int mode, int level) {
+    std::string key = LevelRecords::ModeKey(mode);
+    std::string bytes;
+    // The mode's level list and the level's own layout, and the stunt rules that score it.
+    for (const std::string& rel : {"levels/" + key + "/levels.json", "levels/" + key + "/" + TwoDigits(level + 1) + ".json",
+                                   std::string("stunts.json")}) {
+        bytes += rel;
+        bytes.push_back('\0');
+        if (auto text = ReadFile(Content::Folder() + "/" + rel, nullptr, std::size_t{8} << 20)) bytes += *text;
+        bytes.push_back('\0');
+    }
+    return Sha256Hex(bytes);
+}
+
+std::string ReplayRecorder::VehicleContentHash(int vehicle) {
+    auto doc = Content::ReadJson("vehicles.json");
+    if (!doc || !doc->contains("vehicles") || !(*doc)["vehicles"].is_array()) return Sha256Hex("no vehicles");
+    const auto& list = (*doc)["vehicles"];
+    if (vehicle < 0 || vehicle >= static_cast<int>(list.size())) return Sha256Hex("no vehicle " + std::to_string(vehicle));
+    return Sha256Hex(list[static_cast<std::size_t>(vehicle)].dump());
+}
+
+// ---- the folder ------------------------------------------------------------------------------
+
+std::string ReplayRecorder::Folder() {
+    const std::string& data = Engine::Current().dataFolder;
+    return data.empty() ? std::string() : data + "/" + std::string(kFolder);
+}
+
+std::string ReplayRecorder::BestFileName(int mode, int level) {
+    return "best-" + LevelRecords::ModeKey(mode) + "-" + TwoDigits(level + 1) + std::string(kSuffix);
+}
+
+void ReplayRecorder::Write() {
+    std::string folder = Folder();
+    if (folder.empty()) return;
+    std::string error;
+    if (!CreateDirectories(folder, &error)) {
+        Log::warning("Replay: cannot make " + folder + ": " + error);
+        return;
+    }
+    std::string bytes = ReplayFile::Encode(run_);
+    if (bytes.empty()) {
+        Log::warning("Replay: the run could not be packed");
+        return;
+    }
+    std::string base = folder + "/" + run_.recordedAt + "-" + LevelRecords::ModeKey(run_.mode) + "-" + TwoDigits(run_.level + 1);
+    std::string path = base + std::string(kSuffix);
+    for (int n = 1; PathExists(path); ++n) path = base + "-" + std::to_string(n) + std::string(kSuffix);
+    if (!WriteFileAtomic(path, bytes, &error)) {
+        Log::warning("Replay: cannot write " + path + ": " + error);
+        return;
+    }
+    Log::info("Replay saved --> " + path);
+
+    // The fastest win of the level stays; a slower one leaves it as it was.
+    if (run_.result == "won") {
+        LevelRecords& records = LevelRecords::Instance();
+        LevelRecord rec = records.Get(run_.mode, run_.level + 1);
+        std::string best = folder + "/" + BestFileName(run_.mode, run_.level);
+        if (!rec.bestTime || run_.seconds < *rec.bestTime) {
+            rec.bestTime = run_.seconds;
+            rec.splits = run_.splits;
+            records.Set(run_.mode, run_.level + 1, rec);
+            if (WriteFileAtomic(best, bytes, &error)) Log::info("Replay: a new best --> " + best);
+            else Log::warning("Replay: cannot write " + best + ": " + error);
+        }
+    }
+
+    // The last kKeepRuns runs stay; a file that is not one of ours is moved aside, never deleted.
+    namespace fs = std::filesystem;
+    std::vector<std::string> runs;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        std::string name = entry.path().filename().string();
+        if (name.size() < kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) continue;
+        if (name.rfind("best-", 0) == 0 || name[0] == '.') continue;
+        std::string file = folder + "/" + name;
+        std::string problem;
+        auto head = ReadFile(file, nullptr, ReplayFile::kMaxFileBytes);
+        if (!head || !ReplayFile::Decode(*head, &problem)) {
+            std::string aside = file + ".aside-" + UtcStamp();
+            for (int n = 1; PathExists(aside); ++n) aside = file + ".aside-" + UtcStamp() + "-" + std::to_string(n);
+            if (MovePath(file, aside, &error)) Log::warning("Replay: " + file + " is not a usable replay (" + problem + "), moved to " + aside);
+            continue;
+        }
+        runs.push_back(file);
+    }
+    std::sort(runs.begin(), runs.end());
+    for (std::size_t i = 0; i + kKeepRuns < runs.size(); ++i) DeleteFile(runs[i], &error);
+}
+
+}  // namespace vorn

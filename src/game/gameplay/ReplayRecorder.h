@@ -1,0 +1,81 @@
+#pragma once
+// Records one play of a level (ReplayFile) and keeps the outcome a replay is judged by.
+//
+// The gameplay controller adds it to its own object as the scene is built. From then on it notes
+// per frame the real time in ticks, the player's driving controls (as
+// changes), the buttons pressed and the autopilot taking or leaving the wheel; the controller and
+// the vehicle tell it the checkpoints and the result. At the result (won, failed, or the scene
+// left first: quit) the run is written atomically into replays/ in the data folder; the last
+// kKeepRuns runs are kept and each level's fastest win stays as "best-<mode>-<NN>.vrr".
+//
+// Recorded runs read the clock in whole ticks (Time::SetTickLength: the game always does, at
+// kTick; the recorder sets it where nobody did) and reseed the game's random choices, so that the
+// frame times and the draws are the recording's to give back.
+// Times (the result's, the splits) are in the level timer's seconds, real time from the hand-over:
+// a slow-motion camera zone does not make a run look faster.
+// While a replay plays (playing set before the scene is built) the same recorder keeps the
+// outcome of the re-simulation and writes nothing.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "engine/EngineSystem.h"
+#include "engine/objects/Behaviour.h"
+#include "engine/objects/Ref.h"
+#include "game/core/ReplayFile.h"
+
+namespace vorn {
+
+class Button;
+class Vorn_GameController;
+
+class ReplayRecorder final : public Behaviour, private EngineSystem {
+public:
+    static constexpr double kTick = 0.001;  // seconds
+    static constexpr int kKeepRuns = 20;
+    static constexpr std::string_view kFolder = "replays";
+    static constexpr std::string_view kSuffix = ".vrr";
+
+    // The run a replay plays: its seed and time readings are used, and nothing is written.
+    static inline const ReplayRun* playing = nullptr;
+
+    Ref<Vorn_GameController> controller;
+
+    // The controller calls this once, right after adding it.
+    void Begin(Vorn_GameController& gc);
+    void Checkpoint(const std::string& name);
+    // Ends the recording with "won", "failed" or "quit"; later calls are ignored.
+    void Finish(const std::string& result);
+
+    bool started() const { return started_; }
+    bool finished() const { return finished_; }
+    const ReplayRun& run() const { return run_; }
+    // The frames noted so far (in a replay: played so far).
+    std::size_t frames() const { return run_.ticks.size(); }
+
+    // The hashes of the content a run depends on: the level's files, the vehicle's record.
+    static std::string LevelContentHash(int mode, int level);
+    static std::string VehicleContentHash(int vehicle);
+    // replays/ in the data folder; empty without one.
+    static std::string Folder();
+    static std::string BestFileName(int mode, int level);
+
+    void OnDestroy() override;
+
+private:
+    void PollInput() override;
+    void AfterUpdate(double dt) override;
+    void Clicked(Button& b);
+    void Note(ReplayEvent e);
+    std::string OutcomeHash() const;
+    void Write();
+
+    ReplayRun run_;
+    bool started_ = false, finished_ = false, joined_ = false;
+    bool handedOver_ = false, autopilot_ = false, setTick_ = false;
+    double handOverAt_ = 0;
+    std::uint8_t controls_ = 0;
+    std::set<std::string> checkpoints_;
+};
+
+}  // namespace vorn
