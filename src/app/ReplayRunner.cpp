@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/ReplayFile.h"
+#include "game/core/SaveData.h"
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/ReplayRecorder.h"
 #include "game/gameplay/Vorn_GameController.h"
@@ -137,6 +138,10 @@ std::optional<nlohmann::ordered_json> Resimulate(const ReplayRun& run, const App
         gm.selectedLevel = run.level;
         gm.selectedPlayer = run.vehicle;
         gm.selectedSky = run.sky;
+        // A fresh record with what shapes the level list, not the player's save.
+        gm.Initialized = true;
+        SaveData::instance = std::make_shared<SaveData>();
+        SaveData::Instance().EventsUnlocked = run.eventsUnlocked;
         ReplayRecorder::playing = &run;
         struct Unset {
             ~Unset() { ReplayRecorder::playing = nullptr; }

@@ -98,6 +98,7 @@ std::string ReplayFile::Encode(const ReplayRun& run) {
     h["vehicle"] = run.vehicle;
     h["sky"] = run.sky;
     h["seed"] = run.seed;
+    h["eventsUnlocked"] = run.eventsUnlocked;
     h["began"] = run.began == ReplayRun::Began::InFrame ? "inFrame" : "betweenFrames";
     h["recordedAt"] = run.recordedAt;
     const Time::State& t = run.time;
@@ -181,6 +182,7 @@ std::optional<ReplayRun> ReplayFile::Decode(std::string_view b, std::string* pro
         run.vehicle = j.at("vehicle").get<int>();
         run.sky = j.at("sky").get<int>();
         run.seed = j.at("seed").get<std::uint32_t>();
+        run.eventsUnlocked = j.at("eventsUnlocked").get<int>();
         const std::string began = j.at("began").get<std::string>();
         if (began != "inFrame" && began != "betweenFrames") return Fail(problem, "bad start '" + began + "'"), std::nullopt;
         run.began = began == "inFrame" ? ReplayRun::Began::InFrame : ReplayRun::Began::BetweenFrames;

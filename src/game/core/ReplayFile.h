@@ -43,6 +43,7 @@ struct ReplayRun {
     std::string vehicleHash;  // of the vehicle's content record (its handling)
     int mode = 0, level = 0, vehicle = 0, sky = 0;  // level 0-based, as GameManager holds it
     std::uint32_t seed = 0;
+    int eventsUnlocked = 0;   // the save's bought special levels: they shape the level list
     // Where the level's scene was built: between frames (a direct load; the readings are those
     // after it) or inside the first recorded frame (an asynchronous load; the readings before it).
     enum class Began : std::uint8_t { BetweenFrames = 0, InFrame = 1 };

@@ -20,6 +20,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelRecords.h"
+#include "game/core/SaveData.h"
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/Content.h"
@@ -85,6 +86,7 @@ void ReplayRecorder::Begin(Vorn_GameController& gc) {
     run_.level = gm.selectedLevel;
     run_.vehicle = gm.selectedPlayer;
     run_.sky = gm.selectedSky;
+    run_.eventsUnlocked = SaveData::instance ? SaveData::Instance().EventsUnlocked : 0;
     run_.levelHash = LevelContentHash(run_.mode, run_.level);
     run_.vehicleHash = VehicleContentHash(run_.vehicle);
     run_.recordedAt = UtcStamp();
@@ -172,7 +174,7 @@ void ReplayRecorder::Finish(const std::string& result) {
     // A press after the last frame cannot be given back: nothing follows it in the run.
     std::erase_if(run_.events, [&](const ReplayEvent& e) { return e.frame >= run_.ticks.size(); });
     run_.hash = OutcomeHash();
-    if (!playing) Write();
+    if (!playing) Store(run_);
 }
 
 std::string ReplayRecorder::OutcomeHash() const {
@@ -241,37 +243,37 @@ std::string ReplayRecorder::BestFileName(int mode, int level) {
     return "best-" + LevelRecords::ModeKey(mode) + "-" + TwoDigits(level + 1) + std::string(kSuffix);
 }
 
-void ReplayRecorder::Write() {
+std::string ReplayRecorder::Store(const ReplayRun& run) {
     std::string folder = Folder();
-    if (folder.empty()) return;
+    if (folder.empty()) return {};
     std::string error;
     if (!CreateDirectories(folder, &error)) {
         Log::warning("Replay: cannot make " + folder + ": " + error);
-        return;
+        return {};
     }
-    std::string bytes = ReplayFile::Encode(run_);
+    std::string bytes = ReplayFile::Encode(run);
     if (bytes.empty()) {
         Log::warning("Replay: the run could not be packed");
-        return;
+        return {};
     }
-    std::string base = folder + "/" + run_.recordedAt + "-" + LevelRecords::ModeKey(run_.mode) + "-" + TwoDigits(run_.level + 1);
+    std::string base = folder + "/" + run.recordedAt + "-" + LevelRecords::ModeKey(run.mode) + "-" + TwoDigits(run.level + 1);
     std::string path = base + std::string(kSuffix);
     for (int n = 1; PathExists(path); ++n) path = base + "-" + std::to_string(n) + std::string(kSuffix);
     if (!WriteFileAtomic(path, bytes, &error)) {
         Log::warning("Replay: cannot write " + path + ": " + error);
-        return;
+        return {};
     }
     Log::info("Replay saved --> " + path);
 
     // The fastest win of the level stays; a slower one leaves it as it was.
-    if (run_.result == "won") {
+    if (run.result == "won") {
         LevelRecords& records = LevelRecords::Instance();
-        LevelRecord rec = records.Get(run_.mode, run_.level + 1);
-        std::string best = folder + "/" + BestFileName(run_.mode, run_.level);
-        if (!rec.bestTime || run_.seconds < *rec.bestTime) {
-            rec.bestTime = run_.seconds;
-            rec.splits = run_.splits;
-            records.Set(run_.mode, run_.level + 1, rec);
+        LevelRecord rec = records.Get(run.mode, run.level + 1);
+        std::string best = folder + "/" + BestFileName(run.mode, run.level);
+        if (!rec.bestTime || run.seconds < *rec.bestTime) {
+            rec.bestTime = run.seconds;
+            rec.splits = run.splits;
+            records.Set(run.mode, run.level + 1, rec);
             if (WriteFileAtomic(best, bytes, &error)) Log::info("Replay: a new best --> " + best);
             else Log::warning("Replay: cannot write " + best + ": " + error);
         }
@@ -299,6 +301,7 @@ void ReplayRecorder::Write() {
     }
     std::sort(runs.begin(), runs.end());
     for (std::size_t i = 0; i + kKeepRuns < runs.size(); ++i) DeleteFile(runs[i], &error);
+    return path;
 }
 
 }  // namespace vorn

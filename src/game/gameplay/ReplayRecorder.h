@@ -59,6 +59,9 @@ public:
     // replays/ in the data folder; empty without one.
     static std::string Folder();
     static std::string BestFileName(int mode, int level);
+    // Writes the run into Folder() (atomically), keeps it as the level's best when it is the
+    // fastest win, and trims the folder to the last kKeepRuns runs. The path written, or empty.
+    static std::string Store(const ReplayRun& run);
 
     void OnDestroy() override;
 
@@ -68,7 +71,6 @@ private:
     void Clicked(Button& b);
     void Note(ReplayEvent e);
     std::string OutcomeHash() const;
-    void Write();
 
     ReplayRun run_;
     bool started_ = false, finished_ = false, joined_ = false;

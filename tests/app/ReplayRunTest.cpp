@@ -1,0 +1,235 @@
+// Recorded plays given back: the autopilot's run of every shipped level, recorded into replays/,
+// re-simulates three times to the very outcome it was recorded with; a run whose level was loaded
+// the menus' way (asynchronously, waking inside a frame) too; and `--replay` refuses a file from
+// another version, for changed content, or damaged, with one line and a non-zero exit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "app/ReplayRunner.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameManager.h"
+#include "game/core/ReplayFile.h"
+#include "game/core/SaveData.h"
+#include "game/gameplay/Autopilot.h"
+#include "game/gameplay/ReplayRecorder.h"
+#include "game/gameplay/Vorn_GameController.h"
+#include "game/scenes/LevelCatalogue.h"
+#include "game/screens/Vorn_LevelSelection.h"
+#include "support/TempFolder.h"
+#include "Version.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_REPLAY_SHORT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_REPLAY_SHORT 1
+#endif
+#endif
+
+namespace vorn {
+namespace {
+
+struct LevelCase {
+    int mode;
+    int level;
+};
+
+// Every shipped level; under the address sanitizer (a slower pass of the suite) the first two of
+// each mode.
+std::vector<LevelCase> ShippedLevels() {
+    std::vector<LevelCase> out;
+    for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
+        std::vector<std::string> problems;
+        int n = static_cast<int>(LevelCatalogue::Entries(mode, problems).size());
+#ifdef VORN_REPLAY_SHORT
+        n = std::min(n, 2);
+#endif
+        for (int i = 0; i < n; ++i) out.push_back({mode, i});
+    }
+    return out;
+}
+
+AppOptions Options(const std::string& folder) {
+    ParseResult r = ParseOptions({"--headless", "--fast", "--data-dir", folder, "--seed", "11"});
+    EXPECT_EQ(r.error, "");
+    return r.options;
+}
+
+double Millis(double s) { return std::round(s * 1000.0) / 1000.0; }
+
+// Plays the level with the autopilot as the demo does (the instruction panel's button pressed,
+// the autopilot on the car) until the recording ends, and reads back the run it wrote.
+std::optional<ReplayRun> RecordAutopilotRun(const LevelCase& c, const std::string& folder, bool likeTheMenus) {
+    AppOptions o = Options(folder);
+    std::string scene(SceneName(*Vorn_LevelSelection::ModeScene(c.mode)));
+    if (!likeTheMenus) o.startScene = scene;
+    App app(o);
+    GameManager& gm = GameManager::Instance();
+    gm.currentMode = c.mode;
+    gm.selectedLevel = c.level;
+    gm.selectedPlayer = (c.level + c.mode) % 6;
+    gm.selectedSky = c.level % 4;
+    gm.Initialized = true;
+    SaveData::instance = std::make_shared<SaveData>();
+    SaveData::Instance().EventsUnlocked = 1;  // the special levels are bought
+    if (likeTheMenus) {
+        for (int i = 0; i < 7; ++i) app.Frame();  // some time in the menus first
+        app.engine().scenes.LoadSceneAsync(scene);
+    } else if (!app.Start()) {
+        return std::nullopt;
+    }
+    Vorn_GameController* gc = nullptr;
+    for (int i = 0; i < 200 && !(gc && gc->activeCar); ++i) {
+        app.Frame();
+        gc = FindObjectOfType<Vorn_GameController>();
+    }
+    if (!gc || !gc->activeCar || !gc->replay) return std::nullopt;
+    Ref<ReplayRecorder> recorder = gc->replay;
+    if (GameObject* panel = gc->gameplay_UI.instructionPanel.get())
+        for (Button* b : panel->GetComponentsInChildren<Button>())
+            if (b->gameObject().name == "StartPlaying" && b->isActiveAndEnabled()) b->Click();
+    gc->activeCar->AddComponent<Autopilot>();
+    for (int i = 0; i < 300 * 60 && recorder && !recorder->finished(); ++i) app.Frame();
+    if (!recorder || !recorder->finished()) return std::nullopt;
+    std::string path;
+    for (const auto& e : std::filesystem::directory_iterator(ReplayRecorder::Folder()))
+        if (e.path().filename().string().rfind("best-", 0) != 0) path = e.path().string();
+    auto bytes = ReadFile(path);
+    return bytes ? ReplayFile::Decode(*bytes, nullptr) : std::nullopt;
+}
+
+void ExpectThreeSameReplays(const ReplayRun& run, const std::string& folder) {
+    std::string first;
+    for (int i = 0; i < 3; ++i) {
+        std::string problem;
+        auto line = Resimulate(run, Options(folder), &problem);
+        ASSERT_TRUE(line) << problem;
+        EXPECT_EQ((*line)["result"], run.result);
+        EXPECT_EQ((*line)["time"].get<double>(), Millis(run.seconds));
+        ASSERT_EQ((*line)["splits"].size(), run.splits.size());
+        for (std::size_t k = 0; k < run.splits.size(); ++k) EXPECT_EQ((*line)["splits"][k].get<double>(), Millis(run.splits[k]));
+        EXPECT_EQ((*line)["hash"], run.hash);
+        EXPECT_EQ((*line)["matchesRecording"], true);
+        if (i == 0) first = line->dump();
+        else EXPECT_EQ(line->dump(), first);
+    }
+}
+
+class ReplayOfLevel : public ::testing::TestWithParam<LevelCase> {
+protected:
+    test::TempFolder folder;
+};
+
+TEST_P(ReplayOfLevel, TheAutopilotsRunReplaysThreeTimesToTheRecordedOutcome) {
+    auto run = RecordAutopilotRun(GetParam(), folder.path(), false);
+    ASSERT_TRUE(run) << "no recorded run";
+    EXPECT_EQ(run->result, "won");
+    EXPECT_FALSE(run->splits.empty());
+    EXPECT_GT(run->seconds, 5.0);
+    ExpectThreeSameReplays(*run, folder.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ReplayOfLevel, ::testing::ValuesIn(ShippedLevels()), [](const auto& tc) {
+    return "mode" + std::to_string(tc.param.mode) + "_level" + std::to_string(tc.param.level + 1);
+});
+
+TEST(ReplayRun, ARunWhoseLevelWokeInsideAFrameReplaysToo) {
+    test::TempFolder folder;
+    auto run = RecordAutopilotRun({0, 1}, folder.path(), true);
+    ASSERT_TRUE(run) << "no recorded run";
+    EXPECT_EQ(run->began, ReplayRun::Began::InFrame);
+    ExpectThreeSameReplays(*run, folder.path());
+}
+
+TEST(ReplayRun, AMinuteOfTheAutopilotsDrivingTakesAtMostFourKilobytes) {
+    test::TempFolder folder;
+    auto run = RecordAutopilotRun({3, 0}, folder.path(), false);
+    ASSERT_TRUE(run);
+    double minutes = static_cast<double>(run->ticks.size()) / 3600.0;
+    EXPECT_LE(static_cast<double>(ReplayFile::Encode(*run).size()), 4096.0 * std::max(1.0, minutes));
+}
+
+// A run this build would play, whose header a case then spoils.
+ReplayRun PlayableRun() {
+    ReplayRun run;
+    run.version = VORN_VERSION;
+    run.mode = 0;
+    run.level = 2;
+    run.vehicle = 1;
+    run.levelHash = ReplayRecorder::LevelContentHash(0, 2);
+    run.vehicleHash = ReplayRecorder::VehicleContentHash(1);
+    run.time.tick = 0.001;
+    run.result = "quit";
+    run.ticks.assign(10, 17);
+    return run;
+}
+
+struct Refusal {
+    const char* name;
+    void (*spoil)(ReplayRun& run, std::string& bytes);
+    int code;
+    const char* says;
+};
+
+const Refusal kRefusals[] = {
+    {"another_version", [](ReplayRun& r, std::string& b) { r.version = "0.0.1"; b = ReplayFile::Encode(r); }, kReplayOtherVersion,
+     "recorded by version 0.0.1"},
+    {"level_content_changed", [](ReplayRun& r, std::string& b) { r.levelHash = std::string(64, '0'); b = ReplayFile::Encode(r); },
+     kReplayContentChanged, "the content of level 3 of mode gt changed"},
+    {"vehicle_content_changed", [](ReplayRun& r, std::string& b) { r.vehicleHash = "x"; b = ReplayFile::Encode(r); },
+     kReplayContentChanged, "the content of vehicle 1 changed"},
+    {"torn", [](ReplayRun& r, std::string& b) { b = ReplayFile::Encode(r).substr(0, 50); }, kReplayDamaged, "damaged"},
+    {"bit_flipped", [](ReplayRun& r, std::string& b) { b = ReplayFile::Encode(r); b[30] = static_cast<char>(b[30] ^ 1); },
+     kReplayDamaged, "damaged"},
+    {"foreign", [](ReplayRun&, std::string& b) { b = "{\"Coins\": 100}"; }, kReplayDamaged, "not a replay"},
+};
+
+class ReplayRefused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ReplayRefused, WithOneLineThatSaysWhyAndANonZeroExit) {
+    test::TempFolder folder;
+    ReplayRun run = PlayableRun();
+    std::string bytes;
+    GetParam().spoil(run, bytes);
+    const std::string file = folder / "run.vrr";
+    ASSERT_TRUE(WriteFileAtomic(file, bytes, nullptr));
+    std::string arg0 = "vornstunts", arg1 = "--replay";
+    std::vector<char*> argv = {arg0.data(), arg1.data(), const_cast<char*>(file.c_str())};
+    std::istringstream in;
+    std::ostringstream out, err;
+    int code = RunMain(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    EXPECT_EQ(code, GetParam().code);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find(GetParam().says), std::string::npos) << err.str();
+    EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n'), 1) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayRefused, ::testing::ValuesIn(kRefusals), [](const auto& tc) { return tc.param.name; });
+
+TEST(ReplayRun, AFileOfThisBuildPrintsOneJsonLineAndExitsZero) {
+    test::TempFolder folder;
+    const std::string file = folder / "run.vrr";
+    ASSERT_TRUE(WriteFileAtomic(file, ReplayFile::Encode(PlayableRun()), nullptr));
+    std::string arg0 = "vornstunts", arg1 = "--replay";
+    std::vector<char*> argv = {arg0.data(), arg1.data(), const_cast<char*>(file.c_str())};
+    std::istringstream in;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunMain(static_cast<int>(argv.size()), argv.data(), in, out, err), 0) << err.str();
+    std::string text = out.str();
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    auto line = nlohmann::json::parse(text);
+    EXPECT_EQ(line["mode"], "gt");
+    EXPECT_EQ(line["level"], 3);
+    EXPECT_EQ(line["vehicle"], 1);
+    EXPECT_EQ(line["result"], "quit");  // ten frames in: still in the intro
+    EXPECT_TRUE(line["splits"].is_array());
+    EXPECT_TRUE(line["hash"].is_string());
+}
+
+}  // namespace
+}  // namespace vorn
