@@ -142,9 +142,14 @@ std::optional<nlohmann::ordered_json> Resimulate(const ReplayRun& run, const App
         gm.Initialized = true;
         SaveData::instance = std::make_shared<SaveData>();
         SaveData::Instance().EventsUnlocked = run.eventsUnlocked;
+        ReplayRun got;
         ReplayRecorder::playing = &run;
+        ReplayRecorder::outcome = &got;
         struct Unset {
-            ~Unset() { ReplayRecorder::playing = nullptr; }
+            ~Unset() {
+                ReplayRecorder::playing = nullptr;
+                ReplayRecorder::outcome = nullptr;
+            }
         } unset;
         Engine& engine = app.engine();
         ReplayFeeder feeder(engine, run);
@@ -183,9 +188,9 @@ std::optional<nlohmann::ordered_json> Resimulate(const ReplayRun& run, const App
             app.Frame(static_cast<double>(run.ticks[i]) * run.time.tick);
         }
         engine.RemoveSystem(&feeder);
-        if (!kept) return fail("the level ended before its recording did");
-        if (!kept->finished()) kept->Finish("quit");
-        const ReplayRun& got = kept->run();
+        // A recording that ends without a result was left; the replay ends there too.
+        if (kept && !kept->finished()) kept->Finish("quit");
+        if (got.result.empty()) return fail("the level ended before its recording did");
         nlohmann::ordered_json j;
         j["mode"] = LevelRecords::ModeKey(run.mode);
         j["level"] = run.level + 1;

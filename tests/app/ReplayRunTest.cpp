@@ -12,6 +12,7 @@
 #include "app/ReplayRunner.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/core/GameManager.h"
 #include "game/core/ReplayFile.h"
 #include "game/core/SaveData.h"
@@ -154,6 +155,84 @@ TEST(ReplayRun, AMinuteOfTheAutopilotsDrivingTakesAtMostFourKilobytes) {
     EXPECT_LE(static_cast<double>(ReplayFile::Encode(*run).size()), 4096.0 * std::max(1.0, minutes));
 }
 
+// A player at the keys: the throttle held from the hand-over, a steer left and a pause and resume
+// on the way, and the menu before the finish (a quit). The recording gives it back exactly; with
+// one of its inputs changed it no longer does.
+TEST(ReplayRun, APlayersKeysReplayExactlyAndAChangedInputShows) {
+    test::TempFolder folder;
+    AppOptions o = Options(folder.path());
+    o.startScene = "MyGamePlayGT";
+    std::optional<ReplayRun> run;
+    {
+        App app(o);
+        GameManager& gm = GameManager::Instance();
+        gm.currentMode = 0;
+        gm.selectedLevel = 4;
+        gm.selectedPlayer = 2;
+        gm.selectedSky = 1;
+        gm.Initialized = true;
+        SaveData::instance = std::make_shared<SaveData>();
+        ASSERT_TRUE(app.Start());
+        Vorn_GameController* gc = FindObjectOfType<Vorn_GameController>();
+        ASSERT_NE(gc, nullptr);
+        Ref<ReplayRecorder> recorder = gc->replay;
+        auto click = [](const char* name) {
+            GameObject* obj = GameObject::Find(name);
+            Button* b = obj ? obj->GetComponent<Button>() : nullptr;
+            if (b && b->isActiveAndEnabled()) b->Click();
+            return b != nullptr;
+        };
+        for (int i = 0; i < 60 * 15 && !(gc->activeCar && gc->activeCar->GetComponent<VehicleController>()->canControl); ++i) {
+            if (i == 30) click("StartPlaying");
+            app.Frame();
+        }
+        Input& in = app.engine().input;
+        in.SetKey("up", true);
+        for (int i = 0; i < 60 * 3; ++i) app.Frame();
+        in.SetKey("a", true);
+        for (int i = 0; i < 30; ++i) app.Frame();
+        in.SetKey("a", false);
+        in.SetKey("escape", true);
+        app.Frame();
+        in.SetKey("escape", false);
+        for (int i = 0; i < 20; ++i) app.Frame();
+        EXPECT_TRUE(click("ResumeGame"));
+        for (int i = 0; i < 60 * 2; ++i) app.Frame();
+        EXPECT_TRUE(click("pauseBtn"));
+        EXPECT_TRUE(click("MainMenu"));
+        for (int i = 0; i < 60 * 3 && recorder; ++i) app.Frame();
+        EXPECT_FALSE(recorder) << "the scene was left";
+        std::string path;
+        for (const auto& e : std::filesystem::directory_iterator(ReplayRecorder::Folder())) path = e.path().string();
+        auto bytes = ReadFile(path);
+        ASSERT_TRUE(bytes);
+        run = ReplayFile::Decode(*bytes, nullptr);
+    }
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->result, "quit");
+    int clicks = 0, controls = 0;
+    for (const ReplayEvent& e : run->events) {
+        clicks += e.kind == ReplayEvent::Kind::Click;
+        controls += e.kind == ReplayEvent::Kind::Controls;
+    }
+    EXPECT_GE(clicks, 3);
+    EXPECT_GE(controls, 4);
+    ExpectThreeSameReplays(*run, folder.path());
+
+    // The steer left comes a second later: another run.
+    ReplayRun changed = *run;
+    for (ReplayEvent& e : changed.events)
+        if (e.kind == ReplayEvent::Kind::Controls && (e.value & kReplayLeft)) {
+            e.frame += 60;
+            break;
+        }
+    std::string problem;
+    auto line = Resimulate(changed, Options(folder.path()), &problem);
+    ASSERT_TRUE(line) << problem;
+    EXPECT_EQ((*line)["matchesRecording"], false);
+    EXPECT_NE((*line)["hash"], run->hash);
+}
+
 // A run this build would play, whose header a case then spoils.
 ReplayRun PlayableRun() {
     ReplayRun run;
@@ -205,8 +284,9 @@ TEST_P(ReplayRefused, WithOneLineThatSaysWhyAndANonZeroExit) {
     int code = RunMain(static_cast<int>(argv.size()), argv.data(), in, out, err);
     EXPECT_EQ(code, GetParam().code);
     EXPECT_EQ(out.str(), "");
-    EXPECT_NE(err.str().find(GetParam().says), std::string::npos) << err.str();
-    EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n'), 1) << err.str();
+    const std::string said = err.str();
+    EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReplayRefused, ::testing::ValuesIn(kRefusals), [](const auto& tc) { return tc.param.name; });

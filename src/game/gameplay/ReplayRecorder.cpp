@@ -174,6 +174,7 @@ void ReplayRecorder::Finish(const std::string& result) {
     // A press after the last frame cannot be given back: nothing follows it in the run.
     std::erase_if(run_.events, [&](const ReplayEvent& e) { return e.frame >= run_.ticks.size(); });
     run_.hash = OutcomeHash();
+    if (playing && outcome) *outcome = run_;
     if (!playing) Store(run_);
 }
 

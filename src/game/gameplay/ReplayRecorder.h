@@ -38,6 +38,9 @@ public:
 
     // The run a replay plays: its seed and time readings are used, and nothing is written.
     static inline const ReplayRun* playing = nullptr;
+    // Where a replay's recorder leaves its outcome as it finishes (it may be destroyed with its
+    // scene right after, as in a quit).
+    static inline ReplayRun* outcome = nullptr;
 
     Ref<Vorn_GameController> controller;
 
