@@ -1,6 +1,9 @@
 #include "game/core/ReplayFile.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -78,11 +81,34 @@ bool FromBits(const nlohmann::json& j, double& out) {
     return true;
 }
 
+std::uint64_t Zig(std::int64_t v) { return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63); }
+std::int64_t Unzig(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
+
+// A pose as whole centimetres and quaternion steps.
+std::array<std::int64_t, 7> PoseUnits(const ReplayPose& p) {
+    auto cm = [](float v) { return static_cast<std::int64_t>(std::lround(std::clamp(v, -ReplayFile::kMaxCoordinate, ReplayFile::kMaxCoordinate) * 100.0f)); };
+    glm::quat q = glm::normalize(p.rotation);
+    if (!std::isfinite(q.w)) q = glm::quat(1, 0, 0, 0);
+    auto step = [](float v) { return static_cast<std::int64_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+    auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    return {cm(finite(p.position.x)), cm(finite(p.position.y)), cm(finite(p.position.z)), step(q.x), step(q.y), step(q.z), step(q.w)};
+}
+
+ReplayPose FromUnits(const std::array<std::int64_t, 7>& u) {
+    ReplayPose p;
+    p.position = glm::vec3(static_cast<float>(u[0]) / 100.0f, static_cast<float>(u[1]) / 100.0f, static_cast<float>(u[2]) / 100.0f);
+    p.rotation = glm::quat(static_cast<float>(u[6]) / 32767.0f, static_cast<float>(u[3]) / 32767.0f, static_cast<float>(u[4]) / 32767.0f,
+                           static_cast<float>(u[5]) / 32767.0f);
+    return p;
+}
+
 std::string Fail(std::string* problem, std::string why) {
     if (problem) *problem = why;
     return why;
 }
 }  // namespace
+
+ReplayPose ReplayFile::Quantized(const ReplayPose& pose) { return FromUnits(PoseUnits(pose)); }
 
 bool ReplayFile::LooksLikeReplay(std::string_view bytes) {
     return bytes.size() >= 5 && std::memcmp(bytes.data(), kMagic, 4) == 0;
@@ -129,6 +155,14 @@ std::string ReplayFile::Encode(const ReplayRun& run) {
             PutVar(body, n.size());
             body.append(n);
         }
+    }
+    // Poses as changes from the one before: a few bytes each.
+    PutVar(body, run.poses.size());
+    std::array<std::int64_t, 7> prev{};
+    for (const ReplayPose& p : run.poses) {
+        auto u = PoseUnits(p);
+        for (std::size_t i = 0; i < u.size(); ++i) PutVar(body, Zig(u[i] - prev[i]));
+        prev = u;
     }
     uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
     std::string packed(packedSize, '\0');
@@ -250,6 +284,22 @@ std::optional<ReplayRun> ReplayFile::Decode(std::string_view b, std::string* pro
             r.at += n;
         }
         run.events.push_back(std::move(e));
+    }
+    std::uint64_t poses = r.Var();
+    if (r.bad || poses > r.left() / 7) return Fail(problem, "bad pose count"), std::nullopt;
+    std::array<std::int64_t, 7> prev{};
+    const std::int64_t limit = static_cast<std::int64_t>(kMaxCoordinate) * 100;
+    for (std::uint64_t i = 0; i < poses; ++i) {
+        std::array<std::int64_t, 7> u{};
+        for (std::size_t k = 0; k < u.size(); ++k) {
+            std::uint64_t d = r.Var();
+            if (r.bad || d > (std::uint64_t{1} << 40)) return Fail(problem, "a bad pose"), std::nullopt;
+            u[k] = prev[k] + Unzig(d);
+            if (u[k] < -limit || u[k] > limit || (k >= 3 && (u[k] < -32767 || u[k] > 32767)))
+                return Fail(problem, "a pose out of range"), std::nullopt;
+        }
+        run.poses.push_back(FromUnits(u));
+        prev = u;
     }
     if (r.left() != 0) return Fail(problem, "bytes after the inputs"), std::nullopt;
     return run;

@@ -18,6 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/time/Time.h"
 
 namespace vorn {
@@ -36,7 +39,16 @@ enum ReplayControl : std::uint8_t {
     kReplayHandbrake = 32, kReplayPause = 64,
 };
 
+// Where the car was, every kPoseEvery seconds of the level timer from the hand-over: what a
+// ghost drives. Kept to the centimetre and to 1/32767 of a quaternion component.
+struct ReplayPose {
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+};
+
 struct ReplayRun {
+    static constexpr double kPoseEvery = 0.2;
+
     // What it was made with.
     std::string version;
     std::string levelHash;    // of the level's content files
@@ -60,6 +72,7 @@ struct ReplayRun {
     // The inputs.
     std::vector<std::uint32_t> ticks;  // per frame
     std::vector<ReplayEvent> events;   // in frame order
+    std::vector<ReplayPose> poses;
 };
 
 class ReplayFile {
@@ -69,6 +82,7 @@ public:
     static constexpr std::size_t kMaxBodyBytes = std::size_t{16} << 20;  // after decompression
     static constexpr std::size_t kMaxFrames = std::size_t{1} << 21;      // ten hours at 60 per second
     static constexpr std::size_t kMaxNameBytes = 128;
+    static constexpr float kMaxCoordinate = 1.0e6f;  // metres; a pose beyond is refused when written
     static constexpr std::uint8_t kFormat = 1;
 
     static std::string Encode(const ReplayRun& run);
@@ -76,6 +90,8 @@ public:
     static std::optional<ReplayRun> Decode(std::string_view bytes, std::string* problem);
     // Whether bytes begin as one of our files (a cheap look for listing the folder).
     static bool LooksLikeReplay(std::string_view bytes);
+    // The pose as the file keeps it (what a written pose reads back as).
+    static ReplayPose Quantized(const ReplayPose& pose);
 };
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -17,11 +18,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/Autopilot.h"
+#include "game/gameplay/ReplayGhost.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/Content.h"
 
@@ -109,6 +112,8 @@ void ReplayRecorder::Begin(Vorn_GameController& gc) {
         if (setTick_) run_.time.tick = kTick;
     }
     started_ = true;
+    // What this play is measured against; a replay's outcome does not depend on it.
+    if (!playing) best_ = LoadBest(run_.mode, run_.level);
     if (e.inFrame()) run_.ticks.push_back(static_cast<std::uint32_t>(std::clamp<std::int64_t>(e.time.FrameTicks(), 0, 0xffffffff)));
     e.random.Seed(run_.seed);
     e.AddSystem(this);
@@ -142,6 +147,17 @@ void ReplayRecorder::AfterUpdate(double) {
             handedOver_ = true;
             handOverAt_ = e.time.UnscaledTime();
         }
+    if (car && !ghostMade_) {
+        ghostMade_ = true;
+        if (best_ && !playing && ReplayGhost::Wanted()) ReplayGhost::Create(*car, *best_, *this);
+    }
+    // The car's pose for a ghost, every kPoseEvery seconds of the timer from the hand-over.
+    if (handedOver_ && car && sinceHandOver() + 1e-9 >= static_cast<double>(run_.poses.size()) * ReplayRun::kPoseEvery)
+        run_.poses.push_back({car->transform().position(), car->transform().rotation()});
+}
+
+double ReplayRecorder::sinceHandOver() const {
+    return handedOver_ ? Engine::Current().time.UnscaledTime() - handOverAt_ : 0.0;
 }
 
 void ReplayRecorder::Clicked(Button& b) {
@@ -161,8 +177,58 @@ void ReplayRecorder::Note(ReplayEvent e) {
 
 void ReplayRecorder::Checkpoint(const std::string& name) {
     if (!started_ || finished_ || !checkpoints_.insert(name).second) return;
-    double now = Engine::Current().time.UnscaledTime();
-    run_.splits.push_back(now - (handedOver_ ? handOverAt_ : now));
+    run_.splits.push_back(sinceHandOver());
+    ShowSplit(run_.splits.back(), run_.splits.size() - 1);
+}
+
+std::string ReplayRecorder::SplitText(double delta) {
+    char b[32];
+    double hundredths = std::round(std::abs(delta) * 100.0) / 100.0;
+    std::snprintf(b, sizeof b, "%s%.2f", delta < 0 && hundredths > 0 ? "-" : "+", hundredths);
+    return b;
+}
+
+void ReplayRecorder::ShowSplit(double split, std::size_t index) {
+    Vorn_GameController* gc = controller.get();
+    Text* text = gc ? gc->gameplay_UI.splitText.get() : nullptr;
+    if (!text || playing) return;
+    // Against the best run's split at the same checkpoint: green ahead, red behind.
+    if (best_ && index < best_->splits.size()) {
+        double delta = split - best_->splits[index];
+        text->text = SplitText(delta);
+        text->color = delta <= 0 ? glm::vec4(0.3f, 0.95f, 0.4f, 1) : glm::vec4(1, 0.3f, 0.25f, 1);
+    } else {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.2f", split);
+        text->text = b;
+        text->color = glm::vec4(1);
+    }
+    text->gameObject().SetActive(true);
+    StartRoutine(HideSplit(++splitShown_), "HideSplit");
+}
+
+Routine ReplayRecorder::HideSplit(std::uint64_t shown) {
+    co_await WaitRealSeconds(kSplitShownFor);
+    Vorn_GameController* gc = controller.get();
+    if (shown == splitShown_ && gc && gc->gameplay_UI.splitText) gc->gameplay_UI.splitText->text.clear();
+}
+
+void ReplayRecorder::ShowSplitTable() {
+    Vorn_GameController* gc = controller.get();
+    if (!gc || playing) return;
+    // "CP1 12.34 (-0.20)   CP2 ..." for each checkpoint of this run; the best's time beside it.
+    std::string table;
+    for (std::size_t i = 0; i < run_.splits.size(); ++i) {
+        char b[64];
+        std::snprintf(b, sizeof b, "CP%zu %.2f", i + 1, run_.splits[i]);
+        if (!table.empty()) table += "   ";
+        table += b;
+        if (best_ && i < best_->splits.size()) table += " (" + SplitText(run_.splits[i] - best_->splits[i]) + ")";
+    }
+    if (table.empty()) return;
+    for (const Ref<Text>* t : {&gc->gameplay_UI.levelCompleteSplits, &gc->gameplay_UI.levelFailedSplits,
+                               &gc->gameplay_UI.gameCompleteSplits})
+        if (*t) (*t)->text = table;
 }
 
 void ReplayRecorder::Finish(const std::string& result) {
@@ -174,6 +240,7 @@ void ReplayRecorder::Finish(const std::string& result) {
     // A press after the last frame cannot be given back: nothing follows it in the run.
     std::erase_if(run_.events, [&](const ReplayEvent& e) { return e.frame >= run_.ticks.size(); });
     run_.hash = OutcomeHash();
+    ShowSplitTable();
     if (playing && outcome) *outcome = run_;
     if (!playing) Store(run_);
 }
@@ -242,6 +309,50 @@ std::string ReplayRecorder::Folder() {
 
 std::string ReplayRecorder::BestFileName(int mode, int level) {
     return "best-" + LevelRecords::ModeKey(mode) + "-" + TwoDigits(level + 1) + std::string(kSuffix);
+}
+
+std::optional<ReplayRun> ReplayRecorder::LoadBest(int mode, int level) {
+    std::string folder = Folder();
+    if (folder.empty()) return std::nullopt;
+    const std::string best = folder + "/" + BestFileName(mode, level);
+    std::string problem;
+    if (PathExists(best)) {
+        auto bytes = ReadFile(best, nullptr, ReplayFile::kMaxFileBytes);
+        auto run = bytes ? ReplayFile::Decode(*bytes, &problem) : std::nullopt;
+        if (run && run->result == "won" && run->mode == mode && run->level == level) return run;
+        // Not usable: kept aside, and the next best takes its place.
+        std::string aside = best + ".aside-" + UtcStamp();
+        std::string error;
+        if (MovePath(best, aside, &error)) Log::warning("Replay: " + best + " is not a usable best run (" + problem + "), moved to " + aside);
+        else return std::nullopt;  // it stays; nothing is written over it
+    }
+    // The fastest win left in the folder becomes the best.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::optional<ReplayRun> fastest;
+    std::string bytesOfFastest;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || name.rfind("best-", 0) == 0 || name.size() < kSuffix.size() ||
+            name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+            continue;
+        auto bytes = ReadFile(entry.path().string(), nullptr, ReplayFile::kMaxFileBytes);
+        auto run = bytes ? ReplayFile::Decode(*bytes, nullptr) : std::nullopt;
+        if (!run || run->result != "won" || run->mode != mode || run->level != level) continue;
+        if (!fastest || run->seconds < fastest->seconds) {
+            fastest = std::move(run);
+            bytesOfFastest = std::move(*bytes);
+        }
+    }
+    if (!fastest) return std::nullopt;
+    std::string error;
+    if (WriteFileAtomic(best, bytesOfFastest, &error)) Log::info("Replay: the next best run is the best now --> " + best);
+    LevelRecords& records = LevelRecords::Instance();
+    LevelRecord rec = records.Get(mode, level + 1);
+    rec.bestTime = fastest->seconds;
+    rec.splits = fastest->splits;
+    records.Set(mode, level + 1, rec);
+    return fastest;
 }
 
 std::string ReplayRecorder::Store(const ReplayRun& run) {

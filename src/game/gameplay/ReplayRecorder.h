@@ -16,12 +16,14 @@
 // While a replay plays (playing set before the scene is built) the same recorder keeps the
 // outcome of the re-simulation and writes nothing.
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "engine/EngineSystem.h"
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/Ref.h"
+#include "engine/routines/Routine.h"
 #include "game/core/ReplayFile.h"
 
 namespace vorn {
@@ -35,6 +37,7 @@ public:
     static constexpr int kKeepRuns = 20;
     static constexpr std::string_view kFolder = "replays";
     static constexpr std::string_view kSuffix = ".vrr";
+    static constexpr double kSplitShownFor = 3.0;  // real seconds a split stays on the HUD
 
     // The run a replay plays: its seed and time readings are used, and nothing is written.
     static inline const ReplayRun* playing = nullptr;
@@ -51,6 +54,10 @@ public:
     void Finish(const std::string& result);
 
     bool started() const { return started_; }
+    // Seconds of the level timer since the hand-over (0 before it).
+    double sinceHandOver() const;
+    // The level's best run this play is measured against, if any.
+    const ReplayRun* best() const { return best_ ? &*best_ : nullptr; }
     bool finished() const { return finished_; }
     const ReplayRun& run() const { return run_; }
     // The frames noted so far (in a replay: played so far).
@@ -65,6 +72,11 @@ public:
     // Writes the run into Folder() (atomically), keeps it as the level's best when it is the
     // fastest win, and trims the folder to the last kKeepRuns runs. The path written, or empty.
     static std::string Store(const ReplayRun& run);
+    // The level's best run: its best file, or when that is gone or unusable the fastest win left
+    // in the folder, which becomes the best file (and its time the record).
+    static std::optional<ReplayRun> LoadBest(int mode, int level);
+    // "+1.25" behind, "-0.40" ahead: to the hundredth.
+    static std::string SplitText(double delta);
 
     void OnDestroy() override;
 
@@ -75,9 +87,15 @@ private:
     void Note(ReplayEvent e);
     std::string OutcomeHash() const;
 
+    void ShowSplit(double split, std::size_t index);
+    void ShowSplitTable();
+    Routine HideSplit(std::uint64_t shown);
+
     ReplayRun run_;
+    std::optional<ReplayRun> best_;
+    std::uint64_t splitShown_ = 0;
     bool started_ = false, finished_ = false, joined_ = false;
-    bool handedOver_ = false, autopilot_ = false, setTick_ = false;
+    bool handedOver_ = false, autopilot_ = false, setTick_ = false, ghostMade_ = false;
     double handOverAt_ = 0;
     std::uint8_t controls_ = 0;
     std::set<std::string> checkpoints_;

@@ -222,6 +222,7 @@ void Build(int mode) {
     Anchor(Icon("coinBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {200, 54}, {-225, -40}), {1, 1});
     Anchor(Icon("coinIcon", c, "coin", kGold, {38, 38}, {-295, -40}), {1, 1});
     ui.totalCoins = Anchor(Title("totalCoins", c, "0", 32, {140, 50}, {-210, -40}, glm::vec4(1)), {1, 1});
+    ui.splitText = Anchor(Title("splitText", c, "", 30, {240, 44}, {20, -100}, glm::vec4(1)), {0.5f, 1});
     ui.voiceOverText = Title("voiceOverText", c, "", 72, {900, 110}, {0, 170});
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
@@ -270,7 +271,7 @@ void Build(int mode) {
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
                       const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won,
-                      const std::string& stuntsName, Ref<Text>& stuntTally) {
+                      const std::string& stuntsName, Ref<Text>& stuntTally, const std::string& splitsName, Ref<Text>& splits) {
         Ref<GameObject> p = panel(name);
         Transform* t = card(p, {700, 600});
         Icon(name + "Icon", t, won ? "trophy" : "close", won ? kGold : kRed, {90, 90}, {0, 200});
@@ -282,6 +283,8 @@ void Build(int mode) {
         total->color = kDim;
         stuntTally = Label(stuntsName, t, "", 22, {600, 34}, {0, -58});
         stuntTally->color = kGold;
+        splits = Label(splitsName, t, "", 18, {660, 28}, {0, -88});
+        splits->color = kDim;
         if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}), kGreen, "play");
         float y = next ? -215.0f : -170.0f;
         Styled(BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}), kOrange, "retry");
@@ -290,13 +293,13 @@ void Build(int mode) {
     };
     ui.levelCompletePanel = result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
                                    ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, "levelCompleteStunts",
-                                   stunts.levelCompleteStunts);
+                                   stunts.levelCompleteStunts, "levelCompleteSplits", ui.levelCompleteSplits);
     ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
                                   ui.gameCompleteCoins, ui.gameCompleteTotal, false, true, "gameCompleteStunts",
-                                  stunts.gameCompleteStunts);
+                                  stunts.gameCompleteStunts, "gameCompleteSplits", ui.gameCompleteSplits);
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
                                ui.levelFailedCoins, ui.levelFailTotal, false, false, "levelFailedStunts",
-                               stunts.levelFailedStunts);
+                               stunts.levelFailedStunts, "levelFailedSplits", ui.levelFailedSplits);
     // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
     Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
     Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, &ui.levelCompletePanel->transform(), "DOUBLE",
