@@ -348,10 +348,10 @@ std::optional<ReplayRun> ReplayRecorder::LoadBest(int mode, int level) {
     std::string error;
     if (WriteFileAtomic(best, bytesOfFastest, &error)) Log::info("Replay: the next best run is the best now --> " + best);
     LevelRecords& records = LevelRecords::Instance();
-    LevelRecord rec = records.Get(mode, level + 1);
+    LevelRecord rec = records.Get(mode, level);
     rec.bestTime = fastest->seconds;
     rec.splits = fastest->splits;
-    records.Set(mode, level + 1, rec);
+    records.Set(mode, level, rec);
     return fastest;
 }
 
@@ -368,28 +368,41 @@ std::string ReplayRecorder::Store(const ReplayRun& run) {
         Log::warning("Replay: the run could not be packed");
         return {};
     }
-    std::string base = folder + "/" + run.recordedAt + "-" + LevelRecords::ModeKey(run.mode) + "-" + TwoDigits(run.level + 1);
-    std::string path = base + std::string(kSuffix);
-    for (int n = 1; PathExists(path); ++n) path = base + "-" + std::to_string(n) + std::string(kSuffix);
+    auto runPath = [&folder](const ReplayRun& r) {
+        std::string base = folder + "/" + r.recordedAt + "-" + LevelRecords::ModeKey(r.mode) + "-" + TwoDigits(r.level + 1);
+        std::string path = base + std::string(kSuffix);
+        for (int n = 1; PathExists(path); ++n) path = base + "-" + std::to_string(n) + std::string(kSuffix);
+        return path;
+    };
+
+    // The fastest win of the level is its best file; a slower one leaves that as it was. The best
+    // it replaces goes back among the runs, so deleting a best leaves the next one to take over.
+    std::string path;
+    if (run.result == "won") {
+        LevelRecords& records = LevelRecords::Instance();
+        LevelRecord rec = records.Get(run.mode, run.level);
+        if (!rec.bestTime || run.seconds < *rec.bestTime) {
+            std::string best = folder + "/" + BestFileName(run.mode, run.level);
+            if (PathExists(best)) {
+                auto old = ReadFile(best, nullptr, ReplayFile::kMaxFileBytes);
+                auto oldRun = old ? ReplayFile::Decode(*old, nullptr) : std::nullopt;
+                std::string to = oldRun ? runPath(*oldRun) : best + ".aside-" + UtcStamp();
+                if (!MovePath(best, to, &error)) Log::warning("Replay: cannot move " + best + " to " + to + ": " + error);
+            }
+            if (!PathExists(best)) {
+                path = best;
+                rec.bestTime = run.seconds;
+                rec.splits = run.splits;
+                records.Set(run.mode, run.level, rec);
+            }
+        }
+    }
+    if (path.empty()) path = runPath(run);
     if (!WriteFileAtomic(path, bytes, &error)) {
         Log::warning("Replay: cannot write " + path + ": " + error);
         return {};
     }
     Log::info("Replay saved --> " + path);
-
-    // The fastest win of the level stays; a slower one leaves it as it was.
-    if (run.result == "won") {
-        LevelRecords& records = LevelRecords::Instance();
-        LevelRecord rec = records.Get(run.mode, run.level + 1);
-        std::string best = folder + "/" + BestFileName(run.mode, run.level);
-        if (!rec.bestTime || run.seconds < *rec.bestTime) {
-            rec.bestTime = run.seconds;
-            rec.splits = run.splits;
-            records.Set(run.mode, run.level + 1, rec);
-            if (WriteFileAtomic(best, bytes, &error)) Log::info("Replay: a new best --> " + best);
-            else Log::warning("Replay: cannot write " + best + ": " + error);
-        }
-    }
 
     // The last kKeepRuns runs stay; a file that is not one of ours is moved aside, never deleted.
     namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cctype>
+#include <cmath>
 
 #include "game/core/ReplayFile.h"
 
@@ -46,6 +47,12 @@ ReplayRun MinuteOfDriving() {
             run.events.push_back({static_cast<std::uint32_t>(i), ReplayEvent::Kind::Controls,
                                   static_cast<std::uint8_t>((i / 15) % 13), {}});
     }
+    // Five poses a second along a winding road with a jump in it.
+    for (int i = 0; i < 300; ++i) {
+        float t = static_cast<float>(i) * 0.2f;
+        glm::vec3 p(std::sin(t * 0.3f) * 80.0f, 2.0f + std::max(0.0f, 5.0f * std::sin(t)), t * 30.0f);
+        run.poses.push_back({p, glm::angleAxis(t * 0.3f, glm::vec3(0, 1, 0))});
+    }
     run.events.push_back({3599, ReplayEvent::Kind::Click, 0, "PauseGame"});
     run.events.push_back({3599, ReplayEvent::Kind::Autopilot, 1, {}});
     return run;
@@ -77,6 +84,11 @@ TEST(ReplayFile, ReadsBackWhatWasWrittenToTheBit) {
     EXPECT_EQ(back->splits, run.splits);
     EXPECT_EQ(back->hash, run.hash);
     EXPECT_EQ(back->ticks, run.ticks);
+    ASSERT_EQ(back->poses.size(), run.poses.size());
+    for (std::size_t i = 0; i < run.poses.size(); ++i) {
+        EXPECT_LE(glm::length(back->poses[i].position - run.poses[i].position), 0.01f) << i;
+        EXPECT_GE(std::abs(glm::dot(back->poses[i].rotation, run.poses[i].rotation)), 0.9999f) << i;
+    }
     ASSERT_EQ(back->events.size(), run.events.size());
     for (std::size_t i = 0; i < run.events.size(); ++i) {
         EXPECT_EQ(back->events[i].frame, run.events[i].frame) << i;

@@ -7,6 +7,7 @@
 #include "engine/storage/Files.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/ReplayFile.h"
+#include "game/gameplay/ReplayGhost.h"
 #include "game/gameplay/ReplayRecorder.h"
 #include "support/GameFixture.h"
 
@@ -61,7 +62,7 @@ TEST_F(ReplayStore, KeepsTheLastRunsAndTheFastestWinWithItsTimeInTheRecords) {
     auto best = ReplayFile::Decode(*ReadFile(Best()), nullptr);
     ASSERT_TRUE(best);
     EXPECT_EQ(best->hash, "3");
-    LevelRecord record = LevelRecords::Instance().Get(1, 3);
+    LevelRecord record = LevelRecords::Instance().Get(1, 2);
     ASSERT_TRUE(record.bestTime);
     EXPECT_EQ(*record.bestTime, 30.0);
     EXPECT_EQ(record.splits, std::vector<double>{15.0});
@@ -75,7 +76,55 @@ TEST_F(ReplayStore, ASlowerWinLeavesTheBestFileByteForByteAndAFasterOneReplacesI
     EXPECT_EQ(*ReadFile(Best()), before);
     ASSERT_FALSE(ReplayRecorder::Store(Run("won", 29.99, 3)).empty());
     EXPECT_NE(*ReadFile(Best()), before);
-    EXPECT_EQ(*LevelRecords::Instance().Get(1, 3).bestTime, 29.99);
+    EXPECT_EQ(*LevelRecords::Instance().Get(1, 2).bestTime, 29.99);
+}
+
+TEST_F(ReplayStore, DeletingTheBestPromotesTheNextBest) {
+    for (int n = 0; n < 3; ++n) ASSERT_FALSE(ReplayRecorder::Store(Run("won", 30.0 + n, n)).empty());
+    EXPECT_EQ(ReplayFile::Decode(*ReadFile(Best()), nullptr)->hash, "0");
+    ASSERT_TRUE(DeleteFile(Best()));
+    auto best = ReplayRecorder::LoadBest(1, 2);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->hash, "1");
+    EXPECT_EQ(ReplayFile::Decode(*ReadFile(Best()), nullptr)->hash, "1");
+    EXPECT_EQ(*LevelRecords::Instance().Get(1, 2).bestTime, 31.0);
+}
+
+TEST_F(ReplayStore, AnUnusableBestIsMovedAsideAndTheNextTakesItsPlace) {
+    for (int n = 0; n < 2; ++n) ASSERT_FALSE(ReplayRecorder::Store(Run("won", 30.0 + n, n)).empty());
+    ASSERT_TRUE(WriteFileAtomic(Best(), "torn", nullptr));
+    auto best = ReplayRecorder::LoadBest(1, 2);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->hash, "1");
+    int aside = 0;
+    for (const std::string& n : Names()) aside += n.find("best-mega-03.vrr.aside-") == 0;
+    EXPECT_EQ(aside, 1);
+}
+
+struct SplitCase {
+    double delta;
+    const char* text;
+};
+
+TEST(ReplaySplit, IsSignedToTheHundredth) {
+    const SplitCase cases[] = {{-0.404, "-0.40"}, {1.256, "+1.26"}, {0.004, "+0.00"}, {-0.004, "+0.00"}, {-12.5, "-12.50"}, {0, "+0.00"}};
+    for (const SplitCase& c : cases) EXPECT_EQ(ReplayRecorder::SplitText(c.delta), c.text) << c.delta;
+}
+
+TEST(ReplayGhostPose, FollowsThePosesByTimeAndHoldsAtEitherEnd) {
+    ReplayGhost ghost;
+    ghost.poses = {{{0, 0, 0}, glm::quat(1, 0, 0, 0)}, {{10, 0, 0}, glm::quat(1, 0, 0, 0)}, {{10, 0, 10}, glm::quat(1, 0, 0, 0)}};
+    const double step = ReplayRun::kPoseEvery;
+    struct Case {
+        double at;
+        glm::vec3 where;
+    };
+    const Case cases[] = {{-1, {0, 0, 0}}, {0, {0, 0, 0}}, {step / 2, {5, 0, 0}}, {step, {10, 0, 0}}, {step * 1.25, {10, 0, 2.5f}},
+                          {step * 2, {10, 0, 10}}, {100, {10, 0, 10}}};
+    for (const Case& c : cases) {
+        glm::vec3 p = ghost.At(c.at).position;
+        EXPECT_NEAR(glm::length(p - c.where), 0.0f, 1e-4f) << c.at;
+    }
 }
 
 TEST_F(ReplayStore, MovesATornOrForeignFileAsideAndNeverDeletesIt) {
