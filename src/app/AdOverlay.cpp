@@ -22,7 +22,15 @@ float CentredText(ImDrawList* dl, ImFont* f, float size, float x, float y, ImU32
 
 }  // namespace
 
+bool AdOverlay::Covers(glm::vec2 point) const {
+    if (Modal()) return true;
+    for (const Rect& r : AdOverlayModel::BannerRects(ads_, windowSize_))
+        if (point.x >= r.x && point.y >= r.y && point.x <= r.x + r.width && point.y <= r.y + r.height) return true;
+    return false;
+}
+
 void AdOverlay::Draw(glm::vec2 windowSize, const UiRenderer& ui) {
+    windowSize_ = windowSize;
     DrawBanners(windowSize, ui);
     AdPanelView v = AdOverlayModel::Panel(ads_.simulator());
     close_.shown = skip_.shown = false;
@@ -30,15 +38,13 @@ void AdOverlay::Draw(glm::vec2 windowSize, const UiRenderer& ui) {
 }
 
 void AdOverlay::DrawBanners(glm::vec2 windowSize, const UiRenderer& ui) {
-    const Device& device = ads_.simulator().engine().device;
-    float pxW = static_cast<float>(device.screenWidth()), pxH = static_cast<float>(device.screenHeight());
-    if (pxW <= 0 || pxH <= 0) return;
-    glm::vec2 scale = windowSize / glm::vec2(pxW, pxH);  // pixels to window points
     ImDrawList* dl = ImGui::GetForegroundDrawList();
-    for (const ShownBanner& b : AdOverlayModel::Banners(ads_.primary())) {
-        // The banner's rectangle has its origin at the bottom left; the window's at the top left.
-        glm::vec2 min(b.rect.x * scale.x, (pxH - b.rect.y - b.rect.height) * scale.y);
-        glm::vec2 max = min + glm::vec2(b.rect.width, b.rect.height) * scale;
+    std::vector<ShownBanner> banners = AdOverlayModel::Banners(ads_.primary());
+    std::vector<Rect> rects = AdOverlayModel::BannerRects(ads_, windowSize);
+    for (std::size_t i = 0; i < banners.size() && i < rects.size(); ++i) {
+        const ShownBanner& b = banners[i];
+        glm::vec2 min(rects[i].x, rects[i].y);
+        glm::vec2 max = min + glm::vec2(rects[i].width, rects[i].height);
         float h = max.y - min.y;
         if (h < 1 || max.x - min.x < 1) continue;
         dl->AddRectFilled(V(min), V(max), IM_COL32(236, 238, 242, 255));

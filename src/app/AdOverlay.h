@@ -17,6 +17,8 @@ public:
     explicit AdOverlay(SimulatedAdNetworks& ads) : ads_(ads) {}
 
     bool Modal() const override { return ads_.simulator().showing() != nullptr; }
+    // A banner takes the presses on it: nothing under it hears them.
+    bool Covers(glm::vec2 point) const override;
     void Draw(glm::vec2 windowSize, const UiRenderer& ui) override;
     void Click(glm::vec2 point) override;
     // Escape closes once the close control is there; it never skips.
@@ -33,6 +35,7 @@ private:
 
     SimulatedAdNetworks& ads_;
     Box close_, skip_;  // where the controls were drawn last, window points
+    glm::vec2 windowSize_{0};  // the window size at the last draw, for the banners' places
 };
 
 }  // namespace vorn

@@ -15,6 +15,20 @@ std::string AdOverlayModel::FormatTitle(AdFormat format) {
     return "AD";
 }
 
+std::vector<Rect> AdOverlayModel::BannerRects(const SimulatedAdNetworks& ads, glm::vec2 windowSize) {
+    std::vector<Rect> out;
+    const Device& device = ads.simulator().engine().device;
+    float pxW = static_cast<float>(device.screenWidth()), pxH = static_cast<float>(device.screenHeight());
+    if (pxW <= 0 || pxH <= 0) return out;
+    glm::vec2 scale = windowSize / glm::vec2(pxW, pxH);  // pixels to window points
+    for (const ShownBanner& b : Banners(ads.primary())) {
+        // The banner's rectangle has its origin at the bottom left; the window's at the top left.
+        out.push_back(Rect{b.rect.x * scale.x, (pxH - b.rect.y - b.rect.height) * scale.y, b.rect.width * scale.x,
+                           b.rect.height * scale.y});
+    }
+    return out;
+}
+
 AdPanelView AdOverlayModel::Panel(const AdSimulator& sim) {
     AdPanelView v;
     const AdPresentation* p = sim.showing();

@@ -8,6 +8,9 @@
 
 #include "services/ads/AdSimulator.h"
 #include "services/ads/SimPrimaryAdNetwork.h"
+#include "services/ads/SimulatedAdNetworks.h"
+
+#include <glm/glm.hpp>
 
 namespace vorn {
 
@@ -29,6 +32,9 @@ public:
     static AdPanelView Panel(const AdSimulator& sim);
     // The visible banners, each labelled "AD" and with its unit id when drawn.
     static std::vector<ShownBanner> Banners(const SimPrimaryAdNetwork& primary) { return primary.VisibleBanners(); }
+    // Where the visible banners are in a window of that size: window points, origin top left, in
+    // the order of Banners.
+    static std::vector<Rect> BannerRects(const SimulatedAdNetworks& ads, glm::vec2 windowSize);
     static std::string FormatTitle(AdFormat format);
 };
 

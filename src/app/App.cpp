@@ -107,7 +107,9 @@ nlohmann::ordered_json App::State() const {
     s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
     s["events"] = services_ ? services_->EventsState() : json::array();
-    return s;
+    // Names, texts, log lines and events may hold any bytes (a typed name, a file's contents);
+    // made valid UTF-8 here, once, so every reader of the state can write it out.
+    return json::parse(s.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 int RunHeadless(App& app, std::ostream& out, std::ostream& err) {
@@ -121,13 +123,7 @@ int RunHeadless(App& app, std::ostream& out, std::ostream& err) {
         HeadlessDemo demo(app, runner, out, err);
         return demo.Run();
     }
-    if (*script == "-") return runner.Run(std::cin);
-    std::ifstream file(*script);
-    if (!file) {
-        err << "vornstunts: cannot read script " << *script << '\n';
-        return 2;
-    }
-    return runner.Run(file);
+    return runner.RunFile(*script);
 }
 
 int RunMain(int argc, char** argv, std::istream&, std::ostream& out, std::ostream& err) {

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
+#include "services/http/HttpAddress.h"
 
 namespace vorn {
 
@@ -27,8 +28,17 @@ FileSettings CoreServices::ReadSettings(const std::string& dataFolder) {
         else
             Log::warning("settings: \"" + std::string(key) + "\" in " + path + " is not a text; it is ignored");
     };
-    read("remote-config-url", out.remoteConfigUrl);
-    read("analytics-url", out.analyticsUrl);
+    // A bad address is the file's mistake, not the run's: it is logged and left out.
+    auto address = [&](const char* key, std::string& field) {
+        read(key, field);
+        std::string why;
+        if (field.empty() || HttpAddress::Parse(field, &why)) return;
+        Log::warning("settings: \"" + std::string(key) + "\" in " + path + " is not a usable address (" + why +
+                     "); it is ignored");
+        field.clear();
+    };
+    address("remote-config-url", out.remoteConfigUrl);
+    address("analytics-url", out.analyticsUrl);
     return out;
 }
 
@@ -59,8 +69,9 @@ CoreServices::~CoreServices() {
 }
 
 void CoreServices::Settle() {
-    remoteConfig_->WaitIdle();
-    analytics_->WaitIdle();
+    // Bounded: a server that never finishes its answer slows the frames of a fast run, never stops them.
+    remoteConfig_->WaitIdleFor(kSettleSeconds);
+    analytics_->WaitIdleFor(kSettleSeconds);
 }
 
 nlohmann::ordered_json CoreServices::EventsState() const {

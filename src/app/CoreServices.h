@@ -40,6 +40,8 @@ public:
     // Waits until both services have finished what they were asked (fetches answered or timed out,
     // lines written). The --fast runner calls it before each frame, so that on the manual clock a
     // request takes one frame, as it would take a moment in play, and scripted runs repeat exactly.
+    // Each service is waited for at most kSettleSeconds of real time per frame.
+    static constexpr double kSettleSeconds = 1;
     void Settle();
 
     // The analytics events sent so far (the `events` of the state dump).

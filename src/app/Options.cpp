@@ -1,8 +1,12 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
+#include <cmath>
 
 #include "services/ads/AdSimSettings.h"
+#include "services/http/HttpAddress.h"
 
 namespace vorn {
 
@@ -17,10 +21,20 @@ bool ParseSeconds(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size() && out >= 0;
+        // "inf" and "nan" read as numbers, but no run waits for ever.
+        return used == s.size() && std::isfinite(out) && out >= 0;
     } catch (...) {
         return false;
     }
+}
+// A script is a file to read (or a FIFO to read from): a folder or an empty name is a mistake.
+std::string ScriptProblem(const std::string& path) {
+    if (path.empty()) return "--script needs a file name, not an empty one";
+    if (path == "-") return {};
+    // A missing file is found when the run starts; a folder would read as an empty script.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "--script: " + path + " is a folder, not a script";
+    return {};
 }
 }  // namespace
 
@@ -30,7 +44,10 @@ std::string UsageText() {
   (no options)                 play the game in a window
   --headless                   no window: the demo plays through the menus and one level
   --fast                       run on the manual clock as fast as the machine allows
-  --script FILE|-              drive the game from a script file or standard input
+  --script FILE|-              drive the game from a script file or standard input (headless,
+                               unless --window is given)
+  --window                     play in a window even with --script: the script drives the
+                               window, its drawing and its sound, and its end ends the run
   --screenshot OUT.png         render offscreen and save a PNG (with --scene NAME, --after SECONDS;
                                a --script runs on that scene before the picture is taken)
   --replay FILE                re-simulate a recorded run headless and print its outcome as one JSON line
@@ -66,23 +83,37 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--window") o.window = true;
         else if (a == "--fast") o.fast = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--version") o.version = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--script") { if (!value(v)) return r; o.script = v; }
+        else if (a == "--script") {
+            if (!value(v)) return r;
+            if (std::string why = ScriptProblem(v); !why.empty()) { r.error = why; return r; }
+            o.script = v;
+        }
         else if (a == "--screenshot") { if (!value(v)) return r; o.screenshot = v; }
         else if (a == "--replay") { if (!value(v)) return r; o.replay = v; }
         else if (a == "--scene") { if (!value(v)) return r; o.scene = v; }
-        else if (a == "--data-dir") { if (!value(v)) return r; o.dataDir = v; }
+        else if (a == "--data-dir") {
+            if (!value(v)) return r;
+            // An empty name would quietly mean the player's own data folder.
+            if (v.empty()) { r.error = "--data-dir needs a folder name, not an empty one"; return r; }
+            o.dataDir = v;
+        }
         else if (a == "--ads-sim") {
             if (!value(v)) return r;
             AdSimSettings probe;
             if (std::string why = probe.Apply(v); !why.empty()) { r.error = "--ads-sim: " + why; return r; }
             o.adsSim = v;
         }
-        else if (a == "--remote-config-url") { if (!value(v)) return r; o.remoteConfigUrl = v; }
-        else if (a == "--analytics-url") { if (!value(v)) return r; o.analyticsUrl = v; }
+        else if (a == "--remote-config-url" || a == "--analytics-url") {
+            if (!value(v)) return r;
+            std::string why;
+            if (!HttpAddress::Parse(v, &why)) { r.error = a + ": " + why; return r; }
+            (a == "--analytics-url" ? o.analyticsUrl : o.remoteConfigUrl) = v;
+        }
         else if (a == "--start-scene") { if (!value(v)) return r; o.startScene = v; }
         else if (a == "--after") {
             if (!value(v)) return r;
@@ -113,8 +144,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    // A script runs without a window, or drives the scene a screenshot is taken of.
-    if (o.script && !o.headless && !o.screenshot) o.headless = true;
+    if (o.window && (o.headless || o.screenshot)) {
+        r.error = "--window cannot be used with --headless or --screenshot";
+        return r;
+    }
+    // A script runs without a window unless one is asked for, or drives the scene a screenshot
+    // is taken of.
+    if (o.script && !o.headless && !o.screenshot && !o.window) o.headless = true;
     return r;
 }
 

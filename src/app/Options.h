@@ -8,6 +8,7 @@ namespace vorn {
 
 struct AppOptions {
     bool headless = false;
+    bool window = false;  // --window: in a window even with a script
     bool fast = false;
     std::optional<std::string> script;  // a file, or "-" for standard input
     std::optional<std::string> screenshot;

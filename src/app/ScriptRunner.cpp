@@ -1,5 +1,9 @@
 #include "app/ScriptRunner.h"
 
+#include <iostream>
+
+#include <fstream>
+
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -43,6 +47,16 @@ bool ParseDouble(const std::string& s, double& out) {
     }
 }
 }  // namespace
+
+int ScriptRunner::RunFile(const std::string& path) {
+    if (path == "-") return Run(std::cin);
+    std::ifstream file(path);
+    if (!file) {
+        err_ << "vornstunts: cannot read script " << path << '\n';
+        return 2;
+    }
+    return Run(file);
+}
 
 int ScriptRunner::Run(std::istream& in) {
     int number = 0;

@@ -17,6 +17,9 @@ public:
 
     // Runs every line of `in` until its end or `quit`. Returns the exit code.
     int Run(std::istream& in);
+    // Runs the script file at `path` ("-" reads standard input): the exit code, 2 when the file
+    // cannot be read. Every runner (headless, window, screenshot) takes --script through this.
+    int RunFile(const std::string& path);
     // Runs a single line; false when it failed (the reason is on err). Sets quit on `quit`.
     bool RunLine(const std::string& line, int number);
     bool quit() const { return quit_; }

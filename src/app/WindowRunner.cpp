@@ -55,7 +55,7 @@ void ShowAdsOn(WindowSystem& system, AdOverlay& overlay, App& app) {
 
 }  // namespace
 
-std::optional<int> RunWindowed(const AppOptions& options, std::ostream&, std::ostream& err) {
+std::optional<int> RunWindowed(const AppOptions& options, std::ostream& out, std::ostream& err) {
     std::string why;
     auto window = Window::Open(ConfigFor(options, false), &why);
     if (!window) {
@@ -74,6 +74,7 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream&, std::os
     } else {
         engine.log.Warning("sound: " + why + "; playing without sound");
     }
+    int code = 0;
     {
         AdOverlay ads(app.ads());
         WindowSystem system(engine, *window, content);
@@ -84,19 +85,25 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream&, std::os
             return 1;
         }
         // --scene opens that scene (a showcase scene too); otherwise the game starts as usual.
-        int code = 0;
         bool started = options.scene ? LoadNamed(engine, *options.scene, err, &code) : app.Start();
         if (!started) {
             if (!options.scene) err << "vornstunts: nothing to run\n";
             engine.audio.SetBackend(nullptr);
             return code ? code : 1;
         }
-        while (!app.quitRequested()) engine.RunFrame();
+        // A script drives the window as it drives the headless game (frames at the game's pace,
+        // drawn and heard) and its end ends the run; without one the player plays until quitting.
+        if (options.script) {
+            ScriptRunner runner(app, out, err);
+            code = runner.RunFile(*options.script);
+        } else {
+            while (!app.quitRequested()) engine.RunFrame();
+        }
         // Objects go (and their sounds stop) while the renderer and the mixer still exist.
         engine.Shutdown();
     }
     engine.audio.SetBackend(nullptr);
-    return 0;
+    return code;
 }
 
 int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err) {
@@ -132,16 +139,7 @@ int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err)
     // A script then sets the scene up (opens a panel, presses the throttle, waits).
     if (options.script) {
         ScriptRunner runner(app, out, err);
-        int status = 0;
-        if (*options.script == "-") {
-            status = runner.Run(std::cin);
-        } else if (std::ifstream file(*options.script); file) {
-            status = runner.Run(file);
-        } else {
-            err << "vornstunts: cannot read script " << *options.script << '\n';
-            return 2;
-        }
-        if (status != 0) return status;
+        if (int status = runner.RunFile(*options.script); status != 0) return status;
         app.Frame();  // the picture shows what the script left
     }
 

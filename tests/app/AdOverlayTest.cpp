@@ -5,6 +5,9 @@
 #include <SDL_events.h>
 
 #include "app/AdOverlay.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/OffscreenWindow.h"
 
 namespace vorn::test {
@@ -84,6 +87,38 @@ TEST_F(AdOverlayWindow, TheXOrEscapeClosesAnInterstitialOnceTheCountdownIsOver) 
         Advance(1);
     }
     EXPECT_EQ(closed, 2);
+}
+
+TEST_F(AdOverlayWindow, APressOnABannerNeverReachesTheButtonUnderIt) {
+    // A button over the whole window, and the standard banner at the top over it.
+    int clicks = 0;
+    Build("Menu", [&] {
+        GameObject& canvas = GameObject::Create("canvas");
+        canvas.AddComponent<RectTransform>()->Stretch();
+        canvas.AddComponent<Image>();
+        canvas.AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    });
+    auto banner = ads.primary().CreateBannerView(ads.primary().TestUnitId(AdFormat::Banner), AdSize::Banner, AdPosition::Top);
+    banner->LoadAd({});
+    Advance(1);
+    Shot();
+    std::vector<Rect> rects = AdOverlayModel::BannerRects(ads, {kWidth, kHeight});
+    ASSERT_EQ(rects.size(), 1u);
+    const Rect& r = rects[0];
+    struct Case {
+        glm::vec2 at;
+        int clicks;
+    } cases[] = {
+        {{r.x + r.width / 2, r.y + r.height / 2}, 0},  // the banner's middle
+        {{r.x + 1, r.y + 1}, 0},                        // its corner
+        {{r.x + r.width / 2, r.y + r.height + 3}, 1},   // just below it: the game's
+        {{5, kHeight - 5.0f}, 2},
+    };
+    for (const Case& c : cases) {
+        Click(c.at);
+        EXPECT_EQ(clicks, c.clicks) << c.at.x << "," << c.at.y;
+    }
+    EXPECT_FALSE(overlay.Modal());
 }
 
 }  // namespace

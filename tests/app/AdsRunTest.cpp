@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "game/screens/Vorn_ConsentScript.h"
 #include "support/TempFolder.h"
 
 namespace vorn {
@@ -51,6 +52,7 @@ protected:
 TEST_P(HeadlessAds, ShowsTheTimetableOfTheTierInTheStateAndTheLog) {
     const TierRun& c = GetParam();
     App app(Options());
+    app.engine().prefs.SetInt(Vorn_ConsentScript::kConsentKey, 1);  // a returning player
     ASSERT_TRUE(app.Start());
     for (int i = 0; i < 9 * 60; ++i) app.Frame();
     nlohmann::ordered_json ads = app.State()["ads"];
@@ -88,10 +90,10 @@ TEST_P(HeadlessAds, ShowsTheTimetableOfTheTierInTheStateAndTheLog) {
     EXPECT_EQ(log.Contains("Initialized"), !c.primary.empty());
     if (!c.primary.empty()) {
         std::string banner = ads["manager"]["ids"]["banner"];
-        EXPECT_TRUE(log.Contains("ads: primary banner.load " + banner + " (320x50 at Bottom)"));
+        EXPECT_TRUE(log.Contains("ads: primary banner.load " + banner + " (320x50 at Top)"));
         ASSERT_EQ(ads["banners"].size(), 1u);
         EXPECT_TRUE(ads["banners"][0]["visible"].get<bool>());
-        EXPECT_EQ(ads["banners"][0]["position"], "Bottom");
+        EXPECT_EQ(ads["banners"][0]["position"], "Top");
     }
 }
 
@@ -114,6 +116,28 @@ INSTANTIATE_TEST_SUITE_P(Tiers, HeadlessAds,
                                            TierRun{"top", {"--memory-mb", "4096"}, "top", kTop, kTopSecondary},
                                            TierRun{"offline", {"--memory-mb", "4096", "--offline"}, "top", {}, {}}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(AdsConsent, AFirstStartAsksNothingOfTheNetworksUntilThePlayerAgrees) {
+    test::TempFolder folder;
+    ParseResult r = ParseOptions({"--headless", "--fast", "--script", "-", "--data-dir", folder.path(), "--memory-mb",
+                                  "4096", "--ads-sim", "fill=1,latency=0.5"});
+    ASSERT_EQ(r.error, "");
+    App app(r.options);
+    ASSERT_TRUE(app.Start());
+    auto requests = [&] { return app.State()["ads"]["primary"]["requests"]; };
+    // Long past the app-open ad's usual moment, the dialog still waiting.
+    for (int i = 0; i < 20 * 60; ++i) app.Frame();
+    EXPECT_EQ(app.State()["scene"], "MyConsentScreen");
+    EXPECT_TRUE(requests().empty()) << requests().dump();
+    EXPECT_TRUE(app.State()["ads"]["banners"].empty());
+    // Agreed: the networks start 2 s later, and the app-open ad and the banner follow.
+    app.engine().prefs.SetInt(Vorn_ConsentScript::kConsentKey, 1);
+    for (int i = 0; i < 10 * 60; ++i) app.Frame();
+    std::string all = requests().dump();
+    EXPECT_NE(all.find("initialize"), std::string::npos) << all;
+    EXPECT_NE(all.find("app_open.show"), std::string::npos) << all;
+    EXPECT_NE(all.find("banner.load"), std::string::npos) << all;
+}
 
 TEST(AdsOptions, ABadSimulationSettingIsACommandLineError) {
     EXPECT_EQ(ParseOptions({"--ads-sim", "latency=soon"}).error,

@@ -44,6 +44,16 @@ TEST(OptionsMeaning, AScriptImpliesHeadless) {
     EXPECT_EQ(*r.options.memoryMb, 512);
 }
 
+TEST(OptionsMeaning, WindowKeepsAScriptInTheWindow) {
+    ParseResult r = ParseOptions({"--window", "--script", "run.txt"});
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_TRUE(r.options.window);
+    for (std::vector<std::string> args : {std::vector<std::string>{"--window", "--headless"},
+                                          std::vector<std::string>{"--window", "--screenshot", "a.png"}})
+        EXPECT_EQ(ParseOptions(args).error, "--window cannot be used with --headless or --screenshot");
+}
+
 // Runs script lines against a fast headless app with one small scene.
 class Script : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 //
 //   vorn_save_cycler DIR check    load, report, exit
 //   vorn_save_cycler DIR cycle    load, report, then save forever
+//   vorn_save_cycler DIR once     load, report, save one new state, exit
 //
 // Report line: "loaded coins=N prefs=N digest=ok|bad backup=0|1 aside=N temps=N".
 // Each finished cycle prints "saved N" after both the save file and the store hold N.
@@ -41,8 +42,9 @@ bool DigestValid(const SaveData& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[2], "check") != 0 && std::strcmp(argv[2], "cycle") != 0)) {
-        std::fprintf(stderr, "usage: vorn_save_cycler DIR check|cycle\n");
+    if (argc != 3 || (std::strcmp(argv[2], "check") != 0 && std::strcmp(argv[2], "cycle") != 0 &&
+                      std::strcmp(argv[2], "once") != 0)) {
+        std::fprintf(stderr, "usage: vorn_save_cycler DIR check|cycle|once\n");
         return 2;
     }
     const std::string dir = argv[1];
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
                 CountEntries(dir, ".corrupt"), temps);
     std::fflush(stdout);
     if (std::strcmp(argv[2], "check") == 0) return 0;
+    const bool once = std::strcmp(argv[2], "once") == 0;
 
     for (int n = d.Coins + 1;; ++n) {
         // The file changes length and content with every cycle, vehicle records included.
@@ -79,5 +82,6 @@ int main(int argc, char** argv) {
         engine.prefs.SetInt("cycle", n);
         std::printf("saved %d\n", n);
         std::fflush(stdout);
+        if (once) return 0;
     }
 }

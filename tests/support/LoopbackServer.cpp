@@ -21,6 +21,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
             return;
         }
         res.status = it->second.status;
+        if (!it->second.location.empty()) res.set_header("Location", it->second.location);
         res.set_content(it->second.body, it->second.contentType.c_str());
     });
     server_->Post(".*", [this, record](const httplib::Request& req, httplib::Response& res) {
@@ -55,6 +56,11 @@ std::string LoopbackServer::Url(const std::string& path) const {
 void LoopbackServer::Serve(const std::string& path, int status, std::string body, std::string contentType) {
     std::lock_guard lock(mutex_);
     answers_[path] = Answer{status, std::move(body), std::move(contentType)};
+}
+
+void LoopbackServer::ServeRedirect(const std::string& path, std::string location) {
+    std::lock_guard lock(mutex_);
+    answers_[path] = Answer{302, {}, "text/plain", std::move(location)};
 }
 
 void LoopbackServer::SetPostStatus(int status) {

@@ -39,6 +39,8 @@ public:
     // What GET of path answers; paths not set answer 404. POSTs to any path answer `postStatus`.
     void Serve(const std::string& path, int status, std::string body, std::string contentType = "application/json");
     void SetPostStatus(int status);
+    // GET of path answers 302 with this Location.
+    void ServeRedirect(const std::string& path, std::string location);
 
     // While held, every answer waits until Release (or the server stops).
     void Hold();
@@ -52,6 +54,7 @@ private:
         int status = 404;
         std::string body;
         std::string contentType;
+        std::string location;
     };
     void WaitWhileHeld();
 

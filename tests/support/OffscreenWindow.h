@@ -91,7 +91,10 @@ protected:
         driver = std::make_unique<DriverAllocations>();
         window = Window::Open(config, &why);
         if (!window) GTEST_SKIP() << "no offscreen GL context here: " << why;
-        system = std::make_unique<WindowSystem>(engine, *window, std::string(VORN_SOURCE_DIR) + "/content");
+        // Appended rather than joined with +, which GCC 12 warns on falsely (-Warray-bounds).
+        std::string content = VORN_SOURCE_DIR;
+        content += "/content";
+        system = std::make_unique<WindowSystem>(engine, *window, content);
         system->present = false;
         if (!system->Init(&why)) GTEST_SKIP() << "the renderer cannot start here: " << why;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <system_error>
 
 namespace vorn::test {
@@ -15,6 +16,15 @@ public:
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/vorn-test-XXXXXX";
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
+    // In memory when the machine has /dev/shm: for tests whose many synced writes would otherwise
+    // wait on the disk.
+    static TempFolder InMemory() {
+        TempFolder t(0);
+        std::string pattern = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/vorn-test-XXXXXX";
+        if (::mkdtemp(pattern.data())) t.path_ = pattern;
+        return t;
+    }
+    TempFolder(TempFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
     ~TempFolder() {
         if (path_.empty()) return;
         std::error_code ec;
@@ -26,6 +36,11 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     bool ok() const { return !path_.empty(); }
+
+private:
+    explicit TempFolder(int) {}
+
+public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 

@@ -19,6 +19,57 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<NullAudioBackend>(time_);
     recorder_ = dynamic_cast<NullAudioBackend*>(backend.get());
     backend_ = std::move(backend);
+    // A new back end starts from the mix as it stands.
+    SendMix();
+    if (listenerVolume_ != 1) backend_->SetListenerVolume(listenerVolume_);
+}
+
+void Audio::SendMix() {
+    // A back end starts with every level at 1; only what differs is sent.
+    for (AudioGroup g : kAudioGroups)
+        if (GroupLevel(g) != 1) backend_->SetGroupLevel(g, GroupLevel(g));
+    if (masterGain_ != 1) backend_->SetMasterGain(masterGain_);
+}
+
+namespace {
+// A gain or volume of the mix, kept within 0..1; NaN is refused with a warning.
+bool MixValue(float& out, float value, const char* what) {
+    if (std::isnan(value)) {
+        if (Engine::HasCurrent()) Engine::Current().log.Warning(std::string(what) + " is not a number; ignored");
+        return false;
+    }
+    out = std::clamp(value, 0.0f, 1.0f);
+    return true;
+}
+}  // namespace
+
+void Audio::SetGroupGain(AudioGroup g, float gain) {
+    if (MixValue(groupGain_[GroupIndex(g)], gain, "group gain")) backend_->SetGroupLevel(g, GroupLevel(g));
+}
+
+void Audio::SetGroupVolume(AudioGroup g, float volume) {
+    if (MixValue(groupVolume_[GroupIndex(g)], volume, "group volume")) backend_->SetGroupLevel(g, GroupLevel(g));
+}
+
+void Audio::SetMasterGain(float gain) {
+    if (MixValue(masterGain_, gain, "master gain")) backend_->SetMasterGain(masterGain_);
+}
+
+std::string_view ToString(AudioGroup group) {
+    switch (group) {
+        case AudioGroup::Music: return "music";
+        case AudioGroup::Engine: return "engine";
+        case AudioGroup::Effects: return "effects";
+        case AudioGroup::UI: return "ui";
+        case AudioGroup::Voice: return "voice";
+    }
+    return "?";
+}
+
+std::optional<AudioGroup> AudioGroupNamed(std::string_view name) {
+    for (AudioGroup g : kAudioGroups)
+        if (ToString(g) == name) return g;
+    return std::nullopt;
 }
 
 void Audio::SetListenerVolume(float volume) {
@@ -58,6 +109,7 @@ std::string_view ToString(AudioEventKind kind) {
         case AudioEventKind::ListenerVolume: return "ListenerVolume";
         case AudioEventKind::ListenerPause: return "ListenerPause";
         case AudioEventKind::ListenerUnPause: return "ListenerUnPause";
+        case AudioEventKind::GroupLevel: return "GroupLevel";
     }
     return "?";
 }
@@ -76,6 +128,7 @@ AudioEvent NullAudioBackend::FromSource(const AudioSource& source, AudioEventKin
     e.kind = kind;
     e.volume = source.mute ? 0.0f : source.volume;
     e.loop = source.loop;
+    e.group = source.group;
     e.position = source.transform().position();
     return e;
 }
@@ -112,6 +165,14 @@ void NullAudioBackend::SetListenerVolume(float volume) {
 void NullAudioBackend::SetListenerPause(bool paused) {
     AudioEvent e;
     e.kind = paused ? AudioEventKind::ListenerPause : AudioEventKind::ListenerUnPause;
+    Record(std::move(e));
+}
+
+void NullAudioBackend::SetGroupLevel(AudioGroup group, float level) {
+    AudioEvent e;
+    e.kind = AudioEventKind::GroupLevel;
+    e.group = group;
+    e.volume = level;
     Record(std::move(e));
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/AudioGroup.h"
+
 namespace vorn {
 
 class AudioSource;
@@ -30,18 +32,22 @@ public:
     virtual void PlayAtPoint(const AudioClip& clip, const glm::vec3& position, float volume) = 0;
     virtual void SetListenerVolume(float volume) = 0;
     virtual void SetListenerPause(bool paused) = 0;
+    // The level of a mix group (its gain times the player's volume) and the master gain.
+    virtual void SetGroupLevel(AudioGroup, float) {}
+    virtual void SetMasterGain(float) {}
     // Once a frame, after the frame hooks: a back end that follows live values (volumes,
     // positions, pitch) reads them here.
     virtual void Update() {}
 };
 
-enum class AudioEventKind { Play, Stop, Pause, UnPause, OneShot, AtPoint, ListenerVolume, ListenerPause, ListenerUnPause };
+enum class AudioEventKind { Play, Stop, Pause, UnPause, OneShot, AtPoint, ListenerVolume, ListenerPause, ListenerUnPause, GroupLevel };
 
 std::string_view ToString(AudioEventKind kind);
 
 // One call to the back end. `source` is the source's object name (empty for listener changes and
 // plays at a point); `volume` is what the call asked for: the source volume (0 when muted) times
-// the one-shot scale, or the listener volume.
+// the one-shot scale, the listener volume, or a group's level; `group` is the source's group (or the
+// group whose level changed).
 struct AudioEvent {
     double realTime = 0;
     std::string source;
@@ -49,6 +55,7 @@ struct AudioEvent {
     AudioEventKind kind = AudioEventKind::Play;
     float volume = 1;
     bool loop = false;
+    AudioGroup group = AudioGroup::Effects;
     glm::vec3 position{0};  // plays at a point
 };
 
@@ -66,6 +73,7 @@ public:
     void PlayAtPoint(const AudioClip& clip, const glm::vec3& position, float volume) override;
     void SetListenerVolume(float volume) override;
     void SetListenerPause(bool paused) override;
+    void SetGroupLevel(AudioGroup group, float level) override;
 
     const std::deque<AudioEvent>& events() const { return events_; }
     std::uint64_t total() const { return total_; }  // events ever recorded, dropped ones included

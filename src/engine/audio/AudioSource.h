@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioGroup.h"
 #include "engine/objects/Behaviour.h"
 
 namespace vorn {
@@ -31,6 +32,7 @@ public:
     float maxDistance = 500;
     bool mute = false;
     bool playOnAwake = true;
+    AudioGroup group = AudioGroup::Effects;  // the mix group of its plays
 
     void Play();  // from the start, also when already playing or paused
     void Stop();  // the main clip and the one-shots

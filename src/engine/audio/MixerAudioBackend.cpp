@@ -1,4 +1,4 @@
-// Sections: pitch effect · life · plays · following live values · queries.
+// Sections: life · clips · plays · following live values · clocked rendering and recording · queries.
 #include "engine/audio/MixerAudioBackend.h"
 
 #include <SDL.h>
@@ -6,258 +6,175 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
+#include "engine/storage/Files.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/World.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 
 namespace vorn {
 
-// ---- pitch effect -------------------------------------------------------------------------------
-
-// Replays the chunk's own samples at a rate, looping: the channel plays the chunk for its timing,
-// the effect writes what it should sound like. Runs on the audio thread.
-struct MixerAudioBackend::PitchState {
-    const std::int16_t* samples = nullptr;
-    std::size_t frames = 0;
-    int channels = 2;
-    double head = 0;  // audio thread only
-    std::atomic<float> rate{1};
-};
-
 namespace {
 
-void PitchEffect(int, void* stream, int length, void* data) {
-    auto& p = **static_cast<std::shared_ptr<MixerAudioBackend::PitchState>*>(data);
-    if (p.frames < 2) return;
-    auto* out = static_cast<std::int16_t*>(stream);
-    std::size_t frames = static_cast<std::size_t>(length) / (sizeof(std::int16_t) * static_cast<std::size_t>(p.channels));
-    double rate = p.rate.load(std::memory_order_relaxed);
-    auto n = static_cast<double>(p.frames);
-    for (std::size_t f = 0; f < frames; ++f) {
-        auto i0 = static_cast<std::size_t>(p.head);
-        double frac = p.head - static_cast<double>(i0);
-        std::size_t i1 = (i0 + 1) % p.frames;
-        for (int c = 0; c < p.channels; ++c) {
-            double a = p.samples[i0 * static_cast<std::size_t>(p.channels) + static_cast<std::size_t>(c)];
-            double b = p.samples[i1 * static_cast<std::size_t>(p.channels) + static_cast<std::size_t>(c)];
-            out[f * static_cast<std::size_t>(p.channels) + static_cast<std::size_t>(c)] = static_cast<std::int16_t>(a + (b - a) * frac);
-        }
-        p.head += rate;
-        if (p.head >= n) p.head = std::fmod(p.head, n);
-    }
+// SDL_mixer's music hook: the device asks, our mixer answers. Runs on the audio thread.
+void MixHook(void* data, Uint8* stream, int length) {
+    auto* mixer = static_cast<SoftMixer*>(data);
+    mixer->Render(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / (2 * sizeof(float)));
 }
 
-void PitchDone(int, void* data) { delete static_cast<std::shared_ptr<MixerAudioBackend::PitchState>*>(data); }
-
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 }  // namespace
 
 // ---- life ---------------------------------------------------------------------------------------
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(Log& log, World& world, std::string contentFolder, std::string* error) {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(Log& log, World& world, std::string contentFolder, std::string* error,
+                                                           Mode mode) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("the audio system cannot start: ") + SDL_GetError();
         return nullptr;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) log.Warning(std::string("sound: no OGG support (") + Mix_GetError() + "); WAV only");
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Float samples, so the sum of the voices is limited by our mixer, not clipped on the way.
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
         if (error) *error = std::string("no audio device: ") + Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend(log, world, std::move(contentFolder)));
-    Mix_AllocateChannels(kChannels);
-    b->voices_.resize(kChannels);
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    b->format_ = format;
-    b->outChannels_ = channels;
+    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend(log, world, std::move(contentFolder), mode));
+    if (mode == Mode::Live) Mix_HookMusic(MixHook, &b->mixer_);
     return b;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HaltChannel(-1);  // also takes the effects off, freeing their state
-    for (auto& [path, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// ---- plays --------------------------------------------------------------------------------------
+// ---- clips --------------------------------------------------------------------------------------
 
-Mix_Chunk* MixerAudioBackend::Load(const AudioClip& clip) {
-    auto it = chunks_.find(clip.path);
-    if (it != chunks_.end()) return it->second;
+std::shared_ptr<const SampleBuffer> MixerAudioBackend::Load(const AudioClip& clip) {
+    auto it = buffers_.find(clip.path);
+    if (it != buffers_.end()) return it->second;
     std::string file = clip.path;
     if (!file.empty() && file.front() != '/' && !content_.empty()) file = content_ + "/" + file;
-    Mix_Chunk* chunk = clip.path.empty() ? nullptr : Mix_LoadWAV(file.c_str());
-    if (!chunk)
+    // SDL_mixer decodes and converts to the device's form: float stereo at kFrequency. The mixer
+    // opens the file itself: a FIFO in a sound's place must not block the game.
+    Mix_Chunk* chunk = clip.path.empty() || !IsRegularFile(file) ? nullptr : Mix_LoadWAV(file.c_str());
+    std::shared_ptr<SampleBuffer> buffer;
+    if (chunk) {
+        buffer = std::make_shared<SampleBuffer>();
+        buffer->samples.resize(chunk->alen / sizeof(float));
+        std::memcpy(buffer->samples.data(), chunk->abuf, buffer->samples.size() * sizeof(float));
+        Mix_FreeChunk(chunk);
+    } else {
         log_.Warning("sound " + clip.name + ": cannot load '" + file + "'" + (clip.path.empty() ? "" : std::string(" (") + Mix_GetError() + ")") +
                      "; it stays silent");
-    chunks_.emplace(clip.path, chunk);
-    return chunk;
+    }
+    buffers_.emplace(clip.path, buffer);
+    return buffer;
 }
 
-int MixerAudioBackend::Start(Mix_Chunk* chunk, bool loop) {
-    auto freeChannel = [&]() {
-        for (std::size_t i = 0; i < voices_.size(); ++i)
-            if (!voices_[i].busy && !Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
-        return -1;
-    };
-    int ch = freeChannel();
-    if (ch < 0 && voices_.size() < static_cast<std::size_t>(kMaxChannels)) {
-        int more = std::min(kMaxChannels, static_cast<int>(voices_.size()) * 2);
-        Mix_AllocateChannels(more);
-        voices_.resize(static_cast<std::size_t>(more));
-        ch = freeChannel();
-    }
-    if (ch < 0) {
-        log_.Warning("sound: every channel is busy; a play was dropped");
-        return -1;
-    }
-    Mix_Volume(ch, 0);  // Follow sets the real volume before anything is heard
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        log_.Warning(std::string("sound: cannot play (") + Mix_GetError() + ")");
-        return -1;
-    }
-    return ch;
+// ---- plays --------------------------------------------------------------------------------------
+
+void MixerAudioBackend::Begin(Voice v, std::shared_ptr<const SampleBuffer> buffer, bool loop, AudioGroup group) {
+    if (!buffer) return;
+    v.id = mixer_.Start(std::move(buffer), loop, group, Follow(v, Ears()));
+    if (!v.id) return;
+    started_.push_back(v.clip);
+    if (started_.size() > kKeepStarted) started_.pop_front();
+    voices_.push_back(std::move(v));
 }
 
 void MixerAudioBackend::Play(const AudioSource& source) {
     if (!source.clip) return;
-    for (std::size_t i = 0; i < voices_.size(); ++i)
-        if (voices_[i].busy && voices_[i].source == &source && voices_[i].main) Halt(static_cast<int>(i));
-    Mix_Chunk* chunk = Load(*source.clip);
-    if (!chunk) return;
-    int ch = Start(chunk, source.loop);
-    if (ch < 0) return;
-    Voice& v = voices_[static_cast<std::size_t>(ch)];
-    v = Voice{};
-    v.busy = true;
+    for (Voice& v : voices_)
+        if (v.source == &source && v.main) mixer_.Stop(v.id);
+    std::erase_if(voices_, [&](const Voice& v) { return v.source == &source && v.main; });
+    Voice v;
     v.source = &source;
     v.alive = Ref<AudioSource>(const_cast<AudioSource*>(&source));
     v.main = true;
     v.clip = source.clip->name;
-    if (source.loop && format_ == AUDIO_S16SYS) {
-        v.pitch = std::make_shared<PitchState>();
-        v.pitch->samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-        v.pitch->channels = outChannels_;
-        v.pitch->frames = chunk->alen / (sizeof(std::int16_t) * static_cast<std::size_t>(outChannels_));
-        auto* shared = new std::shared_ptr<PitchState>(v.pitch);
-        if (Mix_RegisterEffect(ch, PitchEffect, PitchDone, shared) == 0) {
-            delete shared;
-            v.pitch.reset();
-        }
-    }
-    if (listenerPaused_) Mix_Pause(ch);
-    Follow(ch, Ears());
-    started_.push_back(v.clip);
-    if (started_.size() > kKeepStarted) started_.pop_front();
+    Begin(std::move(v), Load(*source.clip), source.loop, source.group);
 }
 
 void MixerAudioBackend::Stop(const AudioSource& source) {
-    for (std::size_t i = 0; i < voices_.size(); ++i)
-        if (voices_[i].busy && voices_[i].source == &source) Halt(static_cast<int>(i));
+    for (Voice& v : voices_)
+        if (v.source == &source) mixer_.Stop(v.id);
+    std::erase_if(voices_, [&](const Voice& v) { return v.source == &source; });
 }
 
 void MixerAudioBackend::Pause(const AudioSource& source) {
-    for (std::size_t i = 0; i < voices_.size(); ++i)
-        if (voices_[i].busy && voices_[i].source == &source) {
-            voices_[i].paused = true;
-            Mix_Pause(static_cast<int>(i));
+    for (Voice& v : voices_)
+        if (v.source == &source) {
+            v.paused = true;
+            mixer_.Set(v.id, Follow(v, Ears()));
         }
 }
 
 void MixerAudioBackend::UnPause(const AudioSource& source) {
-    for (std::size_t i = 0; i < voices_.size(); ++i)
-        if (voices_[i].busy && voices_[i].source == &source) {
-            voices_[i].paused = false;
-            if (!listenerPaused_) Mix_Resume(static_cast<int>(i));
+    for (Voice& v : voices_)
+        if (v.source == &source) {
+            v.paused = false;
+            mixer_.Set(v.id, Follow(v, Ears()));
         }
 }
 
 void MixerAudioBackend::PlayOneShot(const AudioSource& source, const AudioClip& clip, float volume) {
-    Mix_Chunk* chunk = Load(clip);
-    if (!chunk) return;
-    int ch = Start(chunk, false);
-    if (ch < 0) return;
-    Voice& v = voices_[static_cast<std::size_t>(ch)];
-    v = Voice{};
-    v.busy = true;
+    Voice v;
     v.source = &source;
     v.alive = Ref<AudioSource>(const_cast<AudioSource*>(&source));
     v.clip = clip.name;
     v.scale = volume;
-    if (listenerPaused_) Mix_Pause(ch);
-    Follow(ch, Ears());
-    started_.push_back(v.clip);
-    if (started_.size() > kKeepStarted) started_.pop_front();
+    Begin(std::move(v), Load(clip), false, source.group);
 }
 
 void MixerAudioBackend::PlayAtPoint(const AudioClip& clip, const glm::vec3& position, float volume) {
-    Mix_Chunk* chunk = Load(clip);
-    if (!chunk) return;
-    int ch = Start(chunk, false);
-    if (ch < 0) return;
-    Voice& v = voices_[static_cast<std::size_t>(ch)];
-    v = Voice{};
-    v.busy = true;
+    Voice v;
     v.clip = clip.name;
     v.scale = volume;
     v.position = position;
-    if (listenerPaused_) Mix_Pause(ch);
-    Follow(ch, Ears());
-    started_.push_back(v.clip);
-    if (started_.size() > kKeepStarted) started_.pop_front();
+    Begin(std::move(v), Load(clip), false, AudioGroup::Effects);
 }
 
 void MixerAudioBackend::SetListenerVolume(float volume) {
     listenerVolume_ = volume;
-    Mix_MasterVolume(MixVolume(volume));
+    mixer_.SetMasterGain(Engine::HasCurrent() ? Engine::Current().audio.masterGain() * volume : volume);
 }
+
+void MixerAudioBackend::SetMasterGain(float gain) { mixer_.SetMasterGain(gain * listenerVolume_); }
+
+void MixerAudioBackend::SetGroupLevel(AudioGroup group, float level) { mixer_.SetGroupLevel(group, level); }
 
 void MixerAudioBackend::SetListenerPause(bool paused) {
-    listenerPaused_ = paused;
-    if (paused) {
-        Mix_Pause(-1);
-        return;
-    }
-    for (std::size_t i = 0; i < voices_.size(); ++i)
-        if (voices_[i].busy && !voices_[i].paused) Mix_Resume(static_cast<int>(i));
-}
-
-void MixerAudioBackend::Halt(int ch) {
-    Mix_HaltChannel(ch);
-    voices_[static_cast<std::size_t>(ch)] = Voice{};
+    mixer_.SetPaused(paused);
 }
 
 // ---- following live values ----------------------------------------------------------------------
 
 void MixerAudioBackend::Update() {
+    if (mode_ == Mode::Clocked) RenderClocked();
     const Transform* ears = Ears();
-    for (std::size_t i = 0; i < voices_.size(); ++i) {
-        Voice& v = voices_[i];
-        if (!v.busy) continue;
-        int ch = static_cast<int>(i);
-        if (!Mix_Playing(ch)) {
-            v = Voice{};  // finished; the mixer took its effects off
-            continue;
-        }
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (!mixer_.Playing(v.id)) return true;  // finished
         if (v.source && !v.alive) {
-            Halt(ch);  // its source went without a Stop
-            continue;
+            mixer_.Stop(v.id);  // its source went without a Stop
+            return true;
         }
-        Follow(ch, ears);
-    }
+        return false;
+    });
+    for (const Voice& v : voices_) mixer_.Set(v.id, Follow(v, ears));
 }
 
 const Transform* MixerAudioBackend::Ears() const {
@@ -268,22 +185,22 @@ const Transform* MixerAudioBackend::Ears() const {
     return nullptr;
 }
 
-void MixerAudioBackend::Follow(int ch, const Transform* ears) {
-    Voice& v = voices_[static_cast<std::size_t>(ch)];
+SoftMixer::Params MixerAudioBackend::Follow(const Voice& v, const Transform* ears) const {
+    SoftMixer::Params p;
     const AudioSource* s = v.source && v.alive ? v.source : nullptr;
     float volume = v.scale, blend = 1, minD = 1, maxD = 500;
     glm::vec3 at = v.position;
     if (v.source) {
-        if (!s) return;
-        volume = v.main ? (s->mute ? 0.0f : s->volume) : v.scale;
-        blend = std::clamp(s->spatialBlend, 0.0f, 1.0f);
-        minD = std::max(0.01f, s->minDistance);
-        maxD = std::max(minD, s->maxDistance);
-        at = s->transform().position();
-        if (v.pitch) {
-            float p = std::isfinite(s->pitch) ? std::clamp(std::abs(s->pitch), 0.05f, 4.0f) : 1.0f;
-            v.pitch->rate.store(p, std::memory_order_relaxed);
+        if (!s) {
+            p.gain = 0;
+            return p;
         }
+        volume = v.main ? (s->mute ? 0.0f : s->volume) : v.scale;
+        blend = std::clamp(Finite(s->spatialBlend, 0), 0.0f, 1.0f);
+        minD = std::max(0.01f, Finite(s->minDistance, 1));
+        maxD = std::max(minD, Finite(s->maxDistance, 500));
+        at = s->transform().position();
+        p.rate = std::isfinite(s->pitch) ? std::clamp(std::abs(s->pitch), 0.05f, 4.0f) : 1.0f;
     }
     float gain = 1, pan = 0;
     if (ears && blend > 0) {
@@ -293,22 +210,40 @@ void MixerAudioBackend::Follow(int ch, const Transform* ears) {
         gain = 1 - blend * (1 - rolloff);
         pan = d > 1e-3f ? std::clamp(local.x / d, -1.0f, 1.0f) * blend : 0.0f;
     }
-    Mix_Volume(ch, MixVolume(volume * gain));
-    if (pan != 0) {
-        auto l = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - pan)));
-        auto r = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + pan)));
-        Mix_SetPanning(ch, l, r);
-    } else {
-        Mix_SetPanning(ch, 255, 255);
-    }
+    p.gain = std::clamp(Finite(volume, 0), 0.0f, 1.0f) * gain;
+    p.pan = std::isfinite(pan) ? pan : 0.0f;
+    p.paused = v.paused;
+    return p;
 }
+
+// ---- clocked rendering and recording ------------------------------------------------------------
+
+void MixerAudioBackend::RenderClocked() {
+    if (!Engine::HasCurrent()) return;
+    double now = Engine::Current().time.UnscaledTime();
+    if (clockedAt_ < 0) clockedAt_ = now;
+    // Whole frames of the clock that passed since the last render.
+    auto from = static_cast<long long>(std::llround(clockedAt_ * kFrequency));
+    auto to = static_cast<long long>(std::llround(now * kFrequency));
+    if (to <= from) return;
+    auto frames = static_cast<std::size_t>(to - from);
+    scratch_.resize(frames * 2);
+    mixer_.Render(scratch_.data(), frames);
+    clockedAt_ = now;
+}
+
+void MixerAudioBackend::StartRecording(double seconds) {
+    mixer_.StartRecording(static_cast<std::size_t>(std::max(0.0, seconds) * kFrequency));
+}
+
+std::vector<float> MixerAudioBackend::TakeRecording() { return mixer_.TakeRecording(); }
 
 // ---- queries ------------------------------------------------------------------------------------
 
 std::vector<std::string> MixerAudioBackend::Playing() const {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < voices_.size(); ++i)
-        if (voices_[i].busy && Mix_Playing(static_cast<int>(i))) out.push_back(voices_[i].clip);
+    for (const Voice& v : voices_)
+        if (mixer_.Playing(v.id)) out.push_back(v.clip);
     return out;
 }
 

@@ -43,10 +43,41 @@ std::string Printable(std::string_view url) {
     std::string out;
     for (char c : url.substr(0, kMaxURLInMessage)) {
         auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
+        // Bytes past ASCII too: a refused address may turn the log line's text round.
+        out += (u < 0x20 || u >= 0x7f) ? '?' : c;
     }
     if (url.size() > kMaxURLInMessage) out += "...";
     return out;
+}
+
+// Text that shows one address and opens another: direction overrides and isolates, invisible marks,
+// C1 controls, or bytes that are not UTF-8 at all.
+bool HoldsHiddenCharacters(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > s.size()) return true;
+        char32_t cp = length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+        for (int k = 1; k < length; ++k) {
+            auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((c & 0xC0) != 0x80) return true;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        bool overlong = (length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF));
+        if (overlong || (cp >= 0xD800 && cp <= 0xDFFF)) return true;
+        if (cp <= 0x9F) return true;                                  // C1 controls
+        if (cp == 0x061C || cp == 0x200E || cp == 0x200F) return true;  // direction marks
+        if (cp >= 0x200B && cp <= 0x200D) return true;                // zero-width characters
+        if (cp >= 0x202A && cp <= 0x202E) return true;                // embeddings and overrides
+        if (cp >= 0x2066 && cp <= 0x2069) return true;                // isolates
+        if (cp == 0xFEFF || cp == 0x00AD) return true;                // invisible marks
+        i += static_cast<std::size_t>(length);
+    }
+    return false;
 }
 
 }  // namespace
@@ -137,10 +168,11 @@ bool IsOpenableURL(std::string_view url, std::string* reason) {
         auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f) return refuse("the address holds spaces or control characters");
     }
+    if (HoldsHiddenCharacters(url)) return refuse("the address holds invisible, bidirectional or control characters");
     auto colon = url.find("://");
     std::string scheme = colon == std::string_view::npos ? std::string() : Lower(url.substr(0, colon));
-    if (scheme != "http" && scheme != "https" && scheme != "market")
-        return refuse("not an http, https or market address");
+    // Only the browser is handed anything: another scheme would start whatever program claims it.
+    if (scheme != "http" && scheme != "https") return refuse("not an http or https address");
     std::string_view rest = url.substr(colon + 3);
     if (rest.empty() || rest.front() == '/') return refuse("nothing follows the scheme");
     return true;

@@ -109,7 +109,7 @@ public:
     void OverrideReachability(std::optional<NetworkReachability> reachability);  // --offline: NotReachable
 
     // Opens a web or store page in the player's browser. Refused (with a warning) unless it is an
-    // http, https or market address. Returns true when the address was taken.
+    // http or https address. Returns true when the address was taken.
     bool OpenURL(std::string_view url);
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     // Browser launches that were taken but ended in failure since the last call (xdg-open found no

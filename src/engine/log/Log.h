@@ -3,10 +3,12 @@
 //
 // Lines go to stderr (unless muted), to a log file in the data folder once one is opened, and to
 // an in-memory record that tests and the `state` command read. The record keeps the text exactly
-// as given; the level is kept beside it.
+// as given; the level is kept beside it. The file is opened without blocking and only when it is a
+// regular file; when it reaches kMaxFileBytes it becomes "<name>.old" (one previous file is kept)
+// and a new one starts.
 #include <cstdio>
 #include <deque>
-#include <fstream>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,12 @@ struct LogLine {
 class Log {
 public:
     static constexpr std::size_t kKeep = 2000;
+    static constexpr std::uintmax_t kDefaultMaxFileBytes = std::uintmax_t{4} << 20;
+
+    Log() = default;
+    ~Log() { CloseFile(); }
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
 
     void Write(LogLevel level, std::string_view text);
     void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -32,6 +40,8 @@ public:
     // Opens (appends to) the log file; failures are reported on stderr and otherwise ignored.
     void OpenFile(const std::string& path);
     void CloseFile();
+    bool fileOpen() const { return fd_ >= 0; }
+    void SetMaxFileBytes(std::uintmax_t bytes) { maxFileBytes_ = bytes; }
     void SetEcho(bool toStderr) { echo_ = toStderr; }
     bool echo() const { return echo_; }
 
@@ -48,8 +58,14 @@ public:
     static void error(std::string_view text);
 
 private:
+    void WriteToFile(std::string_view line);
+    bool OpenFd(bool reportFailure);
+
     std::deque<LogLine> lines_;
-    std::ofstream file_;
+    std::string filePath_;
+    int fd_ = -1;
+    std::uintmax_t fileBytes_ = 0;
+    std::uintmax_t maxFileBytes_ = kDefaultMaxFileBytes;
     bool echo_ = true;
 };
 

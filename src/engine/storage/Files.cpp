@@ -45,23 +45,57 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::optional<std::string> ReadFile(const std::string& path, std::string* error, std::size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool IsTransientError(int err) {
+    switch (err) {
+        case EINTR: case EAGAIN: case EMFILE: case ENFILE: case ENOMEM: case EIO: case ENOBUFS:
+        case EBUSY: case ETIMEDOUT: case ENOLCK: case ESTALE: case ENOSPC: case EDQUOT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ReadOutcome::transient() const { return status == ReadStatus::Unread && IsTransientError(err); }
+
+namespace {
+
+constexpr int kReadAttempts = 3;
+
+ReadOutcome ReadOnce(const std::string& path, std::size_t maxBytes) {
+    ReadOutcome r;
+    auto refuse = [&](ReadStatus status, int err, std::string reason) {
+        r.status = status;
+        r.err = err;
+        r.reason = std::move(reason);
+        return r;
+    };
+    // O_NONBLOCK: a FIFO put in the file's place must not hold the game at open(2).
+    int fd = -1;
+    do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        SetError(error, "cannot open " + path + ": " + Reason(errno));
-        return std::nullopt;
+        int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return refuse(ReadStatus::Missing, err, path + " does not exist");
+        return refuse(ReadStatus::Unread, err, "cannot open " + path + ": " + Reason(err));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return refuse(ReadStatus::Unread, err, "cannot read " + path + ": " + Reason(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(ReadStatus::NotRegular, 0,
+                      path + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file (a FIFO, socket or device)"));
     }
     std::string out;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        auto size = static_cast<std::uint64_t>(st.st_size);
-        if (size > maxBytes) {
-            ::close(fd);
-            SetError(error, path + " is larger than " + std::to_string(maxBytes) + " bytes");
-            return std::nullopt;
-        }
-        out.reserve(static_cast<std::size_t>(size));
+    auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > maxBytes) {
+        ::close(fd);
+        return refuse(ReadStatus::TooLarge, 0, path + " is larger than " + std::to_string(maxBytes) + " bytes");
     }
+    out.reserve(static_cast<std::size_t>(size));
     // The size seen by fstat is only a hint: the file may grow while it is read.
     char buffer[16384];
     for (;;) {
@@ -70,19 +104,42 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error,
             if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
-            SetError(error, "cannot read " + path + ": " + Reason(err));
-            return std::nullopt;
+            return refuse(ReadStatus::Unread, err, "cannot read " + path + ": " + Reason(err));
         }
         if (n == 0) break;
         if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);
-            SetError(error, path + " is larger than " + std::to_string(maxBytes) + " bytes");
-            return std::nullopt;
+            return refuse(ReadStatus::TooLarge, 0, path + " is larger than " + std::to_string(maxBytes) + " bytes");
         }
         out.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return out;
+    r.bytes = std::move(out);
+    return r;
+}
+
+}  // namespace
+
+ReadOutcome ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    ReadOutcome r = ReadOnce(path, maxBytes);
+    for (int attempt = 1; attempt < kReadAttempts && r.transient(); ++attempt) r = ReadOnce(path, maxBytes);
+    return r;
+}
+
+std::optional<std::string> ReadFile(const std::string& path, std::string* error, std::size_t maxBytes) {
+    ReadOutcome r = ReadWholeFile(path, maxBytes);
+    if (r.status != ReadStatus::Ok) SetError(error, r.status == ReadStatus::Missing ? "cannot open " + path + ": " + Reason(r.err) : r.reason);
+    return std::move(r.bytes);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool PathExists(const std::string& path) {
@@ -129,11 +186,20 @@ bool MovePath(const std::string& from, const std::string& to, std::string* error
 }
 
 bool AppendFile(const std::string& path, std::string_view bytes, std::string* error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = -1;
+    do fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         SetError(error, "cannot open " + path + " to append: " + Reason(errno));
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetError(error, "cannot append to " + path + ": it is not a regular file");
+        return false;
+    }
+    const off_t before = st.st_size;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -141,6 +207,8 @@ bool AppendFile(const std::string& path, std::string_view bytes, std::string* er
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             int err = n < 0 ? errno : EIO;
+            // Whole records or none: what went out of this call is taken back.
+            if (left != bytes.size()) (void)::ftruncate(fd, before);
             ::close(fd);
             SetError(error, "cannot append to " + path + ": " + Reason(err));
             return false;
@@ -150,6 +218,62 @@ bool AppendFile(const std::string& path, std::string_view bytes, std::string* er
     }
     if (::close(fd) != 0) {
         SetError(error, "cannot close " + path + ": " + Reason(errno));
+        return false;
+    }
+    return true;
+}
+
+std::size_t CutTornTail(const std::string& path, std::string* error) {
+    int fd = -1;
+    do fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno != ENOENT) SetError(error, "cannot open " + path + ": " + Reason(errno));
+        return 0;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        ::close(fd);
+        return 0;
+    }
+    // Walk back from the end to the last newline; everything after it is a torn record.
+    off_t end = st.st_size;
+    off_t keep = 0;
+    char buffer[4096];
+    for (off_t at = end; at > 0 && keep == 0;) {
+        off_t from = at > static_cast<off_t>(sizeof buffer) ? at - static_cast<off_t>(sizeof buffer) : 0;
+        ssize_t n = ::pread(fd, buffer, static_cast<std::size_t>(at - from), from);
+        if (n <= 0) {
+            ::close(fd);
+            SetError(error, "cannot read " + path + ": " + Reason(n < 0 ? errno : EIO));
+            return 0;
+        }
+        for (ssize_t i = n - 1; i >= 0; --i)
+            if (buffer[i] == '\n') {
+                keep = from + i + 1;
+                break;
+            }
+        if (keep != 0) break;
+        at = from;
+    }
+    std::size_t cut = static_cast<std::size_t>(end - keep);
+    if (cut > 0 && ::ftruncate(fd, keep) != 0) {
+        SetError(error, "cannot cut " + path + " back: " + Reason(errno));
+        cut = 0;
+    }
+    ::close(fd);
+    return cut;
+}
+
+std::string PreviousFilePath(const std::string& path) { return path + ".old"; }
+
+bool RotateIfLarger(const std::string& path, std::uintmax_t maxBytes, std::string* error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (static_cast<std::uintmax_t>(st.st_size) < maxBytes) return false;
+    // rename(2) replaces the older previous file in one step.
+    if (::rename(path.c_str(), PreviousFilePath(path).c_str()) != 0) {
+        SetError(error, "cannot move " + path + " to " + PreviousFilePath(path) + ": " + Reason(errno));
         return false;
     }
     return true;
@@ -173,36 +297,59 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
     return true;
 }
 
-// Hard-links the current target under the backup's name: no bytes are copied, and the backup
-// appears whole or not at all. A file system without hard links gets a copy written atomically.
+// A copy, never a hard link: a link would make the backup the same file as the one it backs up,
+// and the next damage to one the damage of both.
 void KeepPrevious(const std::string& path, const std::string& backupPath) {
+    auto old = ReadWholeFile(path);
+    if (old.status != ReadStatus::Ok) return;
+    WriteBackupCopy(backupPath, *old.bytes, nullptr);
+}
+
+// The file a path names, following a symbolic link: writes replace the target and keep the link.
+bool ResolveLink(const std::string& path, std::string& target, std::string* error) {
+    target = path;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    static std::atomic<unsigned> counter{0};
-    std::string temp = JoinPath(ParentFolder(backupPath), "." + BaseName(backupPath) + ".tmp." +
-                                                          std::to_string(::getpid()) + "." + std::to_string(++counter));
-    if (::link(path.c_str(), temp.c_str()) == 0) {
-        if (::rename(temp.c_str(), backupPath.c_str()) != 0) ::unlink(temp.c_str());
-        return;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        SetError(error, "cannot write " + path + ": it is a link that points nowhere (" + Reason(errno) + ")");
+        return false;
     }
-    if (errno == EEXIST) ::unlink(temp.c_str());
-    if (auto bytes = ReadFile(path)) WriteFileAtomic(backupPath, *bytes, nullptr);
+    target = resolved;
+    std::free(resolved);
+    return true;
 }
 
 }  // namespace
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
-                     const std::string& backupPath) {
-    if (path.empty() || path.back() == '/') {
-        SetError(error, "cannot write a file named \"" + path + "\"");
+bool WriteBackupCopy(const std::string& backupPath, std::string_view bytes, std::string* error) {
+    return WriteFileAtomic(backupPath, bytes, error);
+}
+
+bool WriteFileAtomic(const std::string& linkPath, std::string_view bytes, std::string* error,
+                     const std::string& backupPath, std::size_t maxBytes) {
+    if (linkPath.empty() || linkPath.back() == '/') {
+        SetError(error, "cannot write a file named \"" + linkPath + "\"");
         return false;
     }
+    if (bytes.size() > maxBytes) {
+        SetError(error, "the new " + linkPath + " would be " + std::to_string(bytes.size()) +
+                            " bytes, more than the " + std::to_string(maxBytes) + " it may be read back with");
+        return false;
+    }
+    std::string path;
+    if (!ResolveLink(linkPath, path, error)) return false;
     std::string folder = ParentFolder(path);
     std::string pattern = JoinPath(folder, TemporaryPrefix(path) + "XXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
 
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    int fd = -1;
+    for (int attempt = 0; attempt < kReadAttempts && fd < 0; ++attempt) {
+        std::copy(pattern.begin(), pattern.end(), name.begin());
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0 && !IsTransientError(errno)) break;
+    }
     if (fd < 0) {
         SetError(error, "cannot create a temporary file in " + folder + ": " + Reason(errno));
         return false;
@@ -224,7 +371,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         ::close(fd);
         return fail("cannot write " + temp + ": " + Reason(err));
     }
-    if (::fsync(fd) != 0) {
+    int synced = -1;
+    do synced = ::fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    if (synced != 0) {
         err = errno;
         ::close(fd);
         return fail("cannot sync " + temp + ": " + Reason(err));
@@ -232,7 +382,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     if (::close(fd) != 0) return fail("cannot close " + temp + ": " + Reason(errno));
     // Only now, with the new bytes safe on disk, does the previous file become the backup.
     if (!backupPath.empty()) KeepPrevious(path, backupPath);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace " + path + ": " + Reason(errno));
+    int renamed = -1;
+    do renamed = ::rename(temp.c_str(), path.c_str());
+    while (renamed != 0 && errno == EINTR);
+    if (renamed != 0) return fail("cannot replace " + path + ": " + Reason(errno));
     SyncFolder(folder);
     return true;
 }

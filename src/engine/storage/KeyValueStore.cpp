@@ -85,20 +85,39 @@ bool KeyValueStore::Open(const std::string& path) {
 
 void KeyValueStore::Load() {
     loadedCleanly_ = true;
+    unread_.clear();
     // A process killed half-way through a write leaves its temporary file behind.
     RemoveStaleTemporaries(path_);
-    if (!PathExists(path_)) return;
-    std::string reason;
-    if (auto parsed = ReadStore(path_, reason)) {
-        values_ = std::move(*parsed);
+    ReadOutcome file = ReadWholeFile(path_, kMaxFileBytes);
+    if (file.status == ReadStatus::Missing) return;
+    if (file.status == ReadStatus::Unread) {
+        // Not read is not damaged: the file stays as it is and is not written over this run.
+        unread_ = path_ + " could not be read (" + file.reason + ")";
+        log_.Error("prefs: store file " + path_ + " cannot be read now (" + file.reason +
+                   "); it is left as it is, the values live in memory and are not saved this run");
         return;
     }
-    loadedCleanly_ = false;
-    std::string aside = MoveAside();
+    std::string reason = file.reason;
+    if (file.status == ReadStatus::Ok) {
+        if (auto parsed = Parse(*file.bytes, reason)) {
+            values_ = std::move(*parsed);
+            KeepBackupApart(*file.bytes);
+            return;
+        }
+    }
     std::string backup = BackupPath();
-    std::string backupReason = "there is none";
-    if (PathExists(backup)) {
-        if (auto parsed = ReadStore(backup, backupReason)) {
+    ReadOutcome old = ReadWholeFile(backup, kMaxFileBytes);
+    loadedCleanly_ = false;
+    if (old.status == ReadStatus::Unread) {
+        unread_ = backup + " could not be read (" + old.reason + ")";
+        log_.Error("prefs: store file " + path_ + " is unusable (" + reason + ") and its backup cannot be read now (" +
+                   old.reason + "); both are left as they are, the values live in memory and are not saved this run");
+        return;
+    }
+    std::string aside = MoveAside();
+    std::string backupReason = old.status == ReadStatus::Missing ? "there is none" : old.reason;
+    if (old.status == ReadStatus::Ok) {
+        if (auto parsed = Parse(*old.bytes, backupReason)) {
             values_ = std::move(*parsed);
             log_.Warning("prefs: store file " + path_ + " is unusable (" + reason + "); " +
                          (aside.empty() ? "it could not be moved aside" : "moved it to " + aside) +
@@ -116,11 +135,15 @@ void KeyValueStore::Load() {
                  ", starting empty");
 }
 
-std::optional<std::map<std::string, int, std::less<>>> KeyValueStore::ReadStore(const std::string& path,
-                                                                              std::string& reason) {
-    auto text = ReadFile(path, &reason, kMaxFileBytes);
-    if (!text) return std::nullopt;
-    return Parse(*text, reason);
+void KeyValueStore::KeepBackupApart(const std::string& bytes) {
+    // A backup that is the store itself (one inode, hard-linked) is no backup.
+    if (!SameFile(path_, BackupPath())) return;
+    std::string reason;
+    if (WriteBackupCopy(BackupPath(), bytes, &reason))
+        log_.Warning("prefs: the backup " + BackupPath() + " was the same file as the store; it is a copy of its own again");
+    else
+        log_.Error("prefs: the backup " + BackupPath() + " is the same file as the store and cannot be made again (" +
+                   reason + ")");
 }
 
 std::string KeyValueStore::MoveAside() {
@@ -142,6 +165,14 @@ std::string KeyValueStore::MoveAside() {
 
 bool KeyValueStore::Persist() {
     if (!open_) return true;
+    if (!unread_.empty()) {
+        // Writing now would replace a file nobody has read.
+        owed_ = true;
+        std::string failure = "not saved: " + unread_;
+        if (failure != lastFailure_) log_.Error("prefs: could not save " + path_ + ": " + failure);
+        lastFailure_ = failure;
+        return false;
+    }
     json doc = json::object();
     for (auto& [key, value] : values_) doc[key] = value;
     std::string text;
@@ -153,7 +184,8 @@ bool KeyValueStore::Persist() {
     }
     if (failure.empty() && text.size() > kMaxFileBytes)
         failure = "the store would be larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    if (failure.empty() && !WriteFileAtomic(path_, text, &failure, BackupPath()) && failure.empty()) failure = "unknown failure";
+    if (failure.empty() && !WriteFileAtomic(path_, text, &failure, BackupPath(), kMaxFileBytes) && failure.empty())
+        failure = "unknown failure";
     if (failure.empty()) {
         if (!lastFailure_.empty()) log_.Info("prefs: saved " + path_ + " again");
         lastFailure_.clear();

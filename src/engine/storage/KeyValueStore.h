@@ -7,8 +7,13 @@
 // not an object, a value that is not an int, absurdly large) is moved aside next to it as
 // "<name>.corrupt" (or "<name>.corrupt.N" when taken) with a warning, and the store loads the
 // backup "<name>.bak" (the file as it was before the last write) when that one is usable, or
-// starts empty rather than refusing to run. Temporary files of a killed run are removed on Open. A failed write is logged as an error; the value stays in memory and
-// the next change (or Save) tries again.
+// starts empty rather than refusing to run. A file the system would not let us read (EMFILE, EIO,
+// ...) is not damaged: it is left alone and not written over for the rest of the run, the values
+// living in memory. A folder, FIFO or device in its place is never opened and is moved aside like
+// a damaged file. The backup is always a copy
+// of its own; one sharing the store's inode is made again on Open. Temporary files of a killed run
+// are removed on Open. A failed write is logged as an error; the value stays in memory and the
+// next change (or Save) tries again.
 //
 // Owned by the Engine and used from the main thread only; game code reaches the running engine's
 // store through PlayerPrefs.
@@ -64,8 +69,7 @@ private:
     std::string BackupPath() const { return path_ + ".bak"; }
     // The name it was moved to, or empty when it could not be moved.
     std::string MoveAside();
-    static std::optional<std::map<std::string, int, std::less<>>> ReadStore(const std::string& path,
-                                                                          std::string& reason);
+    void KeepBackupApart(const std::string& bytes);
 
     Log& log_;
     std::map<std::string, int, std::less<>> values_;
@@ -74,6 +78,7 @@ private:
     bool open_ = false;
     bool owed_ = false;
     bool loadedCleanly_ = true;
+    std::string unread_;  // why the file (or its backup) was not read; nothing is written then
 };
 
 // Game code's view of the running engine's store (defined in engine/EngineShorthands.cpp).

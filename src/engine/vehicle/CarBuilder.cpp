@@ -149,6 +149,7 @@ GameObject& CarBuilder::Build(const CarDesign& design, Transform* parent) {
         source->loop = true;
         source->playOnAwake = false;
         source->volume = 0.5f;
+        source->group = AudioGroup::Engine;
         auto* note = e.AddComponent<EngineSound>();
         note->source = source;
     }

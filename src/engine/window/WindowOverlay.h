@@ -16,7 +16,11 @@ public:
     // Draws into the current Dear ImGui frame, after the game's UI, in window points; `ui` hands out
     // the UI's fonts.
     virtual void Draw(glm::vec2 windowSize, const UiRenderer& ui) = 0;
-    // A left click (button released) at a point in window points, top-left origin.
+    // Whether a press at this point (window points, top-left origin) is its own and not the
+    // game's: everywhere while Modal, and where it shows something of its own (e.g. a banner).
+    virtual bool Covers(glm::vec2 /*point*/) const { return Modal(); }
+    // A left click (button released) at a point in window points, top-left origin, of a press it
+    // covered.
     virtual void Click(glm::vec2 point) = 0;
     // Escape pressed while Modal.
     virtual void Back() = 0;

@@ -128,8 +128,8 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_KEYUP: Key(e.key, false); break;
         case SDL_TEXTINPUT: ui_.TypeText(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (overlay_ && overlay_->Modal()) {
-                // The ad covers the game: its buttons underneath hear nothing.
+            if (overlay_ && overlay_->Covers(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
+                // The ad covers the game there: its buttons underneath hear nothing.
                 overlayPressed_ = e.button.button == SDL_BUTTON_LEFT;
                 ui_.Cancel();
                 break;
@@ -140,8 +140,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (overlayPressed_ && e.button.button == SDL_BUTTON_LEFT) {
                 overlayPressed_ = false;
-                if (overlay_ && overlay_->Modal())
-                    overlay_->Click(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                if (overlay_) overlay_->Click(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             }
             if (overlay_ && overlay_->Modal()) {

@@ -16,14 +16,14 @@ namespace {
 
 using json = nlohmann::json;
 
-enum class Kind { Text, OptionalText, Type, Priority, Position, BannerSize, Orientation };
+enum class Kind { Text, OptionalText, Type, Priority, Position, BannerSize, Orientation, Seconds };
 
 struct Entry {
     std::string_view key;
     Kind kind;
 };
 
-constexpr std::array<Entry, 20> kManagerEntries = {{
+constexpr std::array<Entry, 21> kManagerEntries = {{
     {"adType", Kind::Type},
     {"adPriority", Kind::Priority},
     {"bannerPosition", Kind::Position},
@@ -44,6 +44,7 @@ constexpr std::array<Entry, 20> kManagerEntries = {{
     {"secondaryId", Kind::Text},
     {"secondaryInterstitalId", Kind::OptionalText},
     {"secondaryRewardedId", Kind::OptionalText},
+    {"fullScreenAdInterval", Kind::Seconds},
 }};
 
 constexpr std::array<Entry, 3> kNativeEntries = {{
@@ -102,6 +103,10 @@ std::optional<json> Check(const Entry& e, const json& v, std::string& why) {
         case Kind::Position: return named(PositionOf, "a banner position (Top, Bottom, TopLeft, ..., Center)");
         case Kind::Orientation:
             return named(OrientationOf, "an orientation (Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight)");
+        case Kind::Seconds:
+            if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 86400) return json(v.get<double>());
+            why = "needs a number of seconds from 0 to 86400";
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -189,6 +194,7 @@ void AdIdsContent::ApplyTo(MyAdsManager& m) const {
     Text(j, "secondaryId", m.secondaryId);
     if (auto id = secondaryInterstitalId()) m.secondaryInterstitalId = *id;
     if (auto id = secondaryRewardedId()) m.secondaryRewardedId = *id;
+    if (j.contains("fullScreenAdInterval")) m.fullScreenAdInterval = j["fullScreenAdInterval"].get<double>();
 }
 
 void AdIdsContent::ApplyTo(NativeBanner& b) const {

@@ -1,7 +1,12 @@
 #include "game/ads/MyAdsManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/log/Guarded.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/ads/AdSafeArea.h"
 #include "game/ads/AdsRemoteConfigManager.h"
 #include "game/ads/AdsText.h"
 #include "services/ads/AdServices.h"
@@ -51,6 +56,11 @@ void MyAdsManager::Start() {
     Run(StartUp(), "MyAdsManager.StartUp");
 }
 
+void MyAdsManager::Update() {
+    // The frequency cap's play clock: real time while the game runs (not paused).
+    if (Time::timeScale() > 0) playSeconds_ += Time::unscaledDeltaTime();
+}
+
 void MyAdsManager::OnDestroy() {
     if (instance.get() != this) return;
     // Nothing may reach this object once it is gone: forget it as a listener, drop the ads.
@@ -87,6 +97,37 @@ std::function<void(Args...)> MyAdsManager::Bind(void (MyAdsManager::*handler)(Ar
 
 void MyAdsManager::Fire(Callback callback, const char* what) {
     if (callback) Guarded(what, callback);
+}
+
+double MyAdsManager::RetryDelay(double first, int attempt) {
+    return first * std::pow(2.0, std::max(0, attempt - 1));
+}
+
+bool MyAdsManager::ConsentGiven() const { return consentKey.empty() || PlayerPrefs::GetInt(consentKey, 0) != 0; }
+
+bool MyAdsManager::FullScreenAdAllowed() const {
+    return !fullScreenSeen_ || playSeconds_ >= fullScreenAdInterval;
+}
+
+void MyAdsManager::FullScreenAdBegins() {
+    if (!fullScreenOnScreen_) {
+        playBeforeShow_ = playSeconds_;
+        seenBeforeShow_ = fullScreenSeen_;
+    }
+    fullScreenOnScreen_ = true;
+    fullScreenSeen_ = true;
+    playSeconds_ = 0;
+}
+
+void MyAdsManager::FullScreenAdEnds(bool shown) {
+    if (!fullScreenOnScreen_) return;
+    fullScreenOnScreen_ = false;
+    if (shown) {
+        playSeconds_ = 0;
+    } else {
+        playSeconds_ += playBeforeShow_;
+        fullScreenSeen_ = seenBeforeShow_;
+    }
 }
 
 bool MyAdsManager::isInternetAvailble() const {
@@ -135,6 +176,8 @@ void MyAdsManager::setUpDeviceData() {
 Routine MyAdsManager::StartUp() {
     co_await constantDelay_Zero_Two;
     setUpDeviceData();
+    // Nothing of the networks starts before the player has agreed to ads.
+    if (!ConsentGiven()) co_await WaitUntil([this] { return ConsentGiven(); });
     co_await WaitRealSeconds(2.0);
     InitializeAds();
 }
@@ -200,13 +243,28 @@ Routine MyAdsManager::loadSecondaryAds() {
 // ================================================================================================
 
 void MyAdsManager::ShowInterstitialAds() {
-    if (!isInternetAvailble()) return;
+    if (!isInternetAvailble() || !ConsentGiven()) return;
+    // Held back by the frequency cap, an interstitial is not shown; loads are still asked for
+    // when none is ready, so that one is there once the cap allows it.
+    bool allowed = FullScreenAdAllowed();
+    if (!allowed) {
+        Log::info("ads: interstitial held back: " + AdsNumber(std::floor(playSeconds_)) +
+                  " s of play since the last full-screen ad, " + AdsNumber(fullScreenAdInterval) + " needed");
+        // The screen carries on as after a shown one: the banner comes back where it would.
+        if (isShowBannerAfterCallBack) Run(ShowBannerRountine(), "ShowBannerRountine");
+    }
+    auto primary = [&] {
+        if (allowed) ShowPrimaryInterstitial();
+    };
+    auto secondary = [&] {
+        if (allowed) Run(ShowSecondaryInterstitial(), "ShowSecondaryInterstitial");
+    };
     switch (adPriority) {
         case AdPriority::Primary:
             if (isprimaryInterstitialLoaded()) {
-                ShowPrimaryInterstitial();
+                primary();
             } else if (isSecondaryInterstitialReady()) {
-                Run(ShowSecondaryInterstitial(), "ShowSecondaryInterstitial");
+                secondary();
             } else {
                 Run(DelayRequestPrimaryInterstitial(0.2), "DelayRequestPrimaryInterstitial");
                 Run(delayLoadSecondaryInterstitial(0.6), "delayLoadSecondaryInterstitial");
@@ -214,9 +272,9 @@ void MyAdsManager::ShowInterstitialAds() {
             break;
         case AdPriority::Secondary:
             if (isSecondaryInterstitialReady()) {
-                Run(ShowSecondaryInterstitial(), "ShowSecondaryInterstitial");
+                secondary();
             } else if (isprimaryInterstitialLoaded()) {
-                ShowPrimaryInterstitial();
+                primary();
             } else {
                 Run(DelayRequestPrimaryInterstitial(0.6), "DelayRequestPrimaryInterstitial");
                 Run(delayLoadSecondaryInterstitial(0.2), "delayLoadSecondaryInterstitial");
@@ -276,7 +334,10 @@ void MyAdsManager::ShowPrimaryInterstitial() {
 Routine MyAdsManager::ShowInterstitialDelay() {
     co_await WaitRealSeconds(0.1);
     // Two requests close together show it once.
-    if (isprimaryInterstitialLoaded()) primaryInterstitial->Show();
+    if (isprimaryInterstitialLoaded()) {
+        FullScreenAdBegins();
+        primaryInterstitial->Show();
+    }
 }
 
 void MyAdsManager::HandleOnInterstitalLoaded(InterstitialAd& sender, const AdEventArgs&) {
@@ -297,6 +358,7 @@ void MyAdsManager::HandleOnInterstitialFailedToLoad(InterstitialAd& sender, cons
 void MyAdsManager::HandleOnInterstitialClosed(InterstitialAd& sender, const AdEventArgs&) {
     if (&sender != primaryInterstitial.get() || interstitialEnded_.lock().get() == &sender) return;
     interstitialEnded_ = primaryInterstitial;
+    FullScreenAdEnds(true);
     Run(ReqtInterstitialDelay(), "ReqtInterstitialDelay");
 }
 
@@ -327,7 +389,8 @@ Routine MyAdsManager::ShowSecondaryInterstitial() {
     // One show of the placement at a time, so each answer belongs to a known show.
     double now = Time::realtimeSinceStartup();
     if (secondaryInterstitialShow_.active && now - secondaryInterstitialShow_.since < kSecondaryShowTimeout) co_return;
-    secondaryInterstitialShow_ = ShownAd{{}, 0, false, false, true, now};
+    secondaryInterstitialShow_ = ShownAd{{}, 0, false, false, true, now, 0, Time::timeScale()};
+    FullScreenAdBegins();
     if (SecondaryAdNetwork* s = Secondary()) {
         s->Show(*secondaryInterstitalId, this);
     } else {
@@ -341,7 +404,7 @@ Routine MyAdsManager::ShowSecondaryInterstitial() {
 // ================================================================================================
 
 void MyAdsManager::ShowRewardedVideo(Callback rewardedFuction) {
-    if (!isInternetAvailble()) return;
+    if (!isInternetAvailble() || !ConsentGiven()) return;
     if (AdsForAboveThree) {
         onRewardedVideoAdsCompleteAction = nullptr;
         onRewardedVideoAdsCompleteAction = std::move(rewardedFuction);
@@ -370,6 +433,9 @@ void MyAdsManager::ShowRewardedVideo(Callback rewardedFuction) {
             default:
                 break;  // the callback stays installed
         }
+        // A primary video given up after failed loads is asked for again when the player wants one.
+        if (!primaryRewardBasedVideo && (adPriority == AdPriority::Primary || adPriority == AdPriority::Secondary))
+            Run(delayLoadPrimaryVideo(0.6), "delayLoadPrimaryVideo");
         return;
     }
     if (!AdsForThreeGB) {
@@ -383,6 +449,9 @@ void MyAdsManager::ShowRewardedVideo(Callback rewardedFuction) {
         ShowRewardedInterstitialAd(std::move(rewardedFuction), [self] {
             if (self) self->unloadingActionsOnSKip();
         });
+    } else if (!rewardedInterstitialLoading_ && initialised_) {
+        // None to play: ask for one, so that the player's next try finds it.
+        RequestPrimaryRewardedInterstitial();
     }
 }
 
@@ -425,6 +494,7 @@ Routine MyAdsManager::ShowPrimaryRewardedVideo() {
     co_await constantDelay_Zero_Two;
     if (IsPrimaryRewardedVideoAvailable()) {
         shownVideo_ = ShownAd{primaryRewardBasedVideo, videoActionNumber_, false, false, true, Time::realtimeSinceStartup()};
+        FullScreenAdBegins();
         primaryRewardBasedVideo->Show();
         co_return;
     }
@@ -432,11 +502,14 @@ Routine MyAdsManager::ShowPrimaryRewardedVideo() {
     RequestPrimaryRewardedVideo();
 }
 
-void MyAdsManager::HandleRewardedAdLoaded(RewardedAd&, const AdEventArgs&) {}
+void MyAdsManager::HandleRewardedAdLoaded(RewardedAd& sender, const AdEventArgs&) {
+    if (&sender == primaryRewardBasedVideo.get()) primaryVedioCheckCount = 0;
+}
 
 void MyAdsManager::HandlePrimaryEarnedReward(RewardedAd& sender, const Reward&) {
-    // The first report of the shown video only.
-    if (!shownVideo_.Is(&sender) || shownVideo_.rewarded) return;
+    // The first report of the shown video only, also when it comes shortly after the close.
+    if (shownVideo_.ad.lock().get() != &sender || shownVideo_.rewarded) return;
+    if (shownVideo_.ended && Time::realtimeSinceStartup() - shownVideo_.endedAt > kLateRewardGrace) return;
     shownVideo_.rewarded = true;
     Run(delayRewardOnComplete(0.2, shownVideo_.action), "delayRewardOnComplete");
     Run(delayLoadPrimaryVideo(1.0), "delayLoadPrimaryVideo");
@@ -453,29 +526,40 @@ Routine MyAdsManager::delayRewardOnComplete(double time, std::uint64_t action) {
 
 void MyAdsManager::HandlePrimaryRewardedAdClosed(RewardedAd& sender, const AdEventArgs&) {
     if (&sender != primaryRewardBasedVideo.get()) return;
-    if (shownVideo_.Is(&sender)) shownVideo_.ended = true;
-    else if (shownVideo_.ad.lock().get() == &sender) return;  // its end was already taken
-    Run(DelayDestoryPrimaryVideo(primaryRewardBasedVideo), "DelayDestoryPrimaryVideo");
+    if (shownVideo_.Is(&sender)) {
+        shownVideo_.ended = true;
+        shownVideo_.endedAt = Time::realtimeSinceStartup();
+        FullScreenAdEnds(true);
+    } else if (shownVideo_.ad.lock().get() == &sender) {
+        return;  // its end was already taken
+    }
+    // The next video is asked for at once: the player may want another reward soon.
+    Run(DelayDestoryPrimaryVideo(primaryRewardBasedVideo, true), "DelayDestoryPrimaryVideo");
     Run(ShowBannerRountine(), "ShowBannerRountine");
 }
 
-Routine MyAdsManager::DelayDestoryPrimaryVideo(std::weak_ptr<RewardedAd> video) {
+Routine MyAdsManager::DelayDestoryPrimaryVideo(std::weak_ptr<RewardedAd> video, bool reload) {
     co_await constantDelay_Zero_Two;
     // Only the video this was started for: a newer one may be held by now.
-    auto v = video.lock();
-    if (v && v == primaryRewardBasedVideo) {
-        primaryRewardBasedVideo->Destroy();
-        primaryRewardBasedVideo.reset();
-    }
+    std::shared_ptr<RewardedAd> v = video.lock();
+    if (!v || v != primaryRewardBasedVideo) co_return;
+    primaryRewardBasedVideo.reset();
+    if (reload) RequestPrimaryRewardedVideo();
+    // A reward reported late still reaches the closed video: it is destroyed only after that.
+    co_await WaitRealSeconds(kLateRewardGrace);
+    v->Destroy();
 }
 
 void MyAdsManager::HandlePrimaryRewardedAdFailedToShow(RewardedAd& sender, const AdError&) {
     if (!shownVideo_.Is(&sender)) return;
     shownVideo_.ended = true;
+    shownVideo_.endedAt = Time::realtimeSinceStartup();
+    shownVideo_.rewarded = true;  // nothing of a video that never showed pays
+    FullScreenAdEnds(false);
     Run(delayUnloadCompleteAction(0.5, shownVideo_.action), "delayUnloadCompleteAction");
     Run(ShowBannerRountine(), "ShowBannerRountine");
-    // A video that could not be shown is used up; drop it so the next request loads a new one.
-    Run(DelayDestoryPrimaryVideo(primaryRewardBasedVideo), "DelayDestoryPrimaryVideo");
+    // A video that could not be shown is used up; drop it and load a new one.
+    Run(DelayDestoryPrimaryVideo(primaryRewardBasedVideo, true), "DelayDestoryPrimaryVideo");
 }
 
 Routine MyAdsManager::delayUnloadCompleteAction(double time, std::uint64_t action) {
@@ -489,7 +573,8 @@ void MyAdsManager::HandlePrimaryRewardedFailedToLoad(RewardedAd& sender, const A
     primaryRewardBasedVideo->Destroy();
     primaryRewardBasedVideo.reset();
     ++primaryVedioCheckCount;
-    if (primaryVedioCheckCount <= 2) Run(delayLoadPrimaryVideo(0.6), "delayLoadPrimaryVideo");
+    if (primaryVedioCheckCount <= kRewardedRetries)
+        Run(delayLoadPrimaryVideo(RetryDelay(0.6, primaryVedioCheckCount)), "delayLoadPrimaryVideo");
 }
 
 bool MyAdsManager::isSecondaryVideoReady() const {
@@ -512,7 +597,8 @@ Routine MyAdsManager::ShowSecondaryRewardedVideo() {
     if (!secondaryRewardedId) co_return;
     double now = Time::realtimeSinceStartup();
     if (secondaryVideoShow_.active && now - secondaryVideoShow_.since < kSecondaryShowTimeout) co_return;
-    secondaryVideoShow_ = ShownAd{{}, videoActionNumber_, false, false, true, now};
+    secondaryVideoShow_ = ShownAd{{}, videoActionNumber_, false, false, true, now, 0, Time::timeScale()};
+    FullScreenAdBegins();
     if (SecondaryAdNetwork* s = Secondary()) {
         s->Show(*secondaryRewardedId, this);
     } else {
@@ -533,6 +619,7 @@ void MyAdsManager::RequestPrimaryRewardedInterstitial() {
     }
     PrimaryAdNetwork* p = Primary();
     if (!p) return;
+    rewardedInterstitialLoading_ = true;
     std::uint64_t load = ++rewardedInterstitialLoad_;
     Ref<MyAdsManager> self(this);
     p->LoadRewardedInterstitialAd(primaryRewardedInterstitalId, AdRequest{},
@@ -540,12 +627,21 @@ void MyAdsManager::RequestPrimaryRewardedInterstitial() {
                                       MyAdsManager* m = self.get();
                                       // The latest request replaces the earlier ones, whatever order they answer in.
                                       if (!m || load != m->rewardedInterstitialLoad_) return;
+                                      m->rewardedInterstitialLoading_ = false;
                                       Guarded("ad event", [&] { m->adLoadCallback(std::move(ad), error); });
                                   });
 }
 
 void MyAdsManager::adLoadCallback(std::shared_ptr<RewardedInterstitialAd> ad, const std::optional<AdError>& error) {
-    if (error || !ad || ad == rewardedInterstitialAd) return;
+    if (error || !ad) {
+        ++rewardedInterstitialLoadCount;
+        if (rewardedInterstitialLoadCount <= kRewardedRetries)
+            Run(RewardedInterstitialDelayLoad(RetryDelay(0.6, rewardedInterstitialLoadCount)), "RewardedInterstitialDelayLoad");
+        return;
+    }
+    rewardedInterstitialLoadCount = 0;
+    rewardedInterstitialRequestCount = 0;
+    if (ad == rewardedInterstitialAd) return;
     if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
     rewardedInterstitialAd = std::move(ad);
 }
@@ -555,6 +651,7 @@ bool MyAdsManager::isRewardedInterstitialAdReady() const {
 }
 
 void MyAdsManager::ShowRewardedInterstitialAd(Callback RewardFuction, Callback skipFunction) {
+    if (!ConsentGiven()) return;
     HidePrimaryBanner();
     onRewardedInterstitialCompleteAction = std::move(RewardFuction);
     onRewardedInterstitialSkipAction = std::move(skipFunction);
@@ -570,6 +667,7 @@ Routine MyAdsManager::delayShowRewardInterstitial() {
     if (!rewardedInterstitialAd || shownRewardedInterstitial_.ad.lock().get() == rewardedInterstitialAd.get()) co_return;
     std::shared_ptr<RewardedInterstitialAd> ad = rewardedInterstitialAd;
     shownRewardedInterstitial_ = ShownAd{ad, interstitialActionNumber_, false, false, true, Time::realtimeSinceStartup()};
+    FullScreenAdBegins();
     Ref<MyAdsManager> self(this);
     std::weak_ptr<RewardedInterstitialAd> weak = ad;
     ad->Show([self, weak](const Reward& reward) {
@@ -614,8 +712,10 @@ Routine MyAdsManager::onRewardedInterstitialCompleteEventDelayed(double time, st
 void MyAdsManager::HandleAdDidDismiss(RewardedInterstitialAd& sender, const AdEventArgs&) {
     if (!shownRewardedInterstitial_.Is(&sender)) return;
     shownRewardedInterstitial_.ended = true;
+    FullScreenAdEnds(true);
+    // A dismissal is a skip only once no reward can still be on its way.
     if (onRewardedInterstitialSkipAction)
-        Run(onRewardedInterstitialSkippedEventDelayed(0.2, shownRewardedInterstitial_.action),
+        Run(onRewardedInterstitialSkippedEventDelayed(kLateRewardGrace, shownRewardedInterstitial_.action),
             "onRewardedInterstitialSkippedEventDelayed");
 }
 
@@ -634,8 +734,11 @@ Routine MyAdsManager::onRewardedInterstitialSkippedEventDelayed(double time, std
 void MyAdsManager::HandleAdFailedToPresent(RewardedInterstitialAd& sender, const AdError&) {
     if (!shownRewardedInterstitial_.Is(&sender)) return;
     shownRewardedInterstitial_.ended = true;
+    shownRewardedInterstitial_.rewarded = true;  // nothing of an ad that never showed pays
+    FullScreenAdEnds(false);
     ++rewardedInterstitialRequestCount;
-    if (rewardedInterstitialRequestCount <= 3) Run(RewardedInterstitialDelayLoad(0.6), "RewardedInterstitialDelayLoad");
+    if (rewardedInterstitialRequestCount <= kRewardedRetries)
+        Run(RewardedInterstitialDelayLoad(RetryDelay(0.6, rewardedInterstitialRequestCount)), "RewardedInterstitialDelayLoad");
     Run(unloadRewardedInterstitialAction(0.2, shownRewardedInterstitial_.action), "unloadRewardedInterstitialAction");
     Log::info("Rewarded interstitial ad has failed to present.");
 }
@@ -670,7 +773,7 @@ void MyAdsManager::unloadingActionsOnSKip() {
 // ================================================================================================
 
 void MyAdsManager::RequestAndShowPrimaryBanner(AdPosition _adPosition) {
-    if (primaryBannerView) return;
+    if (primaryBannerView || !ConsentGiven()) return;
     PrimaryAdNetwork* p = Primary();
     if (!p) return;
     primaryBannerView = p->CreateBannerView(primaryBannerId, AdSize::Banner, _adPosition);
@@ -738,8 +841,24 @@ Routine MyAdsManager::delayRequestBanner(double time) {
     if (isBannerShowing) RequestAndShowPrimaryBanner(bannerPosition);
 }
 
+bool MyAdsManager::AdaptiveBannerFits() const {
+    float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+    if (W <= 0 || H <= 0) return false;
+    // Sizes are in units of a 360-unit-high landscape screen, as the networks lay banners out.
+    float perUnit = H / 360.0f;
+    float w = (_BannerType == adaptiveBanner::Banner ? 320.0f : 300.0f) * perUnit;
+    float h = (_BannerType == adaptiveBanner::Banner ? 50.0f : 250.0f) * perUnit;
+    float strip = AdSafeArea::Sim == AdSafeArea::SimDevice::None ? 0.0f : H * 5.0f / 36.0f;
+    return (W - w) / W >= kBoxRoom || (H - strip - h) / H >= kBoxRoom;
+}
+
 void MyAdsManager::RequestAdaptiveBanner() {
-    if (!isInternetAvailble() || adaptiveBannerView) return;
+    if (!isInternetAvailble() || adaptiveBannerView || !ConsentGiven()) return;
+    if (!AdaptiveBannerFits()) {
+        Log::info("ads: the second banner leaves no room on a " + std::to_string(Screen::width()) + "x" +
+                  std::to_string(Screen::height()) + " screen; it is not shown");
+        return;
+    }
     PrimaryAdNetwork* p = Primary();
     if (!p) return;
     AdSize size = _BannerType == adaptiveBanner::Banner ? AdSize::Banner : AdSize::MediumRectangle;
@@ -758,6 +877,7 @@ void MyAdsManager::showAdaptiveBanner() {
         RequestAdaptiveBanner();
         return;
     }
+    if (!AdaptiveBannerFits()) return;  // a window made smaller since it was loaded
     adaptiveBannerView->Show();
     isAdaptiveBannerShowing = true;
 }
@@ -813,7 +933,7 @@ Routine MyAdsManager::delayRquestAdaptiveOnCallBacks() {
 bool MyAdsManager::AppOpenAllowed() const {
     // The app-open ad needs the remote switches; without their manager there is none.
     AdsRemoteConfigManager* remote = AdsRemoteConfigManager::Instance.get();
-    return remote && remote->ApOpen && !remote->HideAllAds;
+    return remote && remote->ApOpen && !remote->HideAllAds && ConsentGiven();
 }
 
 void MyAdsManager::LoadOpenAppAd() {
@@ -834,11 +954,17 @@ void MyAdsManager::LoadOpenAppAd() {
 void MyAdsManager::ShowOpenAppAdIfAvailable() {
     if (!AppOpenAllowed()) return;
     if (!primaryOpenAppAd || isShowingAd) return;
+    if (!FullScreenAdAllowed()) {
+        Log::info("ads: app-open ad held back: " + AdsNumber(std::floor(playSeconds_)) + " s of play since the last full-screen ad, " +
+                  AdsNumber(fullScreenAdInterval) + " needed");
+        return;
+    }
     primaryOpenAppAd->dismissed.AddListener(Bind(&MyAdsManager::HandleAdDidDismissFullScreenContent));
     primaryOpenAppAd->failedToPresent.AddListener(Bind(&MyAdsManager::HandleAdFailedToPresentFullScreenContent));
     primaryOpenAppAd->presented.AddListener(Bind(&MyAdsManager::HandleAdDidPresentFullScreenContent));
     primaryOpenAppAd->impressionRecorded.AddListener(Bind(&MyAdsManager::HandleAdDidRecordImpression));
     primaryOpenAppAd->paid.AddListener(Bind(&MyAdsManager::HandlePaidEvent));
+    FullScreenAdBegins();
     primaryOpenAppAd->Show();
 }
 
@@ -852,6 +978,7 @@ void MyAdsManager::HandleAdDidDismissFullScreenContent(AppOpenAd& sender, const 
     primaryOpenAppAd->Destroy();
     primaryOpenAppAd.reset();
     isShowingAd = false;
+    FullScreenAdEnds(true);
 }
 
 void MyAdsManager::HandleAdFailedToPresentFullScreenContent(AppOpenAd& sender, const AdError&) {
@@ -859,6 +986,7 @@ void MyAdsManager::HandleAdFailedToPresentFullScreenContent(AppOpenAd& sender, c
     primaryOpenAppAd->Destroy();
     primaryOpenAppAd.reset();
     isShowingAd = false;
+    FullScreenAdEnds(false);
     if (appOpenAdLoadCount <= 2) Run(delayLoadAppOpen(), "delayLoadAppOpen");
 }
 
@@ -890,7 +1018,8 @@ void MyAdsManager::OnSecondaryAdsFailedToLoad(const std::string& adUnitId, Secon
     }
     if (adUnitId == secondaryRewardedId) {
         ++secondaryVideoLoadCount;
-        if (secondaryVideoLoadCount <= 2) Run(delayLoadSecondaryVideo(0.2), "delayLoadSecondaryVideo");
+        if (secondaryVideoLoadCount <= kRewardedRetries)
+            Run(delayLoadSecondaryVideo(RetryDelay(0.2, secondaryVideoLoadCount)), "delayLoadSecondaryVideo");
     }
 }
 
@@ -899,12 +1028,17 @@ void MyAdsManager::OnSecondaryAdsShowFailure(const std::string& adUnitId, Second
     Log::info("Error showing Ad Unit " + adUnitId + ": " + std::string(SecondaryShowErrorName(error)) + " - " + message);
     if (adUnitId == secondaryInterstitalId && secondaryInterstitialShow_.active) {
         secondaryInterstitialShow_.active = false;
+        FullScreenAdEnds(false);
         if (isShowBannerAfterCallBack) Run(ShowBannerRountine(), "ShowBannerRountine");
+        // The placement is asked for again, so the next show can find it loaded.
+        Run(delayLoadSecondaryInterstitial(0.2), "delayLoadSecondaryInterstitial");
     }
     if (adUnitId == secondaryRewardedId && secondaryVideoShow_.active) {
         secondaryVideoShow_.active = false;
+        FullScreenAdEnds(false);
         Run(delayUnloadCompleteAction(0.5, secondaryVideoShow_.action), "delayUnloadCompleteAction");
         Run(ShowBannerRountine(), "ShowBannerRountine");
+        Run(delayLoadSecondaryVideo(0.6), "delayLoadSecondaryVideo");
     }
 }
 
@@ -912,7 +1046,13 @@ void MyAdsManager::OnSecondaryAdsShowStart(const std::string&) {}
 void MyAdsManager::OnSecondaryAdsShowClick(const std::string&) {}
 
 void MyAdsManager::OnSecondaryAdsShowComplete(const std::string& adUnitId, ShowCompletionState showCompletionState) {
-    Time::SetTimeScale(1);
+    // The game runs on at the time scale it had when the ad came up (a paused level stays paused).
+    if (adUnitId == secondaryInterstitalId && secondaryInterstitialShow_.active)
+        Time::SetTimeScale(secondaryInterstitialShow_.timeScale);
+    if (adUnitId == secondaryRewardedId && secondaryVideoShow_.active) Time::SetTimeScale(secondaryVideoShow_.timeScale);
+    if ((adUnitId == secondaryInterstitalId && secondaryInterstitialShow_.active) ||
+        (adUnitId == secondaryRewardedId && secondaryVideoShow_.active))
+        FullScreenAdEnds(true);
     if (adUnitId == secondaryInterstitalId && secondaryInterstitialShow_.active &&
         (showCompletionState == ShowCompletionState::Completed || showCompletionState == ShowCompletionState::Skipped)) {
         secondaryInterstitialShow_.active = false;
@@ -927,9 +1067,11 @@ void MyAdsManager::OnSecondaryAdsShowComplete(const std::string& adUnitId, ShowC
         if (showCompletionState == ShowCompletionState::Completed) {
             Log::info("Secondary Ads Rewarded Ad Completed");
             Run(delayRewardOnComplete(0.2, secondaryVideoShow_.action), "delayRewardOnComplete");
-            Run(delayLoadSecondaryVideo(0.6), "delayLoadSecondaryVideo");
-            Run(ShowBannerRountine(), "ShowBannerRountine");
         }
+        // Skipped or watched, the placement is used up: load the next one, and the banner the
+        // video hid comes back.
+        Run(delayLoadSecondaryVideo(0.6), "delayLoadSecondaryVideo");
+        Run(ShowBannerRountine(), "ShowBannerRountine");
     }
 }
 

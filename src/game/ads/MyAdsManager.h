@@ -56,6 +56,16 @@ public:
     static constexpr int kTopTier = 3584;
     // A secondary show the network never answered stops blocking the next one after this long.
     static constexpr double kSecondaryShowTimeout = 120;
+    // A rewarded format whose load failed is asked again at most this many times in a row, the
+    // n-th time after its first delay times 2^(n-1); a successful load starts the count again.
+    static constexpr int kRewardedRetries = 4;
+    // A reward the network reports up to this long (real time) after its ad closed still pays:
+    // networks may deliver the close first.
+    static constexpr double kLateRewardGrace = 1.0;
+    // The second banner comes only on a screen where its box leaves at least this share of the
+    // width beside it, or of the height (less the ad space) above or below it, to the screen's own
+    // panel; on a smaller or squarer screen that panel would shrink past use.
+    static constexpr float kBoxRoom = 0.35f;
 
     // ---- designer values and state, in declaration order ----
     AdType adType = AdType::TestAds;
@@ -99,6 +109,13 @@ public:
     int adaptiveCount = 0;
     int rewardedInterstitialRequestCount = 0;
     int appOpenAdLoadCount = 0;
+    int rewardedInterstitialLoadCount = 0;  // rewarded interstitial load failures in a row
+    // The least play, in seconds, between the end of one full-screen ad and the next interstitial
+    // or app-open ad (see FullScreenAdAllowed).
+    double fullScreenAdInterval = 60;
+    // The per-user key whose non-zero value says the player agreed to ads; empty when the build
+    // asks for no consent. Until then no network is started and no ad of any kind is shown.
+    std::string consentKey;
 
     // ---- class-wide ----
     static inline Ref<MyAdsManager> instance;
@@ -113,6 +130,19 @@ public:
 
     // ---- core ----
     bool isInternetAvailble() const;
+    bool ConsentGiven() const;
+    // The primary network answered its initialisation: ads can come in this run.
+    bool initialised() const { return initialised_; }
+    // Whether the second banner's box leaves room (kBoxRoom) on the current screen.
+    bool AdaptiveBannerFits() const;
+    // Frequency cap. Play is real time while the time scale is above 0 (a paused level and the
+    // time an ad is on screen do not count; menus do). An interstitial or app-open ad needs
+    // fullScreenAdInterval seconds of play since the last full-screen ad of any kind ended (or
+    // since one failed to show, the time before it counting again); the first of the run needs
+    // none. Rewarded ads the player asked for are never held back, and they count as full-screen
+    // ads, so nothing follows one straight away.
+    bool FullScreenAdAllowed() const;
+    double playSinceFullScreenAd() const { return playSeconds_; }
     void SetAdIds();
     void setUpDeviceData();
     void InitializeAds();
@@ -171,6 +201,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -187,7 +218,7 @@ private:
     Routine delayRqtPrimaryVideo();
     Routine delayLoadPrimaryVideo(double time);
     Routine ShowPrimaryRewardedVideo();
-    Routine DelayDestoryPrimaryVideo(std::weak_ptr<RewardedAd> video);
+    Routine DelayDestoryPrimaryVideo(std::weak_ptr<RewardedAd> video, bool reload);
     Routine delayRewardOnComplete(double time, std::uint64_t action);
     Routine delayUnloadCompleteAction(double time, std::uint64_t action);
     Routine delayLoadSecondaryVideo(double time);
@@ -241,6 +272,11 @@ private:
     bool AppOpenAllowed() const;
     static void ResetClassState();
     static void Fire(Callback callback, const char* what);
+    static double RetryDelay(double first, int attempt);
+    // The frequency cap's clock: a full-screen ad goes on screen, and it ended (shown) or could
+    // not be shown (the play before it counts again).
+    void FullScreenAdBegins();
+    void FullScreenAdEnds(bool shown);
 
     // Who a shown ad rewards, and which of its events were already taken.
     struct ShownAd {
@@ -250,6 +286,8 @@ private:
         bool ended = false;              // its close, dismissal or failure was taken
         bool active = false;             // a secondary show waiting for its answer
         double since = 0;                // real time of the show
+        double endedAt = 0;              // real time its close was taken
+        double timeScale = 1;            // the game's time scale when it went on screen
         bool Is(const void* sender) const { return !ended && ad.lock().get() == sender; }
     };
     ShownAd shownVideo_;                 // primary rewarded video
@@ -264,6 +302,14 @@ private:
     // secondary placements included.
     bool initialised_ = false;
     mutable bool reportedMissingNetwork_ = false;
+    bool rewardedInterstitialLoading_ = false;
+    // Frequency cap: play since the last full-screen ad, and whether there was one this run; the
+    // values before the ad on screen now, put back if it fails to show.
+    double playSeconds_ = 0;
+    bool fullScreenSeen_ = false;
+    double playBeforeShow_ = 0;
+    bool seenBeforeShow_ = false;
+    bool fullScreenOnScreen_ = false;
 
     static inline std::uint64_t videoActionNumber_ = 0;
     static inline std::uint64_t interstitialActionNumber_ = 0;

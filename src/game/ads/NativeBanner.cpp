@@ -35,6 +35,7 @@ void NativeBanner::RequestBanner() {
         return;
     }
     MyAdsManager* manager = MyAdsManager::instance.get();
+    if (manager && !manager->ConsentGiven()) return;  // no ad before the player agreed
     std::string unitId = manager && manager->adType == AdType::TestAds ? network->TestUnitId(AdFormat::Banner) : AndroidID;
     if (bannerView) bannerView->Destroy();
     AdSize size = _BannerType == BannerTypeNative::Banner ? AdSize::Banner : AdSize::MediumRectangle;

@@ -6,7 +6,6 @@
 #include "game/core/LogEvents.h"
 #include "game/core/SaveData.h"
 #include "game/core/Vorn_SaveLoad.h"
-#include "game/presentation/SoundManager.h"
 
 namespace vorn {
 
@@ -17,7 +16,6 @@ void ProcessRecords::Reset() {
     AnalyticsBridge::isReady.store(false);
     Vorn_SaveLoad::Reset();
     LevelRecords::Reset();
-    SoundManager::effectsOn = true;
 }
 
 }  // namespace vorn

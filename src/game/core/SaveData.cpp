@@ -12,13 +12,6 @@ SaveData& SaveData::Instance() {
     return *instance;
 }
 
-int SaveData::AddCoins(long long amount) {
-    constexpr long long kSpan = 1LL << 33;  // beyond any 32-bit balance either way: the sum cannot overflow
-    long long next = static_cast<long long>(Coins) + std::clamp(amount, -kSpan, kSpan);
-    Coins = next > INT_MAX ? INT_MAX : next < INT_MIN ? INT_MIN : static_cast<int>(next);
-    return Coins;
-}
-
 SaveData::SaveData(int gtLevels, int megaLevels, int impossibleLevels, int multiplayerLevels, int levelsUnlocked,
                    int eventsUnlocked, int coins, bool soundOn, bool musicOn, bool vibrationOn, bool rightControls,
                    std::vector<PlayerProps> _players)
@@ -34,6 +27,24 @@ SaveData::SaveData(int gtLevels, int megaLevels, int impossibleLevels, int multi
       isRightControls(rightControls),
       Coins(coins),
       Players(std::move(_players)) {}
+
+int SaveData::SaturatingAdd(int a, long long b) {
+    // b is clipped first so that a + b cannot overflow a long long either.
+    constexpr long long kLimit = 1LL << 40;
+    long long sum = static_cast<long long>(a) + std::clamp(b, -kLimit, kLimit);
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+long long SaveData::AddCoins(long long amount) {
+    long long before = Coins;
+    long long after = static_cast<long long>(SaturatingAdd(Coins, amount));
+    if (amount > 0) after = std::min<long long>(after, kMaxCoins);
+    // A spend never takes the balance below nothing; a balance already below (a file edited by
+    // hand) is not pushed further down.
+    if (amount < 0) after = std::max<long long>(after, std::min<long long>(before, 0));
+    Coins = static_cast<int>(after);
+    return after - before;
+}
 
 nlohmann::ordered_json SaveData::ToJson() const {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();

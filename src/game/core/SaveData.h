@@ -50,9 +50,13 @@ public:
 
     bool operator==(const SaveData&) const = default;
 
-    // Adds to the balance, held within the 32 bits the save keeps (a large reward or a long run
-    // of stunts never wraps it round to a debt); the new balance.
-    int AddCoins(long long amount);
+    // The one way coins are added (rewards, offers, daily gifts, doubling) and spent: the balance
+    // saturates at the 32-bit limit, kMaxCoins (the daily reward's cap), and at 0 when spending,
+    // instead of wrapping round. Returns what was actually added (negative for a spend).
+    static constexpr int kMaxCoins = 2147483647;
+    long long AddCoins(long long amount);
+    // a + b held within an int: for running totals of rewards shown beside the balance.
+    static int SaturatingAdd(int a, long long b);
 
     // The save file's object: every field's key in the order above, hashOfSaveData last.
     nlohmann::ordered_json ToJson() const;

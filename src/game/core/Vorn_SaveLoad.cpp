@@ -31,6 +31,7 @@ void Vorn_SaveLoad::Reset() {
     pathFolder_.clear();
     pathMade_ = false;
     saveRefused_ = false;
+    refusal_.clear();
     warnedNoFolder_ = false;
 }
 
@@ -58,11 +59,9 @@ std::string UtcStamp() {
 
 // ---- load ------------------------------------------------------------------------------------
 
-bool Vorn_SaveLoad::ReadRecord(const std::string& path, SaveData& into, std::string& problem) {
-    auto text = ReadFile(path, &problem, kMaxFileBytes);
-    if (!text) return false;
+bool Vorn_SaveLoad::ApplyText(const std::string& text, SaveData& into, std::string& problem) {
     std::string why;
-    auto parsed = BoundedJson::Parse<nlohmann::ordered_json>(*text, kMaxJsonDepth, &why);
+    auto parsed = BoundedJson::Parse<nlohmann::ordered_json>(text, kMaxJsonDepth, &why);
     if (!parsed) {
         problem = "it is " + why;
         return false;
@@ -74,29 +73,51 @@ bool Vorn_SaveLoad::ReadRecord(const std::string& path, SaveData& into, std::str
     return true;
 }
 
+void Vorn_SaveLoad::StopSaving(std::string why) {
+    saveRefused_ = true;
+    refusal_ = std::move(why);
+}
+
 void Vorn_SaveLoad::LoadProgress() {
     const std::string& path = FilePath();
     if (NoFolder(path, warnedNoFolder_)) return;
     // A run killed half-way through a save leaves its temporary file behind.
     RemoveStaleTemporaries(path);
 
-    if (!PathExists(path)) {
+    ReadOutcome file = ReadWholeFile(path, kMaxFileBytes);
+    if (file.status == ReadStatus::Missing) {
         Log::info("New Game Creation Successful --> " + path);
         SaveProgress();
         return;
     }
-
-    std::string problem;
-    if (ReadRecord(path, SaveData::Instance(), problem)) {
-        Log::info("Game Load Successful --> " + path);
+    if (file.status == ReadStatus::Unread) {
+        // Not read is not damaged: too many open files or an I/O error say nothing of the file.
+        StopSaving(path + " could not be read");
+        Log::error("The saved game " + path + " cannot be read now (" + file.reason +
+                   "); it is left as it is, the game goes on from memory and this run is not saved");
         return;
     }
-    std::string aside = KeepAside(path, problem);
+
+    std::string problem = file.reason;
+    if (file.status == ReadStatus::Ok && ApplyText(*file.bytes, SaveData::Instance(), problem)) {
+        Log::info("Game Load Successful --> " + path);
+        KeepBackupApart(path, *file.bytes);
+        return;
+    }
 
     // The file before the last save: what the player had one save ago beats a new game.
     std::string backup = BackupPath();
-    std::string backupProblem;
-    if (PathExists(backup) && ReadRecord(backup, SaveData::Instance(), backupProblem)) {
+    ReadOutcome old = ReadWholeFile(backup, kMaxFileBytes);
+    if (old.status == ReadStatus::Unread) {
+        // The backup may be good; deciding on a new game now could throw it away at the next save.
+        StopSaving(backup + " could not be read");
+        Log::error("The saved game " + path + " cannot be used (" + problem + ") and its backup cannot be read now (" +
+                   old.reason + "); both are left as they are, the game goes on from memory and this run is not saved");
+        return;
+    }
+    std::string aside = KeepAside(path, problem);
+    std::string backupProblem = old.reason;
+    if (old.status == ReadStatus::Ok && ApplyText(*old.bytes, SaveData::Instance(), backupProblem)) {
         Log::error("The saved game " + path + " cannot be used (" + problem + "); " +
                    (aside.empty() ? "it is left as it is" : "it is kept as " + aside) + " and the backup " + backup +
                    " is loaded instead");
@@ -104,7 +125,7 @@ void Vorn_SaveLoad::LoadProgress() {
         if (!saveRefused_) SaveProgress();
         return;
     }
-    if (!backupProblem.empty()) {
+    if (old.status == ReadStatus::Ok || old.status == ReadStatus::TooLarge || old.status == ReadStatus::NotRegular) {
         // An unusable backup is kept for a bug report too; the next save would replace it.
         std::string backupAside = UniqueAside(backup);
         std::string reason;
@@ -125,6 +146,17 @@ void Vorn_SaveLoad::LoadProgress() {
     SaveProgress();
 }
 
+void Vorn_SaveLoad::KeepBackupApart(const std::string& path, const std::string& bytes) {
+    // A backup that is the save itself (a hard link left by an older build or a kill) is no backup.
+    std::string backup = BackupPath();
+    if (!SameFile(path, backup)) return;
+    std::string reason;
+    if (WriteBackupCopy(backup, bytes, &reason))
+        Log::warning("The backup " + backup + " was the same file as the saved game; it is a copy of its own again");
+    else
+        Log::error("The backup " + backup + " is the same file as the saved game and cannot be made again (" + reason + ")");
+}
+
 std::string Vorn_SaveLoad::UniqueAside(const std::string& path) {
     std::string stamp = UtcStamp();
     std::string aside = path + ".corrupt-" + stamp;
@@ -137,7 +169,7 @@ std::string Vorn_SaveLoad::KeepAside(const std::string& path, const std::string&
     std::string reason;
     if (!MovePath(path, aside, &reason)) {
         // Writing now would replace what the player had; keep the file and do not save this run.
-        saveRefused_ = true;
+        StopSaving(path + " could not be moved aside");
         Log::error("The saved game " + path + " cannot be used (" + problem + ") and cannot be moved aside (" +
                    reason + ")");
         return {};
@@ -162,11 +194,12 @@ void Vorn_SaveLoad::SaveProgress() {
     const std::string& path = FilePath();
     if (NoFolder(path, warnedNoFolder_)) return;
     if (saveRefused_) {
-        Log::error("The game was not saved: " + path + " could not be moved aside");
+        Log::error("The game was not saved: " + refusal_);
         return;
     }
     std::string reason;
-    if (!WriteFileAtomic(path, Serialise(live) + "\n", &reason, BackupPath()))
+    // The limit the loader reads with: a save it would refuse is never written.
+    if (!WriteFileAtomic(path, Serialise(live) + "\n", &reason, BackupPath(), kMaxFileBytes))
         Log::error("Saving the game failed (" + reason + "); " + path + " keeps the last saved game");
 }
 

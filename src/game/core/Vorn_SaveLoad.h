@@ -8,10 +8,15 @@
 // of a reduced copy of the record in hashOfSaveData. The digest is written but never checked.
 //
 // What a player had is never lost: every save keeps the file it replaces as "SavedGame.json.bak".
-// A file that exists but cannot be read or parsed, is nested too deeply, or holds a value of the
-// wrong type, is moved aside as "SavedGame.json.corrupt-<UTC time>"; the backup is loaded in its
-// place when it is usable (a log line says so), otherwise a new game starts; either way a fresh
-// file is written from the in-memory record. A failed write leaves the old file as it was. A kill
+// A file that was read whole but cannot be parsed, is too large or nested too deeply, or holds a
+// value of the wrong type, is moved aside as "SavedGame.json.corrupt-<UTC time>"; the backup is
+// loaded in its place when it is usable (a log line says so), otherwise a new game starts; either
+// way a fresh file is written from the in-memory record. A file the system would not let us read
+// (EMFILE, EIO, ENOMEM, ...) is not damaged: it is left as it is, the game goes on from memory and
+// that run saves nothing. A folder, FIFO or device in its place is never opened (so it cannot block
+// the start) and is moved aside like a damaged file. The backup is a copy of
+// its own, never a link to the save; one found sharing the save's inode is made again at load. A
+// save larger than the loader's limit is refused, not written. A failed write leaves the old file as it was. A kill
 // at any moment leaves the file old or new, never torn; the temporary files of a killed run are
 // removed by the next load. Every failure is an error line in the log. Main thread only; nothing
 // here throws.
@@ -53,14 +58,18 @@ public:
     static void Reset();
 
 private:
-    // Applies the file at path over `into`; false (with the reason) when it cannot be used.
-    static bool ReadRecord(const std::string& path, SaveData& into, std::string& problem);
+    // Applies a file's text over `into`; false (with the reason) when it cannot be used.
+    static bool ApplyText(const std::string& text, SaveData& into, std::string& problem);
+    // No more writes this run, for the reason given (the file was not read, or not moved aside).
+    static void StopSaving(std::string why);
+    static void KeepBackupApart(const std::string& path, const std::string& bytes);
     // Moves an unusable file aside; the new name, or empty (and saving refused) when it cannot be.
     static std::string KeepAside(const std::string& path, const std::string& problem);
     static std::string UniqueAside(const std::string& path);
     static inline std::string pathFolder_;  // the data folder filePath was made from
     static inline bool pathMade_ = false;
-    static inline bool saveRefused_ = false;  // an unusable file could not be moved aside
+    static inline bool saveRefused_ = false;  // a file that was not read, or not moved aside, is kept
+    static inline std::string refusal_;
     static inline bool warnedNoFolder_ = false;
 };
 

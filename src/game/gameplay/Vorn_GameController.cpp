@@ -158,11 +158,10 @@ Routine Vorn_GameController::SetInitialProps() {
                 activeCarRB->SetPosition(car->transform().position());
                 activeCarRB->SetRotation(car->transform().rotation());
             }
-            if (!Save().isMusic || !Save().isSound) DisableSounds(car);
+            if (!Save().isSound) DisableSounds(car);
         }
     }
     ApplySky();
-    SoundManager::ApplySoundSetting(Save().isSound);
 }
 
 void Vorn_GameController::ApplySky() {
@@ -174,7 +173,6 @@ void Vorn_GameController::ApplySky() {
 void Vorn_GameController::StartPlaying() {
     Time::SetTimeScale(1);
     Show(gameplay_UI.instructionPanel, false);
-    SoundManager::ApplySoundSetting(Save().isSound);  // the opponents' cars came with the intro
     const auto* level = Level();
     // One countdown per play: a second press must not make the clock run twice as fast.
     if (level && level->isTimeBased && !timerRunning_) StartRoutine(TimeManager(), "TimeManager");
@@ -189,9 +187,10 @@ Routine Vorn_GameController::TimeManager() {
         }
         co_await WaitRealSeconds(1);
         if (!timerPaused) {
-            PlaySfx(soundProps.countDownSFX);
             totalSeconds -= 1;
             SetTime();
+            // Only the last seconds tick: a beep every second of a long level drowned the race.
+            if (totalMinutes * 60 + totalSeconds <= kTickingSeconds) PlaySfx(soundProps.countDownSFX);
         }
     }
     timerRunning_ = false;
@@ -230,6 +229,7 @@ void Vorn_GameController::ResumeGame() {
 }
 
 void Vorn_GameController::CheckLevelStatus() {
+    PlaySfx(soundProps.crashSFX);
     NitroUp();
     // A crash after the result (time-up, a lost race) neither revives nor pays a second time.
     if (resultGiven_) return;
@@ -254,6 +254,7 @@ Routine Vorn_GameController::RevivingVehicle(double restDelay) {
 
 void Vorn_GameController::RevivePlayer() {
     resultGiven_ = false;  // a revive by video after a failure plays on
+    PlaySfx(soundProps.reviveSFX);
     _GameManager->isFinished = false;
     isNitro = false;
     // A revive by video leaves the offer behind.
@@ -268,7 +269,7 @@ void Vorn_GameController::RevivePlayer() {
             rb->SetRotation(Transform::FromEuler(euler));
         }
         if (auto* vm = car->GetComponent<VehicleManager>()) vm->ResetValues();
-        if (Save().isMusic) VehicleSounds(true);
+        if (Save().isSound) VehicleSounds(true);
         car->SetActive(true);
     }
     NitroUp();
@@ -305,8 +306,8 @@ void Vorn_GameController::LevelComplete() {
     if (boostEffect) boostEffect->gameObject().SetActive(false);
     const auto* level = Level();
     int win = level ? level->winReward : 0;
-    Save().Coins += win;
-    totalReward += win;
+    Save().AddCoins(win);
+    totalReward = SaveData::SaturatingAdd(totalReward, win);
     PayStunts();
     CalculateRewardAmount();
     StartRoutine(LevelCompleteAction(), "LevelCompleteAction");
@@ -323,7 +324,7 @@ void Vorn_GameController::LevelFailed() {
     VehicleSounds(false);
     if (boostEffect) boostEffect->gameObject().SetActive(false);
     const auto* level = Level();
-    Save().Coins += level ? level->loseReward : 0;
+    Save().AddCoins(level ? level->loseReward : 0);
     PayStunts();
     CalculateRewardAmount();
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
@@ -345,16 +346,17 @@ void Vorn_GameController::CalculateRewardAmount() {
         T = std::floor(static_cast<float>(R) / static_cast<float>(level->timeInSeconds) * 100.0f *
                        static_cast<float>(level->timeReward) / 100.0f);
     }
-    int K = level->isKillingIncluded ? _GameManager->totalKills * level->perKillReward : 0;
+    long long K = level->isKillingIncluded ? static_cast<long long>(_GameManager->totalKills) * level->perKillReward : 0;
     float O = level->isObjecttiveIncluded
-                  ? static_cast<float>(_GameManager->objectivesAchieved * level->perObjectiveReward)
+                  ? static_cast<float>(static_cast<long long>(_GameManager->objectivesAchieved) * level->perObjectiveReward)
                   : 0.0f;
-    int B = static_cast<int>(static_cast<float>(K) + (T + O));
+    // Held within the balance's range before it becomes a whole number: huge designer values saturate.
+    int B = static_cast<int>(std::clamp(static_cast<double>(static_cast<float>(K) + (T + O)), -2147483648.0, 2147483647.0));
     SaveData& save = Save();
     // The balance never goes below nothing: a late finish takes at most what the player has.
     if (B < 0) B = std::max(B, -save.Coins);
-    save.Coins += B;
-    totalReward += B;
+    save.AddCoins(B);
+    totalReward = SaveData::SaturatingAdd(totalReward, B);
     float win = static_cast<float>(K) + (O + (T + static_cast<float>(level->winReward)));
     float lose = static_cast<float>(K) + (O + (T + static_cast<float>(level->loseReward)));
     SetText(gameplay_UI.levelCompleteCoins, Decimal(win));
@@ -435,6 +437,11 @@ void Vorn_GameController::ShowFinalPanels() {
     else
         Show(gameplay_UI.levelFailPanel, true);
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
+    // The panels are not silent: a won level's fanfare, the coins counted, and music under them.
+    const auto* level = Level();
+    if (isLevelComplete || isGameComplete) PlaySfx(soundProps.fanfareSFX);
+    if (totalReward > 0 || (level && level->loseReward > 0)) PlaySfx(soundProps.coinSFX);
+    if (soundProps.resultMusic && !soundProps.resultMusic->isPlaying()) PlaySfx(soundProps.resultMusic);
     ShowAds(SequenceID);
     Log::info("After Completion");
     Vorn_AdsManager::HideBanner();
@@ -455,9 +462,10 @@ void Vorn_GameController::ShowAds(PlaceholderName id) {
 
 void Vorn_GameController::DoubleYourReward() {
     SaveData& save = Save();
-    save.Coins += totalReward;
+    save.AddCoins(totalReward);
+    if (totalReward > 0) PlaySfx(soundProps.coinSFX);
     SetText(gameplay_UI.totalCoins, std::to_string(save.Coins));
-    SetText(gameplay_UI.levelCompleteCoins, std::to_string(2 * totalReward));
+    SetText(gameplay_UI.levelCompleteCoins, std::to_string(2LL * totalReward));
     StartRoutine(delaySave(), "delaySave");
 }
 
@@ -615,7 +623,9 @@ void Vorn_GameController::DisableSounds(GameObject* object) {
 }
 
 void Vorn_GameController::GamePlaySettings() {
-    if (!Save().isMusic) AudioListener::SetVolume(0);
+    // Music off silences the music only; the sound setting rules the rest.
+    SoundManager::ApplyMusicSetting(Save().isMusic);
+    SoundManager::ApplySoundSetting(Save().isSound);
 }
 
 }  // namespace vorn

@@ -44,6 +44,7 @@ class Vorn_GameController final : public Behaviour {
 public:
     static constexpr double kReviveRest = 3.0;
     static constexpr float kDimmedLight = 0.3f;
+    static constexpr int kTickingSeconds = 10;  // the level clock ticks aloud in its last seconds
 
     // Designer-set.
     GamePlay_Sounds soundProps;

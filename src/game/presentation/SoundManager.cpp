@@ -39,6 +39,7 @@ void SoundManager::StartMusic() {
     source->loop = true;
     source->spatialBlend = 0;
     source->volume = musicVolume;
+    source->group = AudioGroup::Music;
     bgmAudio = source;
 
     int first = playMode == PlayMode::Random ? Random::Range(0, TrackCount()) : 0;
@@ -94,10 +95,13 @@ void SoundManager::AdjustVolume() { musicVolume = kAdjustedMusicVolume; }
 
 // ---- one-shot effects -----------------------------------------------------------------------
 
+void SoundManager::ApplyMusicSetting(bool musicOn) {
+    Engine::Current().audio.SetGroupVolume(AudioGroup::Music, musicOn ? 1.0f : 0.0f);
+}
+
 void SoundManager::ApplySoundSetting(bool soundOn) {
-    effectsOn = soundOn;
-    for (AudioSource* s : FindObjectsOfType<AudioSource>(true))
-        if (!IsMusic(*s)) s->mute = !soundOn;
+    for (AudioGroup g : kAudioGroups)
+        if (g != AudioGroup::Music) Engine::Current().audio.SetGroupVolume(g, soundOn ? 1.0f : 0.0f);
 }
 
 void SoundManager::PlayDefaultSound(const std::shared_ptr<AudioClip>& c) {
@@ -124,7 +128,7 @@ void SoundManager::PlaySoundAtLocation(const std::string& name, const glm::vec3&
     int played = 0;
     for (const AdditionalGameSounds& entry : additionalGameSounds) {
         if (entry.soundName != name) continue;
-        if (effectsOn) AudioSource::PlayClipAtPoint(entry.sound, location, 1.0f);
+        AudioSource::PlayClipAtPoint(entry.sound, location, 1.0f);
         ++played;
     }
     if (played == 0) Log::warning("SoundManager: no sound named '" + name + "'");
@@ -150,7 +154,6 @@ void SoundManager::PlayClip(const std::shared_ptr<AudioClip>& clip, const glm::v
     source->clip = clip;
     source->volume = volume;
     source->minDistance = minDistance;
-    source->mute = !effectsOn;
     source->Play();
     holder.AddComponent<OneShotAudio>()->source = source;
 }

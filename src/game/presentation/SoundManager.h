@@ -71,13 +71,12 @@ public:
     void PlaySoundAtLocation(const std::string& name, const glm::vec3& location);
     void PlayClip(const std::shared_ptr<AudioClip>& clip, const glm::vec3& position, float volume, float minDistance);
 
-    // The player's sound setting (SaveData.isSound): off mutes every sound effect of the loaded
-    // scenes and those the manager plays later; the music, which has its own setting, plays on.
-    // Screens apply it when they open and the settings panel when it changes.
-    static inline bool effectsOn = true;
+    // The player's settings as mix groups: MUSIC (SaveData.isMusic) switches the music group only,
+    // SOUND (SaveData.isSound) every other group (engines, effects, clicks, voices), whatever the
+    // sources are and whenever they start. Screens apply both when they open, the settings panel
+    // when they change. Where the listener's volume was once set to 0 for music off, this is it.
+    static void ApplyMusicSetting(bool musicOn);
     static void ApplySoundSetting(bool soundOn);
-    // Music: a looping source that starts by itself (scene music, "Bg Music").
-    static bool IsMusic(const AudioSource& source) { return source.loop && source.playOnAwake; }
 
     void Awake() override;
     void Start() override;

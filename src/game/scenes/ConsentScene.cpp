@@ -36,7 +36,8 @@ void BuildConsentScene() {
     SceneUi::Styled(SceneUi::BoundButton("Yes", d, text("yes"), [s] { if (s) s->Yes(); }, {280, 76}, {175, -175}), SceneUi::kGreen);
     dialog.SetActive(false);
 
-    StartupObjects::Add();
+    // A build that asks for consent shows no ad until the player has given it.
+    StartupObjects::Add(Vorn_ConsentScript::kConsentKey);
 }
 
 }  // namespace vorn

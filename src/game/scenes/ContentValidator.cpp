@@ -5,6 +5,8 @@
 #include <map>
 
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/storage/Files.h"
 #include "engine/objects/GameObject.h"
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AIWaypointsContainer.h"
@@ -15,6 +17,7 @@
 #include "game/scenes/LevelLayoutReader.h"
 #include "game/scenes/LevelLoader.h"
 #include "game/scenes/PlayerSelectionScene.h"
+#include "game/scenes/SceneSounds.h"
 #include "game/scenes/VehicleHandling.h"
 
 namespace vorn {
@@ -66,6 +69,30 @@ void CheckVehicles(std::vector<std::string>& problems) {
                 props[i].playerDamage == props[j].playerDamage && props[i].playerRange == props[j].playerRange)
                 problems.push_back("vehicles.json: vehicles " + std::to_string(i) + " and " + std::to_string(j) + " have the same stats");
         }
+}
+
+// The sound list names files that exist, and the mix file gives every value it sets in 0..1 to a
+// group there is (ApplyMix reports what it cannot use; here it is applied to a scratch mix).
+void CheckSounds(std::vector<std::string>& problems) {
+    auto list = Content::ReadJson("sounds/sounds.json");
+    if (!list || !list->is_object()) {
+        problems.push_back("sounds/sounds.json cannot be read");
+    } else {
+        for (const auto& [name, entry] : list->items()) {
+            if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
+                problems.push_back("sounds/sounds.json: " + name + " has no path");
+                continue;
+            }
+            if (!PathExists(JoinPath(Content::Folder(), entry["path"].get<std::string>())))
+                problems.push_back("sounds/sounds.json: the file of " + name + " is missing");
+        }
+    }
+    std::size_t before = Engine::Current().log.lines().size();
+    Audio scratch(Engine::Current().time);
+    SceneSounds::ApplyMix(scratch);
+    const auto& lines = Engine::Current().log.lines();
+    for (std::size_t i = before; i < lines.size(); ++i)
+        if (lines[i].level == LogLevel::Error) problems.push_back(lines[i].text);
 }
 
 }  // namespace
@@ -243,6 +270,7 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
 std::vector<std::string> ContentValidator::ValidateAll() {
     std::vector<std::string> problems;
     CheckVehicles(problems);
+    CheckSounds(problems);
     if (auto stunts = Content::ReadJson(StuntRules::kFile))
         StuntRules::FromJson(*stunts, problems);
     else

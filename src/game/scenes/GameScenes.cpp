@@ -9,6 +9,7 @@
 #include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/SplashScene.h"
 #include "game/scenes/LevelCatalogue.h"
+#include "game/scenes/SceneSounds.h"
 
 namespace vorn {
 
@@ -30,6 +31,7 @@ void RegisterGameScenes(Engine& engine) {
     LevelCatalogue::Register(list);
     add(kGeneralGameplaySceneIndex, Scenes::MyGamePlay, {});
     list.Register(kConsentSceneIndex, kConsentScene, BuildConsentScene);
+    SceneSounds::ApplyMix(engine.audio);
 }
 
 const char* FirstGameScene() { return kConsentScene; }

@@ -1,5 +1,7 @@
 #include "game/scenes/GameplayLook.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/objects/GameObject.h"
 #include "engine/render/Camera.h"
@@ -14,6 +16,11 @@
 #include "game/scenes/SceneSounds.h"
 
 namespace vorn::GameplayLook {
+
+namespace {
+// The race music's source volume; the music group's gain sets it against the rest.
+constexpr float kRaceMusicVolume = 0.35f;
+}  // namespace
 
 std::vector<std::shared_ptr<Material>> Skies() {
     std::vector<std::shared_ptr<Material>> skies;
@@ -66,10 +73,14 @@ void Dress(Vorn_GameController& gc, GameObject& cam) {
     if (Camera* c = cam.GetComponent<Camera>()) c->farClipPlane = std::max(c->farClipPlane, 1500.0f);
 
     SceneSounds::Fill(gc.soundProps);
-    if (FindObjectsOfType<SoundManager>(true).empty()) {
+    // A scene that brings its own manager keeps it. Only this scene counts: on a retry the
+    // scene being left is still loaded while this one is built, and its manager goes with it.
+    auto managers = FindObjectsOfType<SoundManager>(true);
+    bool own = std::any_of(managers.begin(), managers.end(), [&](SoundManager* m) { return m->gameObject().scene() == cam.scene(); });
+    if (!own) {
         auto* music = GameObject::Create("SoundManager").AddComponent<SoundManager>();
         if (auto clip = SceneSounds::Clip("music_race")) music->backgroundMusic.push_back(clip);
-        music->musicVolume = 0.35f;
+        music->musicVolume = kRaceMusicVolume;
     }
 }
 

@@ -28,6 +28,7 @@
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/presentation/CaptionTimer.h"
 #include "game/presentation/DrivingPointer.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/GameplayCameras.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/GameplayLook.h"
@@ -186,6 +187,17 @@ void Build(int mode) {
     s.nitroPickSFX = Sound("nitroPickSFX", &sounds.transform());
     s.checkPointSFX = Sound("checkPointSFX", &sounds.transform());
     s.cheerUpSFX = Sound("cheerUpSFX", &sounds.transform());
+    s.crashSFX = Sound("crashSFX", &sounds.transform());
+    s.reviveSFX = Sound("reviveSFX", &sounds.transform());
+    s.coinSFX = Sound("coinSFX", &sounds.transform());
+    s.fanfareSFX = Sound("fanfareSFX", &sounds.transform());
+    s.resultMusic = Sound("resultMusic", &sounds.transform(), true);
+    s.resultMusic->group = AudioGroup::Music;
+    s.resultMusic->volume = SceneSounds::kMusicVolume;
+    s.clickSFX = Sound("clickSFX", &sounds.transform());
+    s.clickSFX->group = AudioGroup::UI;
+    // The level clock ticks softly: it sits under the engine and the music.
+    s.countDownSFX->volume = 0.6f;
 
     GameObject& boost = GameObject::Create("boostEffect");
     gc->boostEffect = boost.AddComponent<ParticleSystem>();
@@ -196,6 +208,10 @@ void Build(int mode) {
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
     gc->blurImage = blur;
+    // The controls, the HUD and the panels keep clear of the banner's strip; the result panels,
+    // made on the whole canvas, keep clear of the second banner's box as well.
+    Transform* canvasRoot = c;
+    c = AdSafeLayout(canvasRoot, "gameplaySafeArea");
     std::vector<VehicleHandling> vehicles = VehicleHandling::FromContentFile();
     for (int n = 0; n < static_cast<int>(vehicles.size()); ++n) {
         Gameplay_PlayerProps p;
@@ -227,6 +243,7 @@ void Build(int mode) {
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
     voice->playOnAwake = false;
+    voice->group = AudioGroup::Voice;
     // The caption stays up for two seconds of real time, then clears.
     ui.voiceOverText->gameObject().AddComponent<Animator>()->states = {"Idle", "ShowVoiceOverText"};
     ui.voiceOverText->gameObject().AddComponent<CaptionTimer>();
@@ -236,12 +253,21 @@ void Build(int mode) {
         if (self) self->PauseGame();
     }, {64, 64}, {-60, -40}), kOrange), {1, 1})->gameObject();
     Icon("pauseBtnIcon", &ui.pauseBtn->transform(), "pause", glm::vec4(1), {34, 34});
-    auto bind = [self](void (Vorn_GameController::*op)()) {
-        return [self, op] {
+    // Every panel button clicks as it is pressed, before its operation (which may leave the scene).
+    Ref<AudioSource> click = gc->soundProps.clickSFX;
+    auto bind = [self, click](void (Vorn_GameController::*op)()) {
+        return [self, click, op] {
+            if (click) click->Play();
             if (self) (self.get()->*op)();
         };
     };
-    auto panel = [&](const std::string& name) { return HiddenPanel(name, c); };
+    auto panel = [&](const std::string& name) {
+        Ref<GameObject> p = HiddenPanel(name, c);
+        // Its dimming reaches past the layout's edges (the layout is scaled clear of the banner
+        // strip): the whole screen behind a pop-up is dimmed and takes no presses.
+        if (auto* r = p->GetComponent<RectTransform>()) r->sizeDelta = {4000, 4000};
+        return p;
+    };
     // The card a panel's content sits on, drawn first.
     auto card = [](const Ref<GameObject>& p, glm::vec2 size, glm::vec2 at = {0, 0}) {
         Panel(p->name + "Card", &p->transform(), size, at);
@@ -271,9 +297,12 @@ void Build(int mode) {
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
                       const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won,
-                      const std::string& stuntsName, Ref<Text>& stuntTally, const std::string& splitsName, Ref<Text>& splits) {
-        Ref<GameObject> p = panel(name);
-        Transform* t = card(p, {700, 600});
+                      const std::string& stuntsName, Ref<Text>& stuntTally, const std::string& splitsName, Ref<Text>& splits,
+                      Transform** content = nullptr) {
+        Ref<GameObject> p = HiddenPanel(name, canvasRoot);
+        Transform* t = AdBoxSafeContent(&p->transform(), name, {760, 660});  // the card and a margin
+        if (content) *content = t;
+        Panel(name + "Card", t, {700, 600});
         Icon(name + "Icon", t, won ? "trophy" : "close", won ? kGold : kRed, {90, 90}, {0, 200});
         Title(name + "Title", t, title, 54, {660, 76}, {0, 125}, won ? kGold : kRed);
         Label(name + "CoinsCaption", t, "COINS EARNED", 20, {400, 30}, {0, 70})->color = kDim;
@@ -291,9 +320,10 @@ void Build(int mode) {
         Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue, "home");
         return p;
     };
+    Transform* completeContent = nullptr;
     ui.levelCompletePanel = result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
                                    ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, "levelCompleteStunts",
-                                   stunts.levelCompleteStunts, "levelCompleteSplits", ui.levelCompleteSplits);
+                                   stunts.levelCompleteStunts, "levelCompleteSplits", ui.levelCompleteSplits, &completeContent);
     ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
                                   ui.gameCompleteCoins, ui.gameCompleteTotal, false, true, "gameCompleteStunts",
                                   stunts.gameCompleteStunts, "gameCompleteSplits", ui.gameCompleteSplits);
@@ -302,7 +332,7 @@ void Build(int mode) {
                                stunts.levelFailedStunts, "levelFailedSplits", ui.levelFailedSplits);
     // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
     Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
-    Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, &ui.levelCompletePanel->transform(), "DOUBLE",
+    Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, completeContent, "DOUBLE",
                                        {200, 60}, {235, 28}), kGreen, "video");
 
     ui.EnvironmentUnlockPanel = panel("EnvironmentUnlockPanel");
@@ -335,7 +365,7 @@ void Build(int mode) {
     Title("successText", sp, "COINS DOUBLED!", 54, {680, 80}, {0, 10});
     Styled(BoundButton("CloseSuccessPanel", sp, "OK", bind(&Vorn_GameController::CloseSuccessPanel), {240, 70}, {0, -105}), kGreen, "check");
 
-    auto loading = LoadingPanel(c, "loadingBarFill");
+    auto loading = LoadingPanel(canvasRoot, "loadingBarFill");
     ui.loadingPanel = loading.panel;
     ui.loadingBarFill = loading.bar;
 

@@ -216,7 +216,8 @@ private:
                 break;
             }
             case LayoutStepKind::CameraZone:
-                LevelPieces::CameraAngleZone(&track_.root().transform(), At(0, 1) + track_.forward() * 3.0f, {w + 2, 8, 6}, h)
+                LevelPieces::CameraAngleZone(&track_.root().transform(), At(0, 1) + track_.forward() * 3.0f, {w + 2, 8, 6}, h,
+                                             false, LevelPieces::VoiceOvers())
                     .gameObject()
                     .name = "CameraAngleZone" + Number(cameraZones_);
                 break;

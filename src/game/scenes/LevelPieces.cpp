@@ -10,6 +10,7 @@
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AIWaypointsContainer.h"
 #include "game/gameplay/CameraAngleChanger.h"
+#include "game/scenes/ContentSounds.h"
 #include "game/gameplay/FinishAnimation.h"
 
 namespace vorn::LevelPieces {
@@ -62,6 +63,10 @@ GameObject& SpawnPoint(Transform* parent, int index, const glm::vec3& at, float 
     GameObject& o = GameObject::Create(kSpawnPointPrefix + std::to_string(index), parent);
     o.transform().SetPositionAndRotation(at, Yaw(heading));
     return o;
+}
+
+std::vector<std::shared_ptr<AudioClip>> VoiceOvers() {
+    return {ContentSounds::Clip("voice_amazing"), ContentSounds::Clip("voice_impressive"), ContentSounds::Clip("voice_rock_on")};
 }
 
 CameraAngleChanger& CameraAngleZone(Transform* parent, const glm::vec3& center, const glm::vec3& size, float heading,

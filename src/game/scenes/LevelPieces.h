@@ -36,6 +36,8 @@ GameObject& BrakeZone(Transform* parent, const glm::vec3& center, const glm::vec
                       float targetSpeed);
 // "AISpawnPoint<index>": where opponent `index` starts, facing `heading`.
 GameObject& SpawnPoint(Transform* parent, int index, const glm::vec3& at, float heading);
+// The voice-overs of the camera-angle zones, in caption order ("AMAZING!", "IMPRESSIVE!", "ROCK ON!").
+std::vector<std::shared_ptr<AudioClip>> VoiceOvers();
 // A camera-angle zone across the road at `center`, facing `heading`: two swung pivot poses, and a
 // side camera beside the road (used when stopFollowing). `voiceOvers` may be empty.
 CameraAngleChanger& CameraAngleZone(Transform* parent, const glm::vec3& center, const glm::vec3& size,

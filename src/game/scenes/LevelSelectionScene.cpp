@@ -1,6 +1,7 @@
 #include "game/scenes/LevelSelectionScene.h"
 
 #include "engine/Engine.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "engine/render/SkyMood.h"
 #include "game/scenes/SceneSounds.h"
@@ -35,6 +36,8 @@ void BuildLevelSelectionScene() {
     canvas.AddComponent<Image>()->color = {0.1f, 0.16f, 0.3f, 1};
     Transform* root = &canvas.transform();
     Backdrop("levelBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
+    // Everything else keeps clear of the banner's strip.
+    root = AdSafeLayout(root, "levelSafeArea");
     auto* screen = GameObject::Create("Vorn_LevelSelection").AddComponent<Vorn_LevelSelection>();
     LevelSelectionUI& ui = screen->levelSelectionUI;
     screen->gtPlayableLevels = Count(counts, "gt", 10);
@@ -57,11 +60,11 @@ void BuildLevelSelectionScene() {
 
     Transform* sounds = &GameObject::Create("LevelSelection_Sounds").transform();
     LevelSelection_Sounds& sfx = screen->soundProps;
-    sfx.defaultBtnSFX = SceneSounds::Effect("defaultBtnSFX", sounds, "click");
-    sfx.nextBtnSFX = SceneSounds::Effect("nextBtnSFX", sounds, "next");
-    sfx.backBtnSFX = SceneSounds::Effect("backBtnSFX", sounds, "back");
-    sfx.selectionBtnSFX = SceneSounds::Effect("selectionBtnSFX", sounds, "select");
-    sfx.buyingBtnSFX = SceneSounds::Effect("buyingBtnSFX", sounds, "buy");
+    sfx.defaultBtnSFX = SceneSounds::Ui("defaultBtnSFX", sounds, "click");
+    sfx.nextBtnSFX = SceneSounds::Ui("nextBtnSFX", sounds, "next");
+    sfx.backBtnSFX = SceneSounds::Ui("backBtnSFX", sounds, "back");
+    sfx.selectionBtnSFX = SceneSounds::Ui("selectionBtnSFX", sounds, "select");
+    sfx.buyingBtnSFX = SceneSounds::Ui("buyingBtnSFX", sounds, "buy");
     sfx.bgMusic = SceneSounds::Music("bgMusic", sounds, "music_menu");
 
     Anchor(Icon("coinBack", root, "pill", {0.02f, 0.04f, 0.1f, 0.6f}, {230, 58}, {-145, -52}), {1, 1});

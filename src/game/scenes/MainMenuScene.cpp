@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/presentation/FrameRateSetting.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/PlayerSelectionScene.h"
@@ -44,13 +45,15 @@ void BuildMainMenuScene() {
     auto* menu = GameObject::Create("Vorn_MainMenu").AddComponent<Vorn_MainMenu>();
     Transform* root = &canvas.transform();
     Backdrop("menuBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
+    // Everything else keeps clear of the banner's strip.
+    root = AdSafeLayout(root, "menuSafeArea");
     MainMenu_UI& ui = menu->menu_UI;
     Settings_Props& sp = menu->settingsProps;
     menu->NextScene = Scenes::MyPlayerSelection;
     for (const char* shape : {"person", "car", "star", "bolt"}) menu->playerAvatars.push_back(SceneUi::Shape(shape));
     Transform* sounds = &GameObject::Create("MenuSounds").transform();
-    menu->defaultBtn_SFX = SceneSounds::Effect("defaultBtn_SFX", sounds, "click");
-    menu->playBtn_SFX = SceneSounds::Effect("playBtn_SFX", sounds, "next");
+    menu->defaultBtn_SFX = SceneSounds::Ui("defaultBtn_SFX", sounds, "click");
+    menu->playBtn_SFX = SceneSounds::Ui("playBtn_SFX", sounds, "next");
     menu->bgMusic = SceneSounds::Music("bgMusic", sounds, "music_menu");
 
     // Menu panel: the title in the middle, the profile corner top left, coins top right, the
@@ -150,7 +153,8 @@ void BuildMainMenuScene() {
             menu->HideSettingsPopup();
             if (panel) panel->SetActive(false);
         }, {220, 62}, {-125, -220}), kGrey, "close");
-        Styled(BoundButton("CloseSettings", s, "DONE", [panel] {
+        Styled(BoundButton("CloseSettings", s, "DONE", [menu, panel] {
+            menu->PlayClick();
             if (panel) panel->SetActive(false);
         }, {220, 62}, {125, -220}), kGreen, "check");
     }
@@ -221,7 +225,12 @@ void BuildMainMenuScene() {
     Icon("dailyCoinIcon", d, "coin", kGold, {28, 28}, {-40, -45});
     window->nextReward = Label("dailyCoins", d, "", 24, {120, 36}, {20, -45});
     window->nextReward->color = kGold;
-    window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM", [window] { window->ClaimRewardBtn(); }, {200, 60}, {0, -100}), kGreen);
+    // A claim is a reward: it rings the coin sound.
+    Ref<AudioSource> claimSFX = SceneSounds::Ui("claimSFX", sounds, "coin");
+    window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM", [window, claimSFX] {
+        if (claimSFX) claimSFX->Play();
+        window->ClaimRewardBtn();
+    }, {200, 60}, {0, -100}), kGreen);
     GameObject& rewardPanel = Dialog("rewardPanel", root, {560, 340});
     rewardPanel.SetActive(false);
     window->rewardPanel = &rewardPanel;

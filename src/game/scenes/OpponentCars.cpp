@@ -2,28 +2,49 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/Renderer.h"
 #include "engine/vehicle/CarBuilder.h"
+#include "engine/vehicle/EngineSound.h"
 #include "game/gameplay/AICarController.h"
 #include "game/gameplay/EnforcedAntiRoll.h"
 #include "game/gameplay/RandomAICarColor.h"
 #include "game/gameplay/RandomAITexture.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/scenes/LevelPieces.h"
+#include "game/scenes/SceneSounds.h"
 
 namespace vorn::OpponentCars {
+
+namespace {
+constexpr float kEngineNearDistance = 6;  // metres within which an opponent is heard at full level
+constexpr float kEngineVolume = 0.6f;      // of the player's engine levels
+}  // namespace
 
 ObjectTemplate Template(int n) {
     CarDesign design;
     design.name = "Opponent" + std::to_string(n + 1);
     design.externalController = true;
     design.lights = false;
+    design.engineSound = SceneSounds::Clip("engine_loop");
     return ObjectTemplate(design.name, [design, n] {
         GameObject& car = CarBuilder::Build(design);
+        // The opponents are heard where they are: near and to one side, fading with distance, and
+        // softer than the player's own engine.
+        if (auto* engine = car.transform().Find("EngineSound")) {
+            if (auto* source = engine->gameObject().GetComponent<AudioSource>()) {
+                source->spatialBlend = 1;
+                source->minDistance = kEngineNearDistance;
+            }
+            if (auto* note = engine->gameObject().GetComponent<EngineSound>()) {
+                note->idleVolume *= kEngineVolume;
+                note->topVolume *= kEngineVolume;
+            }
+        }
         // A painted shell over the body box, so that the random colour shows.
         GameObject& shell = GameObject::Create("BodyShell", &car.transform());
         shell.transform().SetLocalPosition({0, design.bodyClearance + design.bodySize.y / 2, 0});

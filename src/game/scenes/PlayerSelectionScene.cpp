@@ -1,6 +1,7 @@
 #include "game/scenes/PlayerSelectionScene.h"
 
 #include "engine/Engine.h"
+#include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
@@ -58,11 +59,11 @@ void BuildPlayerSelectionScene() {
     for (const char* shape : {"person", "car", "star", "bolt"}) screen->playerAvatars.push_back(SceneUi::Shape(shape));
     Transform* sounds = &GameObject::Create("PlayerSelection_Sounds").transform();
     PlayerSelection_Sounds& sfx = screen->soundProps;
-    sfx.defaultBtnSFX = SceneSounds::Effect("defaultBtnSFX", sounds, "click");
-    sfx.selectionBtnSFX = SceneSounds::Effect("selectionBtnSFX", sounds, "select");
-    sfx.purchaseSFX = SceneSounds::Effect("purchaseSFX", sounds, "buy");
-    sfx.backBtnSFX = SceneSounds::Effect("backBtnSFX", sounds, "back");
-    sfx.nextBtnSFX = SceneSounds::Effect("nextBtnSFX", sounds, "next");
+    sfx.defaultBtnSFX = SceneSounds::Ui("defaultBtnSFX", sounds, "click");
+    sfx.selectionBtnSFX = SceneSounds::Ui("selectionBtnSFX", sounds, "select");
+    sfx.purchaseSFX = SceneSounds::Ui("purchaseSFX", sounds, "buy");
+    sfx.backBtnSFX = SceneSounds::Ui("backBtnSFX", sounds, "back");
+    sfx.nextBtnSFX = SceneSounds::Ui("nextBtnSFX", sounds, "next");
     SceneSounds::Music("bgMusic", sounds, "music_menu");
 
     if (auto json = Content::ReadJson(kVehiclesFile)) screen->playerProps = VehiclesFromContent(*json);
@@ -71,14 +72,14 @@ void BuildPlayerSelectionScene() {
     for (std::size_t i = 0; i < screen->playerProps.size(); ++i) {
         GameObject& model = Showroom::Vehicle(static_cast<int>(i), "playerObject_" + std::to_string(i));
         Title("playerObjectName_" + std::to_string(i), &model.transform(), screen->playerProps[i].playerName, 40,
-                           {600, 60}, {-160, 230}, glm::vec4(1));
+                           {600, 60}, {-160, 140}, glm::vec4(1));  // under the title, which the banner's strip moves down
         screen->playerProps[i].playerObject = &model;
     }
     // The canvas after the showroom: the vehicles' name labels are drawn first, so the pop-up's
     // dimming covers them too.
     GameObject& canvas = SceneUi::Rect("PlayerSelectionCanvas", nullptr);
     canvas.AddComponent<Image>()->color = {0, 0, 0, 0};  // the showroom shows through
-    Transform* root = &canvas.transform();
+    Transform* root = AdSafeLayout(&canvas.transform(), "showroomSafeArea");  // clear of the banner's strip
     Title("showroomTitle", root, "CHOOSE YOUR RIDE", 26, {600, 40}, {-160, 280}, kGold);
 
     ui.profileImg = Anchor(Picture("profileImg", root, {1, 1, 1, 1}, {64, 64}, {60, -52}), {0, 1});

@@ -8,12 +8,12 @@
 
 namespace vorn {
 
-void StartupObjects::Add() {
+void StartupObjects::Add(const char* consentKey) {
     if (!AnalyticsBridge::instance) GameObject::Create("AnalyticsBridge").AddComponent<AnalyticsBridge>();
     // The designer values hold until the stored switches are loaded: the same as the first-run
     // defaults, so an ad asked for in the first 1.6 s follows the usual rules.
     GameObject::Create("AdsRemoteConfigManager").AddComponent<AdsRemoteConfigManager>();
-    CreateAdsObjects();
+    CreateAdsObjects(consentKey);
     FrameRateSetting::Create();
 }
 

@@ -7,7 +7,9 @@ namespace vorn {
 
 class StartupObjects {
 public:
-    static void Add();
+    // `consentKey`: the per-user key of the player's agreement when the scene asks for it; no ad
+    // is shown before it holds a non-zero value.
+    static void Add(const char* consentKey = nullptr);
 };
 
 }  // namespace vorn

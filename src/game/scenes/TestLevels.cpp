@@ -18,7 +18,6 @@
 #include "game/gameplay/RandomActivate.h"
 #include "game/gameplay/TriggerAnimations.h"
 #include "game/presentation/MRS_Manager.h"
-#include "game/scenes/ContentSounds.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPieces.h"
 
@@ -26,11 +25,7 @@ namespace vorn::TestLevels {
 
 namespace {
 
-// The voice-overs of the camera-angle zones, in caption order ("AMAZING!", "IMPRESSIVE!", "ROCK ON!").
-std::vector<std::shared_ptr<AudioClip>> VoiceOvers() {
-    return {ContentSounds::Clip("voice_amazing"), ContentSounds::Clip("voice_impressive"),
-            ContentSounds::Clip("voice_rock_on")};
-}
+using LevelPieces::VoiceOvers;
 
 GameObject& Prop(const std::string& name, Transform* parent, const glm::vec3& at, const glm::vec3& size,
                  const glm::vec4& color) {

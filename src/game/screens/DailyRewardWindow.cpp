@@ -85,9 +85,7 @@ void DailyRewardWindow::OnClaim(int day, const DailyReward& reward) {
     } else if (day == 2) {
         if (players.size() >= 3) players[1].isLocked = false;
     }
-    // Coins stay within the 32-bit balance however large a content reward is.
-    long long coins = static_cast<long long>(save.Coins) + reward.amount;
-    save.Coins = coins > 2147483647LL ? 2147483647 : static_cast<int>(coins);
+    save.AddCoins(reward.amount);
     WriteCoins();
     Refresh();
     if (rewardText) rewardText->text = "You got " + std::to_string(reward.amount) + " " + reward.unit + "!";

@@ -20,7 +20,12 @@ struct StoreLinks {
     static std::string StorePage(const std::string& packageId);
     // The store page of a developer account (of the cross-promotion).
     static std::string DeveloperPage(std::string_view account);
-    // Opens an address with the engine's URL opener; an empty address logs and opens nothing.
+    // The web page of a store address in the store app's own scheme ("market://details?id=P" is
+    // the details page of P, "market://dev?id=D" and "market://search?q=pub:D" the developer page
+    // of D); an http or https address as it is; empty for anything else.
+    static std::string WebAddress(const std::string& url);
+    // Opens an address with the engine's URL opener (which takes web addresses only), store
+    // addresses turned into their web pages first; an empty or unusable address logs and opens nothing.
     static void Open(const std::string& url, const char* what);
 };
 

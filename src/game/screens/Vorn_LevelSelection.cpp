@@ -80,7 +80,7 @@ void Vorn_LevelSelection::WriteCoins() {
 }
 
 void Vorn_LevelSelection::LevelSelectionSettings() {
-    if (!SaveData::Instance().isMusic) AudioListener::SetVolume(0);
+    SoundManager::ApplyMusicSetting(SaveData::Instance().isMusic);
     SoundManager::ApplySoundSetting(SaveData::Instance().isSound);
 }
 

@@ -76,7 +76,7 @@ void Vorn_MainMenu::SettingsAdjustment() {
     // the one put back by CANCEL.
     VehicleSettings::Instance().mobileController =
         save.isRightControls ? MobileController::TouchScreen : MobileController::SteeringWheel;
-    AudioListener::SetVolume(save.isMusic ? 1.0f : 0.0f);
+    SoundManager::ApplyMusicSetting(save.isMusic);
     ShowIfSet(settingsProps.musicOn, save.isMusic);
     ShowIfSet(settingsProps.musicOff, !save.isMusic);
     SoundManager::ApplySoundSetting(save.isSound);
@@ -86,6 +86,7 @@ void Vorn_MainMenu::SettingsAdjustment() {
 }
 
 void Vorn_MainMenu::PlayBtn() {
+    if (playBtn_SFX) playBtn_SFX->Play();
     SceneChange::Begin(menu_UI.fillBar, menu_UI.loadingPanel, {});
     Vorn_AdsManager::HideBanner();
     LogEvents::Instance().Event("main_menu_completed", "main_menu_completed", "completed");
@@ -100,6 +101,7 @@ Routine Vorn_MainMenu::LoadScene() {
 }
 
 void Vorn_MainMenu::ShowSettingsPanel() {
+    PlayClick();
     const SaveData& save = SaveData::Instance();
     isSound = save.isSound;
     isMusic = save.isMusic;
@@ -110,12 +112,14 @@ void Vorn_MainMenu::AdjustMusic() {
     SaveData& save = SaveData::Instance();
     save.isMusic = !save.isMusic;
     SettingsAdjustment();
+    PlayClick();
 }
 
 void Vorn_MainMenu::AdjustSound() {
     SaveData& save = SaveData::Instance();
     save.isSound = !save.isSound;
     SettingsAdjustment();
+    PlayClick();  // after: switching sound off is silent, switching it on is heard
 }
 
 void Vorn_MainMenu::AdjustVibration() {
@@ -222,7 +226,7 @@ void Vorn_MainMenu::dailyRewards() {
 }
 
 void Vorn_MainMenu::UpdateStatus() {
-    SaveData::Instance().Coins += kOfferCoins;
+    SaveData::Instance().AddCoins(kOfferCoins);
     WriteCoins();
     StartRoutine(DeferredSave::delaySave(), "delaySave");
 }

@@ -48,6 +48,9 @@ public:
     void Start() override;
 
     void PlayBtn();
+    // The click of the screen's buttons (defaultBtn_SFX); scene controls without an operation of
+    // their own (DONE, CLAIM) play it too.
+    void PlayClick();
     void ShowSettingsPanel();
     void AdjustMusic();
     // Sound effects on or off (SaveData.isSound), shown by soundOn/soundOff and applied through
@@ -84,7 +87,6 @@ public:
 
 private:
     Routine LoadScene();
-    void PlayClick();
     void WriteCoins();
     void ShowSavedProfile();
 };

@@ -52,7 +52,7 @@ void Vorn_PlayerSelection::Start() {
     int chosen = _gamemanager->selectedPlayer;
     if (Valid(chosen) && !playerProps[static_cast<std::size_t>(chosen)].isLocked) playerCounter = chosen;
     _gamemanager->selectedPlayer = playerCounter;
-    if (!SaveData::Instance().isMusic) AudioListener::SetVolume(0);
+    SoundManager::ApplyMusicSetting(SaveData::Instance().isMusic);
     SoundManager::ApplySoundSetting(SaveData::Instance().isSound);
     GetPlayerInfo();
     const SaveData& save = SaveData::Instance();
@@ -227,15 +227,15 @@ void Vorn_PlayerSelection::PlayLevel() {
     SceneChange::Begin(uIElements.loadingFillBar, uIElements.loadingPanel, {});
     Vorn_AdsManager::HideBanner();
     LogEvents::Instance().Event("player_selection_completed", "player_selection_completed", "completed");
+    PlayIfSet(soundProps.nextBtnSFX);  // at the press, not when the load begins
     StartRoutine(LoadScene(), "LoadScene");
 }
 
 Routine Vorn_PlayerSelection::LoadScene() {
-    Ref<AudioSource> next = soundProps.nextBtnSFX;
     // Made first and awaited by name: GCC 12 destroys the temporaries of a co_await expression twice
     // when the routine is stopped while it waits (this scene unloading), and these hold Refs.
     Routine load = SceneChange::LoadScene(std::string(SceneName(NextScene)), SceneChange::kMenuDelay, uIElements.loadingFillBar,
-                                          [next] { if (next) next->Play(); });
+                                          {});
     co_await load;
 }
 

@@ -73,12 +73,33 @@ void AdSimulator::Record(AdNetworkId network, std::string what, std::string id, 
     if (!detail.empty()) line += " (" + detail + ")";
     engine_.log.Info(line);
     calls_.push_back(AdCall{Now(), network, std::move(what), std::move(id), std::move(detail)});
+    TrimRecords();
+}
+
+void AdSimulator::TrimRecords() {
+    // Half again over the limit before trimming: each trim moves the records once, not every call.
+    auto trim = [](std::vector<AdCall>& records) {
+        if (records.size() > kKeepRecords + kKeepRecords / 2)
+            records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(kKeepRecords));
+    };
+    trim(calls_);
+    trim(events_);
+    if (presentations_.size() > kKeepPresentations + kKeepPresentations / 2) {
+        std::size_t drop = 0;
+        while (presentations_.size() - drop > kKeepPresentations) {
+            const AdPresentation& p = *presentations_[drop];
+            if (&p == showing_ || !std::isfinite(p.endedAt) || held_.count(p.id)) break;
+            ++drop;
+        }
+        presentations_.erase(presentations_.begin(), presentations_.begin() + static_cast<std::ptrdiff_t>(drop));
+        presentationsDropped_ += drop;
+    }
 }
 
 AdPresentation& AdSimulator::BeginPresentation(AdNetworkId network, AdFormat format, const std::string& unitId,
                                                bool test, const AdFormatSim& sim) {
     auto p = std::make_unique<AdPresentation>();
-    p->id = presentations_.size() + 1;
+    p->id = presentationsDropped_ + presentations_.size() + 1;
     p->network = network;
     p->format = format;
     p->unitId = unitId;
@@ -93,8 +114,9 @@ AdPresentation& AdSimulator::BeginPresentation(AdNetworkId network, AdFormat for
 }
 
 AdPresentation* AdSimulator::Find(std::uint64_t presentation) const {
-    if (presentation == 0 || presentation > presentations_.size()) return nullptr;
-    return presentations_[presentation - 1].get();
+    if (presentation <= presentationsDropped_ || presentation > presentationsDropped_ + presentations_.size())
+        return nullptr;
+    return presentations_[presentation - presentationsDropped_ - 1].get();
 }
 
 void AdSimulator::MarkRewarded(std::uint64_t presentation) {
@@ -210,7 +232,10 @@ void AdSimulator::PollInput() {
     for (Pending& p : due) {
         engine_.dispatcher.Post([this, alive, p = std::move(p)] {
             if (alive.expired()) return;
-            if (!p.what.empty()) events_.push_back(AdCall{Now(), p.network, p.what, p.id, {}});
+            if (!p.what.empty()) {
+                events_.push_back(AdCall{Now(), p.network, p.what, p.id, {}});
+                TrimRecords();
+            }
             if (p.fn) p.fn();
         });
     }

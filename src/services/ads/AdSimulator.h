@@ -99,6 +99,11 @@ public:
     std::size_t pendingCount() const { return pending_.size(); }
 
     // Every call is recorded and written to the engine log ("ads: primary banner.load <id> ...").
+    // The records keep the latest kKeepRecords calls and events and kKeepPresentations finished
+    // presentations (at least),
+    // so a long session's memory stays flat.
+    static constexpr std::size_t kKeepRecords = 2048;
+    static constexpr std::size_t kKeepPresentations = 64;
     void Record(AdNetworkId network, std::string what, std::string id, std::string detail = {});
     const std::vector<AdCall>& calls() const { return calls_; }
     const std::vector<AdCall>& events() const { return events_; }
@@ -145,6 +150,7 @@ private:
     AdPresentation* Find(std::uint64_t presentation) const;
     bool OnScreen(const AdPresentation& p) const;
     void Finish(AdPresentation& p, AdShowOutcome outcome);
+    void TrimRecords();
 
     Engine& engine_;
     std::mt19937_64 random_;
@@ -154,6 +160,7 @@ private:
     std::vector<AdCall> calls_;
     std::vector<AdCall> events_;
     std::vector<std::unique_ptr<AdPresentation>> presentations_;
+    std::uint64_t presentationsDropped_ = 0;  // the oldest ones, let go: ids go on counting
     AdPresentation* showing_ = nullptr;
     std::map<std::uint64_t, std::vector<Held>> held_;  // by presentation, until the player's press
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

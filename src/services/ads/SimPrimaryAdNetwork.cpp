@@ -59,6 +59,21 @@ std::string_view LoadStateName(LoadState s) {
     return "none";
 }
 
+// Starts a load: the answer comes after the format's latency, for the latest load only.
+template <class Ad, class OnAnswer>
+void BeginLoad(Ad& ad, AdSimulator& sim, const AdFormatSim& fs, OnAnswer onAnswer) {
+    std::optional<AdError> error = DecideLoad(sim, fs, ad.id());
+    std::weak_ptr<Ad> weak = ad.shared_from_this();
+    std::uint64_t serial = ad.NextLoad();
+    sim.DeliverEvent(fs, fs.latency, Key(ad.format(), error ? "failedToLoad" : "loaded"), kPrimary, ad.id(),
+                     [weak, serial, error, onAnswer] {
+                         auto self = weak.lock();
+                         if (!self || self->destroyed() || !self->IsLoad(serial)) return;
+                         onAnswer(*self, error);
+                     },
+                     ad.Tag());
+}
+
 class SimAd {
 public:
     SimAd(std::weak_ptr<AdSimulator> sim, AdFormat format, std::string unitId)
@@ -99,6 +114,48 @@ protected:
             sim->Cancel(tag_);
             if (presentation_) sim->EndPresentation(presentation_);
         }
+    }
+
+    // A full-screen format's load: its answer makes the ad loaded or failed and raises loaded or
+    // failedToLoad on it.
+    template <class Self>
+    void LoadAs(Self& self, const char* name) {
+        if (!Call("load")) return;
+        auto sim = Sim();
+        if (!sim) return;
+        BeginLoad(self, *sim, Settings(*sim), [name](Self& ad, const std::optional<AdError>& error) {
+            ad.state_ = error ? LoadState::Failed : LoadState::Loaded;
+            if (error) ad.failedToLoad.Invoke(ad, *error);
+            else ad.loaded.Invoke(ad, AdEventArgs{std::string(name) + " " + ad.unitId_});
+        });
+    }
+
+    // An event of the ad `delay` seconds from now (the format's settings may hold it back or drop
+    // it), handed to `raise` only while the ad is alive.
+    template <class Self, class Raise>
+    void Notify(AdSimulator& sim, const AdFormatSim& fs, double delay, const char* key, Self& self, Raise raise) {
+        std::weak_ptr<Self> weak = self.shared_from_this();
+        sim.DeliverEvent(fs, delay, key, kPrimary, unitId_, [weak, raise] {
+            auto alive = weak.lock();
+            if (alive && !alive->destroyed()) raise(*alive);
+        }, tag_);
+    }
+
+    // A show that cannot go ahead: the ad counts as used if it was ready, and `key` brings the
+    // error to `raise`.
+    template <class Self, class Raise>
+    void FailShow(AdSimulator& sim, const AdFormatSim& fs, const char* key, Self& self, const AdError& error, Raise raise) {
+        if (state_ == LoadState::Loaded) state_ = LoadState::Shown;
+        Notify(sim, fs, 0, key, self, [raise, error](Self& ad) { raise(ad, error); });
+    }
+
+    // The start of a full-screen show: the call recorded, with why the show cannot go ahead when it
+    // cannot (in `problem`); null when the ad takes no calls any more.
+    std::shared_ptr<AdSimulator> BeginShow(std::optional<AdError>& problem) {
+        auto sim = Sim();
+        problem = sim ? ShowProblem(*sim) : std::nullopt;
+        if (!Call("show", problem ? problem->message : std::string())) return nullptr;
+        return sim;
     }
 
     // Why a full-screen show cannot go ahead, or nothing when it can.
@@ -143,21 +200,6 @@ protected:
         return (p && p->manual) || fs.show == AdShowOutcome::Completed;
     }
 };
-
-// Starts a load: the answer comes after the format's latency, for the latest load only.
-template <class Ad, class OnAnswer>
-void BeginLoad(Ad& ad, AdSimulator& sim, const AdFormatSim& fs, OnAnswer onAnswer) {
-    std::optional<AdError> error = DecideLoad(sim, fs, ad.id());
-    std::weak_ptr<Ad> weak = ad.shared_from_this();
-    std::uint64_t serial = ad.NextLoad();
-    sim.DeliverEvent(fs, fs.latency, Key(ad.format(), error ? "failedToLoad" : "loaded"), kPrimary, ad.id(),
-                     [weak, serial, error, onAnswer] {
-                         auto self = weak.lock();
-                         if (!self || self->destroyed() || !self->IsLoad(serial)) return;
-                         onAnswer(*self, error);
-                     },
-                     ad.Tag());
-}
 
 // ---- banner ------------------------------------------------------------------------------------
 
@@ -265,21 +307,11 @@ public:
     SimInterstitial(std::weak_ptr<AdSimulator> sim, const std::string& unitId)
         : SimAd(std::move(sim), AdFormat::Interstitial, unitId) {}
 
-    void LoadAd(const AdRequest&) override {
-        if (!Call("load")) return;
-        auto sim = Sim();
-        if (!sim) return;
-        BeginLoad(*this, *sim, Settings(*sim), [](SimInterstitial& self, const std::optional<AdError>& error) {
-            self.state_ = error ? LoadState::Failed : LoadState::Loaded;
-            if (error) self.failedToLoad.Invoke(self, *error);
-            else self.loaded.Invoke(self, AdEventArgs{"interstitial " + self.unitId_});
-        });
-    }
+    void LoadAd(const AdRequest&) override { LoadAs(*this, "interstitial"); }
     bool IsLoaded() const override { return state_ == LoadState::Loaded && !destroyed_; }
     void Show() override {
-        auto sim = Sim();
-        std::optional<AdError> problem = sim ? ShowProblem(*sim) : std::nullopt;
-        if (!Call("show", problem ? problem->message : std::string())) return;
+        std::optional<AdError> problem;
+        auto sim = BeginShow(problem);
         if (!sim) return;
         const AdFormatSim& fs = Settings(*sim);
         // An interstitial has no failure-to-show event: one that cannot be played is over at once.
@@ -309,30 +341,17 @@ public:
     SimRewarded(std::weak_ptr<AdSimulator> sim, const std::string& unitId)
         : SimAd(std::move(sim), AdFormat::Rewarded, unitId) {}
 
-    void LoadAd(const AdRequest&) override {
-        if (!Call("load")) return;
-        auto sim = Sim();
-        if (!sim) return;
-        BeginLoad(*this, *sim, Settings(*sim), [](SimRewarded& self, const std::optional<AdError>& error) {
-            self.state_ = error ? LoadState::Failed : LoadState::Loaded;
-            if (error) self.failedToLoad.Invoke(self, *error);
-            else self.loaded.Invoke(self, AdEventArgs{"rewarded " + self.unitId_});
-        });
-    }
+    void LoadAd(const AdRequest&) override { LoadAs(*this, "rewarded"); }
     bool IsLoaded() const override { return state_ == LoadState::Loaded && !destroyed_; }
     void Show() override {
-        auto sim = Sim();
-        std::optional<AdError> problem = sim ? ShowProblem(*sim) : std::nullopt;
-        if (!Call("show", problem ? problem->message : std::string())) return;
+        std::optional<AdError> problem;
+        auto sim = BeginShow(problem);
         if (!sim) return;
         const AdFormatSim& fs = Settings(*sim);
         std::weak_ptr<SimRewarded> weak = shared_from_this();
         if (problem) {
-            if (state_ == LoadState::Loaded) state_ = LoadState::Shown;
-            sim->DeliverEvent(fs, 0, "rewarded.failedToShow", kPrimary, unitId_, [weak, error = *problem] {
-                auto self = weak.lock();
-                if (self && !self->destroyed_) self->failedToShow.Invoke(*self, error);
-            }, tag_);
+            FailShow(*sim, fs, "rewarded.failedToShow", *this, *problem,
+                     [](SimRewarded& ad, const AdError& error) { ad.failedToShow.Invoke(ad, error); });
             return;
         }
         double close = Present(*sim);
@@ -373,30 +392,22 @@ public:
     void Loaded() { state_ = LoadState::Loaded; }
 
     void Show(std::function<void(const Reward&)> onReward) override {
-        auto sim = Sim();
-        std::optional<AdError> problem = sim ? ShowProblem(*sim) : std::nullopt;
-        if (!Call("show", problem ? problem->message : std::string())) return;
+        std::optional<AdError> problem;
+        auto sim = BeginShow(problem);
         if (!sim) return;
         const AdFormatSim& fs = Settings(*sim);
         std::weak_ptr<SimRewardedInterstitial> weak = shared_from_this();
         if (problem) {
-            if (state_ == LoadState::Loaded) state_ = LoadState::Shown;
-            sim->DeliverEvent(fs, 0, "rewarded_interstitial.failedToPresent", kPrimary, unitId_,
-                              [weak, error = *problem] {
-                                  auto self = weak.lock();
-                                  if (self && !self->destroyed_) self->failedToPresent.Invoke(*self, error);
-                              }, tag_);
+            FailShow(*sim, fs, "rewarded_interstitial.failedToPresent", *this, *problem,
+                     [](SimRewardedInterstitial& ad, const AdError& error) { ad.failedToPresent.Invoke(ad, error); });
             return;
         }
         double close = Present(*sim);
-        sim->DeliverEvent(fs, 0, "rewarded_interstitial.presented", kPrimary, unitId_, [weak] {
-            auto self = weak.lock();
-            if (self && !self->destroyed_) self->presented.Invoke(*self, AdEventArgs{"rewarded interstitial presented"});
-        }, tag_);
-        sim->DeliverEvent(fs, 0, "rewarded_interstitial.paid", kPrimary, unitId_, [weak] {
-            auto self = weak.lock();
-            if (self && !self->destroyed_) self->paid.Invoke(*self, AdValue{12000, "USD"});
-        }, tag_);
+        Notify(*sim, fs, 0, "rewarded_interstitial.presented", *this, [](SimRewardedInterstitial& ad) {
+            ad.presented.Invoke(ad, AdEventArgs{"rewarded interstitial presented"});
+        });
+        Notify(*sim, fs, 0, "rewarded_interstitial.paid", *this,
+               [](SimRewardedInterstitial& ad) { ad.paid.Invoke(ad, AdValue{12000, "USD"}); });
         if (MayReward(*sim, fs)) {
             double reward = fs.rewardAt >= 0 ? fs.rewardAt : fs.duration, afterClose = 0;
             if (sim->Chance(fs.reorder)) reward = close + (afterClose = sim->Uniform(0.02, 0.3));
@@ -433,33 +444,22 @@ public:
     void Loaded() { state_ = LoadState::Loaded; }
 
     void Show() override {
-        auto sim = Sim();
-        std::optional<AdError> problem = sim ? ShowProblem(*sim) : std::nullopt;
-        if (!Call("show", problem ? problem->message : std::string())) return;
+        std::optional<AdError> problem;
+        auto sim = BeginShow(problem);
         if (!sim) return;
         const AdFormatSim& fs = Settings(*sim);
         std::weak_ptr<SimAppOpen> weak = shared_from_this();
         if (problem) {
-            if (state_ == LoadState::Loaded) state_ = LoadState::Shown;
-            sim->DeliverEvent(fs, 0, "app_open.failedToPresent", kPrimary, unitId_, [weak, error = *problem] {
-                auto self = weak.lock();
-                if (self && !self->destroyed_) self->failedToPresent.Invoke(*self, error);
-            }, tag_);
+            FailShow(*sim, fs, "app_open.failedToPresent", *this, *problem,
+                     [](SimAppOpen& ad, const AdError& error) { ad.failedToPresent.Invoke(ad, error); });
             return;
         }
         double close = Present(*sim);
-        sim->DeliverEvent(fs, 0, "app_open.presented", kPrimary, unitId_, [weak] {
-            auto self = weak.lock();
-            if (self && !self->destroyed_) self->presented.Invoke(*self, AdEventArgs{"app open presented"});
-        }, tag_);
-        sim->DeliverEvent(fs, 0, "app_open.impressionRecorded", kPrimary, unitId_, [weak] {
-            auto self = weak.lock();
-            if (self && !self->destroyed_) self->impressionRecorded.Invoke(*self, AdEventArgs{"app open impression"});
-        }, tag_);
-        sim->DeliverEvent(fs, 0, "app_open.paid", kPrimary, unitId_, [weak] {
-            auto self = weak.lock();
-            if (self && !self->destroyed_) self->paid.Invoke(*self, AdValue{8000, "USD"});
-        }, tag_);
+        Notify(*sim, fs, 0, "app_open.presented", *this,
+               [](SimAppOpen& ad) { ad.presented.Invoke(ad, AdEventArgs{"app open presented"}); });
+        Notify(*sim, fs, 0, "app_open.impressionRecorded", *this,
+               [](SimAppOpen& ad) { ad.impressionRecorded.Invoke(ad, AdEventArgs{"app open impression"}); });
+        Notify(*sim, fs, 0, "app_open.paid", *this, [](SimAppOpen& ad) { ad.paid.Invoke(ad, AdValue{8000, "USD"}); });
         sim->DeliverAtEnd(presentation_, &fs, close, 0, false, "app_open.dismissed", kPrimary, unitId_, [weak] {
             auto self = weak.lock();
             if (self && !self->destroyed_) self->dismissed.Invoke(*self, AdEventArgs{"app open dismissed"});

@@ -21,6 +21,7 @@ public:
     AdSimulator& simulator() { return *simulator_; }
     const AdSimulator& simulator() const { return *simulator_; }
     SimPrimaryAdNetwork& primary() { return primary_; }
+    const SimPrimaryAdNetwork& primary() const { return primary_; }
     SimSecondaryAdNetwork& secondary() { return secondary_; }
 
 private:

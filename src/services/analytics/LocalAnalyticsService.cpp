@@ -8,8 +8,10 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
 #include "services/http/HttpAddress.h"
+#include "services/http/HttpDeadline.h"
 
 namespace vorn {
 
@@ -37,23 +39,48 @@ LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings) : 
     if (settings_.queueLimit == 0) settings_.queueLimit = 1;
     std::string reason;
     if (!settings_.collectorUrl.empty() && !HttpAddress::Parse(settings_.collectorUrl, &reason)) {
-        Report("analytics: no collector: cannot use the address " + settings_.collectorUrl + ": " + reason, false);
+        Report("analytics: no collector: cannot use the address " + HttpAddress::Printable(settings_.collectorUrl) + ": " +
+                   reason,
+               false);
         settings_.collectorUrl.clear();
     }
     worker_ = std::thread([this] { Work(); });
 }
 
 LocalAnalyticsService::~LocalAnalyticsService() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    stopAt_ = std::chrono::steady_clock::now();
     wake_.notify_all();
+    // Quitting waits for the network a bounded time: a post still running then is stopped.
+    if (!idle_.wait_for(lock, Micros(kQuitWaitSeconds), [&] { return finished_; }) && posting_) posting_->Cancel();
+    lock.unlock();
     if (worker_.joinable()) worker_.join();
 }
 
 std::string LocalAnalyticsService::filePath() const {
     return settings_.folder.empty() ? std::string() : JoinPath(settings_.folder, kFileName);
+}
+
+std::vector<nlohmann::json> LocalAnalyticsService::ReadFileLines(const std::string& path, std::size_t* skipped) {
+    std::vector<nlohmann::json> out;
+    if (skipped) *skipped = 0;
+    auto text = ReadFile(path, nullptr, kMaxReadBytes);
+    if (!text) return out;
+    std::string_view rest(*text);
+    while (!rest.empty()) {
+        auto end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (line.empty()) continue;
+        // A torn line (a full disk, a kill mid-write) is skipped, never joined to the next.
+        auto value = BoundedJson::Parse(line);
+        if (value && value->is_object())
+            out.push_back(std::move(*value));
+        else if (skipped)
+            ++*skipped;
+    }
+    return out;
 }
 
 // ---- main thread -----------------------------------------------------------------------------
@@ -121,6 +148,11 @@ void LocalAnalyticsService::WaitIdle() {
     idle_.wait(lock, [&] { return queue_.empty() && checks_.empty() && !busy_; });
 }
 
+bool LocalAnalyticsService::WaitIdleFor(double seconds) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, Micros(seconds), [&] { return queue_.empty() && checks_.empty() && !busy_; });
+}
+
 void LocalAnalyticsService::Report(std::string line, bool error) {
     if (!settings_.dispatcher) return;
     settings_.dispatcher->Post([line = std::move(line), error] {
@@ -134,16 +166,13 @@ void LocalAnalyticsService::Report(std::string line, bool error) {
 // ---- worker ----------------------------------------------------------------------------------
 
 void LocalAnalyticsService::Work() {
-    // A file that only grows is cut once it is large: the old lines move to analytics.jsonl.old.
-    // The file exists from the first run on, events or not.
+    // A full disk or a kill may have left half a line at the end: it is cut back, so this run's
+    // first event starts a line of its own. The file exists from the first run on, events or not.
     if (std::string path = filePath(); !path.empty()) {
-        std::error_code ec;
-        auto size = std::filesystem::file_size(path, ec);
-        if (!ec && size > settings_.maxFileBytes) {
-            DeleteFile(path + ".old");
-            MovePath(path, path + ".old");
-        }
         std::string reason;
+        if (std::size_t cut = CutTornTail(path, &reason); cut > 0)
+            Report("analytics: cut a torn last line of " + std::to_string(cut) + " bytes from " + path, false);
+        RotateIfLarger(path, settings_.maxFileBytes);
         if (!AppendFile(path, {}, &reason)) {
             fileFailing_ = true;
             Report("analytics: events are not written: " + reason, true);
@@ -210,6 +239,8 @@ void LocalAnalyticsService::Work() {
         idle_.notify_all();
         if (stop && queue_.empty() && checks_.empty()) break;
     }
+    finished_ = true;
+    idle_.notify_all();
 }
 
 void LocalAnalyticsService::WriteLines(const std::deque<std::string>& lines) {
@@ -218,6 +249,8 @@ void LocalAnalyticsService::WriteLines(const std::deque<std::string>& lines) {
     std::string text;
     for (auto& l : lines) text += l + "\n";
     std::string reason;
+    // A file that only grows is cut once it is large: the old lines move to analytics.jsonl.old.
+    RotateIfLarger(path, settings_.maxFileBytes);
     if (AppendFile(path, text, &reason)) {
         fileFailing_ = false;
     } else if (!fileFailing_) {
@@ -231,11 +264,33 @@ bool LocalAnalyticsService::Post(const std::deque<std::string>& lines, std::stri
     if (!address) return false;
     std::string body;
     for (auto& l : lines) body += l + "\n";
+    // One deadline for connect, headers and body; a post on the way out gets what is left of the
+    // quit wait, at most.
+    auto deadline = std::chrono::steady_clock::now() + Micros(settings_.timeoutSeconds);
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) deadline = std::min(deadline, stopAt_ + Micros(kQuitWaitSeconds));
+    }
     httplib::Client client(address->origin);
-    client.set_connection_timeout(Micros(settings_.timeoutSeconds));
-    client.set_read_timeout(Micros(settings_.timeoutSeconds));
-    client.set_write_timeout(Micros(settings_.timeoutSeconds));
+    // Connecting is the one step the deadline cannot cut short, so it gets no more than a quit may wait.
+    client.set_connection_timeout(std::min(HttpDeadline::Left(deadline), Micros(kQuitWaitSeconds * 0.75)));
+    client.set_read_timeout(HttpDeadline::Left(deadline));
+    client.set_write_timeout(HttpDeadline::Left(deadline));
+    client.set_follow_location(false);
+    HttpDeadline watchdog(client, deadline);
+    {
+        std::lock_guard lock(mutex_);
+        posting_ = &watchdog;
+    }
     auto result = client.Post(address->path, body, "application/x-ndjson");
+    {
+        std::lock_guard lock(mutex_);
+        posting_ = nullptr;
+    }
+    if (watchdog.stopped()) {
+        *reason = "no whole answer within " + std::to_string(static_cast<int>(settings_.timeoutSeconds)) + " s";
+        return false;
+    }
     if (!result) {
         *reason = httplib::to_string(result.error());
         return false;

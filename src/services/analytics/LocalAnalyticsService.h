@@ -10,7 +10,9 @@
 //
 // Ownership: the composition root (or a test) owns the service; it must outlive the engine frames
 // that use it, and the dispatcher it reports to must outlive it. The destructor writes what is
-// still queued, makes one last post to a collector that was answering, and joins the worker.
+// still queued, makes one last post to a collector that was answering (cut short after
+// kQuitWaitSeconds), and joins the worker.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -34,16 +36,20 @@ struct LocalAnalyticsSettings {
     int dependencyStatus = 0;  // what the readiness check reports; 0 is available
     std::size_t queueLimit = 1024;  // lines waiting for the worker, and lines kept for the collector
     std::size_t keepSent = 500;     // events kept in memory for the state dump
-    double timeoutSeconds = 3;      // per post: connect, each read and write
+    double timeoutSeconds = 3;      // per post: connect, headers and body together
     double retrySeconds = 2;        // first pause after a failed post; doubles up to maxRetrySeconds
     double maxRetrySeconds = 60;
-    std::uintmax_t maxFileBytes = std::uintmax_t{8} << 20;  // a larger file is moved to .old at start
+    std::uintmax_t maxFileBytes = std::uintmax_t{8} << 20;  // a file this large is moved to .old
     std::function<std::string()> now;  // the time stamp of an event; UTC ISO 8601 by default
     Dispatcher* dispatcher = nullptr;  // where the service's own log lines go
 };
 
+class HttpDeadline;
+
 class LocalAnalyticsService final : public AnalyticsService {
 public:
+    // The longest the destructor (a quit) waits for the collector.
+    static constexpr double kQuitWaitSeconds = 1.5;
     static constexpr const char* kFileName = "analytics.jsonl";
 
     explicit LocalAnalyticsService(LocalAnalyticsSettings settings);
@@ -66,6 +72,13 @@ public:
     // Blocks the caller until the worker has done its start-up and everything asked of it so far
     // (a post waiting for its retry counts as done). Tests use it to line the worker up with the manual clock.
     void WaitIdle();
+    // The same, for at most `seconds` of real time; false when the worker is still busy then.
+    bool WaitIdleFor(double seconds);
+
+    // The events of an analytics file, oldest first; lines that are not whole JSON objects are
+    // skipped (and counted in *skipped). At most kMaxReadBytes are read.
+    static constexpr std::size_t kMaxReadBytes = std::size_t{64} << 20;
+    static std::vector<nlohmann::json> ReadFileLines(const std::string& path, std::size_t* skipped = nullptr);
 
     // "2024-05-01T10:15:00.123Z" for the present moment.
     static std::string UtcNow();
@@ -87,6 +100,9 @@ private:
     std::size_t dropped_ = 0;
     bool busy_ = true;  // until the worker's start-up (old file, new file) is done
     bool stopping_ = false;
+    bool finished_ = false;                         // the worker has left its loop
+    std::chrono::steady_clock::time_point stopAt_;  // when stopping_ was set
+    HttpDeadline* posting_ = nullptr;               // the post in flight, to cut short on the way out
     bool enabled_ = false;
 
     // Main thread only.

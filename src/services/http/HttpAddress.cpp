@@ -10,6 +10,10 @@ bool Refuse(std::string* reason, std::string text) {
 }  // namespace
 
 std::optional<HttpAddress> HttpAddress::Parse(std::string_view url, std::string* reason) {
+    if (url.size() > kMaxLength) {
+        Refuse(reason, "the address is longer than " + std::to_string(kMaxLength) + " characters");
+        return std::nullopt;
+    }
     for (unsigned char c : url)
         if (c <= ' ' || c == 0x7f) {
             Refuse(reason, "the address holds a space or a control character");
@@ -38,6 +42,17 @@ std::optional<HttpAddress> HttpAddress::Parse(std::string_view url, std::string*
     if (auto hash = path.find('#'); hash != std::string_view::npos) path = path.substr(0, hash);
     if (path.empty() || path.front() != '/') out.path.push_back('/');
     out.path.append(path);
+    return out;
+}
+
+std::string HttpAddress::Printable(std::string_view url) {
+    constexpr std::size_t kShown = 200;
+    std::string out;
+    for (char c : url.substr(0, kShown)) {
+        auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u == 0x7f) ? '?' : c;
+    }
+    if (url.size() > kShown) out += "... (" + std::to_string(url.size()) + " characters)";
     return out;
 }
 

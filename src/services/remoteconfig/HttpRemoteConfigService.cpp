@@ -10,6 +10,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/BoundedJson.h"
+#include "services/http/HttpDeadline.h"
 
 namespace vorn {
 
@@ -63,13 +64,20 @@ HttpRemoteConfigService::HttpRemoteConfigService(HttpRemoteConfigSettings settin
 
 HttpRemoteConfigService::~HttpRemoteConfigService() {
     shared_->owner = nullptr;
-    {
-        std::lock_guard lock(shared_->mutex);
-        shared_->stopping = true;
-        for (auto* client : shared_->inFlight) client->stop();
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    for (auto* client : shared_->inFlight) client->stop();
+    // Quitting waits a bounded time: a fetch still connecting finishes on its own thread, which
+    // touches nothing but what it shares with us.
+    bool finished = shared_->idle.wait_for(lock, ToMicros(kQuitWaitSeconds), [&] { return shared_->running == 0; });
+    lock.unlock();
+    for (auto& t : workers_) {
+        if (!t.joinable()) continue;
+        if (finished)
+            t.join();
+        else
+            t.detach();
     }
-    for (auto& t : workers_)
-        if (t.joinable()) t.join();
 }
 
 void HttpRemoteConfigService::FetchConfigs(const nlohmann::json& userAttributes, const nlohmann::json& appAttributes) {
@@ -77,7 +85,7 @@ void HttpRemoteConfigService::FetchConfigs(const nlohmann::json& userAttributes,
     std::string reason;
     auto address = HttpAddress::Parse(settings_.url, &reason);
     if (!address) {
-        Log::warning("remote config: cannot use the address " + settings_.url + ": " + reason);
+        Log::warning("remote config: cannot use the address " + HttpAddress::Printable(settings_.url) + ": " + reason);
         return;
     }
     std::string path = address->path;
@@ -91,16 +99,42 @@ void HttpRemoteConfigService::FetchConfigs(const nlohmann::json& userAttributes,
     workers_.emplace_back(&HttpRemoteConfigService::Run, shared_, *address, std::move(path), settings_, &dispatcher_);
 }
 
+namespace {
+
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// Where a redirect may lead: the same scheme, host and port only. Empty (with the reason) otherwise.
+std::optional<std::string> SameHostTarget(const HttpAddress& from, const std::string& location, std::string* why) {
+    if (location.starts_with("/") && !location.starts_with("//")) return location;
+    std::string reason;
+    auto to = HttpAddress::Parse(location, &reason);
+    if (!to) {
+        *why = "the server redirects to an address that cannot be used (" + reason + ")";
+        return std::nullopt;
+    }
+    if (to->origin != from.origin) {
+        *why = "the server redirects to another host (" + HttpAddress::Printable(to->origin) + "); it is not followed";
+        return std::nullopt;
+    }
+    return to->path;
+}
+
+}  // namespace
+
 void HttpRemoteConfigService::Run(std::shared_ptr<Shared> shared, HttpAddress address, std::string path,
                                   HttpRemoteConfigSettings settings, Dispatcher* dispatcher) {
+    constexpr int kMaxRedirects = 3;
     std::string failure;
     nlohmann::json config;
+    std::string url = address.origin + path;
     {
+        // One deadline for connect, headers, body and any redirects together.
+        auto deadline = HttpDeadline::Clock::now() + ToMicros(settings.timeoutSeconds);
         httplib::Client client(address.origin);
-        client.set_connection_timeout(ToMicros(settings.timeoutSeconds));
-        client.set_read_timeout(ToMicros(settings.timeoutSeconds));
-        client.set_write_timeout(ToMicros(settings.timeoutSeconds));
-        client.set_follow_location(true);
+        client.set_connection_timeout(HttpDeadline::Left(deadline));
+        client.set_read_timeout(HttpDeadline::Left(deadline));
+        client.set_write_timeout(HttpDeadline::Left(deadline));
+        client.set_follow_location(false);  // followed below, to the same host only
         bool cancelled = false;
         {
             std::lock_guard lock(shared->mutex);
@@ -110,25 +144,39 @@ void HttpRemoteConfigService::Run(std::shared_ptr<Shared> shared, HttpAddress ad
         if (cancelled) {
             failure = "cancelled";
         } else {
-            // A server that drips its answer must not hold the fetch past the time-out.
-            auto deadline = std::chrono::steady_clock::now() + ToMicros(settings.timeoutSeconds);
+            HttpDeadline watchdog(client, deadline);
             std::string body;
             bool tooLarge = false, tooSlow = false;
-            auto result = client.Get(path, httplib::Headers{{"Accept", "application/json"}},
-                                     [&](const char* data, size_t length) {
-                                         if (body.size() + length > settings.maxBodyBytes) return !(tooLarge = true);
-                                         if (std::chrono::steady_clock::now() > deadline) return !(tooSlow = true);
-                                         body.append(data, length);
-                                         return true;
-                                     });
+            httplib::Result result{nullptr, httplib::Error::Unknown};
+            for (int hop = 0;; ++hop) {
+                body.clear();
+                result = client.Get(path, httplib::Headers{{"Accept", "application/json"}},
+                                    [&](const char* data, size_t length) {
+                                        if (body.size() + length > settings.maxBodyBytes) return !(tooLarge = true);
+                                        if (HttpDeadline::Clock::now() > deadline) return !(tooSlow = true);
+                                        body.append(data, length);
+                                        return true;
+                                    });
+                if (!result || !IsRedirect(result->status) || tooLarge || tooSlow) break;
+                if (hop == kMaxRedirects) {
+                    failure = "the server redirects more than " + std::to_string(kMaxRedirects) + " times";
+                    break;
+                }
+                auto next = SameHostTarget(address, result->get_header_value("Location"), &failure);
+                if (!next) break;
+                path = *next;
+                url = address.origin + path;
+            }
             {
                 std::lock_guard lock(shared->mutex);
                 std::erase(shared->inFlight, &client);
             }
-            if (tooLarge) {
+            if (!failure.empty()) {
+                // a refused redirect, said above
+            } else if (tooLarge) {
                 failure = "the answer is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
-            } else if (tooSlow) {
-                failure = "the answer took longer than the time-out";
+            } else if (tooSlow || watchdog.stopped()) {
+                failure = shared->stopping ? "cancelled" : "the answer took longer than the time-out";
             } else if (!result) {
                 failure = httplib::to_string(result.error());
             } else if (result->status != 200) {
@@ -139,18 +187,21 @@ void HttpRemoteConfigService::Run(std::shared_ptr<Shared> shared, HttpAddress ad
         }
     }
 
-    std::string url = address.origin + path;
-    if (failure.empty()) {
-        dispatcher->Post([shared, config = std::move(config)]() mutable {
-            if (shared->owner) shared->owner->Apply(std::move(config));
-        });
-    } else if (failure != "cancelled") {
-        dispatcher->Post([shared, line = "remote config: no configuration from " + url + " (" + failure +
-                                         "); the stored ad switches stay"] {
-            if (shared->owner) Log::info(line);
-        });
-    }
+    // Posted under the lock: once the service has begun to go away nothing more reaches the
+    // dispatcher, which may be gone while a thread that outlived the quit wait finishes.
     std::lock_guard lock(shared->mutex);
+    if (!shared->stopping) {
+        if (failure.empty()) {
+            dispatcher->Post([shared, config = std::move(config)]() mutable {
+                if (shared->owner) shared->owner->Apply(std::move(config));
+            });
+        } else if (failure != "cancelled") {
+            dispatcher->Post([shared, line = "remote config: no configuration from " + HttpAddress::Printable(url) +
+                                             " (" + failure + "); the stored ad switches stay"] {
+                if (shared->owner) Log::info(line);
+            });
+        }
+    }
     --shared->running;
     shared->idle.notify_all();
 }

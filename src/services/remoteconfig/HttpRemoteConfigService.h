@@ -1,8 +1,8 @@
 #pragma once
 // The remote configuration service over HTTP: a GET of a JSON object from a configured address.
 //
-// Each fetch runs on a worker thread of its own, bounded by a time-out (to connect, for each read,
-// and for the whole answer) and by a size limit. Its result is posted to the engine's dispatcher,
+// Each fetch runs on a worker thread of its own, bounded by one deadline for connect, headers and
+// body together, and by a size limit. Redirects are followed to the same host only. Its result is posted to the engine's dispatcher,
 // so the configuration is replaced and fetchCompleted raised on the main thread. A fetch that
 // fails (no answer, a status other than 200, not a JSON object, too large or too deeply nested)
 // completes nothing and
@@ -10,7 +10,8 @@
 //
 // Ownership: the composition root (or a test) owns the service and must keep it alive while the
 // engine whose dispatcher it posts to runs frames. The destructor cancels fetches in flight and
-// joins their threads; results still waiting in the dispatcher are then dropped.
+// waits for their threads at most kQuitWaitSeconds; results still waiting in the dispatcher are
+// then dropped.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ struct HttpRemoteConfigSettings {
 
 class HttpRemoteConfigService final : public RemoteConfigService {
 public:
+    // The longest the destructor (a quit) waits for a fetch in flight; with the analytics
+    // service's own wait, a quit waits for the network at most 2 s.
+    static constexpr double kQuitWaitSeconds = 0.5;
+
     HttpRemoteConfigService(HttpRemoteConfigSettings settings, Dispatcher& dispatcher);
     ~HttpRemoteConfigService() override;
 

@@ -181,7 +181,7 @@ TEST_F(DeviceTest, OfflineOverrideWinsOverTheMachine) {
 
 TEST_F(DeviceTest, HeadlessOpenURLLogsAndRecords) {
     std::vector<std::string> good = {"https://vorn.example/stunts?ref=menu&x=$(id)", "http://vorn.example",
-                                     "market://details?id=vorn.stunts", "HTTPS://VORN.EXAMPLE/"};
+                                     "HTTPS://VORN.EXAMPLE/", "https://vorn.example/caf\xC3\xA9"};
     for (auto& url : good) EXPECT_TRUE(Application::OpenURL(url)) << url;
     EXPECT_EQ(engine.device.openedURLs(), good);
     ASSERT_EQ(engine.log.lines().size(), good.size());
@@ -198,10 +198,24 @@ TEST_F(DeviceTest, BadURLsAreRefusedWithAReason) {
     };
     std::vector<Case> cases = {
         {"", "open URL refused: the address is empty"},
-        {"file:///etc/passwd", "open URL refused: not an http, https or market address: file:///etc/passwd"},
-        {"javascript://alert(1)", "open URL refused: not an http, https or market address: javascript://alert(1)"},
-        {"vorn.example/page", "open URL refused: not an http, https or market address: vorn.example/page"},
-        {"--help", "open URL refused: not an http, https or market address: --help"},
+        {"file:///etc/passwd", "open URL refused: not an http or https address: file:///etc/passwd"},
+        {"javascript://alert(1)", "open URL refused: not an http or https address: javascript://alert(1)"},
+        {"vorn.example/page", "open URL refused: not an http or https address: vorn.example/page"},
+        {"--help", "open URL refused: not an http or https address: --help"},
+        // Another scheme would start whatever program claims it: only the browser is handed anything.
+        {"market://details?id=vorn.stunts", "open URL refused: not an http or https address: market://details?id=vorn.stunts"},
+        {"intent://x#Intent;end", "open URL refused: not an http or https address: intent://x#Intent;end"},
+        // Text that reads as one address and opens another; shown masked in the log.
+        {"https://vorn.example/\xE2\x80\xAEtxt.exe", "open URL refused: the address holds invisible, bidirectional or "
+                                                  "control characters: https://vorn.example/???txt.exe"},
+        {"https://vorn.example/\xE2\x81\xA6x\xE2\x81\xA9", "open URL refused: the address holds invisible, "
+                                                         "bidirectional or control characters: https://vorn.example/???x???"},
+        {"https://vorn.example/\xE2\x80\x8F" "a", "open URL refused: the address holds invisible, bidirectional or "
+                                            "control characters: https://vorn.example/???a"},
+        {"https://vorn.example/\xC2\x85", "open URL refused: the address holds invisible, bidirectional or "
+                                      "control characters: https://vorn.example/??"},
+        {"https://vorn.example/\xFF", "open URL refused: the address holds invisible, bidirectional or "
+                                  "control characters: https://vorn.example/?"},
         {"https://", "open URL refused: nothing follows the scheme: https://"},
         {"http:///etc", "open URL refused: nothing follows the scheme: http:///etc"},
         {"https://a.example/ b", "open URL refused: the address holds spaces or control characters: "

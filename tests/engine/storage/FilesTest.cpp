@@ -142,7 +142,7 @@ TEST(Files, ReadFailuresSayWhy) {
     };
     std::vector<Case> cases = {
         {dir / "none", SIZE_MAX, "cannot open " + (dir / "none") + ": " + std::strerror(ENOENT)},
-        {dir / "folder", SIZE_MAX, "cannot read " + (dir / "folder") + ": " + std::strerror(EISDIR)},
+        {dir / "folder", SIZE_MAX, (dir / "folder") + " is a folder"},
         {dir / "ten", 9, (dir / "ten") + " is larger than 9 bytes"},
     };
     for (auto& c : cases) {

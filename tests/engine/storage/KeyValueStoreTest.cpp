@@ -180,8 +180,8 @@ TEST_F(KeyValueStoreTest, EarlierBadFilesAreNotOverwritten) {
     EXPECT_EQ(ReadFile(path + ".corrupt"), "first bad");
     EXPECT_EQ(ReadFile(path + ".corrupt.1"), "second bad");
     EXPECT_TRUE(IsFolder(path + ".corrupt.2"));
-    EXPECT_TRUE(engine.log.Contains("prefs: store file " + path + " is unusable (cannot read " + path + ": " +
-                                    std::strerror(EISDIR) + "); moved it to " + path + ".corrupt.2, starting empty"));
+    EXPECT_TRUE(engine.log.Contains("prefs: store file " + path + " is unusable (" + path +
+                                    " is a folder); moved it to " + path + ".corrupt.2, starting empty"));
     EXPECT_FALSE(PathExists(path));
 }
 

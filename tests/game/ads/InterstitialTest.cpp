@@ -204,7 +204,8 @@ TEST_P(SecondaryInterstitialEnd, CompletedAndSkippedReloadAndBringTheBannerBack)
     for (const AdCall& e : ads.simulator().events())
         if (e.network == Secondary && e.what == "showComplete" && e.time > at) endAt = e.time;
     ASSERT_TRUE(endAt);
-    EXPECT_EQ(engine.time.TimeScale(), 1);
+    // The game stays paused: the time scale is the one it had when the ad came up.
+    EXPECT_EQ(engine.time.TimeScale(), 0);
     auto reload = After(*endAt, Secondary, "load");
     auto banner = After(*endAt, Primary, "banner.show");
     EXPECT_EQ(reload.has_value(), GetParam().reloadAndBanner);

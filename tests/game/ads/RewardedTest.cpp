@@ -1,6 +1,8 @@
 // Rewarded videos of both networks and the rewarded interstitial: what a caller may rely on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/AdsManagerFixture.h"
 
 namespace vorn {
@@ -66,11 +68,13 @@ TEST_P(PrimaryVideo, RewardsOnce0_2sAfterTheEarnedEventThenReloads) {
     Advance(3);
     ASSERT_EQ(probe.at.size(), 1u);
     EXPECT_NEAR(probe.at[0] - *reward, 0.2, 1e-6);
-    // Closed at 1.5 s: destroyed 0.2 s later, banner back then; a new video 1.0 s after the reward.
+    // Closed at 1.5 s: let go 0.2 s later and a new video asked for at once, banner back then;
+    // the closed one is destroyed once no late reward can reach it.
     auto closed = EventTime(Primary, "rewarded.closed", at);
-    EXPECT_NEAR(*CallTime(Primary, "rewarded.destroy", at) - *closed, 0.2, 1e-6);
+    EXPECT_NEAR(*CallTime(Primary, "rewarded.destroy", at) - *closed, 0.2 + MyAdsManager::kLateRewardGrace, 1e-6);
     EXPECT_NEAR(*CallTime(Primary, "banner.show", at) - *closed, 0.2, 1e-6);
-    EXPECT_NEAR(*CallTime(Primary, "rewarded.create", at) - *reward, 1.2, 1e-6);
+    EXPECT_NEAR(*CallTime(Primary, "rewarded.create", at) - *closed, 0.4, 1e-6);
+    EXPECT_EQ(calls.Count(Primary, "rewarded.create"), 2u);  // the one at start-up and this one
     EXPECT_TRUE(manager->IsPrimaryRewardedVideoAvailable());
 }
 
@@ -125,7 +129,7 @@ TEST_F(Rewarded, ACompletedSecondaryVideoRewardsReloadsAndBringsTheBannerBack) {
     EXPECT_TRUE(LogHas("Secondary Ads Rewarded Ad Completed"));
 }
 
-TEST_F(Rewarded, ASkippedSecondaryVideoGivesNothingAndTheNextRequestReplacesTheCallback) {
+TEST_F(Rewarded, ASkippedSecondaryVideoGivesNothingComesBackAndTheNextRequestReplacesTheCallback) {
     sim().secondary[AdFormat::Rewarded].show = AdShowOutcome::Skipped;
     Started(4096, AdPriority::Secondary);
     Probe first, second;
@@ -133,13 +137,16 @@ TEST_F(Rewarded, ASkippedSecondaryVideoGivesNothingAndTheNextRequestReplacesTheC
     manager->ShowRewardedVideo(first.fn(this));
     Advance(2);
     EXPECT_TRUE(first.at.empty());
-    EXPECT_FALSE(CallTime(Secondary, "load", at));
-    EXPECT_FALSE(CallTime(Primary, "banner.show", at));
+    auto done = EventTime(Secondary, "showComplete", at);
+    ASSERT_TRUE(done);
+    // The placement was used up: it is loaded again, and the banner the video hid comes back.
+    auto reload = CallTime(Secondary, "load", at);
+    ASSERT_TRUE(reload);
+    EXPECT_NEAR(*reload - *done, 0.6, 1e-6);
+    EXPECT_NEAR(*CallTime(Primary, "banner.show", at) - *done, 0.2, 1e-6);
     EXPECT_TRUE(MyAdsManager::onRewardedVideoAdsCompleteAction);  // still installed
-    // The placement was used up; load it and ask again with another caller.
+    // Asked again with another caller, the video plays and pays that one only.
     sim().secondary[AdFormat::Rewarded].show = AdShowOutcome::Completed;
-    manager->loadSecondaryRewardedVideo();
-    Advance(1);
     manager->ShowRewardedVideo(second.fn(this));
     Advance(3);
     EXPECT_TRUE(first.at.empty());
@@ -178,24 +185,27 @@ INSTANTIATE_TEST_SUITE_P(Networks, FailedVideoShow,
                                            FailedShowCase{"secondary", AdPriority::Secondary, AdNetworkId::Secondary}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(Rewarded, AFailedPrimaryVideoIsDroppedAndRetriedTwiceForTheRun) {
+TEST_F(Rewarded, AFailedPrimaryVideoIsRetriedWithGrowingDelaysUpToTheBoundAndComesBack) {
     sim().primary[AdFormat::Rewarded].fill = 0;
     sim().primary[AdFormat::AppOpen].fill = 0;
     Create(4096);
     RunStartUp();
-    Advance(4);
+    Advance(20);
     auto loads = calls.Times(Primary, "rewarded.load");
-    ASSERT_EQ(loads.size(), 3u);
-    // Failure 0.5 s after the load, retry 0.6 s later, on the network after its own 0.2 s.
-    for (std::size_t i = 1; i < loads.size(); ++i) { EXPECT_NEAR(loads[i] - loads[i - 1], 1.3, 1e-6); }
-    EXPECT_EQ(calls.Count(Primary, "rewarded.destroy"), 3u);
+    ASSERT_EQ(loads.size(), 1u + MyAdsManager::kRewardedRetries);
+    // Failure 0.5 s after the load, the n-th retry 0.6 * 2^(n-1) s later, on the network after
+    // its own 0.2 s.
+    for (std::size_t i = 1; i < loads.size(); ++i) {
+        EXPECT_NEAR(loads[i] - loads[i - 1], 0.5 + 0.6 * std::pow(2.0, static_cast<double>(i - 1)) + 0.2, 1e-6) << i;
+    }
+    EXPECT_EQ(calls.Count(Primary, "rewarded.destroy"), loads.size());
     EXPECT_FALSE(manager->primaryRewardBasedVideo);
-    EXPECT_EQ(manager->primaryVedioCheckCount, 3);
-    // The count is never reset, but a later request still loads a new video.
+    // The player asking again loads a new video, and a loaded one starts the count again.
     sim().primary[AdFormat::Rewarded].fill = 1;
-    manager->RequestPrimaryRewardedVideo();
-    Advance(1);
+    manager->ShowRewardedVideo([] {});
+    Advance(1.5);
     EXPECT_TRUE(manager->IsPrimaryRewardedVideoAvailable());
+    EXPECT_EQ(manager->primaryVedioCheckCount, 0);
 }
 
 TEST_F(Rewarded, TheLowTierHasNoVideo) {
@@ -244,8 +254,9 @@ TEST_F(Rewarded, OnTheMiddleTierADismissalWithoutRewardOnlyClearsTheCallbacks) {
     EXPECT_TRUE(CallTime(Primary, "rewarded_interstitial.load", at));  // reloaded after the skip
 }
 
-// The reward routine waits 0.1 s and the skip routine 0.2 s; whichever fires first wins.
-// Duration 2 s: the dismissal comes 2.5 s after the show.
+// The reward routine waits 0.1 s and the skip routine the late-reward grace (1 s): a reward that
+// comes up to 0.9 s after the dismissal still wins. Duration 2 s: the dismissal comes 2.5 s after
+// the show.
 struct TieCase {
     const char* name;
     double rewardAt;
@@ -275,7 +286,7 @@ TEST_P(TieBreak, RewardOrSkipFiresOnceAndNeverBoth) {
     } else {
         ASSERT_EQ(skip.at.size(), 1u);
         EXPECT_TRUE(reward.at.empty());
-        EXPECT_NEAR(skip.at[0] - shownAt, 2.5 + 0.2, 1e-6);
+        EXPECT_NEAR(skip.at[0] - shownAt, 2.5 + MyAdsManager::kLateRewardGrace, 1e-6);
     }
     EXPECT_EQ(calls.Times(Primary, "rewarded_interstitial.load").size() - loadsBefore, GetParam().reloads);
     EXPECT_TRUE(manager->isRewardedInterstitialAdReady());
@@ -285,8 +296,10 @@ INSTANTIATE_TEST_SUITE_P(Offsets, TieBreak,
                          ::testing::Values(TieCase{"reward_well_before", 1.0, true, 1},
                                            TieCase{"together", 2.5, true, 2},
                                            TieCase{"dismissed_0_05_before", 2.55, true, 2},
-                                           TieCase{"dismissed_0_15_before", 2.65, false, 2},
-                                           TieCase{"dismissed_0_5_before", 3.0, false, 1}),
+                                           TieCase{"dismissed_0_15_before", 2.65, true, 2},
+                                           TieCase{"dismissed_0_8_before", 3.3, true, 2},
+                                           TieCase{"dismissed_0_95_before", 3.45, false, 2},
+                                           TieCase{"dismissed_1_5_before", 4.0, false, 1}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Rewarded, ARewardedInterstitialAskedForWhileNoneIsHeldShowsNothingAndKeepsTheCallbacks) {
@@ -304,7 +317,7 @@ TEST_F(Rewarded, ARewardedInterstitialAskedForWhileNoneIsHeldShowsNothingAndKeep
     EXPECT_TRUE(MyAdsManager::onRewardedInterstitialSkipAction);
 }
 
-TEST_F(Rewarded, AFailedPresentationCallsNeitherAndReloadsAtMostThreeTimesPerRun) {
+TEST_F(Rewarded, AFailedPresentationCallsNeitherAndAFreshAdIsLoadedEachTime) {
     sim().primary[AdFormat::RewardedInterstitial].show = AdShowOutcome::Failed;
     Started(3000);
     for (int i = 0; i < 4; ++i) {
@@ -319,25 +332,40 @@ TEST_F(Rewarded, AFailedPresentationCallsNeitherAndReloadsAtMostThreeTimesPerRun
         Advance(1.5);
         EXPECT_TRUE(reward.at.empty());
         EXPECT_TRUE(skip.at.empty());
+        // Each loaded ad starts the count of failures again, so none of them is the last.
         auto reload = CallTime(Primary, "rewarded_interstitial.load", at);
-        EXPECT_EQ(reload.has_value(), i < 3) << "show " << i;
-        if (reload) { EXPECT_NEAR(*reload - *failed, 0.6, 1e-6); }
+        ASSERT_TRUE(reload) << "show " << i;
+        EXPECT_NEAR(*reload - *failed, 0.6, 1e-6);
     }
     EXPECT_TRUE(LogHas("Rewarded interstitial ad has failed to present."));
-    EXPECT_EQ(manager->rewardedInterstitialRequestCount, 4);
-    // The ad still held is the one that failed last: it is not shown a second time.
+    EXPECT_EQ(manager->rewardedInterstitialRequestCount, 0);
+    // The ad held now is a fresh one, and it is shown.
     double at = RunTime();
     manager->ShowRewardedInterstitialAd([] {}, [] {});
     Advance(1);
-    EXPECT_FALSE(CallTime(Primary, "rewarded_interstitial.show", at));
+    EXPECT_TRUE(CallTime(Primary, "rewarded_interstitial.show", at));
 }
 
-TEST_F(Rewarded, ARewardedInterstitialThatFailsToLoadIsNotRetried) {
+TEST_F(Rewarded, ARewardedInterstitialThatFailsToLoadIsRetriedWithGrowingDelaysAndComesBack) {
     sim().primary[AdFormat::RewardedInterstitial].fill = 0;
     Started(3000);
-    Advance(5);
-    EXPECT_EQ(calls.Count(Primary, "rewarded_interstitial.load"), 1u);
+    Advance(20);
+    auto loads = calls.Times(Primary, "rewarded_interstitial.load");
+    ASSERT_EQ(loads.size(), 1u + MyAdsManager::kRewardedRetries);
+    for (std::size_t i = 1; i < loads.size(); ++i) {
+        EXPECT_NEAR(loads[i] - loads[i - 1], 0.5 + 0.6 * std::pow(2.0, static_cast<double>(i - 1)), 1e-6) << i;
+    }
     EXPECT_FALSE(manager->isRewardedInterstitialAdReady());
+    // The bound reached, the player's next ask for a video loads one for the try after.
+    sim().primary[AdFormat::RewardedInterstitial].fill = 1;
+    Probe probe;
+    manager->ShowRewardedVideo(probe.fn(this));
+    Advance(1);
+    EXPECT_TRUE(manager->isRewardedInterstitialAdReady());
+    EXPECT_EQ(manager->rewardedInterstitialLoadCount, 0);
+    manager->ShowRewardedVideo(probe.fn(this));
+    Advance(3);
+    EXPECT_EQ(probe.at.size(), 1u);
 }
 
 TEST_F(Rewarded, OfflineNothingIsInstalledOrReadyButAHeldRewardedInterstitialStillShows) {
@@ -386,9 +414,12 @@ TEST_P(PrimaryVideoWithoutReward, GivesNothingDropsTheVideoAndBringsTheBannerBac
     auto closed = EventTime(Primary, "rewarded.closed", at);
     ASSERT_TRUE(closed);
     EXPECT_TRUE(probe.at.empty());
-    EXPECT_NEAR(*CallTime(Primary, "rewarded.destroy", at) - *closed, 0.2, 1e-6);
+    // Let go 0.2 s after the close and a new one asked for at once; the closed one is destroyed
+    // once no late reward can reach it.
+    EXPECT_NEAR(*CallTime(Primary, "rewarded.create", at) - *closed, 0.4, 1e-6);
+    EXPECT_NEAR(*CallTime(Primary, "rewarded.destroy", at) - *closed, 0.2 + MyAdsManager::kLateRewardGrace, 1e-6);
     EXPECT_NEAR(*CallTime(Primary, "banner.show", at) - *closed, 0.2, 1e-6);
-    EXPECT_FALSE(manager->primaryRewardBasedVideo);
+    EXPECT_TRUE(manager->IsPrimaryRewardedVideoAvailable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, PrimaryVideoWithoutReward,
@@ -437,16 +468,19 @@ TEST_F(Rewarded, TheMiddleTierWithoutARewardedInterstitialDoesNothing) {
     EXPECT_FALSE(CallTime(Primary, "banner.hide", at));
 }
 
-TEST_F(Rewarded, SecondaryRewardedLoadFailuresAreLoggedAndRetriedTwice) {
+TEST_F(Rewarded, SecondaryRewardedLoadFailuresAreLoggedAndRetriedWithGrowingDelays) {
     sim().secondary[AdFormat::Rewarded].fill = 0;
     Started(4096);
-    Advance(3);
+    Advance(10);
     std::vector<double> loads;
     for (auto& l : calls.Of(Secondary, "load"))
         if (l.id == kRewardedPlacement) loads.push_back(l.time);
-    ASSERT_EQ(loads.size(), 3u);
-    for (std::size_t i = 1; i < loads.size(); ++i) { EXPECT_NEAR(loads[i] - loads[i - 1], 0.7, 1e-6); }
-    EXPECT_EQ(engine.log.Count("Error loading Ad Unit: Rewarded_Vorn - NoFill - no ad is available for this placement"), 3u);
+    ASSERT_EQ(loads.size(), 1u + MyAdsManager::kRewardedRetries);
+    for (std::size_t i = 1; i < loads.size(); ++i) {
+        EXPECT_NEAR(loads[i] - loads[i - 1], 0.5 + 0.2 * std::pow(2.0, static_cast<double>(i - 1)), 1e-6) << i;
+    }
+    EXPECT_EQ(engine.log.Count("Error loading Ad Unit: Rewarded_Vorn - NoFill - no ad is available for this placement"),
+              loads.size());
     // A successful load starts the count again.
     sim().secondary[AdFormat::Rewarded].fill = 1;
     manager->loadSecondaryRewardedVideo();

@@ -14,16 +14,17 @@
 #include <set>
 
 #include "support/ChildProcess.h"
+#include "support/KillCycles.h"
 #include "support/TempFolder.h"
 
 namespace vorn {
 namespace {
 
-struct Report {
+struct RecordsReport {
     int best = -1, levels = -1, aside = -1, temps = -1;
 };
 
-bool ParseReport(const std::string& line, Report& r) {
+bool ParseRecordsReport(const std::string& line, RecordsReport& r) {
     static const std::regex re(R"(loaded best=(\d+) levels=(\d+) aside=(\d+) temps=(\d+))");
     std::smatch m;
     if (!std::regex_match(line, m, re)) return false;
@@ -34,24 +35,18 @@ bool ParseReport(const std::string& line, Report& r) {
     return true;
 }
 
-int Cycles() {
-    const char* env = std::getenv("VORN_KILL_CYCLES");
-    int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 100;
-}
-
 TEST(RecordsKill, EveryStartAfterAKillFindsTheOldOrTheNewRecords) {
     test::TempFolder dir;
     ASSERT_TRUE(dir.ok());
     std::mt19937 random(27);
     int acknowledged = 0, kills = 0, midWrite = 0, temporariesFound = 0;
-    for (int cycle = 0; cycle < Cycles(); ++cycle) {
+    for (int cycle = 0; cycle < test::KillCycles(100); ++cycle) {
         test::ChildProcess child({VORN_RECORDS_CYCLER, dir.path(), "cycle"});
         ASSERT_TRUE(child.started());
         std::string line;
         ASSERT_TRUE(child.ReadLine(line)) << "cycle " << cycle;
-        Report r;
-        ASSERT_TRUE(ParseReport(line, r)) << line;
+        RecordsReport r;
+        ASSERT_TRUE(ParseRecordsReport(line, r)) << line;
         SCOPED_TRACE("cycle " + std::to_string(cycle) + ": " + line);
         ASSERT_EQ(r.aside, 0) << "a kill never leaves a file that has to be moved aside";
         ASSERT_TRUE(r.best == acknowledged || r.best == acknowledged + 1) << "acknowledged " << acknowledged;
@@ -74,8 +69,8 @@ TEST(RecordsKill, EveryStartAfterAKillFindsTheOldOrTheNewRecords) {
     test::ChildProcess check({VORN_RECORDS_CYCLER, dir.path(), "check"});
     std::string line;
     ASSERT_TRUE(check.ReadLine(line));
-    Report r;
-    ASSERT_TRUE(ParseReport(line, r)) << line;
+    RecordsReport r;
+    ASSERT_TRUE(ParseRecordsReport(line, r)) << line;
     EXPECT_GE(r.best, acknowledged);
     EXPECT_EQ(check.Wait(), 0);
     std::set<std::string> left = dir.Entries();

@@ -15,6 +15,7 @@
 
 #include "engine/storage/Files.h"
 #include "support/ChildProcess.h"
+#include "support/KillCycles.h"
 #include "support/TempFolder.h"
 
 namespace vorn {
@@ -38,12 +39,6 @@ bool ParseReport(const std::string& line, Report& r) {
     return true;
 }
 
-int Cycles() {
-    const char* env = std::getenv("VORN_KILL_CYCLES");
-    int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 150;
-}
-
 TEST(SaveKill, EveryStartAfterAKillFindsTheOldOrTheNewStateWithAValidDigest) {
     test::TempFolder dir;
     ASSERT_TRUE(dir.ok());
@@ -51,7 +46,7 @@ TEST(SaveKill, EveryStartAfterAKillFindsTheOldOrTheNewStateWithAValidDigest) {
     // The last state known to be on disk: reported saved by the killed process, or found by a start.
     int acknowledged = 0, prefsAcknowledged = 0;
     int kills = 0, midCycle = 0, temporariesFound = 0;
-    const int cycles = Cycles();
+    const int cycles = test::KillCycles(150);
     for (int cycle = 0; cycle < cycles; ++cycle) {
         test::ChildProcess child({VORN_SAVE_CYCLER, dir.path(), "cycle"});
         ASSERT_TRUE(child.started());

@@ -9,31 +9,16 @@
 #include "game/core/SaveData.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/gameplay/Vorn_GameController.h"
-#include "support/AdsManagerFixture.h"
+#include "support/GameplayAdsFixture.h"
 
 namespace vorn {
 namespace {
 
-class RaceFinishRevive : public test::AdsManagerFixture {
+class RaceFinishRevive : public test::GameplayAdsFixture {
 protected:
     void SetUp() override {
-        GameManager::instance = std::make_unique<GameManager>();
-        SaveData::instance = std::make_shared<SaveData>();
-        GameManager::Instance().Initialized = true;
-        sim().primary[AdFormat::AppOpen].fill = 0;
-        Create(3000);
-        RunStartUp();
-        Advance(1);
-    }
-    void TearDown() override {
-        AdsManagerFixture::TearDown();
-        GameManager::instance.reset();
-        SaveData::instance.reset();
-    }
-    Ref<GameObject> Panel(const char* name) {
-        GameObject& g = GameObject::Create(name);
-        g.SetActive(false);
-        return &g;
+        GameplayAdsFixture::SetUp();
+        StartAds(3000);
     }
     void Race() {
         GameManager::Instance().currentMode = 3;

@@ -6,32 +6,16 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/Vorn_GameController.h"
-#include "support/AdsManagerFixture.h"
+#include "support/GameplayAdsFixture.h"
 
 namespace vorn {
 namespace {
 
-class RewardedOffer : public test::AdsManagerFixture {
+class RewardedOffer : public test::GameplayAdsFixture {
 protected:
     void SetUp() override {
-        GameManager::instance = std::make_unique<GameManager>();
-        SaveData::instance = std::make_shared<SaveData>();
-        GameManager::Instance().Initialized = true;
-        sim().primary[AdFormat::AppOpen].fill = 0;
-        sim().primary[AdFormat::RewardedInterstitial].duration = 1;
-        Create(3000);
-        RunStartUp();
-        Advance(1);
-    }
-    void TearDown() override {
-        AdsManagerFixture::TearDown();
-        GameManager::instance.reset();
-        SaveData::instance.reset();
-    }
-    Ref<GameObject> Panel(const char* name) {
-        GameObject& g = GameObject::Create(name);
-        g.SetActive(false);
-        return &g;
+        GameplayAdsFixture::SetUp();
+        StartAds(3000, [&] { sim().primary[AdFormat::RewardedInterstitial].duration = 1; });
     }
     void Level() {
         GameManager::Instance().currentMode = 2;

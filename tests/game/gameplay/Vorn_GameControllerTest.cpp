@@ -260,17 +260,48 @@ TEST_F(GameController, SkyTwoDimsTheSunAndOtherSkiesKeepIt) {
     }
 }
 
-TEST_F(GameController, MusicOffSilencesTheLevelAndTheCar) {
-    AudioListener::SetVolume(1);
-    SaveData::Instance().isMusic = false;
-    Play(2, 0, {});
-    EXPECT_EQ(AudioListener::volume(), 0);
+// Music off silences the music group only (where the listener's volume went to 0, and every
+// sound with it); sound off silences the rest, and switches the car's own sources off.
+TEST_F(GameController, MusicAndSoundSettingsSilenceTheirOwnGroups) {
+    struct Case {
+        bool music, sound;
+    } cases[] = {{false, true}, {true, false}, {false, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("music ") + (c.music ? "on" : "off") + ", sound " + (c.sound ? "on" : "off"));
+        SaveData::Instance().isMusic = c.music;
+        SaveData::Instance().isSound = c.sound;
+        Play(2, 0, {});
+        EXPECT_EQ(AudioListener::volume(), 1);
+        EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), c.music ? 1 : 0);
+        for (AudioGroup g : {AudioGroup::Engine, AudioGroup::Effects, AudioGroup::UI, AudioGroup::Voice})
+            EXPECT_EQ(engine.audio.groupVolume(g), c.sound ? 1 : 0) << ToString(g);
+    }
     // The car template has no sources of its own; the sources under it would be switched off.
     gc->VehicleSounds(true);
     auto* s = gc->activeCar->AddComponent<AudioSource>();
     gc->DisableSounds(gc->activeCar.get());
     EXPECT_FALSE(s->enabled());
-    AudioListener::SetVolume(1);
+}
+
+// The clock ticks aloud only in its last ten seconds, once a second, down to zero.
+TEST_F(GameController, TheClockTicksOnlyInItsLastTenSeconds) {
+    Play(2, 0, [](Gameplay_Level_Props& l, int) {
+        l.isTimeBased = true;
+        l.timeInSeconds = 14;
+    });
+    gc->soundProps.countDownSFX->clip = std::make_shared<AudioClip>(AudioClip{"tick", "", 0.05});
+    auto ticks = [&] { return engine.audio.recorder()->Count(AudioEventKind::Play, "tick"); };
+    gc->StartPlaying();
+    Advance(3.95);
+    EXPECT_EQ(ticks(), 0u) << "14 s to 11 s are silent";
+    Advance(0.1);
+    EXPECT_EQ(ticks(), 1u) << "10 s left";
+    Advance(9);
+    EXPECT_EQ(ticks(), 10u);
+    Advance(1);
+    EXPECT_EQ(ticks(), 11u) << "and the last, at zero";
+    Advance(2);
+    EXPECT_EQ(ticks(), 11u);
 }
 
 // Pause and resume by the on-screen buttons and by the key, mixed: the key always does the

@@ -118,11 +118,11 @@ TEST_P(NitroJump, HeldIntoTheFirstJumpTheCarLandsOnTheRoad) {
     EXPECT_EQ(gc->deadCount, 0);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<JumpCase>& info) {
+std::string JumpCaseName(const ::testing::TestParamInfo<JumpCase>& info) {
     return std::string(LevelCatalogue::Folder(info.param.mode)) + "_" + std::to_string(info.param.level + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, NitroJump, ::testing::ValuesIn(JumpLevels()), CaseName);
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, NitroJump, ::testing::ValuesIn(JumpLevels()), JumpCaseName);
 
 }  // namespace
 }  // namespace vorn

@@ -137,11 +137,12 @@ TEST_F(LevelSelection, EachModeLoadsItsScene) {
     }
 }
 
-TEST_F(LevelSelection, SilentWithMusicOff) {
+TEST_F(LevelSelection, NoMusicWithMusicOffButTheClicksStay) {
     SaveData::Instance().isMusic = false;
-    AudioListener::SetVolume(1);
     Open();
-    EXPECT_EQ(AudioListener::volume(), 0);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), 0);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::UI), 1);
+    EXPECT_EQ(AudioListener::volume(), 1);
 }
 
 // Started in this scene (no splash, the save not read yet): the player's progress is read, shown

@@ -145,11 +145,11 @@ TEST_F(MainMenu, HideSettingsPopupRestoresRecordedMusicAndSavesIt) {
     menu->ShowSettingsPanel();
     menu->AdjustMusic();
     EXPECT_FALSE(SaveData::Instance().isMusic);
-    EXPECT_EQ(AudioListener::volume(), 0);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), 0);
     menu->AdjustVibration();
     menu->HideSettingsPopup();
     EXPECT_TRUE(SaveData::Instance().isMusic);
-    EXPECT_EQ(AudioListener::volume(), 1);
+    EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), 1);
     Advance(0.1);
     EXPECT_EQ(SavedText(), "") << "not before 0.2 s";
     Advance(0.15);
@@ -158,14 +158,15 @@ TEST_F(MainMenu, HideSettingsPopupRestoresRecordedMusicAndSavesIt) {
 }
 
 // Sound off mutes the effects of this and later screens, never the music; CANCEL puts it back,
-// DONE keeps it, and it is in the save file.
+// DONE keeps it, and it is in the save file. Muted means heard through a group at volume 0.
 TEST_F(MainMenu, SoundToggleMutesEffectsNotMusicAndIsSaved) {
-    auto effectsAndMusic = [] {
+    auto effectsAndMusic = [this] {
         int effects = 0, mutedEffects = 0, music = 0, mutedMusic = 0;
         for (AudioSource* s : FindObjectsOfType<AudioSource>(true)) {
-            bool isMusic = SoundManager::IsMusic(*s);
+            bool isMusic = s->group == AudioGroup::Music;
+            bool muted = s->mute || engine.audio.groupVolume(s->group) == 0;
             (isMusic ? music : effects) += 1;
-            (isMusic ? mutedMusic : mutedEffects) += s->mute ? 1 : 0;
+            (isMusic ? mutedMusic : mutedEffects) += muted ? 1 : 0;
         }
         return std::array<int, 4>{effects, mutedEffects, music, mutedMusic};
     };
@@ -197,12 +198,16 @@ TEST_F(MainMenu, SoundToggleMutesEffectsNotMusicAndIsSaved) {
     EXPECT_EQ(a[3], 0);
 }
 
-TEST_F(MainMenu, MusicOffKeepsVolumeZeroOnLaterScreens) {
+TEST_F(MainMenu, MusicOffKeepsTheMusicSilentOnLaterScreensAndOnlyTheMusic) {
     Open();
     menu->AdjustMusic();
-    SceneManager::LoadScene("MySplashScreen");
-    Frames(3);
-    EXPECT_EQ(AudioListener::volume(), 0);
+    for (const char* scene : {"MySplashScreen", "MyPlayerSelection", "MyLevelSelection"}) {
+        SceneManager::LoadScene(scene);
+        Frames(3);
+        EXPECT_EQ(engine.audio.groupVolume(AudioGroup::Music), 0) << scene;
+        EXPECT_EQ(engine.audio.groupVolume(AudioGroup::UI), 1) << scene << ": the clicks stay";
+        EXPECT_EQ(AudioListener::volume(), 1) << scene;
+    }
 }
 
 TEST_F(MainMenu, SelectAvatarIgnoresIndicesOutsideTheList) {

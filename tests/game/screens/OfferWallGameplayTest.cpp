@@ -12,43 +12,25 @@
 #include "game/screens/Vorn_OfferWall.h"
 #include "engine/scenes/SceneLoader.h"
 #include "game/scenes/GameScenes.h"
-#include "support/AdsManagerFixture.h"
+#include "support/GameplayAdsFixture.h"
 #include "support/GameFixture.h"
 
 namespace vorn {
 namespace {
 
-class OfferWallInGameplay : public test::AdsManagerFixture {
+class OfferWallInGameplay : public test::GameplayAdsFixture {
 protected:
-    void SetUp() override {
-        GameManager::instance = std::make_unique<GameManager>();
-        SaveData::instance = std::make_shared<SaveData>();
-        GameManager::Instance().Initialized = true;
-    }
-    void TearDown() override {
-        AdsManagerFixture::TearDown();
-        GameManager::instance.reset();
-        SaveData::instance.reset();
-    }
     // The ad manager started with its videos loaded; the rewarded interstitial only when asked.
     void StartAds(bool rewardedInterstitial = false) {
-        sim().primary[AdFormat::AppOpen].fill = 0;
-        sim().primary[AdFormat::Rewarded].duration = 1;
-        sim().primary[AdFormat::RewardedInterstitial].duration = 1;
-        // No interstitial over the result panel: the offers are pressed at once.
-        sim().primary[AdFormat::Interstitial].fill = 0;
-        sim().secondary[AdFormat::Interstitial].fill = 0;
-        if (!rewardedInterstitial) sim().primary[AdFormat::RewardedInterstitial].fill = 0;
-        Create(4096);
-        RunStartUp();
-        Advance(1);
+        GameplayAdsFixture::StartAds(4096, [&] {
+            sim().primary[AdFormat::Rewarded].duration = 1;
+            sim().primary[AdFormat::RewardedInterstitial].duration = 1;
+            // No interstitial over the result panel: the offers are pressed at once.
+            sim().primary[AdFormat::Interstitial].fill = 0;
+            sim().secondary[AdFormat::Interstitial].fill = 0;
+            if (!rewardedInterstitial) sim().primary[AdFormat::RewardedInterstitial].fill = 0;
+        });
     }
-    Ref<GameObject> Panel(const char* name) {
-        GameObject& g = GameObject::Create(name);
-        g.SetActive(false);
-        return &g;
-    }
-    Ref<Text> Label(const char* name) { return GameObject::Create(name).AddComponent<Text>(); }
     // A level of the impossible mode: 200 coins for a win, 50 for a loss, no automatic revive.
     void Level() {
         GameManager::Instance().currentMode = 2;
@@ -234,7 +216,11 @@ TEST_F(OfferWallScene, TheGameplayScenesPlaceBothOffersInTheirPanels) {
         ASSERT_TRUE(offer.AdVideoBtn);
         EXPECT_EQ(offer.AdVideoBtn->gameObject().name, want[i].name);
         ASSERT_TRUE(want[i].panel);
-        EXPECT_EQ(offer.AdVideoBtn->transform().parent(), &want[i].panel->transform());
+        // Inside its panel (the result panel's content sits in the part the banners leave free).
+        bool inside = false;
+        for (Transform* t = offer.AdVideoBtn->transform().parent(); t && !inside; t = t->parent())
+            inside = t == &want[i].panel->transform();
+        EXPECT_TRUE(inside) << want[i].name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/storage/Files.h"
 
 namespace vorn {
 
@@ -92,7 +93,8 @@ GlTexture GlTextureCache::Make(const std::string& path) {
     } else {
         int w = 0, h = 0, n = 0;
         std::string file = Resolve(path);
-        if (std::uint8_t* data = stbi_load(file.c_str(), &w, &h, &n, 4)) {
+        // stb opens the file itself: a FIFO in an image's place must not block the frame.
+        if (std::uint8_t* data = IsRegularFile(file) ? stbi_load(file.c_str(), &w, &h, &n, 4) : nullptr) {
             t.id = Upload(w, h, data);
             t.width = w;
             t.height = h;

@@ -1,0 +1,31 @@
+#include "game/ads/AdSafeAreaFit.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/ui/UiLayout.h"
+
+namespace vorn {
+
+glm::vec2 AdSafeAreaFit::CanvasSize() {
+    glm::vec2 px(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    px = glm::max(px, glm::vec2(1));
+    return px / UiLayout::ScaleFor(px);
+}
+
+void AdSafeAreaFit::Fit() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    glm::vec2 canvas = CanvasSize();
+    glm::vec2 design = designSize.x > 0 && designSize.y > 0 ? designSize : canvas;
+    glm::vec2 room = canvas;
+    if (Transform* parent = transform().parent())
+        if (auto* prt = parent->gameObject().GetComponent<RectTransform>()) room = prt->ScreenRect(canvas).size;
+    scale_ = std::clamp(std::min(room.x / design.x, room.y / design.y), 0.0f, 1.0f);
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = design;
+    transform().SetLocalScale({scale_, scale_, 1});
+}
+
+}  // namespace vorn
