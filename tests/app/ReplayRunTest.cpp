@@ -17,7 +17,9 @@
 #include "game/core/ReplayFile.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/Autopilot.h"
+#include "game/gameplay/ReplayGhost.h"
 #include "game/gameplay/ReplayRecorder.h"
+#include "engine/ui/Text.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "game/screens/Vorn_LevelSelection.h"
@@ -97,9 +99,9 @@ std::optional<ReplayRun> RecordAutopilotRun(const LevelCase& c, const std::strin
     gc->activeCar->AddComponent<Autopilot>();
     for (int i = 0; i < 300 * 60 && recorder && !recorder->finished(); ++i) app.Frame();
     if (!recorder || !recorder->finished()) return std::nullopt;
+    // The folder's one file: a first win is the level's best.
     std::string path;
-    for (const auto& e : std::filesystem::directory_iterator(ReplayRecorder::Folder()))
-        if (e.path().filename().string().rfind("best-", 0) != 0) path = e.path().string();
+    for (const auto& e : std::filesystem::directory_iterator(ReplayRecorder::Folder())) path = e.path().string();
     auto bytes = ReadFile(path);
     return bytes ? ReplayFile::Decode(*bytes, nullptr) : std::nullopt;
 }
@@ -232,6 +234,57 @@ TEST(ReplayRun, APlayersKeysReplayExactlyAndAChangedInputShows) {
     EXPECT_EQ((*line)["matchesRecording"], false);
     EXPECT_NE((*line)["hash"], run->hash);
 }
+
+// The second play of a level meets the first as its ghost and its splits, unless the player
+// switched the ghost off in the settings.
+class GhostOfTheBest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GhostOfTheBest, DrivesBesideTheNextPlayAndTheSplitsAreShown) {
+    const bool on = GetParam();
+    test::TempFolder folder;
+    ASSERT_TRUE(RecordAutopilotRun({0, 0}, folder.path(), false));
+    AppOptions o = Options(folder.path());
+    o.startScene = "MyGamePlayGT";
+    App app(o);
+    if (!on) {
+        app.engine().prefs.SetInt(ReplayGhost::kSettingKey, 0);
+    } else {
+        EXPECT_TRUE(ReplayGhost::Wanted()) << "on by default";
+    }
+    GameManager& gm = GameManager::Instance();
+    gm.currentMode = 0;
+    gm.selectedLevel = 0;
+    ASSERT_TRUE(app.Start());
+    auto* gc = FindObjectOfType<Vorn_GameController>();
+    ASSERT_NE(gc, nullptr);
+    for (int i = 0; i < 200 && !gc->activeCar; ++i) app.Frame();
+    ASSERT_TRUE(gc->activeCar);
+    ReplayGhost* ghost = FindObjectOfType<ReplayGhost>();
+    EXPECT_EQ(ghost != nullptr, on);
+    ASSERT_TRUE(gc->replay && gc->replay->best());
+    gc->activeCar->AddComponent<Autopilot>();
+    Ref<ReplayRecorder> recorder = gc->replay;
+    std::string firstSplit;
+    for (int i = 0; i < 300 * 60 && recorder && !recorder->finished(); ++i) {
+        app.Frame();
+        if (firstSplit.empty() && gc->gameplay_UI.splitText) firstSplit = gc->gameplay_UI.splitText->text;
+    }
+    ASSERT_TRUE(recorder && recorder->finished());
+    // The same seed, the same drive: level with the best at every checkpoint, shown in green.
+    EXPECT_EQ(firstSplit, "+0.00");
+    EXPECT_EQ(gc->gameplay_UI.splitText->color, glm::vec4(0.3f, 0.95f, 0.4f, 1));
+    std::string table = gc->gameplay_UI.levelCompleteSplits->text;
+    EXPECT_EQ(table.rfind("CP1 ", 0), 0u) << table;
+    EXPECT_NE(table.find("(+0.00)"), std::string::npos) << table;
+    if (on && ghost) {
+        // At the end the ghost stands where the best run ended: where this car is now.
+        glm::vec3 end = recorder->best()->poses.back().position;
+        EXPECT_LT(glm::length(ghost->transform().position() - end), 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, GhostOfTheBest, ::testing::Values(true, false),
+                         [](const auto& tc) { return std::string(tc.param ? "on" : "off"); });
 
 // A run this build would play, whose header a case then spoils.
 ReplayRun PlayableRun() {
