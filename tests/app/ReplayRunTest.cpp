@@ -286,6 +286,45 @@ TEST_P(GhostOfTheBest, DrivesBesideTheNextPlayAndTheSplitsAreShown) {
 INSTANTIATE_TEST_SUITE_P(Setting, GhostOfTheBest, ::testing::Values(true, false),
                          [](const auto& tc) { return std::string(tc.param ? "on" : "off"); });
 
+// A retry records the next play from its start: the presses in it are noted though the scene
+// left behind (and its recorder) goes only after the new one woke.
+TEST(ReplayRun, ARetryRecordsTheNextPlaysPresses) {
+    test::TempFolder folder;
+    AppOptions o = Options(folder.path());
+    o.startScene = "MyGamePlayGT";
+    App app(o);
+    GameManager& gm = GameManager::Instance();
+    gm.currentMode = 0;
+    gm.selectedLevel = 1;
+    ASSERT_TRUE(app.Start());
+    auto press = [](const char* name) {
+        GameObject* obj = GameObject::Find(name);
+        Button* b = obj ? obj->GetComponent<Button>() : nullptr;
+        return b && b->isActiveAndEnabled() && b->Click();
+    };
+    for (int i = 0; i < 60; ++i) app.Frame();
+    ASSERT_TRUE(press("pauseBtn"));
+    ASSERT_TRUE(press("RetryLevel"));
+    auto* first = FindObjectOfType<Vorn_GameController>();
+    Ref<ReplayRecorder> old = first->replay;
+    Vorn_GameController* next = nullptr;
+    for (int i = 0; i < 600 && !next; ++i) {
+        app.Frame();
+        for (auto* gc : FindObjectsOfType<Vorn_GameController>())
+            if (gc != first && gc->replay && gc->replay.get() != old.get()) next = gc;
+    }
+    ASSERT_NE(next, nullptr);
+    Ref<ReplayRecorder> recorder = next->replay;
+    for (int i = 0; i < 60; ++i) app.Frame();
+    EXPECT_FALSE(old) << "the first play's recorder went with its scene";
+    ASSERT_TRUE(press("pauseBtn"));
+    app.Frame();
+    ASSERT_TRUE(recorder);
+    int presses = 0;
+    for (const ReplayEvent& e : recorder->run().events) presses += e.kind == ReplayEvent::Kind::Click && e.name == "pauseBtn";
+    EXPECT_EQ(presses, 1);
+}
+
 // A run this build would play, whose header a case then spoils.
 ReplayRun PlayableRun() {
     ReplayRun run;

@@ -119,6 +119,7 @@ void ReplayRecorder::Begin(Vorn_GameController& gc) {
     e.AddSystem(this);
     joined_ = true;
     Button::watcher = [this](Button& b) { Clicked(b); };
+    watching_ = this;
 }
 
 void ReplayRecorder::PollInput() {
@@ -272,7 +273,11 @@ void ReplayRecorder::OnDestroy() {
     if (started_ && !finished_) Finish("quit");
     if (joined_) Engine::Current().RemoveSystem(this);
     joined_ = false;
-    Button::watcher = nullptr;
+    // A retry's next recorder may be watching already: the old scene goes after the new one woke.
+    if (watching_ == this) {
+        Button::watcher = nullptr;
+        watching_ = nullptr;
+    }
     if (setTick_) Engine::Current().time.SetTickLength(0);
 }
 

@@ -91,6 +91,7 @@ private:
     void ShowSplitTable();
     Routine HideSplit(std::uint64_t shown);
 
+    static inline ReplayRecorder* watching_ = nullptr;  // the recorder Button::watcher calls
     ReplayRun run_;
     std::optional<ReplayRun> best_;
     std::uint64_t splitShown_ = 0;
