@@ -17,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ProcessRecords.h"
 #include "game/core/SaveData.h"
+#include "game/gameplay/PlayerDrive.h"
 #include "game/gameplay/ReplayRecorder.h"
 #include "game/scenes/GameScenes.h"
 #include "Version.h"
@@ -107,6 +108,7 @@ nlohmann::ordered_json App::State() const {
     s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
     s["events"] = services_ ? services_->EventsState() : json::array();
+    if (auto player = PlayerDrive::State(); !player.is_null()) s["player"] = std::move(player);
     // Names, texts, log lines and events may hold any bytes (a typed name, a file's contents);
     // made valid UTF-8 here, once, so every reader of the state can write it out.
     return json::parse(s.dump(-1, ' ', false, json::error_handler_t::replace));

@@ -65,6 +65,8 @@ std::string UsageText() {
 
 Script lines: wait SECONDS | frames N | click NAME | input throttle|brake|left|right|nitro on|off
               key KEY down|up | type NAME TEXT | state | expect PATH VALUE | quit   (# comments)
+              drive autopilot|eyes|off   (the player's car to the autopilot, to the driver that
+                                          sees only the road, or back to the inputs)
 )";
 }
 

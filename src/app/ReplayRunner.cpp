@@ -16,7 +16,7 @@
 #include "game/core/LevelRecords.h"
 #include "game/core/ReplayFile.h"
 #include "game/core/SaveData.h"
-#include "game/gameplay/Autopilot.h"
+#include "game/gameplay/PlayerDrive.h"
 #include "game/gameplay/ReplayRecorder.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/screens/Vorn_LevelSelection.h"
@@ -56,14 +56,10 @@ public:
         for (std::size_t i = next; i < run_.events.size() && run_.events[i].frame == frame; ++i) {
             const ReplayEvent& e = run_.events[i];
             if (e.kind == ReplayEvent::Kind::Click && !e.value) Press(e.name);
-            if (e.kind == ReplayEvent::Kind::Autopilot) {
-                auto* gc = FindObjectOfType<Vorn_GameController>();
-                GameObject* car = gc ? gc->activeCar.get() : nullptr;
-                if (!car) continue;
-                auto* pilot = car->GetComponent<Autopilot>();
-                if (e.value && !pilot) car->AddComponent<Autopilot>();
-                else if (pilot) pilot->SetEnabled(e.value != 0);
-            }
+            if (e.kind == ReplayEvent::Kind::Autopilot)
+                PlayerDrive::Hand(e.value == 1 ? PlayerDrive::Driver::Autopilot
+                                  : e.value == 2 ? PlayerDrive::Driver::Eyes
+                                                 : PlayerDrive::Driver::Inputs);
         }
     }
 

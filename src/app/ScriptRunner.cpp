@@ -14,6 +14,7 @@
 #include "engine/storage/BoundedJson.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "game/gameplay/PlayerDrive.h"
 
 namespace vorn {
 
@@ -161,6 +162,12 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         if (!Matches(*actual, expected))
             return Fail(number, "expect " + w[1] + ": is " + actual->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
                                     ", expected " + expected);
+        return true;
+    }
+    if (cmd == "drive") {
+        auto driver = w.size() == 2 ? PlayerDrive::Parse(w[1]) : std::nullopt;
+        if (!driver) return Fail(number, "drive needs autopilot|eyes|off");
+        if (!PlayerDrive::Hand(*driver)) return Fail(number, "drive: no level with the player's car is running");
         return true;
     }
     if (cmd == "quit") {

@@ -17,6 +17,7 @@
 #include "game/core/ReplayFile.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/Autopilot.h"
+#include "game/gameplay/PlayerDrive.h"
 #include "game/gameplay/ReplayGhost.h"
 #include "game/gameplay/ReplayRecorder.h"
 #include "engine/ui/Text.h"
@@ -67,7 +68,8 @@ double Millis(double s) { return std::round(s * 1000.0) / 1000.0; }
 
 // Plays the level with the autopilot as the demo does (the instruction panel's button pressed,
 // the autopilot on the car) until the recording ends, and reads back the run it wrote.
-std::optional<ReplayRun> RecordAutopilotRun(const LevelCase& c, const std::string& folder, bool likeTheMenus) {
+std::optional<ReplayRun> RecordAutopilotRun(const LevelCase& c, const std::string& folder, bool likeTheMenus,
+                                            bool roadDriver = false) {
     AppOptions o = Options(folder);
     std::string scene(SceneName(*Vorn_LevelSelection::ModeScene(c.mode)));
     if (!likeTheMenus) o.startScene = scene;
@@ -96,7 +98,8 @@ std::optional<ReplayRun> RecordAutopilotRun(const LevelCase& c, const std::strin
     if (GameObject* panel = gc->gameplay_UI.instructionPanel.get())
         for (Button* b : panel->GetComponentsInChildren<Button>())
             if (b->gameObject().name == "StartPlaying" && b->isActiveAndEnabled()) b->Click();
-    gc->activeCar->AddComponent<Autopilot>();
+    if (roadDriver) PlayerDrive::Hand(PlayerDrive::Driver::Eyes);
+    else gc->activeCar->AddComponent<Autopilot>();
     for (int i = 0; i < 300 * 60 && recorder && !recorder->finished(); ++i) app.Frame();
     if (!recorder || !recorder->finished()) return std::nullopt;
     // The folder's one file: a first win is the level's best.
@@ -146,6 +149,16 @@ TEST(ReplayRun, ARunWhoseLevelWokeInsideAFrameReplaysToo) {
     auto run = RecordAutopilotRun({0, 1}, folder.path(), true);
     ASSERT_TRUE(run) << "no recorded run";
     EXPECT_EQ(run->began, ReplayRun::Began::InFrame);
+    ExpectThreeSameReplays(*run, folder.path());
+}
+
+TEST(ReplayRun, TheRoadDriversRunReplaysToo) {
+    test::TempFolder folder;
+    auto run = RecordAutopilotRun({1, 2}, folder.path(), false, true);
+    ASSERT_TRUE(run) << "no recorded run";
+    int handed = 0;
+    for (const ReplayEvent& e : run->events) handed += e.kind == ReplayEvent::Kind::Autopilot && e.value == 2;
+    EXPECT_EQ(handed, 1);
     ExpectThreeSameReplays(*run, folder.path());
 }
 

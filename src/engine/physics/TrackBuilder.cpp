@@ -41,7 +41,8 @@ void TrackBuilder::Line(const glm::vec3& from, const glm::vec3& to) {
     for (int i = 1; i <= n; ++i) line_.push_back(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
 }
 
-void TrackBuilder::Dress(GameObject& piece, const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals) {
+void TrackBuilder::Dress(GameObject& piece, const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals,
+                         const std::vector<glm::vec3>& across) {
     if (!withArt || points.size() < 2) return;
     art.road.thickness = thickness;
     std::vector<TrackSample> samples;
@@ -49,9 +50,13 @@ void TrackBuilder::Dress(GameObject& piece, const std::vector<glm::vec3>& points
         if (i > 0) artDistance_ += glm::distance(points[i - 1], points[i]);
         TrackSample s;
         s.position = points[i];
-        glm::vec3 f = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
-        s.forward = glm::length(f) > 1e-6f ? glm::normalize(f) : glm::vec3(0, 0, 1);
         s.up = normals[i];
+        glm::vec3 f = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
+        if (i < across.size()) {
+            // The strip's right is cross(up, forward): this forward makes it the collider's across.
+            f = glm::cross(across[i], normals[i]);
+        }
+        s.forward = glm::length(f) > 1e-6f ? glm::normalize(f) : glm::vec3(0, 0, 1);
         s.width = width;
         s.distance = artDistance_;
         samples.push_back(s);
@@ -118,21 +123,26 @@ TrackBuilder& TrackBuilder::Gap(float length, float drop) {
 GameObject& TrackBuilder::Turn(float radius, float angleDegrees, int segments) {
     GameObject& o = Piece("Turn");
     float r = std::max(radius, width * 0.5f + 0.1f);
-    int n = segments > 0 ? segments : std::max(2, static_cast<int>(std::ceil(std::abs(angleDegrees) / 7.5f)));
+    float total = std::abs(angleDegrees);
+    // Cross-sections at most 7.5 degrees and 2 units apart: the drawn road shares them, and the
+    // curbs keep their length round the bend.
+    int n = segments > 0 ? segments
+                         : std::max({2, static_cast<int>(std::ceil(total / 7.5f)),
+                                     static_cast<int>(std::ceil(glm::radians(total) * r / 2))});
     float sign = angleDegrees >= 0 ? 1.0f : -1.0f;
     // The centre of the bend lies to the side the road turns to.
     glm::vec3 centre = cursor_ + Dir(heading_ + 90 * sign) * r;
-    auto mesh = std::make_shared<TriangleMesh>();
     auto edge = [&](float a, float off) {
         // Point at arc angle a (degrees turned so far) at offset `off` from the centre line (+ right).
         float h = heading_ + a * sign;
         glm::vec3 onLine = centre - Dir(heading_ + 90 * sign + a * sign) * r;
         return onLine + Dir(h + 90) * off;
     };
+    auto angleAt = [&](int i) { return total * static_cast<float>(i) / static_cast<float>(n); };
     float half = width * 0.5f;
+    auto mesh = std::make_shared<TriangleMesh>();
     for (int i = 0; i < n; ++i) {
-        float a0 = std::abs(angleDegrees) * static_cast<float>(i) / static_cast<float>(n);
-        float a1 = std::abs(angleDegrees) * static_cast<float>(i + 1) / static_cast<float>(n);
+        float a0 = angleAt(i), a1 = angleAt(i + 1);
         glm::vec3 l0 = edge(a0, -half), l1 = edge(a1, -half), r0 = edge(a0, half), r1 = edge(a1, half);
         mesh->AddQuad(l0, l1, r1, r0);  // faces up
         glm::vec3 down(0, -thickness, 0);
@@ -140,19 +150,19 @@ GameObject& TrackBuilder::Turn(float radius, float angleDegrees, int segments) {
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
     if (withArt) {
-        // Finer than the collider, so the curb blocks keep their length round the bend.
-        float arc = glm::radians(std::abs(angleDegrees)) * r;
-        int k = std::max(n, static_cast<int>(std::ceil(arc / 2)));
-        std::vector<glm::vec3> points, normals;
-        for (int i = 0; i <= k; ++i) {
-            points.push_back(edge(std::abs(angleDegrees) * static_cast<float>(i) / static_cast<float>(k), 0));
+        std::vector<glm::vec3> points, normals, across;
+        for (int i = 0; i <= n; ++i) {
+            points.push_back(edge(angleAt(i), 0));
             normals.emplace_back(0, 1, 0);
+            across.push_back(Dir(heading_ + angleAt(i) * sign + 90));
         }
-        Dress(o, points, normals);
+        Dress(o, points, normals, across);
     }
-    for (int i = 1; i <= n; ++i) Line(edge(std::abs(angleDegrees) * static_cast<float>(i - 1) / static_cast<float>(n), 0),
-                                      edge(std::abs(angleDegrees) * static_cast<float>(i) / static_cast<float>(n), 0));
-    cursor_ = edge(std::abs(angleDegrees), 0);
+    // The centre line keeps its own spacing (a point every 7.5 degrees), whatever the collider's.
+    int lineN = segments > 0 ? segments : std::max(2, static_cast<int>(std::ceil(total / 7.5f)));
+    auto lineAt = [&](int i) { return total * static_cast<float>(i) / static_cast<float>(lineN); };
+    for (int i = 1; i <= lineN; ++i) Line(edge(lineAt(i - 1), 0), edge(lineAt(i), 0));
+    cursor_ = edge(total, 0);
     heading_ += angleDegrees;
     return o;
 }
@@ -161,68 +171,106 @@ GameObject& TrackBuilder::Curve(float radius, float angleDegrees, float rise, fl
     GameObject& o = Piece("Curve");
     float r = std::max(radius, width * 0.5f + 0.1f);
     float total = std::abs(angleDegrees);
-    int n = segments > 0 ? segments : std::max(2, static_cast<int>(std::ceil(total / 5.0f)));
+    int n = segments > 0 ? segments
+                         : std::max({2, static_cast<int>(std::ceil(total / 5.0f)),
+                                     static_cast<int>(std::ceil(glm::radians(total) * r / 2))});
     float sign = angleDegrees >= 0 ? 1.0f : -1.0f;
     glm::vec3 centre = cursor_ + Dir(heading_ + 90 * sign) * r;
     glm::vec3 start = cursor_;
+    // Lean and climb both ease in over the first fifth and out over the last, so the piece meets
+    // flat, level road at either end without a step in roll or pitch.
+    constexpr float kEase = 0.2f;
     auto bankAt = [&](float a) {
         float t = total > 0 ? a / total : 0;
-        float ease = std::clamp(std::min(t, 1 - t) / 0.2f, 0.0f, 1.0f);
+        float ease = std::clamp(std::min(t, 1 - t) / kEase, 0.0f, 1.0f);
         return glm::radians(bankDegrees) * ease * ease * (3 - 2 * ease);
     };
-    // Point at arc angle a at offset `off` from the centre line (+ right), and the road's up there.
-    auto edge = [&](float a, float off, glm::vec3* up = nullptr) {
-        glm::vec3 onLine = centre - Dir(heading_ + 90 * sign + a * sign) * r;
-        onLine.y = start.y + (total > 0 ? rise * a / total : 0);
+    auto climbAt = [&](float a) {
+        // The slope ramps up linearly, holds, and ramps down: the height is its integral.
+        float t = total > 0 ? std::clamp(a / total, 0.0f, 1.0f) : 0;
+        float k = 2 * kEase * (1 - kEase);
+        if (t < kEase) return rise * t * t / k;
+        if (t > 1 - kEase) return rise * (1 - (1 - t) * (1 - t) / k);
+        return rise * (t - kEase * 0.5f) / (1 - kEase);
+    };
+    // Point at arc angle a at offset `off` from the centre line (+ right); the road's across and
+    // up there.
+    auto frame = [&](float a, glm::vec3& across, glm::vec3& up) {
         glm::vec3 side = Dir(heading_ + a * sign + 90);
         float b = bankAt(a);
         // Leaning into the bend lifts the edge away from the centre.
-        glm::vec3 lift(0, -sign * std::sin(b), 0);
-        glm::vec3 across = side * std::cos(b) + lift;
-        if (up) *up = glm::normalize(glm::cross(Dir(heading_ + a * sign), across));
+        across = side * std::cos(b) + glm::vec3(0, -sign * std::sin(b), 0);
+        // The surface holds the across and the way along, climb included.
+        float step = std::max(total * 1e-3f, 1e-3f);
+        float a0 = std::max(0.0f, a - step), a1 = std::min(total, a + step);
+        glm::vec3 along = Dir(heading_ + a * sign) * (glm::radians(a1 - a0) * r) + glm::vec3(0, climbAt(a1) - climbAt(a0), 0);
+        if (a1 <= a0) along = Dir(heading_ + a * sign);
+        up = glm::normalize(glm::cross(along, across));
+    };
+    auto point = [&](float a, float off) {
+        glm::vec3 across, up;
+        frame(a, across, up);
+        glm::vec3 onLine = centre - Dir(heading_ + 90 * sign + a * sign) * r;
+        onLine.y = start.y + climbAt(a);
         return onLine + across * off;
     };
+    auto angleAt = [&](int i) { return total * static_cast<float>(i) / static_cast<float>(n); };
     float half = width * 0.5f;
     auto mesh = std::make_shared<TriangleMesh>();
+    std::vector<glm::vec3> points, normals, acrosses;
+    for (int i = 0; i <= n; ++i) {
+        glm::vec3 across, up;
+        frame(angleAt(i), across, up);
+        points.push_back(point(angleAt(i), 0));
+        normals.push_back(up);
+        acrosses.push_back(across);
+    }
     for (int i = 0; i < n; ++i) {
-        float a0 = total * static_cast<float>(i) / static_cast<float>(n);
-        float a1 = total * static_cast<float>(i + 1) / static_cast<float>(n);
-        glm::vec3 u0, u1;
-        glm::vec3 l0 = edge(a0, -half, &u0), l1 = edge(a1, -half, &u1), r0 = edge(a0, half), r1 = edge(a1, half);
+        auto a = static_cast<std::size_t>(i), b = a + 1;
+        glm::vec3 l0 = points[a] - acrosses[a] * half, r0 = points[a] + acrosses[a] * half;
+        glm::vec3 l1 = points[b] - acrosses[b] * half, r1 = points[b] + acrosses[b] * half;
         mesh->AddQuad(l0, l1, r1, r0);  // faces up
-        glm::vec3 d0 = -u0 * thickness, d1 = -u1 * thickness;
+        glm::vec3 d0 = -normals[a] * thickness, d1 = -normals[b] * thickness;
         mesh->AddQuad(l0 + d0, r0 + d0, r1 + d1, l1 + d1);  // underside
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
-    for (int i = 1; i <= n; ++i)
-        Line(edge(total * static_cast<float>(i - 1) / static_cast<float>(n), 0), edge(total * static_cast<float>(i) / static_cast<float>(n), 0));
-    cursor_ = edge(total, 0);
+    Dress(o, points, normals, acrosses);
+    // The centre line keeps its own spacing (a point every 5 degrees), whatever the collider's.
+    int lineN = segments > 0 ? segments : std::max(2, static_cast<int>(std::ceil(total / 5.0f)));
+    for (int i = 1; i <= lineN; ++i)
+        Line(point(total * static_cast<float>(i - 1) / static_cast<float>(lineN), 0),
+             point(total * static_cast<float>(i) / static_cast<float>(lineN), 0));
+    cursor_ = points.back();
     heading_ += angleDegrees;
     return o;
 }
 
 GameObject& TrackBuilder::Twist(float length, float rollDegrees, int segments) {
     GameObject& o = Piece("Twist");
-    int n = segments > 0 ? segments : std::max(4, static_cast<int>(std::ceil(length / 2.5f)));
+    int n = segments > 0 ? segments : std::max(4, static_cast<int>(std::ceil(length / 2)));
     glm::vec3 f = forward(), side = right(), start = cursor_;
-    auto edge = [&](float t, float off, glm::vec3* up = nullptr) {
+    float half = width * 0.5f;
+    std::vector<glm::vec3> points, normals, acrosses;
+    for (int i = 0; i <= n; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(n);
         float roll = glm::radians(rollDegrees) * std::sin(glm::pi<float>() * t);
         // Positive roll: the right side goes down.
         glm::vec3 across = side * std::cos(roll) - glm::vec3(0, std::sin(roll), 0);
-        if (up) *up = glm::normalize(glm::cross(f, across));
-        return start + f * (length * t) + across * off;
-    };
-    float half = width * 0.5f;
+        points.push_back(start + f * (length * t));
+        normals.push_back(glm::normalize(glm::cross(f, across)));
+        acrosses.push_back(across);
+    }
     auto mesh = std::make_shared<TriangleMesh>();
     for (int i = 0; i < n; ++i) {
-        float t0 = static_cast<float>(i) / static_cast<float>(n), t1 = static_cast<float>(i + 1) / static_cast<float>(n);
-        glm::vec3 u0, u1;
-        glm::vec3 l0 = edge(t0, -half, &u0), l1 = edge(t1, -half, &u1), r0 = edge(t0, half), r1 = edge(t1, half);
+        auto a = static_cast<std::size_t>(i), b = a + 1;
+        glm::vec3 l0 = points[a] - acrosses[a] * half, r0 = points[a] + acrosses[a] * half;
+        glm::vec3 l1 = points[b] - acrosses[b] * half, r1 = points[b] + acrosses[b] * half;
         mesh->AddQuad(l0, l1, r1, r0);
-        glm::vec3 d0 = -u0 * thickness, d1 = -u1 * thickness;
+        glm::vec3 d0 = -normals[a] * thickness, d1 = -normals[b] * thickness;
         mesh->AddQuad(l0 + d0, r0 + d0, r1 + d1, l1 + d1);
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
+    Dress(o, points, normals, acrosses);
     Line(start, start + f * length);
     cursor_ = start + f * length;
     return o;
@@ -271,7 +319,7 @@ GameObject& TrackBuilder::Loop(float radius, float lateralShift, float drop, int
         mesh->AddQuad(p0 - side * half + d0, p0 + side * half + d0, p1 + side * half + d1, p1 - side * half + d1);  // outside
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
-    Dress(o, centre, normal);
+    Dress(o, centre, normal, std::vector<glm::vec3>(centre.size(), side));
     for (std::size_t i = 1; i < centre.size(); ++i) Line(centre[i - 1], centre[i]);
     cursor_ = centre.back();
     cursor_.y = centre.front().y - drop;

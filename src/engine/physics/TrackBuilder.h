@@ -6,7 +6,9 @@
 // along +z, positive headings turn right.
 //
 // The cursor sits on the road surface at the centre line. Straights and ramps are boxes (thick
-// slabs); turns and loops are triangle meshes whose driving side faces up / inward.
+// slabs); turns, curves, twists and loops are triangle meshes whose driving side faces up /
+// inward. A curved piece's drawn road is laid through the same cross-sections as its collider, a
+// couple of units apart, so that what a player sees is what the car drives on.
 //
 // Each piece also gets its look from `art` (road with curbs, gates, pickups, the finish arch; see
 // TrackArt) unless `withArt` is off, as physics-only users may want.
@@ -78,8 +80,11 @@ public:
 private:
     GameObject& Piece(const std::string& kind);
     void Line(const glm::vec3& from, const glm::vec3& to);  // points from (exclusive) to `to`
-    // The road's look along world points with their surface normals, in driving order.
-    void Dress(GameObject& piece, const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals);
+    // The road's look along world points with their surface normals, in driving order. With
+    // `across` (unit vectors from the left edge to the right, one per point), the drawn edges lie
+    // exactly where the collider's do, however the road leans or winds.
+    void Dress(GameObject& piece, const std::vector<glm::vec3>& points, const std::vector<glm::vec3>& normals,
+               const std::vector<glm::vec3>& across = {});
 
     GameObject* root_;
     int layer_;

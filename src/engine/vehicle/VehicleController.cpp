@@ -390,60 +390,73 @@ void VehicleController::UpdateGearbox(float dt, float drive) {
 void VehicleController::BeforePhysicsStep(float dt) {
     if (!EnsureVehicle()) return;
     RefreshWheelTuning();
-    btRaycastVehicle& v = *impl_->vehicle;
     Rigidbody& rb = *rigidbody();
-    const Transform& t = transform();
     glm::vec3 vel = rb.velocity();
-    forwardSpeed_ = glm::dot(vel, t.forward());
+    forwardSpeed_ = glm::dot(vel, transform().forward());
     speed_ = glm::length(vel) * kKmh;
     impl_->raycaster.next = 0;
     impl_->raycaster.mask = groundLayers;
-    float weightPerWheel = rb.mass * kGravity / static_cast<float>(std::max<std::size_t>(1, impl_->slots.size()));
-    float rolling = std::max(0.0f, rollingResistance) * weightPerWheel;
-    auto setWheel = [&](WheelSlot& s, float force, float brakeForce, float steerDeg) {
-        v.applyEngineForce(force, s.index);
-        v.setBrake(std::max(0.0f, brakeForce) * dt, s.index);  // Bullet takes the brake as an impulse
-        v.setSteeringValue(glm::radians(steerDeg), s.index);
-        if (s.wheel) {
-            s.wheel->driveForce_ = force;
-            s.wheel->brakeForce_ = brakeForce;
-            s.wheel->steerAngle_ = steerDeg;
-        }
-    };
+    if (halted()) StepHalted(dt);
+    else if (!canControl) StepParked(dt);
+    else StepDriven(dt);
+    // The wheels act before Bullet integrates (not as an action after it), so that the velocity
+    // read after a step is the car's motion, not the motion plus next step's spring impulse.
+    impl_->vehicle->updateVehicle(dt);
+}
 
-    // Halted: the run is over; roll on, wheels at full right lock, nothing else.
-    if (halted()) {
-        throttleInput = 0;
-        steerInput = 1;
-        absActive_ = false;
-        float lock = SteerLimit();
-        for (auto& s : impl_->slots) setWheel(s, 0, rolling, s.steers ? lock : 0);
-        v.updateVehicle(dt);
-        return;
+float VehicleController::WeightPerWheel() {
+    return rigidbody()->mass * kGravity / static_cast<float>(std::max<std::size_t>(1, impl_->slots.size()));
+}
+
+void VehicleController::SetWheel(std::size_t slot, float force, float brakeForce, float steerDeg, float dt) {
+    WheelSlot& s = impl_->slots[slot];
+    btRaycastVehicle& v = *impl_->vehicle;
+    v.applyEngineForce(force, s.index);
+    v.setBrake(std::max(0.0f, brakeForce) * dt, s.index);  // Bullet takes the brake as an impulse
+    v.setSteeringValue(glm::radians(steerDeg), s.index);
+    if (s.wheel) {
+        s.wheel->driveForce_ = force;
+        s.wheel->brakeForce_ = brakeForce;
+        s.wheel->steerAngle_ = steerDeg;
     }
+}
 
-    if (!canControl) {
-        throttleInput = brakeInput = steerInput = handbrakeInput = 0;
-        absActive_ = false;
-        for (auto& s : impl_->slots) {
-            float r = s.wheel ? std::max(0.05f, s.wheel->radius) : 0.36f;
-            setWheel(s, 0, parkingBrakeTorque / r, 0);
-        }
-        ApplyHelpers(dt);
-        // The tyres' grip is a velocity rule and lets a braked car creep down a slope: a parked
-        // car that has come to rest is held where it stands (along the ground; the springs
-        // still work).
-        if (allWheelsGrounded() && speed_ < 1.0f) {
-            glm::vec3 up = transform().up();
-            glm::vec3 now = rb.velocity();
-            rb.SetVelocity(up * glm::dot(now, up));
-            glm::vec3 g = impl_->world->gravity();
-            if (rb.useGravity) rb.AddForce(-(g - up * glm::dot(g, up)) * std::max(rb.mass, 0.0001f));
-        }
-        v.updateVehicle(dt);
-        return;
+// Halted: the run is over; roll on, wheels at full right lock, nothing else.
+void VehicleController::StepHalted(float dt) {
+    throttleInput = 0;
+    steerInput = 1;
+    absActive_ = false;
+    float lock = SteerLimit();
+    float rolling = std::max(0.0f, rollingResistance) * WeightPerWheel();
+    for (std::size_t i = 0; i < impl_->slots.size(); ++i) SetWheel(i, 0, rolling, impl_->slots[i].steers ? lock : 0, dt);
+}
+
+// No control: parked on the parking brake.
+void VehicleController::StepParked(float dt) {
+    throttleInput = brakeInput = steerInput = handbrakeInput = 0;
+    absActive_ = false;
+    for (std::size_t i = 0; i < impl_->slots.size(); ++i) {
+        const WheelSlot& s = impl_->slots[i];
+        float r = s.wheel ? std::max(0.05f, s.wheel->radius) : 0.36f;
+        SetWheel(i, 0, parkingBrakeTorque / r, 0, dt);
     }
+    ApplyHelpers(dt);
+    // The tyres' grip is a velocity rule and lets a braked car creep down a slope: a parked
+    // car that has come to rest is held where it stands (along the ground; the springs
+    // still work).
+    Rigidbody& rb = *rigidbody();
+    if (allWheelsGrounded() && speed_ < 1.0f) {
+        glm::vec3 up = transform().up();
+        glm::vec3 now = rb.velocity();
+        rb.SetVelocity(up * glm::dot(now, up));
+        glm::vec3 g = impl_->world->gravity();
+        if (rb.useGravity) rb.AddForce(-(g - up * glm::dot(g, up)) * std::max(rb.mass, 0.0001f));
+    }
+}
 
+// Driven: the pedals by direction, the gearbox, the engine's force and each wheel's brakes and
+// steering, then the helpers.
+void VehicleController::StepDriven(float dt) {
     // Pedals by direction: in reverse the brake pedal drives and the throttle brakes.
     float throttle = Clamp01(throttleInput);
     float brakePedal = Clamp01(brakeInput);
@@ -464,8 +477,14 @@ void VehicleController::BeforePhysicsStep(float dt) {
     }
 
     UpdateGearbox(dt, drive);
+    float perWheel = DriveForcePerWheel(drive);
+    SetBrakesAndSteering(dt, drive, brake, handbrake, steer, perWheel);
+    ApplyHelpers(dt);
+}
 
-    // Engine: torque through the gear, none while changing gear or past the top speed.
+// Engine: torque through the gear, none while changing gear or past the top speed, shared by the
+// driven wheels.
+float VehicleController::DriveForcePerWheel(float drive) {
     bool nitro = useNitro && nitroInput && direction >= 0;
     float limit = direction >= 0 ? maxspeed + (nitro ? nitroTopSpeedBonus : 0) : maxReverseSpeed;
     float total = 0;
@@ -479,12 +498,20 @@ void VehicleController::BeforePhysicsStep(float dt) {
     }
     int driven = 0;
     for (auto& s : impl_->slots) driven += s.driven ? 1 : 0;
-    float perWheel = driven ? total / static_cast<float>(driven) * (direction >= 0 ? 1.0f : -1.0f) : 0;
+    return driven ? total / static_cast<float>(driven) * (direction >= 0 ? 1.0f : -1.0f) : 0;
+}
 
-    // Brakes, with ABS letting go of a wheel that slips too much.
+// Brakes, with ABS letting go of a wheel that slips too much, the drive less the brakes, and the
+// steering lock.
+void VehicleController::SetBrakesAndSteering(float dt, float drive, float brake, float handbrake, float steer,
+                                             float perWheel) {
+    btRaycastVehicle& v = *impl_->vehicle;
+    float weightPerWheel = WeightPerWheel();
+    float rolling = std::max(0.0f, rollingResistance) * weightPerWheel;
     absActive_ = false;
     float lock = steer * SteerLimit();
-    for (auto& s : impl_->slots) {
+    for (std::size_t i = 0; i < impl_->slots.size(); ++i) {
+        WheelSlot& s = impl_->slots[i];
         WheelCollider* w = s.wheel.get();
         float r = w ? std::max(0.05f, w->radius) : 0.36f;
         float service = brake * brakeTorque / r;
@@ -516,13 +543,8 @@ void VehicleController::BeforePhysicsStep(float dt) {
                 brakeForce = -net + resist;
             }
         }
-        setWheel(s, force, force != 0 ? 0 : brakeForce, s.steers ? lock : 0);
+        SetWheel(i, force, force != 0 ? 0 : brakeForce, s.steers ? lock : 0, dt);
     }
-
-    ApplyHelpers(dt);
-    // The wheels act before Bullet integrates (not as an action after it), so that the velocity
-    // read after a step is the car's motion, not the motion plus next step's spring impulse.
-    v.updateVehicle(dt);
 }
 
 void VehicleController::ApplyHelpers(float dt) {

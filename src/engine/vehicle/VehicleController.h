@@ -147,6 +147,14 @@ private:
     void RefreshWheelTuning();
     void ReadPlayerInput(float dt);
     void UpdateGearbox(float dt, float drive);
+    // The phases of a physics step: halted, parked (no control) or driven.
+    void StepHalted(float dt);
+    void StepParked(float dt);
+    void StepDriven(float dt);
+    float DriveForcePerWheel(float drive);
+    void SetBrakesAndSteering(float dt, float drive, float brake, float handbrake, float steer, float perWheel);
+    void SetWheel(std::size_t slot, float force, float brakeForce, float steerDeg, float dt);
+    float WeightPerWheel();
     void ApplyHelpers(float dt);
     void PoseWheelModels();
     void UpdateEngineSound();

@@ -29,7 +29,8 @@ struct ReplayEvent {
     enum class Kind : std::uint8_t { Controls = 1, Click = 2, Autopilot = 3 };
     std::uint32_t frame = 0;   // index of the recorded frame it belongs to
     Kind kind = Kind::Controls;
-    std::uint8_t value = 0;    // Controls: the held mask; Click: 1 when pressed inside the frame; Autopilot: on
+    std::uint8_t value = 0;    // Controls: the held mask; Click: 1 when pressed inside the frame; Autopilot: who
+                               // drives from then on: 0 the inputs, 1 the autopilot, 2 the road driver
     std::string name;          // Click: the button's object name
 };
 

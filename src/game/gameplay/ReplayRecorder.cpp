@@ -25,6 +25,7 @@
 #include "game/core/SaveData.h"
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/ReplayGhost.h"
+#include "game/gameplay/RoadEyesDriver.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/Content.h"
 
@@ -137,11 +138,13 @@ void ReplayRecorder::AfterUpdate(double) {
     }
     Vorn_GameController* gc = controller.get();
     GameObject* car = gc ? gc->activeCar.get() : nullptr;
+    // Who drives: the inputs (0), the autopilot (1) or the driver that sees only the road (2).
     auto* pilot = car ? car->GetComponent<Autopilot>() : nullptr;
-    bool driving = pilot && pilot->isActiveAndEnabled();
-    if (driving != autopilot_) {
-        autopilot_ = driving;
-        Note({frame, ReplayEvent::Kind::Autopilot, static_cast<std::uint8_t>(driving ? 1 : 0), {}});
+    auto* eyes = car ? car->GetComponent<RoadEyesDriver>() : nullptr;
+    std::uint8_t driver = pilot && pilot->isActiveAndEnabled() ? 1 : eyes && eyes->isActiveAndEnabled() ? 2 : 0;
+    if (driver != driver_) {
+        driver_ = driver;
+        Note({frame, ReplayEvent::Kind::Autopilot, driver, {}});
     }
     if (!handedOver_ && car)
         if (auto* vc = car->GetComponent<VehicleController>(); vc && vc->canControl) {

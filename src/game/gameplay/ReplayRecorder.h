@@ -96,9 +96,10 @@ private:
     std::optional<ReplayRun> best_;
     std::uint64_t splitShown_ = 0;
     bool started_ = false, finished_ = false, joined_ = false;
-    bool handedOver_ = false, autopilot_ = false, setTick_ = false, ghostMade_ = false;
+    bool handedOver_ = false, setTick_ = false, ghostMade_ = false;
     double handOverAt_ = 0;
     std::uint8_t controls_ = 0;
+    std::uint8_t driver_ = 0;
     std::set<std::string> checkpoints_;
 };
 

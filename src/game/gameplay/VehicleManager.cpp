@@ -60,13 +60,17 @@ void VehicleManager::OnTriggerEnter(Collider& other) {
     if (zone.CompareTag("CheckPoint")) {
         glm::vec3 cp = zone.transform().position();
         glm::vec3 pos(cp.x, transform().position().y + 1, cp.z);
+        // The gate stands across the road turned to the driving direction: a revive faces along
+        // the road whatever angle the car crossed it at (the car's own heading could point off it).
+        glm::vec3 facing(0, zone.transform().eulerAngles().y, 0);
+        lastCheckPoint = zone.name;
         if (vehicleType == VehicleType::Player && gc) {
-            gc->StorePosition(pos, transform().eulerAngles());
+            gc->StorePosition(pos, facing);
             if (gc->replay) gc->replay->Checkpoint(zone.name);
             if (gc->soundProps.checkPointSFX) gc->soundProps.checkPointSFX->Play();
         } else if (vehicleType == VehicleType::AI && _AICarController) {
             _AICarController->reSpawnPos = pos;
-            _AICarController->reSpawnRot = transform().eulerAngles();
+            _AICarController->reSpawnRot = facing;
         }
     } else if (zone.CompareTag("Nitro")) {
         if (vehicleType == VehicleType::Player) {

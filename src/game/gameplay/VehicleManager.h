@@ -8,6 +8,7 @@
 // back at the respawn pose its AICarController keeps (its start, then its last waypoint or
 // checkpoint). The boost's wide view is the chase camera's fixed field of view; inside a spiral
 // the vehicle's AngleAdjuster is off.
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,6 +51,7 @@ public:
     bool setBlur = false;
     bool inSpiral = false;
     bool isFinished = false;
+    std::string lastCheckPoint;  // the name of the last "CheckPoint" gate this car passed, for the script state
     // Whether the boost's wide view is on; the chase camera's fixed-view switch when there is one.
     bool useFixedFov = false;
 

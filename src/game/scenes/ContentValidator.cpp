@@ -16,6 +16,7 @@
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLayoutReader.h"
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/RoadCoverage.h"
 #include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/VehicleHandling.h"
@@ -256,6 +257,8 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
                 break;
             }
     }
+    // Drivable and visible all the way: colliders and the drawn road under every metre of the line.
+    RoadCoverage::Check(*line, line->gameObject(), f, problems);
     if (l.closed && glm::distance(line->points.front().position, line->points.back().position) > 1.5f)
         problems.push_back(f + ": the circuit does not close (its end is " +
                            std::to_string(glm::distance(line->points.front().position, line->points.back().position)) +

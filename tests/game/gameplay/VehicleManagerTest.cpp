@@ -125,9 +125,14 @@ TEST_F(VehicleManagerTest, AComputerCarIsRespawnedAtItsDriversPoseAndNeverCounts
     Frame();
     ASSERT_EQ(vm->_AICarController.get(), driver);
     // A checkpoint moves the driver's respawn pose to the checkpoint at the car's height + 1.
+    // It faces along the road there (the gate's heading), not the way the car happened to point.
     ai.transform().SetPosition({3, 2, 10});
-    vm->OnTriggerEnter(Zone("CheckPoint", {4, 7, 11}));
+    ai.transform().SetEulerAngles({0, 60, 0});
+    Collider& gate = Zone("CheckPoint", {4, 7, 11});
+    gate.transform().SetEulerAngles({0, -30, 0});
+    vm->OnTriggerEnter(gate);
     EXPECT_NEAR(glm::distance(driver->reSpawnPos, glm::vec3(4, 3, 11)), 0, 1e-3);
+    EXPECT_NEAR(glm::dot(Transform::FromEuler(driver->reSpawnRot) * glm::vec3(0, 0, 1), Transform::FromEuler({0, -30, 0}) * glm::vec3(0, 0, 1)), 1, 1e-4);
     ai.transform().SetPosition({50, -20, 80});
     vm->OnTriggerEnter(Zone("DeadZone"));
     EXPECT_NEAR(glm::distance(ai.transform().position(), glm::vec3(4, 3, 11)), 0, 1e-3);

@@ -108,29 +108,35 @@ TEST_F(GameController, ReviveComesFourRealSecondsAfterTheDeathEvenWhenTimeStands
     EXPECT_FALSE(gc->isNitro);
 }
 
-TEST_F(GameController, ReviveAtACheckpointIsOneUnitAboveAndUprightWithTheStoredHeading) {
-    Play(2, 0, [](Gameplay_Level_Props& l, int) { l.survivalChances = 1; });
-    GameObject& car = *gc->activeCar;
-    car.transform().SetPosition({20, 4, 40});
-    car.transform().SetEulerAngles({170, 75, 20});  // tumbling through the checkpoint
-    glm::vec3 stored = car.transform().eulerAngles();
-    GameObject& cp = GameObject::Create("cp");
-    cp.tag = "CheckPoint";
-    cp.transform().SetPosition({21, 9, 41});
-    auto* box = cp.AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    Manager()->OnTriggerEnter(*box);
-    EXPECT_NEAR(glm::distance(gc->resetPosition, glm::vec3(21, 5, 41)), 0, 1e-4);
-    gc->CheckLevelStatus();
-    Advance(3.95);
-    EXPECT_FALSE(Shown(controls));
-    for (double until = Now() + 1; !Shown(controls) && Now() < until;) Frame();  // stop at the revive's own frame
-    glm::vec3 at = car.transform().position();
-    EXPECT_NEAR(glm::distance(at, glm::vec3(21, 5, 41)), 0, 0.05);
-    EXPECT_NEAR(glm::dot(car.transform().up(), glm::vec3(0, 1, 0)), 1, 1e-3);
-    glm::vec3 fwd = car.transform().forward();
-    EXPECT_NEAR(fwd.x, std::sin(glm::radians(stored.y)), 1e-3);
-    EXPECT_NEAR(fwd.z, std::cos(glm::radians(stored.y)), 1e-3);
+TEST_F(GameController, ReviveAtACheckpointIsOneUnitAboveUprightAndFacesAlongTheRoad) {
+    // A car that crossed the gate at an angle, tumbling, or even backwards, comes back facing the
+    // way the road runs there: the gate's own heading, not the car's.
+    for (float carYaw : {75.0f, 40.0f, -140.0f}) {
+        SCOPED_TRACE(carYaw);
+        Play(2, 0, [](Gameplay_Level_Props& l, int) { l.survivalChances = 1; });
+        GameObject& car = *gc->activeCar;
+        car.transform().SetPosition({20, 4, 40});
+        car.transform().SetEulerAngles({170, carYaw, 20});  // tumbling through the checkpoint
+        constexpr float kRoad = 40;  // the road's heading at the gate
+        GameObject& cp = GameObject::Create("cp");
+        cp.tag = "CheckPoint";
+        cp.transform().SetPosition({21, 9, 41});
+        cp.transform().SetEulerAngles({0, kRoad, 0});
+        auto* box = cp.AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        Manager()->OnTriggerEnter(*box);
+        EXPECT_NEAR(glm::distance(gc->resetPosition, glm::vec3(21, 5, 41)), 0, 1e-4);
+        gc->CheckLevelStatus();
+        Advance(3.95);
+        EXPECT_FALSE(Shown(controls));
+        for (double until = Now() + 1; !Shown(controls) && Now() < until;) Frame();  // stop at the revive's own frame
+        glm::vec3 at = car.transform().position();
+        EXPECT_NEAR(glm::distance(at, glm::vec3(21, 5, 41)), 0, 0.05);
+        EXPECT_NEAR(glm::dot(car.transform().up(), glm::vec3(0, 1, 0)), 1, 1e-3);
+        glm::vec3 fwd = car.transform().forward();
+        EXPECT_NEAR(fwd.x, std::sin(glm::radians(kRoad)), 1e-3);
+        EXPECT_NEAR(fwd.z, std::cos(glm::radians(kRoad)), 1e-3);
+    }
 }
 
 struct TimeCase {
