@@ -132,10 +132,6 @@ void ReplayRecorder::AfterUpdate(double) {
     if (!started_ || finished_ || run_.ticks.empty()) return;
     const auto frame = static_cast<std::uint32_t>(run_.ticks.size() - 1);
     Engine& e = Engine::Current();
-    if (std::uint8_t held = HeldControls(e.input); held != controls_) {
-        controls_ = held;
-        Note({frame, ReplayEvent::Kind::Controls, held, {}});
-    }
     Vorn_GameController* gc = controller.get();
     GameObject* car = gc ? gc->activeCar.get() : nullptr;
     // Who drives: the inputs (0), the autopilot (1) or the driver that sees only the road (2).
@@ -145,6 +141,14 @@ void ReplayRecorder::AfterUpdate(double) {
     if (driver != driver_) {
         driver_ = driver;
         Note({frame, ReplayEvent::Kind::Autopilot, driver, {}});
+    }
+    // A driver's own presses are its to make again in a replay; the player's are noted. Back at
+    // the inputs, what is held then is noted afresh.
+    if (driver_ != 0) {
+        controls_ = 0xff;
+    } else if (std::uint8_t held = HeldControls(e.input); held != controls_) {
+        controls_ = held;
+        Note({frame, ReplayEvent::Kind::Controls, held, {}});
     }
     if (!handedOver_ && car)
         if (auto* vc = car->GetComponent<VehicleController>(); vc && vc->canControl) {
