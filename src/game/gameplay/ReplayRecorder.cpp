@@ -101,16 +101,14 @@ void ReplayRecorder::Begin(Vorn_GameController& gc) {
         run_.seed = playing->seed;
         if (!e.inFrame()) e.time.Restore(playing->time);
     } else {
+        // Only a clock read in whole ticks can be given back frame by frame (the game's always
+        // is); an engine reading it otherwise (a test's) plays unrecorded, as it always did.
+        if (e.time.TickLength() <= 0) return;
         run_.seed = std::random_device{}();
-        if (e.time.TickLength() <= 0) {
-            e.time.SetTickLength(kTick);
-            setTick_ = true;
-        }
         // Built between frames (a direct load), the recording starts with the next frame; built
         // inside a frame (an asynchronous load's activation), with this frame, from the readings
         // before it.
         run_.time = e.inFrame() ? e.time.SavedBeforeFrame() : e.time.Save();
-        if (setTick_) run_.time.tick = kTick;
     }
     started_ = true;
     // What this play is measured against; a replay's outcome does not depend on it.
@@ -285,7 +283,6 @@ void ReplayRecorder::OnDestroy() {
         Button::watcher = nullptr;
         watching_ = nullptr;
     }
-    if (setTick_) Engine::Current().time.SetTickLength(0);
 }
 
 // ---- content hashes --------------------------------------------------------------------------

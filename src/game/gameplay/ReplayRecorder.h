@@ -9,7 +9,7 @@
 // kKeepRuns runs are kept and each level's fastest win stays as "best-<mode>-<NN>.vrr".
 //
 // Recorded runs read the clock in whole ticks (Time::SetTickLength: the game always does, at
-// kTick; the recorder sets it where nobody did) and reseed the game's random choices, so that the
+// kTick; an engine that does not, a test's, is not recorded) and reseed the game's random choices, so that the
 // frame times and the draws are the recording's to give back.
 // Times (the result's, the splits) are in the level timer's seconds, real time from the hand-over:
 // a slow-motion camera zone does not make a run look faster.
@@ -96,7 +96,7 @@ private:
     std::optional<ReplayRun> best_;
     std::uint64_t splitShown_ = 0;
     bool started_ = false, finished_ = false, joined_ = false;
-    bool handedOver_ = false, setTick_ = false, ghostMade_ = false;
+    bool handedOver_ = false, ghostMade_ = false;
     double handOverAt_ = 0;
     std::uint8_t controls_ = 0;
     std::uint8_t driver_ = 0;
