@@ -204,8 +204,9 @@ def impossible(d):
 def race(d):
     t = Track("RACE %02d" % (d + 1), width=14)
     t.closed = True
-    # The opponents keep to the left lane (their waypoints), the racing line to the right one.
-    t.lane = 3.5
+    # The route's waypoints run down the left lane, the outside of the right-hand bends; each
+    # opponent keeps its own lane from them (OpponentCars::kLanes), so the field spreads over the
+    # road. The racing line keeps to the middle.
     t.flyers.append({"type": "birds", "height": 35, "radius": 150})
     long_side = 160 + 20 * d
     short_side = 70 + 10 * d
@@ -229,14 +230,16 @@ def race(d):
             t.add("waypoint", offset=-3.5)
 
     # Start: the grid on the first straight, ahead of the finish line, which closes the lap at the
-    # track's start.
+    # track's start. The player in the middle at 20; staggered slots in the opponents' lanes, two
+    # ahead on either side (6 and 10 units on) and one on the left 12 behind: the player's way
+    # ahead is free and nobody starts within reach of another car.
     t.spawn_forward = 20
-    t.straight(24)
-    for off, back in [(-4, 0), (-4, 9), (-4, 18), (4, 12), (4, 19)][: 3 + min(2, d)]:
+    t.straight(30)
+    for off, back in [(3.5, 4), (-3.5, 0), (-3.5, 22)]:
         t.add("opponentSpawn", offset=off, back=back)
     t.add("checkpoint")
     t.add("nitro", offset=2)
-    side(long_side - 24, first=True)
+    side(long_side - 30, first=True)
     turn()
     side(short_side)
     t.add("checkpoint")

@@ -36,6 +36,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     // The game reads its clock in whole ticks, so that any play can be recorded and given back.
     engine_->time.SetTickLength(ReplayRecorder::kTick);
     engine_->log.SetEcho(!options_.script.has_value() && !options_.replay.has_value());
+    focus_ = std::make_unique<UiFocus>(*engine_);
 
     // Where saves, settings and the log live.
     if (auto dir = PrepareDataFolder(options_.dataDir.value_or(""), engine_->log)) engine_->UseDataFolder(*dir);
@@ -105,6 +106,9 @@ nlohmann::ordered_json App::State() const {
     }
     s["active"] = std::move(active);
     s["texts"] = std::move(texts);
+    // Where keyboard and controller focus is (empty for nowhere), and whether its ring shows.
+    s["focus"] = focus_->focusName();
+    s["focusShown"] = focus_->ringShown();
     s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
     s["events"] = services_ ? services_->EventsState() : json::array();

@@ -10,6 +10,7 @@
 #include "app/CoreServices.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "engine/ui/UiFocus.h"
 #include "services/ads/SimulatedAdNetworks.h"
 
 namespace vorn {
@@ -36,6 +37,7 @@ public:
     nlohmann::ordered_json State() const;
 
     Engine& engine() { return *engine_; }
+    UiFocus& focus() { return *focus_; }
     SimulatedAdNetworks& ads() { return *ads_; }
     const AppOptions& options() const { return options_; }
     bool fast() const { return manual_ != nullptr; }
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<UiFocus> focus_;  // after the engine: it leaves the engine before it goes
     std::unique_ptr<CoreServices> services_;  // after the engine: gone before it
     std::unique_ptr<SimulatedAdNetworks> ads_;  // after the engine: it is gone before the engine is
     double nextFrameAt_ = 0;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <istream>
+#include <map>
+#include <set>
 #include <ostream>
 #include <sstream>
 
@@ -132,6 +134,29 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return Fail(number, "key needs a key name and down|up");
         engine.input.SetKey(w[1], w[2] == "down");
         return true;
+    }
+    if (cmd == "pad") {
+        // A simulated game controller, by SDL's names for its buttons and axes.
+        static const std::set<std::string> kButtons = {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
+                                                       "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+        static const std::map<std::string, std::string> kAxes = {
+            {"leftx", "leftx"}, {"lefty", "lefty"}, {"rightx", "rightx"}, {"righty", "righty"},
+            {"triggerleft", "lefttrigger"}, {"triggerright", "righttrigger"}, {"lefttrigger", "lefttrigger"}, {"righttrigger", "righttrigger"}};
+        if (w.size() == 3 && kButtons.count(w[1]) && (w[2] == "down" || w[2] == "up")) {
+            bool down = w[2] == "down";
+            engine.input.SetKey("gamepad_" + w[1], down);
+            // The east button and Start are the controller's back key, as with a real one.
+            if (w[1] == "b" || w[1] == "start") engine.input.SetKey("escape", down);
+            return true;
+        }
+        double v = 0;
+        if (w.size() == 3 && kAxes.count(w[1]) && ParseDouble(w[2], v) && v >= -1 && v <= 1) {
+            bool trigger = w[1].find("trigger") != std::string::npos;
+            if (trigger && v < 0) return Fail(number, "pad needs a trigger value 0..1");
+            engine.input.SetAxis("gamepad_" + kAxes.at(w[1]), static_cast<float>(v));
+            return true;
+        }
+        return Fail(number, "pad needs a button and down|up, or an axis (leftx, lefty, rightx, righty, triggerleft, triggerright) and a value -1..1");
     }
     if (cmd == "type") {
         if (w.size() < 2) return Fail(number, "type needs an object name and a text");

@@ -79,6 +79,7 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream& out, std
         AdOverlay ads(app.ads());
         WindowSystem system(engine, *window, content);
         ShowAdsOn(system, ads, app);
+        system.SetFocus(&app.focus());
         if (!system.Init(&why)) {
             err << "vornstunts: the renderer cannot start (" << why << ")\n";
             engine.audio.SetBackend(nullptr);
@@ -121,6 +122,7 @@ int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err)
     WindowSystem system(engine, *window, FindContentFolder());
     system.present = false;
     ShowAdsOn(system, ads, app);
+    system.SetFocus(&app.focus());
     if (!system.Init(&why)) {
         err << "vornstunts: the renderer cannot start (" << why << ")\n";
         return 1;

@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string Play(const std::string& dataDir, const std::string& script, int& status) {
+std::string PlayGt(const std::string& dataDir, const std::string& script, int& status) {
     return vorn::test::RunGame("--headless --fast --seed 1 --start-scene MyGamePlayGT --data-dir " + dataDir + " --script -",
                                script, status);
 }
@@ -42,7 +42,7 @@ TEST(DriveScript, EachDriverTakesTheLevelToItsResultPanel) {
         SCOPED_TRACE(driver);
         vorn::test::TempFolder dir;
         int status = 0;
-        std::string out = Play(dir.path(), std::string(kHandedOver) + "drive " + driver + "\\nwait 3\\nstate\\nwait 80\\nstate\\nquit\\n", status);
+        std::string out = PlayGt(dir.path(), std::string(kHandedOver) + "drive " + driver + "\\nwait 3\\nstate\\nwait 80\\nstate\\nquit\\n", status);
         ASSERT_EQ(status, 0) << out;
         auto states = States(out);
         ASSERT_EQ(states.size(), 2u) << out;
@@ -65,7 +65,7 @@ TEST(DriveScript, EachDriverTakesTheLevelToItsResultPanel) {
 TEST(DriveScript, OffGivesTheCarBackToTheInputs) {
     vorn::test::TempFolder dir;
     int status = 0;
-    std::string out = Play(dir.path(),
+    std::string out = PlayGt(dir.path(),
                            std::string(kHandedOver) + "drive eyes\\nwait 2\\ndrive off\\nstate\\ninput throttle on\\nwait 3\\nstate\\nquit\\n",
                            status);
     ASSERT_EQ(status, 0) << out;
@@ -87,7 +87,7 @@ TEST(DriveScript, MisuseIsAnErrorWithItsLine) {
     for (const Case& c : cases) {
         vorn::test::TempFolder dir;
         int status = 0;
-        std::string out = Play(dir.path(), c.script, status);
+        std::string out = PlayGt(dir.path(), c.script, status);
         EXPECT_NE(status, 0) << c.script;
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/input/Rumble.h"
+
 namespace vorn {
 
 class Input {
@@ -33,6 +35,13 @@ public:
     float GetAxis(std::string_view axis) const;
 
     static bool IsControlName(std::string_view name);
+
+    // The controller's rumble: set by whoever owns the controllers (the window), cleared before
+    // it goes. Rumble does nothing without one.
+    RumbleSink* rumbleSink = nullptr;
+    void Rumble(float low, float high, int milliseconds) const {
+        if (rumbleSink) rumbleSink->Rumble(low, high, milliseconds);
+    }
 
 private:
     using Names = std::set<std::string, std::less<>>;

@@ -12,6 +12,8 @@ namespace vorn {
 class Selectable : public Behaviour {
 public:
     bool interactable = true;
+    // Where keyboard and controller focus starts on its screen or pop-up (UiFocus).
+    bool focusFirst = false;
 
     // Whether a player could operate it right now.
     bool IsInteractable() const;

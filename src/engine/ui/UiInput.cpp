@@ -110,10 +110,14 @@ void UiInput::PointerUp(const UiLayout& layout, const glm::vec2& pixel) {
     if (!was || ControlAt(layout, pixel) != was) return;
     if (auto* b = dynamic_cast<Button*>(was)) b->Click();
     else if (auto* t = dynamic_cast<Toggle*>(was)) t->Click();
-    else if (auto* f = dynamic_cast<InputField*>(was); f && f->IsInteractable() && f != focused_.get()) {
-        focused_ = Ref<InputField>(f);
-        editText_ = textBefore_ = f->text();
-    }
+    else if (auto* f = dynamic_cast<InputField*>(was)) BeginEdit(*f);
+}
+
+void UiInput::BeginEdit(InputField& f) {
+    if (!f.IsInteractable() || &f == focused_.get()) return;
+    if (focused_) Submit();
+    focused_ = Ref<InputField>(&f);
+    editText_ = textBefore_ = f.text();
 }
 
 void UiInput::Cancel() {

@@ -35,6 +35,8 @@ public:
 
     // Typing into the focused input field.
     bool editing() const;
+    // Gives the keyboard to a field, as a click on it does (the focus pressing it).
+    void BeginEdit(InputField& field);
     void TypeText(std::string_view utf8);
     void Backspace();
     void Submit();

@@ -535,6 +535,21 @@ void UiRenderer::Draw(const UiLayout& layout, const UiInput& input, double secon
     ImGui::NewFrame();
     for (const UiElement& e : layout.elements())
         if (e.object) DrawElement(e, input, seconds);
+    if (const UiElement* e = focusRing ? layout.Find(*focusRing) : nullptr) {
+        // Light over dark, a little outside the control, so it shows on any colour under it; its
+        // corners pulse so the eye finds it.
+        ImDrawList* dl = ImGui::GetForegroundDrawList();
+        Frame f(*e);
+        float pad = 5 + 2 * static_cast<float>(0.5 + 0.5 * std::sin(seconds * 5));
+        glm::vec2 a = glm::normalize(f.across + glm::vec2(1e-6f, 0)), d = glm::normalize(f.down + glm::vec2(0, 1e-6f));
+        auto at = [&](float u, float v, float su, float sv) {
+            glm::vec2 p = f.tl + f.across * u + f.down * v + (a * su + d * sv) * pad;
+            return ImVec2(p.x, p.y);
+        };
+        ImVec2 ring[4] = {at(0, 0, -1, -1), at(1, 0, 1, -1), at(1, 1, 1, 1), at(0, 1, -1, 1)};
+        dl->AddPolyline(ring, 4, IM_COL32(10, 12, 20, 230), ImDrawFlags_Closed, 7);
+        dl->AddPolyline(ring, 4, IM_COL32(255, 236, 90, 255), ImDrawFlags_Closed, 3.5f);
+    }
     if (over) over->Draw(glm::vec2(ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y), *this);
     if (!overlay.empty()) {
         ImDrawList* dl = ImGui::GetForegroundDrawList();

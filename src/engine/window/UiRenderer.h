@@ -19,6 +19,7 @@ struct ImFont;
 
 namespace vorn {
 
+class GameObject;
 class GlTextureCache;
 class Log;
 class UiInput;
@@ -46,6 +47,8 @@ public:
     std::string overlay;
     // Drawn after the game's UI, under the debug overlay; none when null.
     WindowOverlay* over = nullptr;
+    // The control keyboard and controller focus is on, ringed over the UI; none when null.
+    const GameObject* focusRing = nullptr;
 
     // DejaVu Sans (bold or not) of the loaded size nearest to `pixels`.
     ImFont* Font(float pixels, bool bold) const;

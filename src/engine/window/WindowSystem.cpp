@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/input/GameControllers.h"
+#include "engine/ui/Selectable.h"
 #include "engine/window/KeyNames.h"
 
 namespace vorn {
@@ -22,6 +24,8 @@ WindowSystem::WindowSystem(Engine& engine, Window& window, std::string contentFo
       uiRenderer_(engine.log, textures_) {}
 
 WindowSystem::~WindowSystem() {
+    SetFocus(nullptr);
+    if (engine_.input.rumbleSink == this) engine_.input.rumbleSink = nullptr;
     engine_.RemoveSystem(this);
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }
@@ -34,7 +38,20 @@ bool WindowSystem::Init(std::string* error) {
     else SDL_EnableScreenSaver();
     ReportSize();
     engine_.AddSystem(this);
+    engine_.input.rumbleSink = this;
     return true;
+}
+
+void WindowSystem::SetFocus(UiFocus* focus) {
+    if (focus_) focus_->UseWindow(nullptr, nullptr);
+    focus_ = focus;
+    if (focus_) focus_->UseWindow(&layout_, &ui_);
+}
+
+void WindowSystem::Rumble(float low, float high, int milliseconds) {
+    auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+    // A controller without motors says so and shakes nothing; that is no fault.
+    for (auto& entry : pads_) SDL_GameControllerRumble(entry.second, motor(low), motor(high), static_cast<Uint32>(std::max(milliseconds, 0)));
 }
 
 void WindowSystem::ReportSize() {
@@ -55,6 +72,7 @@ void WindowSystem::PollInput() {
         SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     }
     UpdateControls();
+    if (focus_) focus_->blocked = overlay_ && overlay_->Modal();
     if (ui_.editing() != textInput_) {
         textInput_ = ui_.editing();
         if (textInput_) SDL_StartTextInput();
@@ -99,7 +117,8 @@ void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
         return;
     }
     if (k.repeat) return;
-    if (sym == SDLK_ESCAPE && overlay_ && overlay_->Modal()) {
+    // A full-screen ad has one control, its close: Escape or Enter works it, and nothing under it.
+    if ((sym == SDLK_ESCAPE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && overlay_ && overlay_->Modal()) {
         if (down) overlay_->Back();
         return;
     }
@@ -128,6 +147,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_KEYUP: Key(e.key, false); break;
         case SDL_TEXTINPUT: ui_.TypeText(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
+            if (focus_) focus_->PointerUsed();
             if (overlay_ && overlay_->Covers(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
                 // The ad covers the game there: its buttons underneath hear nothing.
                 overlayPressed_ = e.button.button == SDL_BUTTON_LEFT;
@@ -152,6 +172,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION:
             pointer_.Moved(engine_.time.Realtime());
+            if (focus_) focus_->PointerUsed();
             ui_.PointerMove(layout_, glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -175,9 +196,23 @@ void WindowSystem::Handle(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (overlay_ && overlay_->Modal() &&
+                (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                 e.cbutton.button == SDL_CONTROLLER_BUTTON_START)) {
+                // The controller closes a full-screen ad as the keyboard does.
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) overlay_->Back();
+                break;
+            }
             // The east button and Start are the controller's back key.
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
                 engine_.input.SetKey("escape", e.type == SDL_CONTROLLERBUTTONDOWN);
+            // By name too, for the menus' focus and what else reads the controller's buttons.
+            if (std::string key = GameControllers::ButtonKey(e.cbutton.button); !key.empty())
+                engine_.input.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::string axis = GameControllers::AxisName(e.caxis.axis); !axis.empty())
+                engine_.input.SetAxis(axis, GameControllers::AxisValue(e.caxis.axis, e.caxis.value, 0.15f));
             break;
         default: break;
     }
@@ -190,6 +225,7 @@ void WindowSystem::Render() {
     layout_.Build(engine_.world, glm::vec2(size));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     scene_.Render(px.x, px.y, UiRenderer::SpeedBlurOf(layout_));
+    uiRenderer_.focusRing = focus_ && focus_->ringShown() ? &focus_->focused()->gameObject() : nullptr;
     uiRenderer_.overlay = showOverlay ? OverlayText() : std::string();
     uiRenderer_.Draw(layout_, ui_, engine_.time.Realtime());
 }

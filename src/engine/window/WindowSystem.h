@@ -29,6 +29,7 @@
 #include "engine/Engine.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/window/DrivingControls.h"
@@ -40,7 +41,7 @@
 
 namespace vorn {
 
-class WindowSystem final : public EngineSystem {
+class WindowSystem final : public EngineSystem, private RumbleSink {
 public:
     WindowSystem(Engine& engine, Window& window, std::string contentFolder);
     ~WindowSystem() override;
@@ -69,9 +70,13 @@ public:
         overlay_ = overlay;
         uiRenderer_.over = overlay;
     }
+    // Keyboard and controller focus: shares this window's layout and text input, hides its ring
+    // when the mouse is used, and has it drawn. Null for none.
+    void SetFocus(UiFocus* focus);
     bool present = true;  // swap and pace at the end of each frame (off for screenshots)
 
 private:
+    void Rumble(float low, float high, int milliseconds) override;  // every connected controller
     void ReportSize();
     void Key(const SDL_KeyboardEvent& key, bool down);
     void UpdateControls();
@@ -92,6 +97,7 @@ private:
     std::set<std::string> keysHeld_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     WindowOverlay* overlay_ = nullptr;
+    UiFocus* focus_ = nullptr;
     bool overlayPressed_ = false;  // a left press began on the modal overlay
     bool textInput_ = false;
     int sleepTimeout_ = 0;

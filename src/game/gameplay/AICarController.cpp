@@ -56,7 +56,8 @@ void AICarController::Update() {
     if (!fl) return;
     // A wheel right under the car gives its place as it is; one further down is looked up.
     const Transform& wheel = fl->transform();
-    glm::vec3 local = wheel.parent() == &transform() ? wheel.localPosition() : transform().InverseTransformPoint(wheel.position());
+    glm::vec3 local =
+        wheel.parent() == &transform() ? wheel.localPosition() : transform().InverseTransformPoint(wheel.position());
     Transform& nav = navigatorObject->transform();
     glm::vec3 at(0, local.y, local.z);
     if (nav.localPosition() != at) nav.SetLocalPosition(at);
@@ -90,6 +91,64 @@ Transform* AICarController::CurrentGoal() {
     return nullptr;
 }
 
+glm::vec3 AICarController::LanePoint(const Transform& goal) const {
+    glm::vec3 w = goal.position();
+    if (laneOffset == 0 || !waypointsContainer || _AIType != AIType::FollowWaypoints) return w;
+    // The road's direction at the waypoint: from the one before to the one after.
+    const auto& points = waypointsContainer->waypoints;
+    const int count = static_cast<int>(points.size());
+    if (count < 2) return w;
+    const int i = std::clamp(currentWaypoint, 0, count - 1);
+    const Transform* before = points[static_cast<std::size_t>((i + count - 1) % count)].get();
+    const Transform* after = points[static_cast<std::size_t>((i + 1) % count)].get();
+    glm::vec3 in = w - (before ? before->position() : w), out = (after ? after->position() : w) - w;
+    in.y = out.y = 0;
+    glm::vec3 along = in + out;
+    // Kept through the bends too: a car that left its lane there would meet the one on the line.
+    if (glm::length(along) < 1e-3f) return w;
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), along));
+    return w + right * laneOffset;
+}
+
+void AICarController::KeepClear() {
+    if (keepClearDistance <= 0) return;
+    if (others_.empty() && Time::realtimeSinceStartup() >= nextSearch_) {
+        nextSearch_ = Time::realtimeSinceStartup() + 1;
+        if (GameObject* p = GameObject::FindWithTag("Player")) others_.emplace_back(&p->transform());
+        for (AICarController* ai : FindObjectsOfType<AICarController>())
+            if (ai != this) others_.emplace_back(&ai->transform());
+    }
+    // The nearest car in the way decides.
+    const Transform* nearest = nullptr;
+    glm::vec3 at(0);
+    for (const auto& other : others_) {
+        const Transform* o = other.get();
+        if (!o || !o->gameObject().activeInHierarchy()) continue;
+        const glm::vec3 local = transform().InverseTransformPoint(o->position());
+        if (std::abs(local.x) >= keepClearWidth || local.z < -4.5f || local.z > keepClearDistance) continue;
+        if (!nearest || glm::length(local) < glm::length(at)) {
+            nearest = o;
+            at = local;
+        }
+    }
+    if (!nearest) return;
+    const float side = std::abs(at.x);
+    if (at.z > 2.5f) {
+        // In its path: no pushing from behind. Coming up fast it brakes; slowly it creeps round.
+        if (carController->speed() > kCreepSpeed) {
+            gasInput = 0;
+            brakeInput = std::max(brakeInput, Clamp01(1.0f - at.z / keepClearDistance));
+        } else {
+            gasInput = std::min(gasInput, 0.5f);
+        }
+    }
+    // Alongside or just ahead of the player: edge away from its side, gently, so that the swerve
+    // cannot itself take the car off the road in a bend. Opponents among themselves only give way.
+    if (!nearest->gameObject().CompareTag("Player")) return;
+    const float away = (at.x >= 0 ? -1.0f : 1.0f) * kSwerve * (1.0f - side / keepClearWidth);
+    steerInput = std::clamp(steerInput + away, -2.0f, 2.0f);
+}
+
 bool AICarController::Navigation() {
     if (!waypointsContainer) {
         Log::error("Waypoints Container Couldn't Found!");
@@ -114,7 +173,7 @@ bool AICarController::Navigation() {
     glm::vec3 w{0};
     glm::vec3 local{0};
     if (goal) {
-        w = goal->position();
+        w = LanePoint(*goal);
         local = transform().InverseTransformPoint(w);
         NavMeshAgent* agent = navigator.get();
         bool ask = ++stepsSinceNavigation_ >= kNavigationSteps || !(navigationGoal_ == goal);
@@ -159,6 +218,8 @@ bool AICarController::Navigation() {
         else
             gasInput = std::clamp(std::abs(rayInput) / 10 - std::abs(n) / 10 + 1, 0.75f, 1.0f);
     }
+
+    KeepClear();
 
     if (follow && glm::length(local) < static_cast<float>(nextWaypointPassRadius)) {
         reSpawnPos = w;

@@ -3,6 +3,8 @@
 // while it may be controlled. It heads for the waypoints of the scene's route (or at the route's
 // target when chasing), with a navigation agent riding at its front axle; three forward rays steer
 // it round obstacles; brake zones and the speed limit slow it; a stuck car backs up and tries again.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/objects/Behaviour.h"
@@ -55,6 +57,17 @@ public:
     Ref<NavMeshAgent> navigator;
     Ref<GameObject> navigatorObject;
 
+    // Beyond the route: the lane this car keeps, in units to the right of the waypoints' line (so
+    // that a field spreads over the road instead of driving in single file), and the room it keeps
+    // round the other cars (the player's, tag "Player", and the other opponents): with a car in its
+    // path within keepClearDistance it lifts off and brakes, and with one alongside it steers
+    // away. 0 switches either off.
+    float laneOffset = 0;
+    float keepClearDistance = 0;
+    float keepClearWidth = 3.2f;  // side to side, centre to centre, that counts as in the way
+    static constexpr float kCreepSpeed = 20;  // km/h: below it a car edges round the one in its way
+    static constexpr float kSwerve = 0.5f;  // the most steering it adds to keep clear
+
     // Read and written by the player-vehicle manager (checkpoints, respawns).
     glm::vec3 reSpawnPos{0};
     glm::vec3 reSpawnRot{0};  // Euler degrees
@@ -72,6 +85,12 @@ private:
     void Resetting();
     Routine ResetIsAvoiding();
     Transform* CurrentGoal();
+    // The goal's point in this car's lane.
+    glm::vec3 LanePoint(const Transform& goal) const;
+    void KeepClear();
+    // The cars to keep clear of, looked for once a second until there are any.
+    std::vector<Ref<Transform>> others_;
+    double nextSearch_ = 0;
 
     // The agent's steering is asked every kNavigationSteps physics steps (and at once for a new
     // goal); the steps between steer by its last answer. Its path and avoidance queries are the

@@ -5,6 +5,7 @@
 #include "game/core/LevelRecords.h"
 #include "game/core/LogEvents.h"
 #include "game/core/SaveData.h"
+#include "game/gameplay/GameRumble.h"
 
 namespace vorn {
 
@@ -33,6 +34,8 @@ void StuntBoard::OnStunt(const StuntFlight& flight) {
     if (stuntPopup) stuntPopup->SetActive(true);
     const Ref<AudioSource>& sound = a.landing == StuntLanding::Crashed ? stuntLostSFX : stuntSFX;
     if (AudioSource* s = sound.get(); s && s->isActiveAndEnabled()) s->Play();
+    if (a.landing == StuntLanding::Crashed) GameRumble::Play(RumbleCue::Crash);
+    else if (a.landing == StuntLanding::Rough) GameRumble::Play(RumbleCue::HardLanding);
     WriteScore();
     StopRoutine(hide_);
     hide_ = StartRoutine(HidePopup(), "HideStuntPopup");

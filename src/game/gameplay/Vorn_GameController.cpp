@@ -15,6 +15,7 @@
 #include "game/ads/AdsRemoteConfigManager.h"
 #include "game/ads/MyAdsManager.h"
 #include "game/ads/Vorn_AdsManager.h"
+#include "game/gameplay/GameRumble.h"
 #include "game/core/GameManager.h"
 #include "game/core/LogEvents.h"
 #include "game/core/SaveData.h"
@@ -104,17 +105,36 @@ void Vorn_GameController::Awake() {
         int limit = std::clamp(level->timeInSeconds, 0, 500);
         totalMinutes = limit > 0 ? (limit - 1) / 60 : 0;
         totalSeconds = limit - totalMinutes * 60;
-        // Until the first tick the display shows the limit itself (120 s: 02 : 00).
-        auto pad = [this](int v) { return (v <= 9 ? _Zero : "") + std::to_string(v); };
-        levelTime = pad(limit / 60) + _Colon + pad(limit % 60);
-        SetText(gameplay_UI.levelTime, levelTime);
+        SetTime();
     }
     SetText(gameplay_UI.gameLevel, std::to_string(gm.selectedLevel + 1));
-    SetText(gameplay_UI.totalCoins, std::to_string(Save().Coins));
+    ShowCoins();
     // Every play is recorded, from here to its result.
     auto* recorder = gameObject().AddComponent<ReplayRecorder>();
     replay = recorder;
     recorder->Begin(*this);
+}
+
+void Vorn_GameController::Update() {
+    // Coins change from many places (rewards, doubling, the offer wall): the labels follow the
+    // balance rather than each change remembering to write them.
+    if (Save().Coins != shownCoins_) ShowCoins();
+    if (playing_ && !timerPaused && !resultGiven_) elapsed_ += Time::unscaledDeltaTime();
+}
+
+void Vorn_GameController::ShowCoins() {
+    shownCoins_ = Save().Coins;
+    const std::string balance = std::to_string(shownCoins_);
+    SetText(gameplay_UI.totalCoins, balance);
+    SetText(gameplay_UI.levelCompleteTotal, balance);
+    SetText(gameplay_UI.levelFailTotal, balance);
+    SetText(gameplay_UI.gameCompleteTotal, balance);
+}
+
+int Vorn_GameController::ChancesLeft() const {
+    const auto* level = Level();
+    int chances = level ? std::clamp(level->survivalChances, 0, 5) : 0;
+    return std::max(0, chances - deadCount);
 }
 
 void Vorn_GameController::Start() {
@@ -142,7 +162,8 @@ Routine Vorn_GameController::SetInitialProps() {
         while (op && !op->isDone) co_await NextFrame();
         level = Level();  // the list cannot change, but the wait crossed frames
     }
-    if (currentPlayer >= 0 && currentPlayer < static_cast<int>(playerProps.size()) && playerProps[currentPlayer].player) {
+    if (currentPlayer >= 0 && currentPlayer < static_cast<int>(playerProps.size()) &&
+        playerProps[currentPlayer].player) {
         GameObject* car = Instantiate(playerProps[currentPlayer].player);
         activeCar = car;
         if (car) {
@@ -173,6 +194,7 @@ void Vorn_GameController::ApplySky() {
 void Vorn_GameController::StartPlaying() {
     Time::SetTimeScale(1);
     Show(gameplay_UI.instructionPanel, false);
+    playing_ = true;
     const auto* level = Level();
     // One countdown per play: a second press must not make the clock run twice as fast.
     if (level && level->isTimeBased && !timerRunning_) StartRoutine(TimeManager(), "TimeManager");
@@ -186,7 +208,9 @@ Routine Vorn_GameController::TimeManager() {
             co_return;
         }
         co_await WaitRealSeconds(1);
-        if (!timerPaused) {
+        // The clock runs only while the play is undecided: it stops at the finish, holds from a
+        // failure through the revive offer, and a revive by video lets it run on.
+        if (!timerPaused && !resultGiven_) {
             totalSeconds -= 1;
             SetTime();
             // Only the last seconds tick: a beep every second of a long level drowned the race.
@@ -195,7 +219,7 @@ Routine Vorn_GameController::TimeManager() {
     }
     timerRunning_ = false;
     const auto* level = Level();
-    if (level && level->failOnTimeUp && !_GameManager->showStats) {
+    if (level && level->failOnTimeUp && !_GameManager->showStats && !resultGiven_) {
         _GameManager->showStats = true;
         LevelFailed();
     }
@@ -206,9 +230,12 @@ void Vorn_GameController::SetTime() {
         totalMinutes -= 1;
         totalSeconds = 60;
     }
-    _Minutes = (totalMinutes <= 9 ? _Zero : "") + std::to_string(totalMinutes);
-    _Seconds = (totalSeconds <= 9 ? _Zero : "") + std::to_string(totalSeconds);
-    if (totalSeconds == 60) _Seconds = _Zero + _Zero;
+    // A whole minute is held as 60 seconds; the display shows the time left itself, so one minute
+    // left reads 01 : 00 and not 00 : 00.
+    const int left = std::max(0, totalMinutes * 60 + totalSeconds);
+    auto pad = [this](int v) { return (v <= 9 ? _Zero : "") + std::to_string(v); };
+    _Minutes = pad(left / 60);
+    _Seconds = pad(left % 60);
     levelTime = _Minutes + _Colon + _Seconds;
     SetText(gameplay_UI.levelTime, levelTime);
 }
@@ -253,6 +280,13 @@ Routine Vorn_GameController::RevivingVehicle(double restDelay) {
 }
 
 void Vorn_GameController::RevivePlayer() {
+    // Time-up is final: a car brought back with no time left could only be driven past the limit
+    // to a win.
+    if (_GameManager->showStats) {
+        Log::warning("Vorn_GameController: the time is up; no revive");
+        Show(gameplay_UI.revivePanel, false);
+        return;
+    }
     resultGiven_ = false;  // a revive by video after a failure plays on
     PlaySfx(soundProps.reviveSFX);
     _GameManager->isFinished = false;
@@ -282,6 +316,7 @@ void Vorn_GameController::StorePosition(glm::vec3 _TempPosition, glm::vec3 _Temp
 
 void Vorn_GameController::NitroDown() {
     isNitro = true;
+    GameRumble::Play(RumbleCue::Nitro);
     if (boostEffect) boostEffect->Play();
     PlaySfx(soundProps.nitroStartSFX);
     PlaySfx(soundProps.nitroSFX);
@@ -294,12 +329,13 @@ void Vorn_GameController::NitroUp() {
 }
 
 void Vorn_GameController::LevelComplete() {
-    if (resultGiven_) {
+    if (resultGiven_ || winPaid_) {
         Log::warning("Vorn_GameController: the level has already ended; LevelComplete ignored");
         return;
     }
     resultGiven_ = true;
     if (replay) replay->Finish("won");
+    winPaid_ = true;
     PlaySfx(soundProps.cheerUpSFX);
     VehicleSounds(false);
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
@@ -323,18 +359,25 @@ void Vorn_GameController::LevelFailed() {
     isVideoAvailable = false;
     VehicleSounds(false);
     if (boostEffect) boostEffect->gameObject().SetActive(false);
-    const auto* level = Level();
-    Save().AddCoins(level ? level->loseReward : 0);
-    PayStunts();
-    CalculateRewardAmount();
+    // A play pays its failure once: a revive by video and a second failure earn nothing more.
+    if (!losePaid_) {
+        losePaid_ = true;
+        const auto* level = Level();
+        Save().AddCoins(level ? level->loseReward : 0);
+        PayStunts();
+        CalculateRewardAmount();
+    } else if (PayStunts() > 0) {
+        StartRoutine(delaySave(), "delaySave");  // stunts driven since the revive are earned all the same
+    }
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
     StartRoutine(LevelFailedAction(), "LevelFailedAction");
 }
 
-void Vorn_GameController::PayStunts() {
+int Vorn_GameController::PayStunts() {
     // Before the totals are written and saved, so the panels and the file include them. They are
     // not part of totalReward: a doubled reward doubles the level's coins, not the stunts'.
-    if (StuntBoard* board = stuntBoard.get()) board->PayAtResult(_GameManager->currentMode, currentLevel);
+    if (StuntBoard* board = stuntBoard.get()) return board->PayAtResult(_GameManager->currentMode, currentLevel);
+    return 0;
 }
 
 void Vorn_GameController::CalculateRewardAmount() {
@@ -346,12 +389,14 @@ void Vorn_GameController::CalculateRewardAmount() {
         T = std::floor(static_cast<float>(R) / static_cast<float>(level->timeInSeconds) * 100.0f *
                        static_cast<float>(level->timeReward) / 100.0f);
     }
-    long long K = level->isKillingIncluded ? static_cast<long long>(_GameManager->totalKills) * level->perKillReward : 0;
+    long long K =
+        level->isKillingIncluded ? static_cast<long long>(_GameManager->totalKills) * level->perKillReward : 0;
     float O = level->isObjecttiveIncluded
-                  ? static_cast<float>(static_cast<long long>(_GameManager->objectivesAchieved) * level->perObjectiveReward)
-                  : 0.0f;
+        ? static_cast<float>(static_cast<long long>(_GameManager->objectivesAchieved) * level->perObjectiveReward)
+        : 0.0f;
     // Held within the balance's range before it becomes a whole number: huge designer values saturate.
-    int B = static_cast<int>(std::clamp(static_cast<double>(static_cast<float>(K) + (T + O)), -2147483648.0, 2147483647.0));
+    int B =
+        static_cast<int>(std::clamp(static_cast<double>(static_cast<float>(K) + (T + O)), -2147483648.0, 2147483647.0));
     SaveData& save = Save();
     // The balance never goes below nothing: a late finish takes at most what the player has.
     if (B < 0) B = std::max(B, -save.Coins);
@@ -380,11 +425,11 @@ Routine Vorn_GameController::LevelCompleteAction() {
     co_await WaitSeconds(GameWinDelay);
     const int mode = _GameManager->currentMode;
     SaveData& save = Save();
-    int* counter = mode == 0   ? &save.GTLevelsUnlocked
-                   : mode == 1 ? &save.MegaLevelsUnlocked
-                   : mode == 2 ? &save.ImpossibleLevelsUnlocked
-                   : mode == 3 ? &save.MultiplayerLevelsUnlocked
-                               : nullptr;
+    int* counter = mode == 0 ? &save.GTLevelsUnlocked
+        : mode == 1          ? &save.MegaLevelsUnlocked
+        : mode == 2          ? &save.ImpossibleLevelsUnlocked
+        : mode == 3          ? &save.MultiplayerLevelsUnlocked
+                             : nullptr;
     // Winning the highest open level counts, the last one of the mode too: what it opens beyond
     // the levels (a sky) must be reachable by winning it.
     if (counter && _GameManager->selectedLevel + 1 == *counter) *counter += 1;
@@ -416,7 +461,8 @@ Routine Vorn_GameController::LevelFailedAction() {
     bool crossedFinish = false;
     if (GameObject* car = activeCar.get())
         if (auto* vm = car->GetComponent<VehicleManager>()) crossedFinish = vm->isFinished;
-    if (ads && !crossedFinish && ads->IsRewardedVideoesAvailable()) {
+    // No revive after time-up (see RevivePlayer).
+    if (ads && !crossedFinish && !_GameManager->showStats && ads->IsRewardedVideoesAvailable()) {
         isVideoAvailable = true;
         if (gameplay_UI.revivePanel)
             gameplay_UI.revivePanel->SetActive(true);
@@ -424,6 +470,9 @@ Routine Vorn_GameController::LevelFailedAction() {
             ShowFinalPanels();
     }
     if (!isVideoAvailable) ShowFinalPanels();
+    // Each outcome is reported once per play, however many failures a revive by video allows.
+    if (failedSent_) co_return;
+    failedSent_ = true;
     std::string name = LogEvents::LevelEventName(_GameManager->currentMode, currentLevel, "_failed");
     if (!name.empty()) _LogEvents->Event(name, name, "completed");
 }
@@ -596,7 +645,8 @@ Routine Vorn_GameController::LoadScene(std::string levelName) {
     }
     // Made first and awaited by name: GCC 12 destroys the temporaries of a co_await expression twice
     // when the routine is stopped while it waits (the owner's scene unloading), and these hold Refs.
-    Routine load = SceneChange::LoadScene(std::move(levelName), SceneChange::kGameplayDelay, gameplay_UI.loadingBarFill);
+    Routine load =
+        SceneChange::LoadScene(std::move(levelName), SceneChange::kGameplayDelay, gameplay_UI.loadingBarFill);
     co_await load;
 }
 

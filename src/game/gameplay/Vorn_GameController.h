@@ -101,6 +101,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // Scene controls.
     void StartPlaying();
@@ -123,7 +124,7 @@ public:
 
     // Result flow.
     void CalculateRewardAmount();
-    void PayStunts();
+    int PayStunts();  // the coins it paid
     void ShowFinalPanels();
     void ShowAds(PlaceholderName id);
     void DoubleYourReward();
@@ -146,6 +147,12 @@ public:
     MyAdsManager* AdsManager() const;
     SaveData& Save() const;
     bool countdownRunning() const { return countdownRunning_; }
+    // Automatic revives still to come in this play.
+    int ChancesLeft() const;
+    // Real seconds driven since the hand-over, not counting pauses or the time after a result.
+    double ElapsedSeconds() const { return elapsed_; }
+    // The play has a result (finished or failed) that no revive has taken back.
+    bool resultGiven() const { return resultGiven_; }
 
 private:
     Routine SetInitialProps();
@@ -160,6 +167,7 @@ private:
     void ApplySky();
     void Leave(const std::string& sceneName, const std::string& eventName);
     static void SetText(const Ref<Text>& text, const std::string& value);
+    void ShowCoins();
     static void Show(const Ref<GameObject>& object, bool on);
 
     RoutineHandle countdown_;
@@ -167,6 +175,12 @@ private:
     bool countdownRunning_ = false;
     bool timerRunning_ = false;
     bool resultGiven_ = false;  // the play has ended (complete or failed) and no revive followed
+    bool losePaid_ = false;  // the failure's coins were paid (once per play)
+    bool winPaid_ = false;
+    bool failedSent_ = false;  // the "_failed" event went out (once per play)
+    bool playing_ = false;  // handed over to the player (StartPlaying)
+    double elapsed_ = 0;
+    int shownCoins_ = -1;
 };
 
 }  // namespace vorn

@@ -33,7 +33,8 @@ void BuildConsentScene() {
     SceneUi::Styled(SceneUi::BoundButton("openTermPolicy", d, text("terms"), [s] { if (s) s->openTermPolicy(); }, {320, 58},
                                          {175, -45}), SceneUi::kGrey);
     SceneUi::Styled(SceneUi::BoundButton("No", d, text("no"), [s] { if (s) s->No(); }, {280, 76}, {-175, -175}), SceneUi::kRed);
-    SceneUi::Styled(SceneUi::BoundButton("Yes", d, text("yes"), [s] { if (s) s->Yes(); }, {280, 76}, {175, -175}), SceneUi::kGreen);
+    SceneUi::Styled(SceneUi::BoundButton("Yes", d, text("yes"), [s] { if (s) s->Yes(); }, {280, 76}, {175, -175}), SceneUi::kGreen)
+        ->focusFirst = true;
     dialog.SetActive(false);
 
     // A build that asks for consent shows no ad until the player has given it.

@@ -21,7 +21,9 @@
 #include "game/core/SaveData.h"
 #include "game/gameplay/AngleAdjuster.h"
 #include "game/gameplay/EnforcedAntiRoll.h"
+#include "engine/ui/ModalFocusOnly.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/gameplay/LevelHud.h"
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/StuntTracker.h"
 #include "game/gameplay/VehicleManager.h"
@@ -238,7 +240,36 @@ void Build(int mode) {
     Anchor(Icon("coinBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {200, 54}, {-225, -40}), {1, 1});
     Anchor(Icon("coinIcon", c, "coin", kGold, {38, 38}, {-295, -40}), {1, 1});
     ui.totalCoins = Anchor(Title("totalCoins", c, "0", 32, {140, 50}, {-210, -40}, glm::vec4(1)), {1, 1});
-    ui.splitText = Anchor(Title("splitText", c, "", 30, {240, 44}, {20, -100}, glm::vec4(1)), {0.5f, 1});
+    // The driving read-outs below the strip, clear of the on-screen controls at the bottom corners
+    // and of the banner along the bottom edge.
+    auto* hud = GameObject::Create("LevelHud").AddComponent<LevelHud>();
+    hud->controller = self;
+    Anchor(Icon("chancesBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {130, 54}, {300, -40}), {0, 1});
+    Anchor(Icon("chancesIcon", c, "car", kGold, {44, 30}, {268, -40}), {0, 1});
+    hud->chancesLeft = Anchor(Title("chancesLeft", c, "0", 32, {60, 50}, {320, -40}, glm::vec4(1)), {0, 1});
+    hud->elapsedTime = Anchor(Title("elapsedTime", c, "00 : 00", 34, {200, 50}, {20, -40}, glm::vec4(1)), {0.5f, 1});
+    Icon("elapsedIcon", &hud->elapsedTime->transform(), "flag", glm::vec4(1), {32, 32}, {-105, 0});
+    hud->elapsedTime->gameObject().SetActive(false);
+    // Under the stunt score, which has the corner just below the strip.
+    Anchor(Icon("speedBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {170, 96}, {110, -185}), {0, 1});
+    hud->speedText = Anchor(Title("speedText", c, "0", 50, {160, 60}, {110, -173}, glm::vec4(1)), {0, 1});
+    Anchor(Label("speedUnit", c, "KM/H", 18, {160, 24}, {110, -215}), {0, 1})->color = kDim;
+    GameObject& progress = Anchor(Rect("progressGroup", c, {520, 56}, {0, -110}), {0.5f, 1});
+    hud->progressGroup = &progress;
+    Icon("progressPanel", &progress.transform(), "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {520, 56});
+    hud->progressFill = Bar("progressFill", &progress.transform(), {380, 12}, {0, 12}, kOrange, "progressBack");
+    Icon("progressFlag", &progress.transform(), "flag", glm::vec4(1), {26, 26}, {215, 12});
+    Label("checkpointsCaption", &progress.transform(), "CHECKPOINTS", 18, {200, 24}, {-40, -14})->color = kDim;
+    hud->checkpointsText = Label("checkpointsText", &progress.transform(), "0 / 0", 20, {100, 24}, {70, -14});
+    GameObject& race = Anchor(Rect("raceGroup", c, {250, 124}, {-150, -150}), {1, 1});
+    hud->raceGroup = &race;
+    Icon("raceBack", &race.transform(), "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {250, 124});
+    hud->positionText = Title("positionText", &race.transform(), "1st of 1", 38, {240, 50}, {0, 28}, kGold);
+    hud->gapAheadText = Label("gapAheadText", &race.transform(), "", 22, {240, 28}, {0, -12});
+    hud->gapBehindText = Label("gapBehindText", &race.transform(), "", 22, {240, 28}, {0, -40});
+    race.SetActive(false);
+    // The split against the best run, under the progress bar.
+    ui.splitText = Anchor(Title("splitText", c, "", 30, {240, 44}, {0, -165}, glm::vec4(1)), {0.5f, 1});
     ui.voiceOverText = Title("voiceOverText", c, "", 72, {900, 110}, {0, 170});
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
@@ -261,8 +292,10 @@ void Build(int mode) {
             if (self) (self.get()->*op)();
         };
     };
+    std::vector<Ref<GameObject>> panels;  // where keyboard and controller focus may go
     auto panel = [&](const std::string& name) {
         Ref<GameObject> p = HiddenPanel(name, c);
+        panels.push_back(p);
         // Its dimming reaches past the layout's edges (the layout is scaled clear of the banner
         // strip): the whole screen behind a pop-up is dimmed and takes no presses.
         if (auto* r = p->GetComponent<RectTransform>()) r->sizeDelta = {4000, 4000};
@@ -369,7 +402,9 @@ void Build(int mode) {
     ui.loadingPanel = loading.panel;
     ui.loadingBarFill = loading.bar;
 
-    GameObject::Create("GameplayKeys").AddComponent<GameplayKeys>()->controller = self;
+    GameObject& keys = GameObject::Create("GameplayKeys");
+    keys.AddComponent<GameplayKeys>()->controller = self;
+    keys.AddComponent<ModalFocusOnly>()->panels = std::move(panels);
     GameplayCameras::Intro(*gc, chase, c, &sounds.transform());
     if (Camera* view = chase.GetComponentInChildren<Camera>(true)) GameplayLook::Dress(*gc, view->gameObject());
 }

@@ -20,11 +20,35 @@ VehicleController* PlayerCar(const Vorn_GameController* gc) {
 
 void IntroCue::Start() { StartRoutine(Cue(), "IntroCue"); }
 
+bool IntroCue::Paused() const {
+    if (Time::timeScale() == 0) return true;
+    const Vorn_GameController* gc = controller.get();
+    return gc && gc->gameplay_UI.pausePanel && gc->gameplay_UI.pausePanel->activeSelf();
+}
+
+void IntroCue::Apply() {
+    const bool paused = Paused();
+    if (countText && countText->gameObject().activeSelf() != (captionDue_ && !paused))
+        countText->gameObject().SetActive(captionDue_ && !paused);
+    if (skipButton && skipButton->activeSelf() != (skipDue_ && !paused)) skipButton->SetActive(skipDue_ && !paused);
+}
+
+void IntroCue::ShowCaption(bool on) {
+    captionDue_ = on;
+    Apply();
+}
+
+void IntroCue::ShowSkip(bool on) {
+    skipDue_ = on;
+    Apply();
+}
+
+void IntroCue::Update() { Apply(); }
+
 Routine IntroCue::Cue() {
     const double giveUp = Time::realtimeSinceStartup() + kLevelWait;
-    co_await WaitUntil([this, giveUp] {
-        return !controller || controller->activeCar || Time::realtimeSinceStartup() >= giveUp;
-    });
+    co_await WaitUntil(
+        [this, giveUp] { return !controller || controller->activeCar || Time::realtimeSinceStartup() >= giveUp; });
     StartAnimation* anim = intro.get();
     if (!anim || handedOver_) co_return;
     if (anim->aiSpawnPoints.empty()) {
@@ -39,7 +63,7 @@ Routine IntroCue::Cue() {
     if (VehicleController* car = PlayerCar(controller.get())) car->canControl = false;
     PlaceCameras();
     started_ = true;
-    if (skipButton) skipButton->SetActive(true);
+    ShowSkip(true);
     anim->gameObject().SetActive(true);
 }
 
@@ -74,13 +98,13 @@ void IntroCue::PlaceCameras() {
 void IntroCue::Count(const char* caption) {
     if (!countText) return;
     countText->text = caption;
-    countText->gameObject().SetActive(true);
+    ShowCaption(true);
 }
 
 void IntroCue::HandOver() {
     if (handedOver_) return;
     handedOver_ = true;
-    if (skipButton) skipButton->SetActive(false);
+    ShowSkip(false);
     if (controller) controller->StartPlaying();
     if (VehicleController* car = PlayerCar(controller.get())) car->canControl = true;
     if (intro) intro->EnableCameras();
@@ -95,7 +119,7 @@ void IntroCue::Skip() {
 
 Routine IntroCue::HideGo() {
     co_await WaitRealSeconds(kGoShown);
-    if (countText) countText->gameObject().SetActive(false);
+    ShowCaption(false);
 }
 
 }  // namespace vorn

@@ -9,6 +9,8 @@
 //
 // Waits: for the level and car, checked each frame, at most kLevelWait seconds of real time (a
 // level that never brings a car still gets its intro); "GO!" stays up kGoShown real seconds.
+// While the game is paused the caption and the skip control are hidden: the pause panel stands
+// alone, and they come back on resume if they are still due.
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
@@ -26,12 +28,13 @@ public:
     Ref<Vorn_GameController> controller;
     Ref<StartAnimation> intro;
     Ref<GameObject> skipButton;  // shown while the intro runs
-    Ref<Text> countText;         // the 3-2-1-go caption
+    Ref<Text> countText;  // the 3-2-1-go caption
 
     bool introStarted() const { return started_; }
     bool handedOver() const { return handedOver_; }
 
     void Start() override;
+    void Update() override;
     // The count's caption: "3", "2", "1".
     void Count(const char* caption);
     void HandOver();
@@ -43,8 +46,15 @@ private:
     Routine HideGo();
     void PlaceCameras();
 
+    bool Paused() const;
+    void ShowCaption(bool on);
+    void ShowSkip(bool on);
+    void Apply();
+
     bool started_ = false;
     bool handedOver_ = false;
+    bool captionDue_ = false;  // what the intro wants shown; a pause hides both
+    bool skipDue_ = false;
 };
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
 #include "game/screens/CoinLabel.h"
+#include "engine/ui/PageKeys.h"
 #include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_LevelSelection.h"
 
@@ -86,6 +87,7 @@ void BuildLevelSelectionScene() {
     for (int i = 0; i < maxPlayable; ++i) {
         glm::vec2 pos{-440.0f + 220.0f * static_cast<float>(i % 5), 150.0f - 135.0f * static_cast<float>(i / 5)};
         Button* b = SceneUi::BoundButton("LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {190, 118}, pos);
+        b->focusFirst = i == 0;
         b->GetComponent<Image>()->color = {0.22f, 0.36f, 0.66f, 1};
         b->GetComponent<Image>()->sprite = SceneUi::Shape("card-locked");
         auto* card = b->gameObject().AddComponent<LevelCard>();
@@ -161,6 +163,7 @@ void BuildLevelSelectionScene() {
                                          [screen, i] { screen->SelectSky(i); }, {230, 220},
                                          {-375.0f + 250.0f * static_cast<float>(i), 0});
         Styled(b, {0.2f, 0.26f, 0.4f, 1});
+        b->focusFirst = i == 0;
         // A window onto the sky: its colours over the horizon, the sun or moon in it.
         Image* view = Picture("SelectSky_" + std::to_string(i) + "View", &b->transform(), glm::vec4(mood.horizon, 1), {200, 120}, {0, 30});
         view->sprite = SceneUi::Shape("gradient");
@@ -237,6 +240,14 @@ void BuildLevelSelectionScene() {
     Ref<Vorn_LevelSelection> self(screen);
     backKey->back = [self] {
         if (self) self->StepBack();
+    };
+    // The shoulder buttons switch between the two level lists while one of them shows.
+    auto* pages = backKey->gameObject().AddComponent<PageKeys>();
+    pages->previous = pages->next = [self] {
+        if (!self) return;
+        const auto& lists = self->levelSelectionUI;
+        if (lists.levelsBtn && lists.levelsBtn->activeInHierarchy()) self->NormalLevels();
+        else if (lists.eventsBtn && lists.eventsBtn->activeInHierarchy()) self->SpecialEvents();
     };
 }
 

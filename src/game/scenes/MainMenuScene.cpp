@@ -80,7 +80,7 @@ void BuildMainMenuScene() {
     CoinLabel::Follow(ui.totalCoins.get());
     Anchor(Styled(BoundButton("dailyRewards", m, "DAILY", [menu] { menu->dailyRewards(); }, {170, 58}, {-370, -52}), kOrange,
                   "gift"), {1, 1});
-    Styled(BoundButton("PlayBtn", m, "PLAY", [menu] { menu->PlayBtn(); }, {380, 120}, {0, -20}), kGreen, "play");
+    Styled(BoundButton("PlayBtn", m, "PLAY", [menu] { menu->PlayBtn(); }, {380, 120}, {0, -20}), kGreen, "play")->focusFirst = true;
     Anchor(Styled(BoundButton("ShowSettingsPanel", m, "SETTINGS", [] {}, {190, 60}, {-512, 60}), kBlue, "gear"), {0.5f, 0});
     Anchor(Styled(BoundButton("ShowHelp", m, "HELP", [menu] { menu->ShowHelp(); }, {190, 60}, {-307, 60}), kBlue), {0.5f, 0});
     Anchor(Styled(BoundButton("RateUs", m, "RATE US", [menu] { menu->RateUs(); }, {190, 60}, {-102, 60}), kBlue, "star"), {0.5f, 0});

@@ -22,7 +22,7 @@ namespace vorn::OpponentCars {
 
 namespace {
 constexpr float kEngineNearDistance = 6;  // metres within which an opponent is heard at full level
-constexpr float kEngineVolume = 0.6f;      // of the player's engine levels
+constexpr float kEngineVolume = 0.6f;  // of the player's engine levels
 }  // namespace
 
 ObjectTemplate Template(int n) {
@@ -55,16 +55,21 @@ ObjectTemplate Template(int n) {
         auto* livery = car.AddComponent<RandomAITexture>();
         livery->mat = paint;
         for (const char* pattern : {"white", "checker", "stripes", "grid", "noise"})
-            livery->texArr.push_back(std::make_shared<Texture>(Texture{pattern, std::string("builtin:") + pattern, 64, 64}));
+            livery->texArr.push_back(
+                std::make_shared<Texture>(Texture{pattern, std::string("builtin:") + pattern, 64, 64}));
 
         auto* ai = car.AddComponent<AICarController>();
         ai->obstacleLayers = Layers::Mask(LevelPieces::kObstacleLayer);
         ai->nextWaypointPassRadius = 8;  // the test circuits' waypoints sit a few units apart
         ai->limitSpeed = true;
         ai->maximumSpeed = 80.0f + 5.0f * static_cast<float>(n);
-        car.AddComponent<RandomAICarColor>()->carColors = {
-            {0.85f, 0.1f, 0.1f, 1}, {0.1f, 0.35f, 0.9f, 1}, {0.95f, 0.75f, 0.1f, 1},
-            {0.1f, 0.7f, 0.3f, 1},  {0.6f, 0.2f, 0.8f, 1},  {0.9f, 0.9f, 0.9f, 1}};
+        // The field spreads over the road, each car in its own lane (its grid slot's, see the race
+        // layouts), and leaves the player room: no shoving from behind or from the side.
+        ai->laneOffset = kLanes[static_cast<std::size_t>(n) % std::size(kLanes)];
+        ai->keepClearDistance = 12;
+        car.AddComponent<RandomAICarColor>()->carColors = {{0.85f, 0.1f, 0.1f, 1},  {0.1f, 0.35f, 0.9f, 1},
+                                                           {0.95f, 0.75f, 0.1f, 1}, {0.1f, 0.7f, 0.3f, 1},
+                                                           {0.6f, 0.2f, 0.8f, 1},   {0.9f, 0.9f, 0.9f, 1}};
         car.AddComponent<EnforcedAntiRoll>();
         car.AddComponent<VehicleManager>()->vehicleType = VehicleType::AI;
         return &car;

@@ -7,6 +7,7 @@
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/Showroom.h"
 #include "game/screens/CoinLabel.h"
+#include "engine/ui/PageKeys.h"
 #include "game/screens/MenuBackKey.h"
 #include "game/screens/Vorn_PlayerSelection.h"
 
@@ -126,8 +127,10 @@ void BuildPlayerSelectionScene() {
     Title("buyingCoinSlotPrice", &slot->transform(), "0", 26, {210, 48}, {18, 0}, glm::vec4(1));
     Icon("buyingCoinSlotIcon", &slot->transform(), "coin", kGold, {32, 32}, {-70, 0});
     ui.buyingCoinSlot = slot;
+    buy->focusFirst = true;
     ui.nextBtn = Anchor(Styled(BoundButton("PlayLevel", root, "NEXT", [screen] { screen->PlayLevel(); }, {250, 76}, {-160, 70}), kGreen,
                                "play"), {1, 0});
+    ui.nextBtn->focusFirst = true;
     Anchor(Styled(BoundButton("BackBtn", root, "BACK", [screen] { screen->BackBtn(); }, {190, 64}, {125, 62}), kBlue, "arrow-left"),
            {0, 0});
 
@@ -149,6 +152,14 @@ void BuildPlayerSelectionScene() {
     auto* backKey = GameObject::Create("MenuBackKey").AddComponent<MenuBackKey>();
     backKey->loadingPanel = ui.loadingPanel;
     Ref<Vorn_PlayerSelection> self(screen);
+    // The shoulder buttons turn the showroom like its arrows.
+    auto* pages = backKey->gameObject().AddComponent<PageKeys>();
+    pages->previous = [self] {
+        if (self) self->SelectVehicle(-1);
+    };
+    pages->next = [self] {
+        if (self) self->SelectVehicle(1);
+    };
     backKey->back = [self] {
         if (!self) return;
         const Ref<GameObject>& buying = self->uIElements.buyingPopup;

@@ -107,6 +107,9 @@ void RoadCoverage::Check(const RacingLine& line, GameObject& track, const std::s
             continue;
         }
         float length = glm::distance(from.position, to.position);
+        // A closed line's last point may stand on its first, or within a few centimetres of it: no
+        // stretch there to sample (its midpoint would be the very seam where the circuit closes).
+        if (length < 0.05f) continue;
         int n = std::max(1, static_cast<int>(std::ceil(length / kStep)));
         for (int k = 0; k < n; ++k) {
             // Mid-metre samples: never exactly on the seam where two pieces meet.

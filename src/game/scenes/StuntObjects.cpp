@@ -20,7 +20,7 @@ StuntBoard& Board(Transform* canvas, Transform* sounds) {
     board->stuntScore = Anchor(Title("stuntScore", canvas, "STUNTS 0", 24, {190, 40}, {150, -100}, glm::vec4(1)), {0, 1});
 
     // The pop-up, high in the middle where the road ahead is sky.
-    GameObject& popup = Rect("stuntPopup", canvas, {900, 110}, {0, 225});
+    GameObject& popup = SceneUi::Rect("stuntPopup", canvas, {900, 110}, {0, 225});
     board->stuntPopup = &popup;
     board->stuntName = Title("stuntName", &popup.transform(), "", 40, {900, 56}, {0, 22}, kGold);
     board->stuntPoints = Title("stuntPoints", &popup.transform(), "", 32, {900, 46}, {0, -26}, glm::vec4(1));

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/window/WindowOverlay.h"
 #include "support/OffscreenWindow.h"
 
@@ -114,6 +115,58 @@ TEST_F(WindowUi, AModalOverlayTakesTheClicksAndEscapeFromTheGame) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(overlay.clicks.size(), 1u);
     system->SetOverlay(nullptr);
+}
+
+// The ring round the focused control is drawn just outside it, light over dark: look for its
+// yellow above the button's top edge.
+bool RingAbove(const Picture& p, const UiElement& e) {
+    int x = static_cast<int>((e.corners[0].x + e.corners[1].x) / 2), y = static_cast<int>(e.corners[0].y) - 12;
+    for (int dy = 0; dy < 12; ++dy) {
+        glm::vec4 c = p.At(x, y + dy);
+        if (c.r > 0.8f && c.g > 0.7f && c.b < 0.5f) return true;
+    }
+    return false;
+}
+
+TEST_F(WindowUi, AControllerMovesTheFocusAndTheMouseHidesItsRing) {
+    BuildMenu();
+    pedal->gameObject().SetActive(false);  // with driving controls on screen the keys drive
+    UiFocus focus(engine);
+    system->SetFocus(&focus);
+    Shot();
+    auto pad = [&](Uint8 button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = button;
+        system->Handle(e);
+    };
+    // Buttons reach the input by name, as the script's pad lines do.
+    pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    EXPECT_TRUE(engine.input.GetKey("gamepad_dpdown"));
+    Shot();
+    pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    EXPECT_EQ(focus.focusName(), "PlayBtn");
+    const UiElement* e = system->layout().Find(*GameObject::Find("PlayBtn"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(RingAbove(Shot(), *e));
+    pad(SDL_CONTROLLER_BUTTON_A, true);
+    Shot();
+    pad(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(clicks, 1);
+    // The mouse moves: the ring goes, the focus stays for the next key.
+    Mouse(SDL_MOUSEMOTION, {5, 5});
+    EXPECT_FALSE(RingAbove(Shot(), *e));
+    EXPECT_EQ(focus.focusName(), "PlayBtn");
+    // A full-screen ad: A closes it and presses nothing under it.
+    FakeOverlay overlay;
+    system->SetOverlay(&overlay);
+    pad(SDL_CONTROLLER_BUTTON_A, true);
+    Shot();
+    pad(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(overlay.backs, 1);
+    EXPECT_EQ(clicks, 1);
+    system->SetOverlay(nullptr);
+    system->SetFocus(nullptr);
 }
 
 TEST_F(WindowUi, AClickAtTheButtonsDrawnRectangleClicksIt) {

@@ -122,3 +122,37 @@ TEST_F(GameplaySession, LosingByTimeUp) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// A pause during the intro's count shows the pause panel alone; the count and the skip come back
+// on resume while they are still due.
+TEST_F(GameplaySession, APauseDuringTheCountShowsThePausePanelAlone) {
+    Vorn_GameController& gc = Open(0, 0);
+    IntroCue& cue = Cue();
+    for (int i = 0; i < 30 && !cue.introStarted(); ++i) Frame();
+    Advance(GameplayCameras::kCountTimes[0] + 0.1);
+    Text& count = *cue.countText;
+    ASSERT_TRUE(count.gameObject().activeSelf());
+    gc.PauseGame();
+    Frame();
+    EXPECT_FALSE(count.gameObject().activeSelf());
+    EXPECT_FALSE(cue.skipButton->activeSelf());
+    gc.ResumeGame();
+    Frame();
+    EXPECT_TRUE(count.gameObject().activeSelf());
+    EXPECT_TRUE(cue.skipButton->activeSelf());
+    // "GO!" too.
+    Press("EnableCameras");
+    ASSERT_EQ(count.text, "GO!");
+    gc.PauseGame();
+    Frame();
+    EXPECT_FALSE(count.gameObject().activeSelf());
+    gc.ResumeGame();
+    Frame();
+    EXPECT_TRUE(count.gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace vorn

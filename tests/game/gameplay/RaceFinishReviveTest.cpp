@@ -20,7 +20,7 @@ protected:
         GameplayAdsFixture::SetUp();
         StartAds(3000);
     }
-    void Race() {
+    void Race(int timeLimit = 0) {
         GameManager::Instance().currentMode = 3;
         GameManager::Instance().selectedLevel = 0;
         Build("MyGamePlayMultiPlayer", [&] {
@@ -32,6 +32,9 @@ protected:
             gc->GameLooseDelay = 0.5f;
             Gameplay_Level_Props l;
             l.survivalChances = 0;
+            l.isTimeBased = timeLimit > 0;
+            l.timeInSeconds = timeLimit;
+            l.failOnTimeUp = timeLimit > 0;
             gc->modeProps.push_back(ModeProps{{l}});
             Gameplay_PlayerProps car;
             CarDesign design;
@@ -73,6 +76,18 @@ TEST_F(RaceFinishRevive, OnlyADeathIsOfferedARevive) {
         EXPECT_EQ(gc->gameplay_UI.revivePanel->activeSelf(), c.offered);
         EXPECT_EQ(gc->gameplay_UI.levelFailPanel->activeSelf(), !c.offered);
     }
+}
+
+// Time-up is final: with a video ready, the failure goes straight to the result.
+TEST_F(RaceFinishRevive, TimeUpOffersNoRevive) {
+    Race(2);
+    ASSERT_TRUE(manager->IsRewardedVideoesAvailable());
+    gc->StartPlaying();
+    Advance(2.1);
+    ASSERT_TRUE(GameManager::Instance().showStats);
+    Advance(1);
+    EXPECT_FALSE(gc->gameplay_UI.revivePanel->activeSelf());
+    EXPECT_TRUE(gc->gameplay_UI.levelFailPanel->activeSelf());
 }
 
 }  // namespace

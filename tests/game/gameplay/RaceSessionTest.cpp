@@ -191,3 +191,77 @@ TEST_F(RaceSession, OpponentsDriveALapOfTheCircuitAndTheLastPlaceSeesTheDefeat) 
 
 }  // namespace
 }  // namespace vorn
+
+#include "engine/vehicle/VehicleController.h"
+#include "game/gameplay/LevelHud.h"
+
+namespace vorn {
+namespace {
+
+// Whether two cars on the start straight (heading along z) touch: their boxes overlap, with a
+// little room for the bodies' rounding.
+bool Touching(const glm::vec3& a, const glm::vec3& b) { return std::abs(a.x - b.x) < 2.0f && std::abs(a.z - b.z) < 4.4f; }
+
+struct StartCase {
+    int level;
+    float steer;  // the player's swerve in the first second: -1 left, 1 right
+};
+
+TEST_F(RaceSession, TheGridGivesThePlayerAFairStartAndTheFieldSpreadsOverTheRoad) {
+    for (int level = 0; level < 6; ++level)
+        for (float steer : {0.0f, -1.0f, 1.0f}) {
+            SCOPED_TRACE(std::to_string(level) + " steer " + std::to_string(steer));
+            Vorn_GameController& gc = Open(3, level);
+            Frame();
+            Press("EnableCameras");
+            StartAnimation& intro = *FindObjectOfType<StartAnimation>(true);
+            ASSERT_EQ(intro.aiCars.size(), 3u);
+            engine.input.SetControl("throttle", true);
+            engine.input.SetControl(steer < 0 ? "left" : "right", steer != 0);
+            float closest = 1e9f;
+            for (int f = 0; f < 60 * 6; ++f) {
+                if (f == 15) {
+                    engine.input.SetControl("left", false);
+                    engine.input.SetControl("right", false);
+                }
+                Frame();
+                glm::vec3 p = gc.activeCar->transform().position();
+                for (auto& car : intro.aiCars) {
+                    glm::vec3 q = car->transform().position();
+                    EXPECT_FALSE(Touching(p, q)) << car->name << " at " << Now() << " s";
+                    closest = std::min(closest, glm::distance(p, q));
+                }
+            }
+            engine.input.SetControl("throttle", false);
+            std::vector<float> lanes;
+            for (auto& car : intro.aiCars) lanes.push_back(car->transform().position().x);
+            std::sort(lanes.begin(), lanes.end());
+            EXPECT_GT(lanes.back() - lanes.front(), 6.0f) << "not a single file";
+            EXPECT_GT(closest, 2.0f);
+        }
+}
+
+
+TEST_F(RaceSession, TheHudShowsThePositionOfFourAndTheGapsOnceTheCarsDrive) {
+    Vorn_GameController& gc = Open(3, 0);
+    Frame();
+    auto* hud = FindObjectOfType<LevelHud>();
+    ASSERT_NE(hud, nullptr);
+    Press("EnableCameras");
+    // The player waits on the grid: the two cars ahead stay ahead, the one behind passes.
+    Advance(1);
+    EXPECT_EQ(hud->racers(), 4);
+    EXPECT_EQ(hud->position(), 3);
+    EXPECT_EQ(hud->positionText->text, "3rd of 4");
+    Advance(6);
+    EXPECT_EQ(hud->positionText->text, "4th of 4");
+    EXPECT_TRUE(hud->gapAheadText->gameObject().activeSelf());
+    EXPECT_FALSE(hud->gapBehindText->gameObject().activeSelf()) << "nobody behind";
+    EXPECT_NE(hud->gapAheadText->text.find("AHEAD "), std::string::npos);
+    EXPECT_GT(hud->progress(), 0.0f);
+    EXPECT_EQ(hud->checkpointsText->text, "0 / " + std::to_string(hud->checkpointCount()));
+    EXPECT_EQ(hud->chancesLeft->text, std::to_string(gc.ChancesLeft()));
+}
+
+}  // namespace
+}  // namespace vorn

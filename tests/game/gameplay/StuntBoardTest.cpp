@@ -3,6 +3,9 @@
 // "stunt_score" event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/input/Rumble.h"
 #include "engine/storage/Files.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/SaveData.h"
@@ -68,6 +71,48 @@ TEST_F(StuntBoardTest, ALandedStuntPopsUpForTwoSecondsAndAddsToTheRunningScore) 
     EXPECT_EQ(board.stuntPoints->text, "STUNT LOST");
     EXPECT_EQ(board.stuntScore->text, "STUNTS 2300");
     EXPECT_TRUE(board.stuntLostSFX->isPlaying());
+}
+
+// What the controller was asked to shake, in order.
+struct RecordingRumble : RumbleSink {
+    struct Shake {
+        float low, high;
+        int milliseconds;
+    };
+    std::vector<Shake> shakes;
+    void Rumble(float low, float high, int milliseconds) override { shakes.push_back({low, high, milliseconds}); }
+};
+
+TEST_F(StuntBoardTest, CrashesHardLandingsAndNitroRumbleOnlyWithVibrationOn) {
+    Vorn_GameController& gc = Open(0, 0);
+    WaitForHandOver();
+    RecordingRumble rumble;
+    engine.input.rumbleSink = &rumble;
+    StuntBoard& board = Board();
+    for (bool on : {true, false}) {
+        SaveData::Instance().isVibration = on;
+        rumble.shakes.clear();
+        board.OnStunt(Flight(1.0f, 1, StuntLanding::Clean));  // a clean landing: no shake
+        EXPECT_TRUE(rumble.shakes.empty()) << on;
+        board.OnStunt(Flight(1.0f, 1, StuntLanding::Crashed));
+        board.OnStunt(Flight(1.0f, 1, StuntLanding::Rough));
+        gc.NitroDown();
+        gc.NitroUp();
+        if (!on) {
+            EXPECT_TRUE(rumble.shakes.empty());
+            continue;
+        }
+        ASSERT_EQ(rumble.shakes.size(), 3u);
+        // The crash is the hardest and longest; every shake is within the motors' range.
+        EXPECT_GT(rumble.shakes[0].low, rumble.shakes[1].low);
+        EXPECT_GT(rumble.shakes[0].milliseconds, rumble.shakes[1].milliseconds);
+        for (const auto& s : rumble.shakes) {
+            EXPECT_GT(s.low + s.high, 0.0f);
+            EXPECT_LE(std::max(s.low, s.high), 1.0f);
+            EXPECT_GT(s.milliseconds, 0);
+        }
+    }
+    engine.input.rumbleSink = nullptr;
 }
 
 TEST_F(StuntBoardTest, TheResultPaysTheStuntCoinsOnceAndKeepsTheBest) {

@@ -148,7 +148,8 @@ struct TimeCase {
 TEST_F(GameController, SetTimeFormatsAndCarriesAWholeMinuteAsSixtySeconds) {
     Play(2, 0);
     for (TimeCase c : {TimeCase{2, 5, "02 : 05", 2, 5}, TimeCase{12, 40, "12 : 40", 12, 40},
-                       TimeCase{1, 0, "00 : 00", 0, 60}, TimeCase{0, 59, "00 : 59", 0, 59},
+                       TimeCase{1, 0, "01 : 00", 0, 60}, TimeCase{0, 60, "01 : 00", 0, 60},
+                       TimeCase{1, 1, "01 : 01", 1, 1}, TimeCase{0, 59, "00 : 59", 0, 59},
                        TimeCase{0, 0, "00 : 00", 0, 0}}) {
         SCOPED_TRACE(c.shows);
         gc->totalMinutes = c.minutes;
@@ -220,10 +221,11 @@ TEST_F(GameController, ACrashAfterTimeUpNeitherRevivesNorPaysAgain) {
     Advance(5);
     EXPECT_EQ(SaveData::Instance().Coins, 50);
     EXPECT_EQ(gc->deadCount, 0);
-    // A revive by video lets the play go on, and its next end counts again.
+    // Time-up is final: no revive, and a later end pays nothing.
     gc->RevivePlayer();
     gc->LevelFailed();
-    EXPECT_EQ(SaveData::Instance().Coins, 100);
+    gc->LevelComplete();
+    EXPECT_EQ(SaveData::Instance().Coins, 50);
 }
 
 TEST_F(GameController, NextLevelOnTheLastLevelReloadsTheSameLevel) {

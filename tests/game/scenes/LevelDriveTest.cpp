@@ -24,24 +24,12 @@
 #include "game/scenes/IntroCue.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "support/GameFixture.h"
+#include "support/ShippedLevels.h"
 
 namespace vorn {
 namespace {
 
-struct LevelCase {
-    int mode;
-    int level;
-};
-
-std::vector<LevelCase> AllLevels() {
-    std::vector<LevelCase> out;
-    for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
-        std::vector<std::string> problems;  // reported by the content tests, not here
-        auto entries = LevelCatalogue::Entries(mode, problems);
-        for (int i = 0; i < static_cast<int>(entries.size()); ++i) out.push_back({mode, i});
-    }
-    return out;
-}
+using test::LevelCase;
 
 class LevelDrive : public test::GameFixture, public ::testing::WithParamInterface<LevelCase> {
 protected:
@@ -182,17 +170,14 @@ TEST_P(RaceLaps, TheOpponentsFinishTheirLap) {
 
 std::vector<LevelCase> RaceLevels() {
     std::vector<LevelCase> out;
-    for (const LevelCase& c : AllLevels())
+    for (const LevelCase& c : test::ShippedLevels())
         if (c.mode == 3) out.push_back(c);
     return out;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
-    return std::string(LevelCatalogue::Folder(info.param.mode)) + "_" + std::to_string(info.param.level + 1);
-}
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDrive, ::testing::ValuesIn(AllLevels()), CaseName);
-INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLaps, ::testing::ValuesIn(RaceLevels()), CaseName);
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDrive, ::testing::ValuesIn(test::ShippedLevels()), test::LevelCaseName);
+INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLaps, ::testing::ValuesIn(RaceLevels()), test::LevelCaseName);
 
 }  // namespace
 }  // namespace vorn
