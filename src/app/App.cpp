@@ -7,6 +7,7 @@
 
 #include "app/AdsSetup.h"
 #include "app/HeadlessDemo.h"
+#include "app/ReplayRunner.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowRunner.h"
 #include "engine/storage/DataFolder.h"
@@ -17,6 +18,7 @@
 #include "game/core/ProcessRecords.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/PlayerDrive.h"
+#include "game/gameplay/ReplayRecorder.h"
 #include "game/scenes/GameScenes.h"
 #include "Version.h"
 
@@ -31,7 +33,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
         clock_ = std::make_unique<SystemClock>();
     }
     engine_ = std::make_unique<Engine>(*clock_);
-    engine_->log.SetEcho(!options_.script.has_value());
+    // The game reads its clock in whole ticks, so that any play can be recorded and given back.
+    engine_->time.SetTickLength(ReplayRecorder::kTick);
+    engine_->log.SetEcho(!options_.script.has_value() && !options_.replay.has_value());
     focus_ = std::make_unique<UiFocus>(*engine_);
 
     // Where saves, settings and the log live.
@@ -78,6 +82,13 @@ void App::Frame() {
         if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
         nextFrameAt_ = std::max(nextFrameAt_, now) + kFrame;
     }
+    engine_->RunFrame();
+}
+
+void App::Frame(double seconds) {
+    if (!manual_) return Frame();
+    if (services_) services_->Settle();
+    manual_->Advance(seconds);
     engine_->RunFrame();
 }
 
@@ -146,6 +157,7 @@ int RunMain(int argc, char** argv, std::istream&, std::ostream& out, std::ostrea
         return 0;
     }
     if (o.benchmark) return RunBenchmark(o, out, err);
+    if (o.replay) return RunReplay(o, out, err);
     if (o.screenshot) return RunScreenshot(o, out, err);
     if (!o.headless)
         if (auto code = RunWindowed(o, out, err)) return *code;

@@ -28,6 +28,9 @@ public:
     bool Start();
     // One frame of 1/60 s: on the manual clock in --fast runs, paced to real time otherwise.
     void Frame();
+    // One frame of the given real time on the manual clock (a replay's recorded frames); in a run
+    // on the system clock, the same as Frame().
+    void Frame(double seconds);
     bool quitRequested() const;
 
     // The state object of the `state` script line.

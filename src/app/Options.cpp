@@ -51,6 +51,7 @@ std::string UsageText() {
                                window, its drawing and its sound, and its end ends the run
   --screenshot OUT.png         render offscreen and save a PNG (with --scene NAME, --after SECONDS;
                                a --script runs on that scene before the picture is taken)
+  --replay FILE                re-simulate a recorded run headless and print its outcome as one JSON line
   --size WIDTHxHEIGHT          window or screenshot size (default 1280x720)
   --data-dir DIR               where saves, settings and the log live
   --memory-mb N                pretend the machine has N MB of memory
@@ -100,6 +101,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.script = v;
         }
         else if (a == "--screenshot") { if (!value(v)) return r; o.screenshot = v; }
+        else if (a == "--replay") { if (!value(v)) return r; o.replay = v; }
         else if (a == "--scene") { if (!value(v)) return r; o.scene = v; }
         else if (a == "--data-dir") {
             if (!value(v)) return r;

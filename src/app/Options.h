@@ -12,6 +12,7 @@ struct AppOptions {
     bool fast = false;
     std::optional<std::string> script;  // a file, or "-" for standard input
     std::optional<std::string> screenshot;
+    std::optional<std::string> replay;  // a recorded run to re-simulate
     std::optional<std::string> scene;  // for --screenshot
     double after = 0;                  // seconds to run before the screenshot
     int width = 0;                     // --size: the window or screenshot size; 0 for 1280×720

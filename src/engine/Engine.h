@@ -54,6 +54,8 @@ public:
     static bool HasCurrent();
 
     void RunFrame();
+    // True while a frame runs (input, clicks and scene code inside it), false between frames.
+    bool inFrame() const { return inFrame_; }
     void DrainDispatcher();
     void Shutdown();  // destroys every object with its hooks; idempotent
 

@@ -42,6 +42,25 @@ public:
     void SetTimeScaleValue(double s) { timeScale_ = s < 0 ? 0 : s; }
     std::uint64_t FrameCount() const { return frame_; }
     double frameCap = kDefaultFrameCap;
+
+    // Recorded runs read the clock in whole ticks of this many seconds (0: off), so that a frame's
+    // real time is a whole number a replay can give back exactly. FrameTicks is this frame's.
+    void SetTickLength(double seconds);
+    double TickLength() const { return tick_; }
+    std::int64_t FrameTicks() const { return frameTicks_; }
+
+    // Everything a frame's readings build on, for a replay to start where its recording did. A
+    // restored state continues from the clock's present reading.
+    struct State {
+        double frameReal = 0, delta = 0, unscaledDelta = 0, time = 0, unscaledTime = 0, fixedTime = 0,
+               accumulator = 0, timeScale = 1, tick = 0;
+        std::int64_t lastTick = 0;
+        std::uint64_t frame = 0;
+    };
+    State Save() const;
+    // The readings as they were before this frame's BeginFrame.
+    const State& SavedBeforeFrame() const { return before_; }
+    void Restore(const State& s);
     int maxCatchUpSteps = kDefaultCatchUpSteps;
 
     // Static accessors for game code: the running engine's time.
@@ -69,6 +88,10 @@ private:
     double timeScale_ = 1;
     bool inFixedStep_ = false;
     std::uint64_t frame_ = 0;
+    double tick_ = 0;
+    std::int64_t lastTick_ = 0;
+    std::int64_t frameTicks_ = 0;
+    State before_;
 };
 
 }  // namespace vorn

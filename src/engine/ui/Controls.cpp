@@ -16,6 +16,7 @@ namespace vorn {
 
 bool Button::Click() {
     if (!IsInteractable()) return false;
+    if (watcher) watcher(*this);
     Guarded("click of " + name(), [&] { onClick.Invoke(); });
     return true;
 }

@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/AICarController.h"
 #include "game/gameplay/AngleAdjuster.h"
+#include "game/gameplay/ReplayRecorder.h"
 #include "game/gameplay/Vorn_GameController.h"
 
 namespace vorn {
@@ -65,6 +66,7 @@ void VehicleManager::OnTriggerEnter(Collider& other) {
         lastCheckPoint = zone.name;
         if (vehicleType == VehicleType::Player && gc) {
             gc->StorePosition(pos, facing);
+            if (gc->replay) gc->replay->Checkpoint(zone.name);
             if (gc->soundProps.checkPointSFX) gc->soundProps.checkPointSFX->Play();
         } else if (vehicleType == VehicleType::AI && _AICarController) {
             _AICarController->reSpawnPos = pos;

@@ -21,6 +21,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/gameplay/ReplayRecorder.h"
 #include "game/gameplay/StuntBoard.h"
 #include "game/gameplay/VehicleManager.h"
 #include "game/presentation/SoundManager.h"
@@ -108,6 +109,10 @@ void Vorn_GameController::Awake() {
     }
     SetText(gameplay_UI.gameLevel, std::to_string(gm.selectedLevel + 1));
     ShowCoins();
+    // Every play is recorded, from here to its result.
+    auto* recorder = gameObject().AddComponent<ReplayRecorder>();
+    replay = recorder;
+    recorder->Begin(*this);
 }
 
 void Vorn_GameController::Update() {
@@ -329,6 +334,7 @@ void Vorn_GameController::LevelComplete() {
         return;
     }
     resultGiven_ = true;
+    if (replay) replay->Finish("won");
     winPaid_ = true;
     PlaySfx(soundProps.cheerUpSFX);
     VehicleSounds(false);
@@ -349,6 +355,7 @@ void Vorn_GameController::LevelFailed() {
         return;
     }
     resultGiven_ = true;
+    if (replay) replay->Finish("failed");
     isVideoAvailable = false;
     VehicleSounds(false);
     if (boostEffect) boostEffect->gameObject().SetActive(false);

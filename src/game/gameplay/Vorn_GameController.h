@@ -37,6 +37,7 @@ class LogEvents;
 class MyAdsManager;
 class Rigidbody;
 class SaveData;
+class ReplayRecorder;
 class StuntBoard;
 
 class Vorn_GameController final : public Behaviour {
@@ -68,6 +69,7 @@ public:
     Ref<GameObject> rewardedInterSuccessPopUp;
     Ref<Text> CountdownText;
     Ref<StuntBoard> stuntBoard;  // the play's stunts, paid at the result
+    Ref<ReplayRecorder> replay;  // records this play; added as the scene is built
 
     // Set by code.
     std::shared_ptr<Material> blurMat;

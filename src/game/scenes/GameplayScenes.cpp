@@ -268,6 +268,8 @@ void Build(int mode) {
     hud->gapAheadText = Label("gapAheadText", &race.transform(), "", 22, {240, 28}, {0, -12});
     hud->gapBehindText = Label("gapBehindText", &race.transform(), "", 22, {240, 28}, {0, -40});
     race.SetActive(false);
+    // The split against the best run, under the progress bar.
+    ui.splitText = Anchor(Title("splitText", c, "", 30, {240, 44}, {0, -165}, glm::vec4(1)), {0.5f, 1});
     ui.voiceOverText = Title("voiceOverText", c, "", 72, {900, 110}, {0, 170});
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
@@ -328,7 +330,8 @@ void Build(int mode) {
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
                       const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won,
-                      const std::string& stuntsName, Ref<Text>& stuntTally, Transform** content = nullptr) {
+                      const std::string& stuntsName, Ref<Text>& stuntTally, const std::string& splitsName, Ref<Text>& splits,
+                      Transform** content = nullptr) {
         Ref<GameObject> p = HiddenPanel(name, canvasRoot);
         Transform* t = AdBoxSafeContent(&p->transform(), name, {760, 660});  // the card and a margin
         if (content) *content = t;
@@ -342,6 +345,8 @@ void Build(int mode) {
         total->color = kDim;
         stuntTally = Label(stuntsName, t, "", 22, {600, 34}, {0, -58});
         stuntTally->color = kGold;
+        splits = Label(splitsName, t, "", 18, {660, 28}, {0, -88});
+        splits->color = kDim;
         if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}), kGreen, "play");
         float y = next ? -215.0f : -170.0f;
         Styled(BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}), kOrange, "retry");
@@ -351,13 +356,13 @@ void Build(int mode) {
     Transform* completeContent = nullptr;
     ui.levelCompletePanel = result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
                                    ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, "levelCompleteStunts",
-                                   stunts.levelCompleteStunts, &completeContent);
+                                   stunts.levelCompleteStunts, "levelCompleteSplits", ui.levelCompleteSplits, &completeContent);
     ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
                                   ui.gameCompleteCoins, ui.gameCompleteTotal, false, true, "gameCompleteStunts",
-                                  stunts.gameCompleteStunts);
+                                  stunts.gameCompleteStunts, "gameCompleteSplits", ui.gameCompleteSplits);
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
                                ui.levelFailedCoins, ui.levelFailTotal, false, false, "levelFailedStunts",
-                               stunts.levelFailedStunts);
+                               stunts.levelFailedStunts, "levelFailedSplits", ui.levelFailedSplits);
     // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
     Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
     Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, completeContent, "DOUBLE",

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/gameplay/ReplayGhost.h"
 #include "game/presentation/FrameRateSetting.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
@@ -127,6 +128,17 @@ void BuildMainMenuScene() {
         Ref<Text> text = fps->transform().Find("ToggleFrameRateLabel")->gameObject().GetComponent<Text>();
         fps->onClick.AddListener([text, label] {
             FrameRateSetting::Set(!FrameRateSetting::Enabled());
+            if (text) text->text = label();
+        });
+    }
+    {
+        // The best run's see-through car beside the player (per-user store; on by default).
+        auto label = [] { return std::string(ReplayGhost::Wanted() ? "GHOST ON" : "GHOST OFF"); };
+        Button* ghost = BoundButton("ToggleGhost", s, label(), [] {}, {150, 46}, {-265, 222});
+        Styled(ghost, kGrey);
+        Ref<Text> text = ghost->transform().Find("ToggleGhostLabel")->gameObject().GetComponent<Text>();
+        ghost->onClick.AddListener([text, label] {
+            Engine::Current().prefs.SetInt(ReplayGhost::kSettingKey, ReplayGhost::Wanted() ? 0 : 1);
             if (text) text->text = label();
         });
     }

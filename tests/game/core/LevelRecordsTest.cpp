@@ -78,12 +78,12 @@ TEST_F(LevelRecordsTest, TimesMedalsSplitsAndUnknownKeysSurvive) {
     EXPECT_EQ(doc["modes"]["mega"]["4"]["bestStuntScore"], 99);
 }
 
-struct Damage {
+struct RecordsDamage {
     const char* name;
     std::string text;
 };
 
-class DamagedRecords : public LevelRecordsTest, public ::testing::WithParamInterface<Damage> {};
+class DamagedRecords : public LevelRecordsTest, public ::testing::WithParamInterface<RecordsDamage> {};
 
 TEST_P(DamagedRecords, AreMovedAsideAndTheBackupIsUsed) {
     Write(Backup(), R"({"format": 1, "modes": {"gt": {"1": {"bestStuntScore": 700}}}})");
@@ -111,12 +111,12 @@ TEST_P(DamagedRecords, WithNoUsableBackupStartEmptyAndKeepBoth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedRecords,
-                         ::testing::Values(Damage{"torn", R"({"format": 1, "modes": {"gt": {"1": {"bestSt)"},
-                                           Damage{"not_json", "\x01\x02 garbage"},
-                                           Damage{"wrong_type", R"({"modes": {"gt": {"1": {"bestStuntScore": "lots"}}}})"},
-                                           Damage{"negative", R"({"modes": {"gt": {"1": {"bestStuntScore": -4}}}})"},
-                                           Damage{"too_deep", std::string(40, '[') + std::string(40, ']')},
-                                           Damage{"oversized", "{\"pad\": \"" + std::string((4u << 20) + 10, 'x') + "\"}"}),
+                         ::testing::Values(RecordsDamage{"torn", R"({"format": 1, "modes": {"gt": {"1": {"bestSt)"},
+                                           RecordsDamage{"not_json", "\x01\x02 garbage"},
+                                           RecordsDamage{"wrong_type", R"({"modes": {"gt": {"1": {"bestStuntScore": "lots"}}}})"},
+                                           RecordsDamage{"negative", R"({"modes": {"gt": {"1": {"bestStuntScore": -4}}}})"},
+                                           RecordsDamage{"too_deep", std::string(40, '[') + std::string(40, ']')},
+                                           RecordsDamage{"oversized", "{\"pad\": \"" + std::string((4u << 20) + 10, 'x') + "\"}"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(LevelRecordsTest, WithoutADataFolderTheyLastForTheRun) {
