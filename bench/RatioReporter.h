@@ -17,7 +17,7 @@ namespace vorn::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> ns;   // real (wall) time per iteration
+    std::map<std::string, double> ns;  // real (wall) time per iteration
     std::map<std::string, double> cpu;  // this thread's processor time per iteration
     std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -83,7 +83,9 @@ public:
 inline void PrintFigure(const char* name, double value, double target, bool atMost, const char* unit = "") {
     bool ok = value > 0 && (atMost ? value <= target : value >= target);
     std::printf("FIGURE\t%s\t%.2f%s\t%s %.1f%s\t%s\n", name, value, unit, atMost ? "<=" : ">=", target, unit,
-                value <= 0 ? "NOT MEASURED" : ok ? "ok" : "MISSED");
+                value <= 0 ? "NOT MEASURED"
+                    : ok   ? "ok"
+                           : "MISSED");
     std::fflush(stdout);
 }
 

@@ -99,7 +99,13 @@ void BM_BareSameObjects(benchmark::State& state) {
 
 BENCHMARK(BM_Bare)->Arg(kBehaviours)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareSameObjects)->Arg(kBehaviours)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame)->Args({0, 0})->Args({kBehaviours, 0})->Args({0, kRoutines})->Args({kBehaviours, kRoutines})->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)
+    ->Args({0, 0})
+    ->Args({kBehaviours, 0})
+    ->Args({0, kRoutines})
+    ->Args({kBehaviours, kRoutines})
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // Heap allocations per frame once running: frames of 1/60 s, timers running on both clocks,
 // behaviours updating. The first frames may grow the engine's reusable lists; after that nothing.

@@ -54,7 +54,8 @@ struct LevelStage {
             error = "no GT levels in " + LevelCatalogue::ListFile(kGTMode);
             return;
         }
-        for (const std::string& file : {LevelCatalogue::ListFile(kGTMode), LevelCatalogue::LayoutFile(kGTMode, entries[kLevel])}) {
+        for (const std::string& file :
+             {LevelCatalogue::ListFile(kGTMode), LevelCatalogue::LayoutFile(kGTMode, entries[kLevel])}) {
             std::string path = JoinPath(Content::Folder(), file);
             auto text = ReadFile(path);
             if (!text) {

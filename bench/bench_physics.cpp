@@ -99,7 +99,8 @@ struct BareRace {
         float top = design.wheelRadius + design.suspensionDistance - design.centerOfMassHeight;
         std::vector<bench::BareWheel> wheels;
         for (int w = 0; w < 4; ++w) {
-            float x = (w % 2 ? 1.0f : -1.0f) * design.track * 0.5f, z = (w < 2 ? 1.0f : -1.0f) * design.wheelBase * 0.5f;
+            float x = (w % 2 ? 1.0f : -1.0f) * design.track * 0.5f,
+                  z = (w < 2 ? 1.0f : -1.0f) * design.wheelBase * 0.5f;
             wheels.push_back({btVector3(x, top, z), w < 2, design.wheelRadius, design.suspensionDistance,
                               design.suspensionSpring, design.suspensionDamper, 1.8f});
         }
@@ -108,7 +109,8 @@ struct BareRace {
             auto box = std::make_unique<btBoxShape>(ToBt(design.bodySize * 0.5f));
             btTransform child;
             child.setIdentity();
-            child.setOrigin(btVector3(0, design.bodyClearance + design.bodySize.y * 0.5f - design.centerOfMassHeight, 0));
+            child.setOrigin(
+                btVector3(0, design.bodyClearance + design.bodySize.y * 0.5f - design.centerOfMassHeight, 0));
             compound->addChildShape(child, box.get());
             bare.shapes.push_back(std::move(box));
             glm::vec3 start = StartOf(i) + glm::vec3(0, design.centerOfMassHeight, 0);
@@ -153,7 +155,6 @@ void BM_EngineStep(benchmark::State& state) {
 
 BENCHMARK(BM_BareBulletStep)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineStep)->Repetitions(5)->ReportAggregatesOnly(true);
-
 
 }  // namespace
 

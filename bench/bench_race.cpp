@@ -78,7 +78,8 @@ struct BareRace {
                 wheels.push_back({ToBt(at), at.z > 0, w->radius, w->suspensionDistance, w->suspensionSpring,
                                   w->suspensionDamper, w->frictionSlip});
             }
-            bare.AddVehicle(std::move(compound), rb->mass, MakeBtTransform(root.TransformPoint(com), root.rotation()), wheels);
+            bare.AddVehicle(std::move(compound), rb->mass, MakeBtTransform(root.TransformPoint(com), root.rotation()),
+                            wheels);
             cars.emplace_back(v);
         }
     }
@@ -117,8 +118,8 @@ struct BareRace {
 };
 
 struct Figures {
-    double ratio = 0;          // median of the rounds' race / bare processor times
-    double raceSecond = 0;     // median wall time of one game second of the race
+    double ratio = 0;  // median of the rounds' race / bare processor times
+    double raceSecond = 0;  // median wall time of one game second of the race
     double allocationsPerFrame = -1;
 };
 Figures g_figures;
@@ -184,14 +185,14 @@ BENCHMARK(BM_RaceAndBareWorld)->Unit(benchmark::kMillisecond)->Iterations(kRound
 int main(int argc, char** argv) {
     return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter&) {
         using vorn::bench::PrintFigure;
-        PrintFigure("race frame, player + the content's opponents / bare Bullet world, same steps", g_figures.ratio, 1.3,
-                    true);
+        PrintFigure("race frame, player + the content's opponents / bare Bullet world, same steps", g_figures.ratio,
+                    1.3, true);
         double second = g_figures.raceSecond;  // wall time of one game second
-        PrintFigure("headless real-time factor of the race on the manual clock (wall time)", second > 0 ? 1 / second : 0,
-                    50, false, "x");
+        PrintFigure("headless real-time factor of the race on the manual clock (wall time)",
+                    second > 0 ? 1 / second : 0, 50, false, "x");
         char value[64];
         std::snprintf(value, sizeof value, "%.1f", g_figures.allocationsPerFrame);
-        vorn::bench::PrintReported("heap allocations per race frame (operator new; Bullet not counted)", value, "reported",
-                                   "reported");
+        vorn::bench::PrintReported("heap allocations per race frame (operator new; Bullet not counted)", value,
+                                   "reported", "reported");
     });
 }

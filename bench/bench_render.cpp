@@ -115,8 +115,8 @@ constexpr int kFramesPerSide = 4;
 constexpr int kBreakdownFrames = 15;
 
 struct Figures {
-    double ratio = 0;       // median of the rounds' frame / baseline wall times
-    double frameMs = 0;     // median round's frame and baseline, per frame
+    double ratio = 0;  // median of the rounds' frame / baseline wall times
+    double frameMs = 0;  // median round's frame and baseline, per frame
     double baselineMs = 0;
     int draws = 0;
     double triangles = 0;
@@ -207,11 +207,12 @@ void BM_FrameAndBaseline(benchmark::State& state) {
     }
     double base = out.baselineMs / 1e3;
     char line[320];
-    std::snprintf(line, sizeof line,
-                  "prepare %.2f, shadows %.2f, meshes %.2f, sky %.2f, see-through %.2f, screen %.2f, UI and the rest %.2f "
-                  "(screen %.1f ms)",
-                  Median(prepare) / base, Median(shadows) / base, Median(meshes) / base, Median(sky) / base,
-                  Median(seeThrough) / base, Median(screen) / base, Median(rest) / base, Median(screen) * 1e3);
+    std::snprintf(
+        line, sizeof line,
+        "prepare %.2f, shadows %.2f, meshes %.2f, sky %.2f, see-through %.2f, screen %.2f, UI and the rest %.2f "
+        "(screen %.1f ms)",
+        Median(prepare) / base, Median(shadows) / base, Median(meshes) / base, Median(sky) / base,
+        Median(seeThrough) / base, Median(screen) / base, Median(rest) / base, Median(screen) * 1e3);
     out.breakdown = line;
     scene.timePasses = false;
     scene.reuseShadowMap = true;
@@ -224,7 +225,12 @@ void BM_FrameAndBaseline(benchmark::State& state) {
     state.counters["baseline_triangles"] = static_cast<double>(out.baselineTriangles);
 }
 
-BENCHMARK(BM_FrameAndBaseline)->Args({kGameplay, 1})->Args({kGameplay, 0})->Args({kShowcase, 1})->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+BENCHMARK(BM_FrameAndBaseline)
+    ->Args({kGameplay, 1})
+    ->Args({kGameplay, 0})
+    ->Args({kShowcase, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRounds);
 
 // The graphics presets: the gameplay frame at LOW, MEDIUM and HIGH turn about in rounds (the
 // order turning each round), the shadow map drawn anew as in a moving race; each round's LOW and
@@ -294,8 +300,8 @@ void PrintRow(int kind, const char* name) {
     const Figures& f = g_figures[kind];
     vorn::bench::PrintFigure(name, f.ratio, 1.5, true);
     char value[160];
-    std::snprintf(value, sizeof value, "%.1f ms / %.1f ms; %.0f triangles in %d draws, baseline %zu", f.frameMs, f.baselineMs,
-                  f.triangles, f.draws, f.baselineTriangles);
+    std::snprintf(value, sizeof value, "%.1f ms / %.1f ms; %.0f triangles in %d draws, baseline %zu", f.frameMs,
+                  f.baselineMs, f.triangles, f.draws, f.baselineTriangles);
     vorn::bench::PrintReported("  its frame and baseline", value, "reported", "reported");
     vorn::bench::PrintReported("  its passes / baseline", f.breakdown, "reported", "reported");
 }
@@ -308,8 +314,8 @@ int main(int argc, char** argv) {
         {
             const Figures& f = g_stillFrame;
             char value[400];
-            std::snprintf(value, sizeof value, "%.2f (%.1f ms / %.1f ms; %d draws; passes: %s)", f.ratio, f.frameMs, f.baselineMs,
-                          f.draws, f.breakdown.c_str());
+            std::snprintf(value, sizeof value, "%.2f (%.1f ms / %.1f ms; %d draws; passes: %s)", f.ratio, f.frameMs,
+                          f.baselineMs, f.draws, f.breakdown.c_str());
             vorn::bench::PrintReported("  the same frame standing still, its shadow map kept", value, "reported",
                                        "reported");
         }
@@ -322,8 +328,8 @@ int main(int argc, char** argv) {
             vorn::bench::PrintReported("  its LOW, MEDIUM and HIGH frames", value, "reported", "reported");
         }
         PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call");
-        vorn::bench::PrintReported("  software rasteriser threads, both sides", std::to_string(RasteriserThreads()), "reported",
-                                   "reported");
+        vorn::bench::PrintReported("  software rasteriser threads, both sides", std::to_string(RasteriserThreads()),
+                                   "reported", "reported");
         g_stage.reset();
     });
 }

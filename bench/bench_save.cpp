@@ -128,8 +128,8 @@ BENCHMARK(BM_SaveTurnAbout)->Unit(benchmark::kMillisecond)->Iterations(kSaveRoun
 
 int main(int argc, char** argv) {
     return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter& reporter) {
-        vorn::bench::PrintFigure("SaveProgress / the same bytes to a temp file, synced, renamed (median round)", g_saveRatio,
-                                 1.5, true);
+        vorn::bench::PrintFigure("SaveProgress / the same bytes to a temp file, synced, renamed (median round)",
+                                 g_saveRatio, 1.5, true);
         char value[64];
         std::snprintf(value, sizeof value, "%.2f", reporter.Ratio("BM_SaveProgress", "BM_BareWriteRename"));
         vorn::bench::PrintReported("  the same from separate repetitions", value, "reported", "reported");

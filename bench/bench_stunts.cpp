@@ -35,7 +35,8 @@ void BM_RaceWithStuntDetector(benchmark::State& state) {
         state.SkipWithError(race.error.c_str());
         return;
     }
-    StuntTracker* tracker = race.controller->activeCar ? race.controller->activeCar->GetComponent<StuntTracker>() : nullptr;
+    StuntTracker* tracker =
+        race.controller->activeCar ? race.controller->activeCar->GetComponent<StuntTracker>() : nullptr;
     if (!tracker) {
         state.SkipWithError("the player's car has no stunt tracker");
         return;

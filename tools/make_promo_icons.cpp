@@ -76,7 +76,8 @@ bool Draw(const std::string& name, const std::string& bundle, const fs::path& ou
                 if (!(kGlyphs[c - 'A'][row] & (1 << (4 - col)))) continue;
                 for (int y = 0; y < dot; ++y)
                     for (int x = 0; x < dot; ++x) {
-                        std::uint8_t* p = &px[static_cast<std::size_t>(((oy + row * dot + y) * kSize + ox + col * dot + x) * 4)];
+                        std::uint8_t* p =
+                            &px[static_cast<std::size_t>(((oy + row * dot + y) * kSize + ox + col * dot + x) * 4)];
                         p[0] = p[1] = p[2] = p[3] = 255;
                     }
             }

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         engine.log.SetEcho(false);
         auto problems = vorn::ContentValidator::ValidateAll();
         for (const auto& p : problems) std::cout << p << '\n';
-        std::cout << (problems.empty() ? "content: all good\n" : "content: " + std::to_string(problems.size()) + " problems\n");
+        std::cout << (problems.empty() ? "content: all good\n"
+                                       : "content: " + std::to_string(problems.size()) + " problems\n");
         result = problems.empty() ? 0 : 1;
         if (airTime && problems.empty()) {
             vorn::RegisterGameScenes(engine);

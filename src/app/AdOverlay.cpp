@@ -133,8 +133,10 @@ void AdOverlay::Click(glm::vec2 point) {
     AdSimulator& sim = ads_.simulator();
     const AdPresentation* p = sim.showing();
     if (!p) return;
-    if (close_.Contains(point)) sim.Close(p->id);
-    else if (skip_.Contains(point)) sim.Skip(p->id);
+    if (close_.Contains(point))
+        sim.Close(p->id);
+    else if (skip_.Contains(point))
+        sim.Skip(p->id);
 }
 
 void AdOverlay::Back() {

@@ -28,7 +28,9 @@ private:
     struct Box {
         glm::vec2 min{0}, max{0};
         bool shown = false;
-        bool Contains(glm::vec2 p) const { return shown && p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+        bool Contains(glm::vec2 p) const {
+            return shown && p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y;
+        }
     };
     void DrawBanners(glm::vec2 windowSize, const UiRenderer& ui);
     void DrawPanel(const AdPanelView& v, glm::vec2 windowSize, const UiRenderer& ui);

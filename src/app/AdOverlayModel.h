@@ -18,10 +18,10 @@ namespace vorn {
 struct AdPanelView {
     bool visible = false;
     std::uint64_t presentation = 0;
-    std::string network;    // "PRIMARY NETWORK", "SECONDARY NETWORK"
-    std::string format;     // "INTERSTITIAL", "REWARDED VIDEO", ...
+    std::string network;  // "PRIMARY NETWORK", "SECONDARY NETWORK"
+    std::string format;  // "INTERSTITIAL", "REWARDED VIDEO", ...
     std::string unitId;
-    bool test = false;      // the TEST badge
+    bool test = false;  // the TEST badge
     std::string countdown;  // "Close in 3", "Reward in 3"; after it, "Reward ready" or empty
     bool closeVisible = false;
     bool skipVisible = false;

@@ -99,18 +99,22 @@ bool HeadlessDemo::Drive() {
             nextLine += kProgressEvery;
             auto* vc = gc->activeCar->GetComponent<VehicleController>();
             std::size_t points = pilotRef->line ? pilotRef->line->points.size() : 0;
-            int percent = points > 1 ? static_cast<int>(std::lround(100.0 * pilotRef->index / static_cast<double>(points - 1))) : 0;
+            int percent = points > 1
+                ? static_cast<int>(std::lround(100.0 * pilotRef->index / static_cast<double>(points - 1)))
+                : 0;
             out_ << "demo: " << std::fixed << std::setprecision(0) << now - began << " s, " << (vc ? vc->speed() : 0.0f)
                  << " km/h, " << percent << "% of the track, deaths " << gc->deadCount << std::endl;
         }
         if (!handedOver && gc->activeCar)
             if (auto* vc = gc->activeCar->GetComponent<VehicleController>(); vc && vc->canControl) {
                 handedOver = true;
-                out_ << "demo: the intro hands over after " << std::fixed << std::setprecision(1) << now - began << " s" << std::endl;
+                out_ << "demo: the intro hands over after " << std::fixed << std::setprecision(1) << now - began << " s"
+                     << std::endl;
             }
         if (!finishSeen && GameManager::Instance().isFinished && GameManager::Instance().playerRank >= 1) {
             finishSeen = true;
-            out_ << "demo: crossed the finish in " << std::fixed << std::setprecision(1) << now - began << " s" << std::endl;
+            out_ << "demo: crossed the finish in " << std::fixed << std::setprecision(1) << now - began << " s"
+                 << std::endl;
         }
         if (Button* skip = ButtonUnder(gc->CountdownForRewardedInterAd.get(), "SkipDoubleReward")) skip->Click();
         if (Button* close = ButtonUnder(gc->rewardedInterSuccessPopUp.get(), "CloseSuccessPanel")) close->Click();

@@ -34,7 +34,8 @@ std::string ScriptProblem(const std::string& path) {
     if (path == "-") return {};
     // A missing file is found when the run starts; a folder would read as an empty script.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "--script: " + path + " is a folder, not a script";
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "--script: " + path + " is a folder, not a script";
     return {};
 }
 }  // namespace
@@ -89,54 +90,83 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--window") o.window = true;
-        else if (a == "--fast") o.fast = true;
-        else if (a == "--offline") o.offline = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--window")
+            o.window = true;
+        else if (a == "--fast")
+            o.fast = true;
+        else if (a == "--offline")
+            o.offline = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--script") {
             if (!value(v)) return r;
-            if (std::string why = ScriptProblem(v); !why.empty()) { r.error = why; return r; }
+            if (std::string why = ScriptProblem(v); !why.empty()) {
+                r.error = why;
+                return r;
+            }
             o.script = v;
-        }
-        else if (a == "--screenshot") { if (!value(v)) return r; o.screenshot = v; }
-        else if (a == "--replay") { if (!value(v)) return r; o.replay = v; }
-        else if (a == "--scene") { if (!value(v)) return r; o.scene = v; }
-        else if (a == "--data-dir") {
+        } else if (a == "--screenshot") {
+            if (!value(v)) return r;
+            o.screenshot = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return r;
+            o.replay = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return r;
+            o.scene = v;
+        } else if (a == "--data-dir") {
             if (!value(v)) return r;
             // An empty name would quietly mean the player's own data folder.
-            if (v.empty()) { r.error = "--data-dir needs a folder name, not an empty one"; return r; }
+            if (v.empty()) {
+                r.error = "--data-dir needs a folder name, not an empty one";
+                return r;
+            }
             o.dataDir = v;
-        }
-        else if (a == "--ads-sim") {
+        } else if (a == "--ads-sim") {
             if (!value(v)) return r;
             AdSimSettings probe;
-            if (std::string why = probe.Apply(v); !why.empty()) { r.error = "--ads-sim: " + why; return r; }
+            if (std::string why = probe.Apply(v); !why.empty()) {
+                r.error = "--ads-sim: " + why;
+                return r;
+            }
             o.adsSim = v;
-        }
-        else if (a == "--remote-config-url" || a == "--analytics-url") {
+        } else if (a == "--remote-config-url" || a == "--analytics-url") {
             if (!value(v)) return r;
             std::string why;
-            if (!HttpAddress::Parse(v, &why)) { r.error = a + ": " + why; return r; }
+            if (!HttpAddress::Parse(v, &why)) {
+                r.error = a + ": " + why;
+                return r;
+            }
             (a == "--analytics-url" ? o.analyticsUrl : o.remoteConfigUrl) = v;
-        }
-        else if (a == "--start-scene") { if (!value(v)) return r; o.startScene = v; }
-        else if (a == "--benchmark") { if (!value(v)) return r; o.benchmark = v; }
-        else if (a == "--graphics") {
+        } else if (a == "--start-scene") {
             if (!value(v)) return r;
-            if (!GraphicsSettings::ParsePreset(v)) { r.error = "--graphics needs low, medium or high, not '" + v + "'"; return r; }
+            o.startScene = v;
+        } else if (a == "--benchmark") {
+            if (!value(v)) return r;
+            o.benchmark = v;
+        } else if (a == "--graphics") {
+            if (!value(v)) return r;
+            if (!GraphicsSettings::ParsePreset(v)) {
+                r.error = "--graphics needs low, medium or high, not '" + v + "'";
+                return r;
+            }
             o.graphics = v;
-        }
-        else if (a == "--after") {
+        } else if (a == "--after") {
             if (!value(v)) return r;
-            if (!ParseSeconds(v, o.after)) { r.error = "--after needs a number of seconds, not '" + v + "'"; return r; }
+            if (!ParseSeconds(v, o.after)) {
+                r.error = "--after needs a number of seconds, not '" + v + "'";
+                return r;
+            }
         } else if (a == "--size") {
             if (!value(v)) return r;
             auto x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 16 ||
-                h < 16 || w > 8192 || h > 8192) {
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 16 || h < 16 || w > 8192 || h > 8192) {
                 r.error = "--size needs WIDTHxHEIGHT between 16 and 8192, not '" + v + "'";
                 return r;
             }
@@ -145,12 +175,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--memory-mb") {
             if (!value(v)) return r;
             int n = 0;
-            if (!ParseNumber(v, n) || n <= 0) { r.error = "--memory-mb needs a positive whole number, not '" + v + "'"; return r; }
+            if (!ParseNumber(v, n) || n <= 0) {
+                r.error = "--memory-mb needs a positive whole number, not '" + v + "'";
+                return r;
+            }
             o.memoryMb = n;
         } else if (a == "--seed") {
             if (!value(v)) return r;
             unsigned n = 0;
-            if (!ParseNumber(v, n)) { r.error = "--seed needs a whole number, not '" + v + "'"; return r; }
+            if (!ParseNumber(v, n)) {
+                r.error = "--seed needs a whole number, not '" + v + "'";
+                return r;
+            }
             o.seed = n;
         } else {
             r.error = "unknown option '" + a + "'";

@@ -14,8 +14,8 @@ struct AppOptions {
     std::optional<std::string> screenshot;
     std::optional<std::string> replay;  // a recorded run to re-simulate
     std::optional<std::string> scene;  // for --screenshot
-    double after = 0;                  // seconds to run before the screenshot
-    int width = 0;                     // --size: the window or screenshot size; 0 for 1280×720
+    double after = 0;  // seconds to run before the screenshot
+    int width = 0;  // --size: the window or screenshot size; 0 for 1280×720
     int height = 0;
     std::optional<std::string> dataDir;
     std::optional<int> memoryMb;
@@ -26,7 +26,8 @@ struct AppOptions {
     std::optional<std::string> analyticsUrl;
     std::optional<std::string> startScene;
     std::optional<std::string> graphics;
-    std::optional<std::string> benchmark;  // --benchmark FILE: a game script played for its frame pacing  // --graphics: a preset's look for this run only
+    std::optional<std::string>
+        benchmark;  // --benchmark FILE: a game script played for its frame pacing  // --graphics: a preset's look for this run only
     bool version = false;
     bool help = false;
 };

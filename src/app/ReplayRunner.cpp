@@ -30,7 +30,7 @@ public:
     ReplayFeeder(Engine& engine, const ReplayRun& run) : engine_(engine), run_(run) {}
     std::size_t frame = 0;
     std::size_t next = 0;  // the first event not yet given
-    std::string missing;   // a button the run pressed that was not there
+    std::string missing;  // a button the run pressed that was not there
 
     void PollInput() override {
         Input& in = engine_.input;
@@ -57,9 +57,9 @@ public:
             const ReplayEvent& e = run_.events[i];
             if (e.kind == ReplayEvent::Kind::Click && !e.value) Press(e.name);
             if (e.kind == ReplayEvent::Kind::Autopilot)
-                PlayerDrive::Hand(e.value == 1 ? PlayerDrive::Driver::Autopilot
-                                  : e.value == 2 ? PlayerDrive::Driver::Eyes
-                                                 : PlayerDrive::Driver::Inputs);
+                PlayerDrive::Hand(e.value == 1       ? PlayerDrive::Driver::Autopilot
+                                      : e.value == 2 ? PlayerDrive::Driver::Eyes
+                                                     : PlayerDrive::Driver::Inputs);
         }
     }
 
@@ -67,8 +67,10 @@ private:
     void Press(const std::string& name) {
         GameObject* o = GameObject::Find(name);
         Button* b = o ? o->GetComponent<Button>() : nullptr;
-        if (b && b->isActiveAndEnabled()) b->Click();
-        else if (missing.empty()) missing = name + " at frame " + std::to_string(frame);
+        if (b && b->isActiveAndEnabled())
+            b->Click();
+        else if (missing.empty())
+            missing = name + " at frame " + std::to_string(frame);
     }
 
     Engine& engine_;
@@ -99,10 +101,12 @@ std::string ReplayRefusal(const ReplayRun& run, int* code) {
     if (run.version != VORN_VERSION)
         return refuse(kReplayOtherVersion, "recorded by version " + run.version + ", this is " + VORN_VERSION);
     if (run.levelHash != ReplayRecorder::LevelContentHash(run.mode, run.level))
-        return refuse(kReplayContentChanged, "the content of level " + std::to_string(run.level + 1) + " of mode " +
-                                                 LevelRecords::ModeKey(run.mode) + " changed since it was recorded");
+        return refuse(kReplayContentChanged,
+                      "the content of level " + std::to_string(run.level + 1) + " of mode " +
+                          LevelRecords::ModeKey(run.mode) + " changed since it was recorded");
     if (run.vehicleHash != ReplayRecorder::VehicleContentHash(run.vehicle))
-        return refuse(kReplayContentChanged, "the content of vehicle " + std::to_string(run.vehicle) + " changed since it was recorded");
+        return refuse(kReplayContentChanged,
+                      "the content of vehicle " + std::to_string(run.vehicle) + " changed since it was recorded");
     if (code) *code = kReplayOk;
     return {};
 }

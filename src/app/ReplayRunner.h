@@ -20,7 +20,13 @@ namespace vorn {
 struct AppOptions;
 struct ReplayRun;
 
-enum ReplayExit : int { kReplayOk = 0, kReplayUnreadable = 2, kReplayDamaged = 3, kReplayOtherVersion = 4, kReplayContentChanged = 5 };
+enum ReplayExit : int {
+    kReplayOk = 0,
+    kReplayUnreadable = 2,
+    kReplayDamaged = 3,
+    kReplayOtherVersion = 4,
+    kReplayContentChanged = 5
+};
 
 // Why this build cannot play the run (another version, changed content); empty when it can.
 std::string ReplayRefusal(const ReplayRun& run, int* code = nullptr);

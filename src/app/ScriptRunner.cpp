@@ -137,11 +137,29 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
     }
     if (cmd == "pad") {
         // A simulated game controller, by SDL's names for its buttons and axes.
-        static const std::set<std::string> kButtons = {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
-                                                       "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
-        static const std::map<std::string, std::string> kAxes = {
-            {"leftx", "leftx"}, {"lefty", "lefty"}, {"rightx", "rightx"}, {"righty", "righty"},
-            {"triggerleft", "lefttrigger"}, {"triggerright", "righttrigger"}, {"lefttrigger", "lefttrigger"}, {"righttrigger", "righttrigger"}};
+        static const std::set<std::string> kButtons = {"a",
+                                                       "b",
+                                                       "x",
+                                                       "y",
+                                                       "back",
+                                                       "guide",
+                                                       "start",
+                                                       "leftstick",
+                                                       "rightstick",
+                                                       "leftshoulder",
+                                                       "rightshoulder",
+                                                       "dpup",
+                                                       "dpdown",
+                                                       "dpleft",
+                                                       "dpright"};
+        static const std::map<std::string, std::string> kAxes = {{"leftx", "leftx"},
+                                                                 {"lefty", "lefty"},
+                                                                 {"rightx", "rightx"},
+                                                                 {"righty", "righty"},
+                                                                 {"triggerleft", "lefttrigger"},
+                                                                 {"triggerright", "righttrigger"},
+                                                                 {"lefttrigger", "lefttrigger"},
+                                                                 {"righttrigger", "righttrigger"}};
         if (w.size() == 3 && kButtons.count(w[1]) && (w[2] == "down" || w[2] == "up")) {
             bool down = w[2] == "down";
             engine.input.SetKey("gamepad_" + w[1], down);
@@ -156,7 +174,9 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             engine.input.SetAxis("gamepad_" + kAxes.at(w[1]), static_cast<float>(v));
             return true;
         }
-        return Fail(number, "pad needs a button and down|up, or an axis (leftx, lefty, rightx, righty, triggerleft, triggerright) and a value -1..1");
+        return Fail(number,
+                    "pad needs a button and down|up, or an axis (leftx, lefty, rightx, righty, triggerleft, "
+                    "triggerright) and a value -1..1");
     }
     if (cmd == "type") {
         if (w.size() < 2) return Fail(number, "type needs an object name and a text");
@@ -185,8 +205,10 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         const nlohmann::ordered_json* actual = Lookup(state, w[1]);
         if (!actual) return Fail(number, "expect " + w[1] + ": no such value in the state (expected " + expected + ")");
         if (!Matches(*actual, expected))
-            return Fail(number, "expect " + w[1] + ": is " + actual->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-                                    ", expected " + expected);
+            return Fail(number,
+                        "expect " + w[1] + ": is " +
+                            actual->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                            ", expected " + expected);
         return true;
     }
     if (cmd == "drive") {

@@ -35,7 +35,8 @@ namespace {
 
 // ---- helpers ------------------------------------------------------------------------------------
 
-std::shared_ptr<Material> Mat(const std::string& name, glm::vec4 color = glm::vec4(1), const std::string& shader = "Standard") {
+std::shared_ptr<Material> Mat(const std::string& name, glm::vec4 color = glm::vec4(1),
+                              const std::string& shader = "Standard") {
     auto m = std::make_shared<Material>(name, shader);
     m->color = color;
     return m;
@@ -67,8 +68,8 @@ RectTransform* Rect(GameObject& o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 si
     return r;
 }
 
-GameObject& UiImage(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, glm::vec4 color,
-                    const std::string& shape = "") {
+GameObject& UiImage(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                    glm::vec4 color, const std::string& shape = "") {
     auto& o = GameObject::Create(name, parent);
     Rect(o, anchor, pos, size);
     auto* img = o.AddComponent<Image>();
@@ -77,8 +78,9 @@ GameObject& UiImage(const std::string& name, Transform* parent, glm::vec2 anchor
     return o;
 }
 
-Text* UiText(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, const std::string& text,
-             int fontSize, TextAlignment align = TextAlignment::MiddleCenter, bool bold = true, glm::vec4 color = glm::vec4(1)) {
+Text* UiText(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+             const std::string& text, int fontSize, TextAlignment align = TextAlignment::MiddleCenter, bool bold = true,
+             glm::vec4 color = glm::vec4(1)) {
     auto& o = GameObject::Create(name, parent);
     Rect(o, anchor, pos, size);
     auto* t = o.AddComponent<Text>();
@@ -101,13 +103,41 @@ struct SkyMood {
 
 const SkyMood kMoods[4] = {
     // Day: clear blue, white sun high up.
-    {{0.22f, 0.47f, 0.86f}, {0.72f, 0.84f, 0.95f}, {0.36f, 0.38f, 0.3f}, {1.0f, 0.96f, 0.88f}, 1.1f, 0.0025f, {0.36f, 0.38f, 0.42f}, {48, -35, 0}},
+    {{0.22f, 0.47f, 0.86f},
+     {0.72f, 0.84f, 0.95f},
+     {0.36f, 0.38f, 0.3f},
+     {1.0f, 0.96f, 0.88f},
+     1.1f,
+     0.0025f,
+     {0.36f, 0.38f, 0.42f},
+     {48, -35, 0}},
     // Sunset: warm orange horizon, low sun.
-    {{0.25f, 0.22f, 0.45f}, {0.98f, 0.55f, 0.3f}, {0.3f, 0.2f, 0.2f}, {1.0f, 0.62f, 0.35f}, 1.0f, 0.0035f, {0.35f, 0.28f, 0.33f}, {12, -70, 0}},
+    {{0.25f, 0.22f, 0.45f},
+     {0.98f, 0.55f, 0.3f},
+     {0.3f, 0.2f, 0.2f},
+     {1.0f, 0.62f, 0.35f},
+     1.0f,
+     0.0035f,
+     {0.35f, 0.28f, 0.33f},
+     {12, -70, 0}},
     // Night: deep blue, the sun dimmed to moonlight.
-    {{0.02f, 0.03f, 0.1f}, {0.1f, 0.14f, 0.28f}, {0.04f, 0.05f, 0.08f}, {0.6f, 0.7f, 1.0f}, 0.3f, 0.004f, {0.12f, 0.14f, 0.22f}, {40, 30, 0}},
+    {{0.02f, 0.03f, 0.1f},
+     {0.1f, 0.14f, 0.28f},
+     {0.04f, 0.05f, 0.08f},
+     {0.6f, 0.7f, 1.0f},
+     0.3f,
+     0.004f,
+     {0.12f, 0.14f, 0.22f},
+     {40, 30, 0}},
     // Mist: pale green-grey, thick fog.
-    {{0.55f, 0.62f, 0.6f}, {0.78f, 0.8f, 0.74f}, {0.5f, 0.5f, 0.45f}, {1.0f, 0.95f, 0.85f}, 0.8f, 0.012f, {0.45f, 0.47f, 0.45f}, {60, 20, 0}},
+    {{0.55f, 0.62f, 0.6f},
+     {0.78f, 0.8f, 0.74f},
+     {0.5f, 0.5f, 0.45f},
+     {1.0f, 0.95f, 0.85f},
+     0.8f,
+     0.012f,
+     {0.45f, 0.47f, 0.45f},
+     {60, 20, 0}},
 };
 
 }  // namespace
@@ -144,7 +174,8 @@ void BuildCar(const glm::vec3& at, float heading, bool nitro) {
     auto glass = Mat("carGlass", glm::vec4(0.15f, 0.2f, 0.28f, 1));
     glass->SetFloat("_Glossiness", 1);
     Prop("cabin", MeshGenerator::Box({1.7f, 0.55f, 1.9f}), glass, {0, 1.32f, -0.3f}, {}, t);
-    Prop("spoiler", MeshGenerator::Box({2.0f, 0.08f, 0.45f}), Mat("carTrim", glm::vec4(0.1f, 0.1f, 0.12f, 1)), {0, 1.45f, -1.95f}, {}, t);
+    Prop("spoiler", MeshGenerator::Box({2.0f, 0.08f, 0.45f}), Mat("carTrim", glm::vec4(0.1f, 0.1f, 0.12f, 1)),
+         {0, 1.45f, -1.95f}, {}, t);
     auto wheelMat = Mat("wheel");
     for (int i = 0; i < 4; ++i) {
         float x = i % 2 ? 1.05f : -1.05f, z = i < 2 ? 1.35f : -1.35f;
@@ -214,7 +245,14 @@ void BuildTrackScene(int sky, bool nitro) {
 
     TrackPath path({0, 3, -30}, 0, 12);
     path.Straight(40).Ramp(24, 3).Straight(6).Pitch(14, 7).Gap(22).Pitch(-28, 10).Pitch(14, 7).Straight(10);
-    path.Bank(-18, 10).Curve(100, 45).Bank(0, 10).Straight(20).Loop(16, 15).Straight(25).Spiral(-300, 32, 18).Straight(30);
+    path.Bank(-18, 10)
+        .Curve(100, 45)
+        .Bank(0, 10)
+        .Straight(20)
+        .Loop(16, 15)
+        .Straight(25)
+        .Spiral(-300, 32, 18)
+        .Straight(30);
     TrackStripStyle style;
     style.railHeight = 0.5f;
     auto road = Mat("road");
@@ -230,7 +268,7 @@ void BuildTrackScene(int sky, bool nitro) {
             float bottom = s.position.y - style.thickness;
             if (bottom < 1.5f || s.up.y < 0.7f) continue;
             glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(s.position.x, bottom / 2, s.position.z)) *
-                          glm::scale(glm::mat4(1), glm::vec3(1, bottom, 1));
+                glm::scale(glm::mat4(1), glm::vec3(1, bottom, 1));
             supports->Append(*pillar, m);
         }
     Prop("supports", supports, Mat("concrete"), {0, 0, 0});
@@ -256,7 +294,8 @@ void BuildTrackScene(int sky, bool nitro) {
     flag->SetFloat("_Cull", 0);
     for (int i = 0; i < 6; ++i) {
         float z = -20 + static_cast<float>(i) * 9;
-        Prop("flagPole", MeshGenerator::Cylinder(0.08f, 5, 8, glm::vec4(0.9f, 0.9f, 0.9f, 1)), Mat("pole"), {-9, 2.5f, z});
+        Prop("flagPole", MeshGenerator::Cylinder(0.08f, 5, 8, glm::vec4(0.9f, 0.9f, 0.9f, 1)), Mat("pole"),
+             {-9, 2.5f, z});
         Prop("flag", MeshGenerator::Box({0.05f, 0.9f, 1.5f}), flag, {-9, 4.5f, z + 0.75f});
     }
     auto arch = Mat("finishArch", glm::vec4(1));
@@ -269,9 +308,11 @@ void BuildTrackScene(int sky, bool nitro) {
     for (int i = 0; i < 3; ++i) {
         auto b = Mat("balloon", balloonColors[i]);
         b->SetFloat("_Glossiness", 0.6f);
-        glm::vec3 at(14.0f + 9.0f * static_cast<float>(i), 22.0f + 5.0f * static_cast<float>(i % 2), 40.0f + 14.0f * static_cast<float>(i));
+        glm::vec3 at(14.0f + 9.0f * static_cast<float>(i), 22.0f + 5.0f * static_cast<float>(i % 2),
+                     40.0f + 14.0f * static_cast<float>(i));
         Prop("balloon", MeshGenerator::Sphere(3), b, at);
-        Prop("basket", MeshGenerator::Box({1.4f, 1, 1.4f}, glm::vec4(0.5f, 0.32f, 0.18f, 1)), Mat("basket"), at - glm::vec3(0, 4.2f, 0));
+        Prop("basket", MeshGenerator::Box({1.4f, 1, 1.4f}, glm::vec4(0.5f, 0.32f, 0.18f, 1)), Mat("basket"),
+             at - glm::vec3(0, 4.2f, 0));
     }
     auto leaves = Mat("leaves", sky == 3 ? glm::vec4(0.3f, 0.42f, 0.3f, 1) : glm::vec4(0.14f, 0.4f, 0.16f, 1));
     auto trunk = Mat("trunk", glm::vec4(0.4f, 0.27f, 0.15f, 1));
@@ -310,7 +351,8 @@ void BuildHud(bool nitro) {
     pause.AddComponent<Button>();
 
     // On-screen driving controls: steering on the left, pedals and nitro on the right.
-    auto pad = [&](const std::string& name, glm::vec2 anchor, glm::vec2 pos, const std::string& shape, const std::string& control) {
+    auto pad = [&](const std::string& name, glm::vec2 anchor, glm::vec2 pos, const std::string& shape,
+                   const std::string& control) {
         auto& back = UiImage(name, c, anchor, pos, {120, 120}, {0, 0, 0, 0.35f}, "circle");
         back.AddComponent<TouchArea>()->control = control;
         UiImage(name + "Icon", &back.transform(), {0.5f, 0.5f}, {0, 0}, {64, 64}, {1, 1, 1, 0.9f}, shape);
@@ -322,7 +364,9 @@ void BuildHud(bool nitro) {
     auto& n = UiImage("NitroBtn", c, {1, 0}, {-175, 245}, {110, 110}, {0.15f, 0.55f, 1, 0.85f}, "circle");
     n.AddComponent<TouchArea>()->control = "nitro";
     UiText("nitroLabel", &n.transform(), {0.5f, 0.5f}, {0, 0}, {110, 40}, "NITRO", 22);
-    if (nitro) UiText("voiceOverText", c, {0.5f, 0.7f}, {0, 0}, {700, 110}, "AMAZING!", 72, TextAlignment::MiddleCenter, true, {1, 0.85f, 0.2f, 1});
+    if (nitro)
+        UiText("voiceOverText", c, {0.5f, 0.7f}, {0, 0}, {700, 110}, "AMAZING!", 72, TextAlignment::MiddleCenter, true,
+               {1, 0.85f, 0.2f, 1});
 }
 
 // ---- the UI scene -------------------------------------------------------------------------------
@@ -338,10 +382,12 @@ void BuildUiScene() {
     canvas.AddComponent<RectTransform>()->Stretch();
     Transform* c = &canvas.transform();
     UiImage("panel", c, {0.5f, 0.5f}, {0, 0}, {1160, 620}, {0.13f, 0.18f, 0.3f, 0.95f}, "roundrect");
-    UiText("title", c, {0.5f, 1}, {0, -80}, {900, 80}, "VORN STUNTS", 64, TextAlignment::MiddleCenter, true, {1, 0.8f, 0.2f, 1});
+    UiText("title", c, {0.5f, 1}, {0, -80}, {900, 80}, "VORN STUNTS", 64, TextAlignment::MiddleCenter, true,
+           {1, 0.8f, 0.2f, 1});
 
-    const char* shapes[] = {"rect", "roundrect", "circle", "ring", "triangle", "arrow-left", "arrow-right", "arrow-up",
-                            "arrow-down", "play", "pause", "close", "check", "star", "coin", "lock"};
+    const char* shapes[] = {"rect",        "roundrect", "circle",     "ring", "triangle", "arrow-left",
+                            "arrow-right", "arrow-up",  "arrow-down", "play", "pause",    "close",
+                            "check",       "star",      "coin",       "lock"};
     for (int i = 0; i < 16; ++i) {
         float x = -525.0f + 70.0f * static_cast<float>(i);
         UiImage(std::string("shape_") + shapes[i], c, {0.5f, 0.5f}, {x, 170}, {56, 56},
@@ -356,8 +402,8 @@ void BuildUiScene() {
     UiText("loadProgressText", c, {0.5f, 0.5f}, {-250, 60}, {500, 34}, "LOADING 65%", 22);
     const FillMethod radial[3] = {FillMethod::Radial90, FillMethod::Radial180, FillMethod::Radial360};
     for (int i = 0; i < 3; ++i) {
-        auto& r = UiImage("radial" + std::to_string(i), c, {0.5f, 0.5f}, {160.0f + 110.0f * static_cast<float>(i), 60}, {90, 90},
-                          {1, 0.55f, 0.2f, 1}, i == 2 ? "circle" : "");
+        auto& r = UiImage("radial" + std::to_string(i), c, {0.5f, 0.5f}, {160.0f + 110.0f * static_cast<float>(i), 60},
+                          {90, 90}, {1, 0.55f, 0.2f, 1}, i == 2 ? "circle" : "");
         auto* ri = r.GetComponent<Image>();
         ri->type = ImageType::Filled;
         ri->fillMethod = radial[i];
@@ -381,7 +427,8 @@ void BuildUiScene() {
     auto& toggle = GameObject::Create("musicToggle", c);
     Rect(toggle, {0.5f, 0.5f}, {420, -80}, {220, 60});
     toggle.AddComponent<Toggle>()->SetIsOnWithoutNotify(true);
-    UiText("musicLabel", &toggle.transform(), {0.5f, 0.5f}, {-40, 0}, {140, 60}, "MUSIC", 26, TextAlignment::MiddleLeft);
+    UiText("musicLabel", &toggle.transform(), {0.5f, 0.5f}, {-40, 0}, {140, 60}, "MUSIC", 26,
+           TextAlignment::MiddleLeft);
     auto& slider = GameObject::Create("volumeSlider", c);
     Rect(slider, {0.5f, 0.5f}, {-250, -190}, {500, 40});
     slider.AddComponent<Slider>()->SetValueWithoutNotify(0.7f);
@@ -390,9 +437,8 @@ void BuildUiScene() {
     auto* f = field.AddComponent<InputField>();
     f->placeholder = "Enter your name...";
     f->SetTextWithoutNotify("Driver");
-    UiText("footer", c, {0.5f, 0}, {0, 40}, {1100, 40},
-           GameplayKeys::kControlsLine, 20,
-           TextAlignment::MiddleCenter, false, {0.8f, 0.85f, 0.95f, 1});
+    UiText("footer", c, {0.5f, 0}, {0, 40}, {1100, 40}, GameplayKeys::kControlsLine, 20, TextAlignment::MiddleCenter,
+           false, {0.8f, 0.85f, 0.95f, 1});
 }
 
 // ---- the icon -----------------------------------------------------------------------------------
@@ -419,26 +465,30 @@ void BuildIconScene() {
 // ---- catalogue ----------------------------------------------------------------------------------
 
 std::vector<std::string> ShowcaseSceneNames() {
-    return {"Showcase", "ShowcaseSunset", "ShowcaseNight", "ShowcaseMist", "ShowcaseNitro", "ShowcaseUi", "ShowcaseIcon", "ShowcaseAds"};
+    return {"Showcase",      "ShowcaseSunset", "ShowcaseNight", "ShowcaseMist",
+            "ShowcaseNitro", "ShowcaseUi",     "ShowcaseIcon",  "ShowcaseAds"};
 }
 
 ShowcaseBuilder FindShowcaseScene(const std::string& name) {
     const auto names = ShowcaseSceneNames();
     for (int i = 0; i < 4; ++i)
-        if (name == names[static_cast<std::size_t>(i)]) return [i] {
-            BuildTrackScene(i, false);
-            BuildHud(false);
+        if (name == names[static_cast<std::size_t>(i)])
+            return [i] {
+                BuildTrackScene(i, false);
+                BuildHud(false);
+            };
+    if (name == "ShowcaseNitro")
+        return [] {
+            BuildTrackScene(0, true);
+            BuildHud(true);
         };
-    if (name == "ShowcaseNitro") return [] {
-        BuildTrackScene(0, true);
-        BuildHud(true);
-    };
     if (name == "ShowcaseUi") return [] { BuildUiScene(); };
     if (name == "ShowcaseIcon") return [] { BuildIconScene(); };
-    if (name == "ShowcaseAds") return [] {
-        BuildUiScene();
-        GameObject::Create("adShowcase").AddComponent<AdShowcase>();
-    };
+    if (name == "ShowcaseAds")
+        return [] {
+            BuildUiScene();
+            GameObject::Create("adShowcase").AddComponent<AdShowcase>();
+        };
     return {};
 }
 

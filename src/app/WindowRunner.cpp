@@ -197,18 +197,19 @@ int RunBenchmark(const AppOptions& given, std::ostream& out, std::ostream& err) 
     ScriptRunner runner(app, out, err);
     int status = runner.Run(file);
     FrameStats::Summary s = system.pacing().Summarise();
-    nlohmann::ordered_json line = {{"benchmark", *options.benchmark},
-                                   {"scene", engine.scenes.activeSceneName()},
-                                   {"preset", GraphicsSettings::PresetName(engine.graphics.preset())},
-                                   {"renderScale", engine.graphics.renderScale},
-                                   {"offscreen", offscreen},
-                                   {"size", std::to_string(window->drawableSize().x) + "x" + std::to_string(window->drawableSize().y)},
-                                   {"frames", s.frames},
-                                   {"seconds", std::round(s.seconds * 1000) / 1000},
-                                   {"p50Ms", std::round(s.p50 * 1e5) / 100},
-                                   {"p99Ms", std::round(s.p99 * 1e5) / 100},
-                                   {"steadyFps", std::round(s.steadyRate * 10) / 10},
-                                   {"scriptStatus", status}};
+    nlohmann::ordered_json line = {
+        {"benchmark", *options.benchmark},
+        {"scene", engine.scenes.activeSceneName()},
+        {"preset", GraphicsSettings::PresetName(engine.graphics.preset())},
+        {"renderScale", engine.graphics.renderScale},
+        {"offscreen", offscreen},
+        {"size", std::to_string(window->drawableSize().x) + "x" + std::to_string(window->drawableSize().y)},
+        {"frames", s.frames},
+        {"seconds", std::round(s.seconds * 1000) / 1000},
+        {"p50Ms", std::round(s.p50 * 1e5) / 100},
+        {"p99Ms", std::round(s.p99 * 1e5) / 100},
+        {"steadyFps", std::round(s.steadyRate * 10) / 10},
+        {"scriptStatus", status}};
     out << line.dump() << std::endl;
     engine.Shutdown();
     return status;

@@ -17,7 +17,13 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(Clock& c)
-    : clock(c), time(c), scheduler(time), world(log, scheduler), scenes(world, log), prefs(log), device(log),
+    : clock(c),
+      time(c),
+      scheduler(time),
+      world(log, scheduler),
+      scenes(world, log),
+      prefs(log),
+      device(log),
       previous_(g_current) {
     g_current = this;
 }

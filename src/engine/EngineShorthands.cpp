@@ -26,7 +26,9 @@ std::uint64_t Time::frameCount() { return Engine::Current().time.FrameCount(); }
 // ---- random ---------------------------------------------------------------------------------
 
 void Random::InitState(std::uint32_t seed) { Engine::Current().random.Seed(seed); }
-int Random::Range(int minInclusive, int maxExclusive) { return Engine::Current().random.Range(minInclusive, maxExclusive); }
+int Random::Range(int minInclusive, int maxExclusive) {
+    return Engine::Current().random.Range(minInclusive, maxExclusive);
+}
 float Random::Range(float minInclusive, float maxExclusive) {
     return Engine::Current().random.Range(minInclusive, maxExclusive);
 }
@@ -34,7 +36,9 @@ float Random::value() { return Engine::Current().random.Value(); }
 
 // ---- per-user storage -----------------------------------------------------------------------
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Engine::Current().prefs.GetInt(key, defaultValue); }
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return Engine::Current().prefs.GetInt(key, defaultValue);
+}
 void PlayerPrefs::SetInt(std::string_view key, int value) { Engine::Current().prefs.SetInt(key, value); }
 void PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
     Engine::Current().prefs.SetInts(values);
@@ -47,7 +51,9 @@ bool PlayerPrefs::Save() { return Engine::Current().prefs.Save(); }
 // ---- device, screen and app -----------------------------------------------------------------
 
 int Application::targetFrameRate() { return Engine::Current().device.targetFrameRate(); }
-void Application::SetTargetFrameRate(int framesPerSecond) { Engine::Current().device.SetTargetFrameRate(framesPerSecond); }
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    Engine::Current().device.SetTargetFrameRate(framesPerSecond);
+}
 bool Application::OpenURL(std::string_view url) { return Engine::Current().device.OpenURL(url); }
 void Application::Quit() { Engine::Current().device.Quit(); }
 NetworkReachability Application::internetReachability() { return Engine::Current().device.internetReachability(); }

@@ -28,8 +28,9 @@ class AdLayout : public ::testing::TestWithParam<SizeCase> {
 protected:
     void SetUp() override {
         // Full-screen ads never come, so that the walk sees the screens; banners always load.
-        ParseResult r = ParseOptions({"--headless", "--fast", "--script", "-", "--data-dir", folder.path(), "--memory-mb",
-                                      "4096", "--ads-sim", "fill=1,latency=0.5,app_open.fill=0,interstitial.fill=0"});
+        ParseResult r =
+            ParseOptions({"--headless", "--fast", "--script", "-", "--data-dir", folder.path(), "--memory-mb", "4096",
+                          "--ads-sim", "fill=1,latency=0.5,app_open.fill=0,interstitial.fill=0"});
         ASSERT_EQ(r.error, "");
         app = std::make_unique<App>(r.options);
         app->engine().device.SetScreenSize(GetParam().width, GetParam().height);

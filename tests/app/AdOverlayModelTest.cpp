@@ -42,9 +42,9 @@ TEST_F(AdPanel, AnInterstitialCountsDownToItsCloseControl) {
     EXPECT_EQ(v.format, "INTERSTITIAL");
     EXPECT_EQ(v.unitId, ads.primary().TestUnitId(AdFormat::Interstitial));
     EXPECT_TRUE(v.test);
-    for (Moment m : {Moment{0.1, "Close in 3", false, false}, Moment{1.5, "Close in 2", false, false},
-                     Moment{2.95, "Close in 1", false, false}, Moment{3.05, "", true, false},
-                     Moment{20, "", true, false}}) {
+    for (Moment m :
+         {Moment{0.1, "Close in 3", false, false}, Moment{1.5, "Close in 2", false, false},
+          Moment{2.95, "Close in 1", false, false}, Moment{3.05, "", true, false}, Moment{20, "", true, false}}) {
         v = At(m.at);
         EXPECT_EQ(v.countdown, m.countdown) << m.at;
         EXPECT_EQ(v.closeVisible, m.close) << m.at;
@@ -73,8 +73,8 @@ TEST_F(AdPanel, ARewardedVideoOffersASkipUntilTheRewardIsDue) {
 }
 
 TEST_F(AdPanel, BannersAreListedWhileVisibleOnly) {
-    auto banner = ads.primary().CreateBannerView(ads.primary().TestUnitId(AdFormat::Banner), AdSize::Banner,
-                                                 AdPosition::Bottom);
+    auto banner =
+        ads.primary().CreateBannerView(ads.primary().TestUnitId(AdFormat::Banner), AdSize::Banner, AdPosition::Bottom);
     EXPECT_TRUE(AdOverlayModel::Banners(ads.primary()).empty());
     banner->LoadAd({});
     Advance(0.6);

@@ -76,12 +76,14 @@ TEST_F(AdOverlayWindow, TheXOrEscapeClosesAnInterstitialOnceTheCountdownIsOver) 
         ad->Show();
         Shot();
         system->Handle(escape);  // too early: nothing
-        Click(kSkip);            // an interstitial has no skip
-        Advance(3);              // and nobody closes it for the player
+        Click(kSkip);  // an interstitial has no skip
+        Advance(3);  // and nobody closes it for the player
         EXPECT_TRUE(overlay.Modal());
         Shot();
-        if (useEscape) system->Handle(escape);
-        else Click(kClose);
+        if (useEscape)
+            system->Handle(escape);
+        else
+            Click(kClose);
         EXPECT_FALSE(overlay.Modal());
         EXPECT_FALSE(engine.input.GetKey("escape"));
         Advance(1);
@@ -98,7 +100,8 @@ TEST_F(AdOverlayWindow, APressOnABannerNeverReachesTheButtonUnderIt) {
         canvas.AddComponent<Image>();
         canvas.AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
     });
-    auto banner = ads.primary().CreateBannerView(ads.primary().TestUnitId(AdFormat::Banner), AdSize::Banner, AdPosition::Top);
+    auto banner =
+        ads.primary().CreateBannerView(ads.primary().TestUnitId(AdFormat::Banner), AdSize::Banner, AdPosition::Top);
     banner->LoadAd({});
     Advance(1);
     Shot();
@@ -110,8 +113,8 @@ TEST_F(AdOverlayWindow, APressOnABannerNeverReachesTheButtonUnderIt) {
         int clicks;
     } cases[] = {
         {{r.x + r.width / 2, r.y + r.height / 2}, 0},  // the banner's middle
-        {{r.x + 1, r.y + 1}, 0},                        // its corner
-        {{r.x + r.width / 2, r.y + r.height + 3}, 1},   // just below it: the game's
+        {{r.x + 1, r.y + 1}, 0},  // its corner
+        {{r.x + r.width / 2, r.y + r.height + 3}, 1},  // just below it: the game's
         {{5, kHeight - 5.0f}, 2},
     };
     for (const Case& c : cases) {

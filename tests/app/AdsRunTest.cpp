@@ -31,8 +31,8 @@ protected:
     test::TempFolder folder;
 
     AppOptions Options() {
-        std::vector<std::string> args = {"--headless", "--fast", "--script", "-", "--data-dir", folder.path(),
-                                         "--ads-sim", "fill=1,latency=0.5"};
+        std::vector<std::string> args = {"--headless", "--fast",      "--script",  "-",
+                                         "--data-dir", folder.path(), "--ads-sim", "fill=1,latency=0.5"};
         args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
         ParseResult r = ParseOptions(args);
         EXPECT_EQ(r.error, "");
@@ -97,17 +97,15 @@ TEST_P(HeadlessAds, ShowsTheTimetableOfTheTierInTheStateAndTheLog) {
     }
 }
 
-const std::vector<Request> kLow = {{"banner.create", 0.5}, {"banner.load", 0.5},
-                                   {"interstitial.create", 1.3}, {"interstitial.load", 1.3}};
-const std::vector<Request> kMiddle = {{"app_open.load", 0.5},       {"rewarded_interstitial.load", 1.7},
-                                      {"banner.create", 2.3},       {"banner.load", 2.3},
-                                      {"interstitial.create", 3.1}, {"interstitial.load", 3.1},
-                                      {"app_open.show", 4.7}};
-const std::vector<Request> kTop = {{"app_open.load", 0.5},       {"rewarded_interstitial.load", 1.7},
-                                   {"banner.create", 2.3},       {"banner.load", 2.3},
-                                   {"interstitial.create", 3.1}, {"interstitial.load", 3.1},
-                                   {"rewarded.create", 4.3},     {"rewarded.load", 4.3},
-                                   {"app_open.show", 5.9}};
+const std::vector<Request> kLow = {
+    {"banner.create", 0.5}, {"banner.load", 0.5}, {"interstitial.create", 1.3}, {"interstitial.load", 1.3}};
+const std::vector<Request> kMiddle = {
+    {"app_open.load", 0.5},       {"rewarded_interstitial.load", 1.7}, {"banner.create", 2.3}, {"banner.load", 2.3},
+    {"interstitial.create", 3.1}, {"interstitial.load", 3.1},          {"app_open.show", 4.7}};
+const std::vector<Request> kTop = {
+    {"app_open.load", 0.5},       {"rewarded_interstitial.load", 1.7}, {"banner.create", 2.3},   {"banner.load", 2.3},
+    {"interstitial.create", 3.1}, {"interstitial.load", 3.1},          {"rewarded.create", 4.3}, {"rewarded.load", 4.3},
+    {"app_open.show", 5.9}};
 const std::vector<Request> kTopSecondary = {{"initialize", 4.7}, {"load", 5.2}, {"load", 5.8}};
 
 INSTANTIATE_TEST_SUITE_P(Tiers, HeadlessAds,

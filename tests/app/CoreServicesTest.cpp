@@ -41,7 +41,8 @@ TEST(CoreServices, SettingsFileNamesTheAddressesAndBadOnesAreIgnored) {
         bool warns;
     };
     const Case cases[] = {
-        {R"({"remote-config-url": "http://a/cfg", "analytics-url": "http://b/in"})", "http://a/cfg", "http://b/in", false},
+        {R"({"remote-config-url": "http://a/cfg", "analytics-url": "http://b/in"})", "http://a/cfg", "http://b/in",
+         false},
         {R"({"remote-config-url": 7})", "", "", true},
         {R"(["http://a"])", "", "", true},
         {"not json", "", "", true},
@@ -64,8 +65,8 @@ TEST(CoreServices, AFastRunFetchesTheSwitchesFromTheSettingsFileAddress) {
     test::TempFolder dir;
     test::LoopbackServer server;
     server.Serve("/switches", 200, R"({"HideAllAds": true, "BannerShow": true})");
-    ASSERT_TRUE(WriteFileAtomic(dir / "settings.json",
-                                R"({"remote-config-url": ")" + server.Url("/switches") + R"("})", nullptr));
+    ASSERT_TRUE(WriteFileAtomic(dir / "settings.json", R"({"remote-config-url": ")" + server.Url("/switches") + R"("})",
+                                nullptr));
     App app(FastIn(dir.path()));
     ASSERT_TRUE(app.Start());
     ASSERT_EQ(RunScript(app, "wait 1.3\n"), 0);  // the fetch is asked for at 1.2 s
@@ -78,7 +79,8 @@ TEST(CoreServices, TheCommandLineWinsAndOfflineAsksNothing) {
     test::LoopbackServer server;
     server.Serve("/a", 200, R"({"MainMenu": true})");
     server.Serve("/b", 200, R"({"MainMenu": false, "BannerShow": true})");
-    ASSERT_TRUE(WriteFileAtomic(dir / "settings.json", R"({"remote-config-url": ")" + server.Url("/a") + R"("})", nullptr));
+    ASSERT_TRUE(
+        WriteFileAtomic(dir / "settings.json", R"({"remote-config-url": ")" + server.Url("/a") + R"("})", nullptr));
     {
         AppOptions o = FastIn(dir.path());
         o.remoteConfigUrl = server.Url("/b");

@@ -26,8 +26,8 @@ GameRun RunGame(const std::string& dir, const std::string& script, const std::st
         env = {"LD_PRELOAD=" + std::string(VORN_FAULT_SHIM), "VORN_FAULT=" + fault, "VORN_FAULT_DIR=" + dir,
                // A sanitizer build checks that its runtime comes first; the shim has none of its own.
                "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
-    test::ChildProcess game({VORN_BINARY, "--headless", "--fast", "--offline", "--data-dir", dir, "--script", scriptPath},
-                            env);
+    test::ChildProcess game(
+        {VORN_BINARY, "--headless", "--fast", "--offline", "--data-dir", dir, "--script", scriptPath}, env);
     GameRun run;
     std::string line;
     while (game.ReadLine(line)) {
@@ -88,8 +88,9 @@ TEST_P(DiskFaults, AReturningPlayerKeepsPlayingAndTheLastGoodFilesStay) {
     ASSERT_EQ(faulty.states.size(), 2u) << faulty.output;
     EXPECT_TRUE(LogHas(faulty, "Game Load Successful --> " + (dir / "SavedGame.json")));
     EXPECT_TRUE(LogHas(faulty, "Saving the game failed (")) << faulty.output;
-    EXPECT_TRUE(LogHas(faulty, std::string(GetParam()) == std::string("enospc") ? "No space left on device"
-                                                                                : "Read-only file system"));
+    EXPECT_TRUE(
+        LogHas(faulty,
+               std::string(GetParam()) == std::string("enospc") ? "No space left on device" : "Read-only file system"));
     EXPECT_EQ(ReadFile(dir / "SavedGame.json"), save) << "the last good save, byte for byte";
     EXPECT_EQ(ReadFile(dir / "prefs.json"), prefs);
     for (auto& name : dir.Entries()) EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;

@@ -16,8 +16,8 @@ namespace {
 using nlohmann::json;
 
 std::string PlayGt(const std::string& dataDir, const std::string& script, int& status) {
-    return vorn::test::RunGame("--headless --fast --seed 1 --start-scene MyGamePlayGT --data-dir " + dataDir + " --script -",
-                               script, status);
+    return vorn::test::RunGame(
+        "--headless --fast --seed 1 --start-scene MyGamePlayGT --data-dir " + dataDir + " --script -", script, status);
 }
 
 // The state lines the run printed, in order.
@@ -42,7 +42,9 @@ TEST(DriveScript, EachDriverTakesTheLevelToItsResultPanel) {
         SCOPED_TRACE(driver);
         vorn::test::TempFolder dir;
         int status = 0;
-        std::string out = PlayGt(dir.path(), std::string(kHandedOver) + "drive " + driver + "\\nwait 3\\nstate\\nwait 80\\nstate\\nquit\\n", status);
+        std::string out = PlayGt(
+            dir.path(), std::string(kHandedOver) + "drive " + driver + "\\nwait 3\\nstate\\nwait 80\\nstate\\nquit\\n",
+            status);
         ASSERT_EQ(status, 0) << out;
         auto states = States(out);
         ASSERT_EQ(states.size(), 2u) << out;
@@ -65,9 +67,11 @@ TEST(DriveScript, EachDriverTakesTheLevelToItsResultPanel) {
 TEST(DriveScript, OffGivesTheCarBackToTheInputs) {
     vorn::test::TempFolder dir;
     int status = 0;
-    std::string out = PlayGt(dir.path(),
-                           std::string(kHandedOver) + "drive eyes\\nwait 2\\ndrive off\\nstate\\ninput throttle on\\nwait 3\\nstate\\nquit\\n",
-                           status);
+    std::string out =
+        PlayGt(dir.path(),
+               std::string(kHandedOver) +
+                   "drive eyes\\nwait 2\\ndrive off\\nstate\\ninput throttle on\\nwait 3\\nstate\\nquit\\n",
+               status);
     ASSERT_EQ(status, 0) << out;
     auto states = States(out);
     ASSERT_EQ(states.size(), 2u) << out;
@@ -94,7 +98,8 @@ TEST(DriveScript, MisuseIsAnErrorWithItsLine) {
     // Outside a level there is no car to hand over.
     vorn::test::TempFolder dir;
     int status = 0;
-    std::string out = vorn::test::RunGame("--headless --fast --seed 1 --data-dir " + dir.path() + " --script -", "drive eyes\\n", status);
+    std::string out = vorn::test::RunGame("--headless --fast --seed 1 --data-dir " + dir.path() + " --script -",
+                                          "drive eyes\\n", status);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("script line 1: drive: no level with the player's car is running"), std::string::npos) << out;
 }

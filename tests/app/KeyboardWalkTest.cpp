@@ -42,7 +42,8 @@ TEST(KeyboardWalk, FromConsentToDrivingWithOneDeviceOnly) {
             // Driving: the focus leaves the heads-up controls to the car.
             std::string(d.throttleOn) + "\\nwait 3\\n" + d.throttleOff + "\\nexpect focus \"\"\\n" +
             // The pause panel takes the focus; pressing it resumes.
-            Tap(d.pause) + "expect timeScale 0\\nexpect focus ResumeGame\\n" + Tap(d.press) + "expect timeScale 1\\nquit\\n";
+            Tap(d.pause) + "expect timeScale 0\\nexpect focus ResumeGame\\n" + Tap(d.press) +
+            "expect timeScale 1\\nquit\\n";
         int status = 0;
         std::string out =
             vorn::test::RunGame("--headless --fast --data-dir " + dir.path() + " --script -", script, status);

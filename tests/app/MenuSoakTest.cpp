@@ -97,9 +97,10 @@ TEST(MenuSoak, MemoryStaysFlatOverManyMainMenuShowroomRoundTrips) {
     }
     double perThousand = Slope(at, mb) * 1000;
     double heapPerThousand = Slope(at, heap) * 1000;
-    std::printf("[ soak ] %d screen changes, resident memory %.1f MB -> %.1f MB (slope %+.3f MB per 1,000), heap "
-                "in use %.1f MB -> %.1f MB (slope %+.3f MB per 1,000)\n",
-                changes, mb.front(), mb.back(), perThousand, heap.front(), heap.back(), heapPerThousand);
+    std::printf(
+        "[ soak ] %d screen changes, resident memory %.1f MB -> %.1f MB (slope %+.3f MB per 1,000), heap "
+        "in use %.1f MB -> %.1f MB (slope %+.3f MB per 1,000)\n",
+        changes, mb.front(), mb.back(), perThousand, heap.front(), heap.back(), heapPerThousand);
     RecordProperty("slopeKbPerThousand", static_cast<int>(perThousand * 1024));
     // The growth this guards against was 0.5 MB of resident memory per 1,000 changes (47 MB over
     // 80,000), all of it records kept on the heap. What the allocator keeps in reserve may creep a

@@ -2,7 +2,6 @@
 // selection (buying a vehicle), level selection, and into a gameplay scene, by clicks only.
 #include <gtest/gtest.h>
 
-
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Files.h"
@@ -47,7 +46,10 @@ TEST(MenuWalk, BuysAVehicleAndReachesGameplayByClicks) {
 }
 
 TEST(MenuWalk, ThePurchaseIsInTheSaveFileAfterPointTwoSeconds) {
-    struct Case { const char* wait; bool saved; } cases[] = {{"0.1", false}, {"0.25", true}};
+    struct Case {
+        const char* wait;
+        bool saved;
+    } cases[] = {{"0.1", false}, {"0.25", true}};
     for (const Case& c : cases) {
         vorn::test::TempFolder dir;
         SaveWithCoins(dir.path(), 700);
@@ -55,8 +57,8 @@ TEST(MenuWalk, ThePurchaseIsInTheSaveFileAfterPointTwoSeconds) {
         std::string out = RunScript(dir.path(), std::string(kToTheShowroom) + "wait " + c.wait + "\\nquit\\n", status);
         ASSERT_EQ(status, 0) << out;
         auto save = nlohmann::json::parse(vorn::ReadFile(dir / "SavedGame.json").value_or("{}"), nullptr, false);
-        bool bought = save.contains("Players") && save["Players"].size() > 1 && save["Players"][1]["isLocked"] == false &&
-                      save["Coins"] == 0;
+        bool bought = save.contains("Players") && save["Players"].size() > 1 &&
+            save["Players"][1]["isLocked"] == false && save["Coins"] == 0;
         EXPECT_EQ(bought, c.saved) << c.wait << "\n" << save.dump(1);
     }
 }

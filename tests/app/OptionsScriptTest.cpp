@@ -92,19 +92,21 @@ TEST_P(ScriptErrors, NameTheLineAndFail) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptErrors,
-    ::testing::Values(BadLine{"frames 1\ndance\n", "script line 2: unknown command 'dance'"},
-                      BadLine{"wait soon\n", "script line 1: wait needs a number of seconds"},
-                      // Counts past what a frame counter holds are refused, not wrapped.
-                      BadLine{"\v\f\nwait 1e300\n", "script line 2: wait needs a number of seconds"},
-                      BadLine{"frames 1e12\n", "script line 1: frames needs a whole number"},
-                      BadLine{"# comment\n\nframes 1.5\n", "script line 3: frames needs a whole number"},
-                      BadLine{"click NoSuchButton\n", "script line 1: no active, interactable button named 'NoSuchButton'"},
-                      BadLine{"click probe\n", "script line 1: no active, interactable button named 'probe'"},
-                      BadLine{"input jump on\n", "script line 1: input needs throttle|brake|left|right|nitro and on|off"},
-                      BadLine{"key space sideways\n", "script line 1: key needs a key name and down|up"},
-                      BadLine{"type nobody hello\n", "script line 1: no active input field named 'nobody'"},
-                      BadLine{"expect scene Elsewhere\n", "script line 1: expect scene: is \"Probe\", expected Elsewhere"},
-                      BadLine{"expect nothing.here 1\n", "script line 1: expect nothing.here: no such value in the state (expected 1)"}),
+    ::testing::Values(
+        BadLine{"frames 1\ndance\n", "script line 2: unknown command 'dance'"},
+        BadLine{"wait soon\n", "script line 1: wait needs a number of seconds"},
+        // Counts past what a frame counter holds are refused, not wrapped.
+        BadLine{"\v\f\nwait 1e300\n", "script line 2: wait needs a number of seconds"},
+        BadLine{"frames 1e12\n", "script line 1: frames needs a whole number"},
+        BadLine{"# comment\n\nframes 1.5\n", "script line 3: frames needs a whole number"},
+        BadLine{"click NoSuchButton\n", "script line 1: no active, interactable button named 'NoSuchButton'"},
+        BadLine{"click probe\n", "script line 1: no active, interactable button named 'probe'"},
+        BadLine{"input jump on\n", "script line 1: input needs throttle|brake|left|right|nitro and on|off"},
+        BadLine{"key space sideways\n", "script line 1: key needs a key name and down|up"},
+        BadLine{"type nobody hello\n", "script line 1: no active input field named 'nobody'"},
+        BadLine{"expect scene Elsewhere\n", "script line 1: expect scene: is \"Probe\", expected Elsewhere"},
+        BadLine{"expect nothing.here 1\n",
+                "script line 1: expect nothing.here: no such value in the state (expected 1)"}),
     [](const auto& p) { return "line" + std::to_string(p.index); });
 
 TEST_F(Script, StateIsOneJsonLineWithTheCoreKeys) {
@@ -112,7 +114,8 @@ TEST_F(Script, StateIsOneJsonLineWithTheCoreKeys) {
     std::string line = out.str();
     ASSERT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
     auto j = nlohmann::ordered_json::parse(line);
-    for (const char* key : {"scene", "scenes", "timeScale", "active", "texts", "log"}) EXPECT_TRUE(j.contains(key)) << key;
+    for (const char* key : {"scene", "scenes", "timeScale", "active", "texts", "log"})
+        EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_EQ(j["scene"], "Probe");
 }
 

@@ -19,20 +19,25 @@ constexpr const char* kReturning = "wait 6\\nexpect scene MyMainMenu\\n";
 // Settings closed with DONE keep their new values across a restart; CANCEL puts back what the
 // panel opened with.
 TEST(PlayTestWalk, SettingsClosedWithDoneSurviveARestartAndCancelPutsThemBack) {
-    struct Case { const char* close; const char* music; const char* right; } cases[] = {
-        {"CloseSettings", "false", "false"}, {"HideSettingsPopup", "true", "true"}};
+    struct Case {
+        const char* close;
+        const char* music;
+        const char* right;
+    } cases[] = {{"CloseSettings", "false", "false"}, {"HideSettingsPopup", "true", "true"}};
     for (const Case& c : cases) {
         vorn::test::TempFolder dir;
         ASSERT_TRUE(dir.ok());
         int status = 0;
         std::string out = Play(dir.path(),
-                               std::string(kFirstStart) + "click ShowSettingsPanel\\nclick AdjustMusic\\nclick LeftControls\\n"
-                                   "click " + c.close + "\\nwait 0.5\\nquit\\n",
+                               std::string(kFirstStart) +
+                                   "click ShowSettingsPanel\\nclick AdjustMusic\\nclick LeftControls\\n"
+                                   "click " +
+                                   c.close + "\\nwait 0.5\\nquit\\n",
                                status);
         ASSERT_EQ(status, 0) << out;
         out = Play(dir.path(),
-                   std::string(kReturning) + "expect SaveData.isMusic " + c.music + "\\nexpect SaveData.isRightControls " +
-                       c.right + "\\nquit\\n",
+                   std::string(kReturning) + "expect SaveData.isMusic " + c.music +
+                       "\\nexpect SaveData.isRightControls " + c.right + "\\nquit\\n",
                    status);
         EXPECT_EQ(status, 0) << c.close << "\n" << out;
     }
@@ -43,11 +48,13 @@ TEST(PlayTestWalk, TheProfileShowsAfterARestart) {
     vorn::test::TempFolder dir;
     int status = 0;
     std::string out = Play(dir.path(),
-                           std::string(kFirstStart) + "click ShowProfile\\nclick SelectAvatar_2\\ntype inputName speedy\\n"
+                           std::string(kFirstStart) +
+                               "click ShowProfile\\nclick SelectAvatar_2\\ntype inputName speedy\\n"
                                "click CreateProfile\\nexpect texts.profileName SPEEDY\\nwait 0.5\\nquit\\n",
                            status);
     ASSERT_EQ(status, 0) << out;
-    out = Play(dir.path(), std::string(kReturning) + "expect texts.profileName SPEEDY\\nexpect SaveData.SelectedAvatar 2\\nquit\\n",
+    out = Play(dir.path(),
+               std::string(kReturning) + "expect texts.profileName SPEEDY\\nexpect SaveData.SelectedAvatar 2\\nquit\\n",
                status);
     EXPECT_EQ(status, 0) << out;
 }
@@ -57,11 +64,13 @@ TEST(PlayTestWalk, TheDailyClaimShowsInTheMenuBalanceOncePerDay) {
     vorn::test::TempFolder dir;
     int status = 0;
     std::string out = Play(dir.path(),
-                           std::string(kFirstStart) + "expect texts.totalCoins 0\\nclick ClaimReward\\n"
+                           std::string(kFirstStart) +
+                               "expect texts.totalCoins 0\\nclick ClaimReward\\n"
                                "expect texts.totalCoins 500\\nwait 0.5\\nquit\\n",
                            status);
     ASSERT_EQ(status, 0) << out;
-    out = Play(dir.path(), std::string(kReturning) + "expect texts.totalCoins 500\\nclick ClaimReward\\nquit\\n", status);
+    out =
+        Play(dir.path(), std::string(kReturning) + "expect texts.totalCoins 500\\nclick ClaimReward\\nquit\\n", status);
     EXPECT_NE(status, 0) << "a second claim on the same day\n" << out;
     EXPECT_NE(out.find("no active, interactable button named 'ClaimReward'"), std::string::npos) << out;
 }
@@ -75,13 +84,14 @@ namespace {
 TEST(PlayTestWalk, LeavingTheResultAtOnceLeavesNoAdaptiveBannerBehind) {
     vorn::test::TempFolder dir;
     int status = 0;
-    std::string out = Play(dir.path(),
-                           std::string(kFirstStart) +
-                               "click PlayBtn\\nwait 1.5\\nclick PlayLevel\\nwait 1.5\\nclick SelectMode_0\\nclick LevelCard_0\\n"
-                               "click SelectSky_0\\nwait 2\\nclick EnableCameras\\ninput throttle on\\nwait 60\\n"
-                               "input throttle off\\nclick ShowFinalPanels\\nclick MainMenu\\nwait 3\\n"
-                               "expect scene MyLevelSelection\\nexpect ads.manager.isAdaptiveBannerShowing false\\nquit\\n",
-                           status);
+    std::string out =
+        Play(dir.path(),
+             std::string(kFirstStart) +
+                 "click PlayBtn\\nwait 1.5\\nclick PlayLevel\\nwait 1.5\\nclick SelectMode_0\\nclick LevelCard_0\\n"
+                 "click SelectSky_0\\nwait 2\\nclick EnableCameras\\ninput throttle on\\nwait 60\\n"
+                 "input throttle off\\nclick ShowFinalPanels\\nclick MainMenu\\nwait 3\\n"
+                 "expect scene MyLevelSelection\\nexpect ads.manager.isAdaptiveBannerShowing false\\nquit\\n",
+             status);
     EXPECT_EQ(status, 0) << out;
 }
 

@@ -98,8 +98,10 @@ std::optional<ReplayRun> RecordAutopilotRun(const LevelCase& c, const std::strin
     if (GameObject* panel = gc->gameplay_UI.instructionPanel.get())
         for (Button* b : panel->GetComponentsInChildren<Button>())
             if (b->gameObject().name == "StartPlaying" && b->isActiveAndEnabled()) b->Click();
-    if (roadDriver) PlayerDrive::Hand(PlayerDrive::Driver::Eyes);
-    else gc->activeCar->AddComponent<Autopilot>();
+    if (roadDriver)
+        PlayerDrive::Hand(PlayerDrive::Driver::Eyes);
+    else
+        gc->activeCar->AddComponent<Autopilot>();
     for (int i = 0; i < 300 * 60 && recorder && !recorder->finished(); ++i) app.Frame();
     if (!recorder || !recorder->finished()) return std::nullopt;
     // The folder's one file: a first win is the level's best.
@@ -118,11 +120,14 @@ void ExpectThreeSameReplays(const ReplayRun& run, const std::string& folder) {
         EXPECT_EQ((*line)["result"], run.result);
         EXPECT_EQ((*line)["time"].get<double>(), Millis(run.seconds));
         ASSERT_EQ((*line)["splits"].size(), run.splits.size());
-        for (std::size_t k = 0; k < run.splits.size(); ++k) EXPECT_EQ((*line)["splits"][k].get<double>(), Millis(run.splits[k]));
+        for (std::size_t k = 0; k < run.splits.size(); ++k)
+            EXPECT_EQ((*line)["splits"][k].get<double>(), Millis(run.splits[k]));
         EXPECT_EQ((*line)["hash"], run.hash);
         EXPECT_EQ((*line)["matchesRecording"], true);
-        if (i == 0) first = line->dump();
-        else EXPECT_EQ(line->dump(), first);
+        if (i == 0)
+            first = line->dump();
+        else
+            EXPECT_EQ(line->dump(), first);
     }
 }
 
@@ -197,7 +202,8 @@ TEST(ReplayRun, APlayersKeysReplayExactlyAndAChangedInputShows) {
             if (b && b->isActiveAndEnabled()) b->Click();
             return b != nullptr;
         };
-        for (int i = 0; i < 60 * 15 && !(gc->activeCar && gc->activeCar->GetComponent<VehicleController>()->canControl); ++i) {
+        for (int i = 0; i < 60 * 15 && !(gc->activeCar && gc->activeCar->GetComponent<VehicleController>()->canControl);
+             ++i) {
             if (i == 30) click("StartPlaying");
             app.Frame();
         }
@@ -334,7 +340,8 @@ TEST(ReplayRun, ARetryRecordsTheNextPlaysPresses) {
     app.Frame();
     ASSERT_TRUE(recorder);
     int presses = 0;
-    for (const ReplayEvent& e : recorder->run().events) presses += e.kind == ReplayEvent::Kind::Click && e.name == "pauseBtn";
+    for (const ReplayEvent& e : recorder->run().events)
+        presses += e.kind == ReplayEvent::Kind::Click && e.name == "pauseBtn";
     EXPECT_EQ(presses, 1);
 }
 
@@ -361,14 +368,30 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"another_version", [](ReplayRun& r, std::string& b) { r.version = "0.0.1"; b = ReplayFile::Encode(r); }, kReplayOtherVersion,
-     "recorded by version 0.0.1"},
-    {"level_content_changed", [](ReplayRun& r, std::string& b) { r.levelHash = std::string(64, '0'); b = ReplayFile::Encode(r); },
+    {"another_version",
+     [](ReplayRun& r, std::string& b) {
+         r.version = "0.0.1";
+         b = ReplayFile::Encode(r);
+     },
+     kReplayOtherVersion, "recorded by version 0.0.1"},
+    {"level_content_changed",
+     [](ReplayRun& r, std::string& b) {
+         r.levelHash = std::string(64, '0');
+         b = ReplayFile::Encode(r);
+     },
      kReplayContentChanged, "the content of level 3 of mode gt changed"},
-    {"vehicle_content_changed", [](ReplayRun& r, std::string& b) { r.vehicleHash = "x"; b = ReplayFile::Encode(r); },
+    {"vehicle_content_changed",
+     [](ReplayRun& r, std::string& b) {
+         r.vehicleHash = "x";
+         b = ReplayFile::Encode(r);
+     },
      kReplayContentChanged, "the content of vehicle 1 changed"},
     {"torn", [](ReplayRun& r, std::string& b) { b = ReplayFile::Encode(r).substr(0, 50); }, kReplayDamaged, "damaged"},
-    {"bit_flipped", [](ReplayRun& r, std::string& b) { b = ReplayFile::Encode(r); b[30] = static_cast<char>(b[30] ^ 1); },
+    {"bit_flipped",
+     [](ReplayRun& r, std::string& b) {
+         b = ReplayFile::Encode(r);
+         b[30] = static_cast<char>(b[30] ^ 1);
+     },
      kReplayDamaged, "damaged"},
     {"foreign", [](ReplayRun&, std::string& b) { b = "{\"Coins\": 100}"; }, kReplayDamaged, "not a replay"},
 };
@@ -394,7 +417,8 @@ TEST_P(ReplayRefused, WithOneLineThatSaysWhyAndANonZeroExit) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplayRefused, ::testing::ValuesIn(kRefusals), [](const auto& tc) { return tc.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayRefused, ::testing::ValuesIn(kRefusals),
+                         [](const auto& tc) { return tc.param.name; });
 
 TEST(ReplayRun, AFileOfThisBuildPrintsOneJsonLineAndExitsZero) {
     test::TempFolder folder;

@@ -33,7 +33,8 @@ struct Png {
     // Distinct colours among the pixels, roughly: a blank picture has one or two.
     std::size_t Colours() const {
         std::set<int> seen;
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) seen.insert((rgb[i] >> 3) << 10 | (rgb[i + 1] >> 3) << 5 | (rgb[i + 2] >> 3));
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+            seen.insert((rgb[i] >> 3) << 10 | (rgb[i + 1] >> 3) << 5 | (rgb[i + 2] >> 3));
         return seen.size();
     }
 };
@@ -55,7 +56,8 @@ protected:
     int Run(const std::string& args, std::string* printed = nullptr) {
         int status = 0;
         std::string out = vorn::test::RunCommand(
-            "ASAN_OPTIONS=detect_leaks=0 " + std::string(VORN_BINARY) + " --data-dir " + data.path() + " " + args, status);
+            "ASAN_OPTIONS=detect_leaks=0 " + std::string(VORN_BINARY) + " --data-dir " + data.path() + " " + args,
+            status);
         if (printed) *printed = out;
         return status;
     }
@@ -69,7 +71,8 @@ protected:
             fclose(f);
             extra = " --script " + path;
         }
-        int status = Run("--screenshot " + file + " --scene " + scene + " --size " + size + " --after " + after + extra, &out);
+        int status =
+            Run("--screenshot " + file + " --scene " + scene + " --size " + size + " --after " + after + extra, &out);
         if (out.find("no offscreen window") != std::string::npos) skipped = out;
         EXPECT_EQ(status, 0) << out;
         return Load(file);
@@ -136,7 +139,8 @@ TEST_P(GameScreen, IsAPictureOfTheSizeAsked) {
     EXPECT_GT(p.Colours(), 60u) << "looks blank";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, GameScreen, ::testing::Values("MyMainMenu", "MyPlayerSelection", "MyLevelSelection", "MyGamePlayGT"));
+INSTANTIATE_TEST_SUITE_P(Scenes, GameScreen,
+                         ::testing::Values("MyMainMenu", "MyPlayerSelection", "MyLevelSelection", "MyGamePlayGT"));
 
 TEST_F(Screenshot, AScriptSetsTheSceneUpBeforeThePicture) {
     Png menu = Shoot("MyMainMenu", "256x144", "0.2");
@@ -146,7 +150,10 @@ TEST_F(Screenshot, AScriptSetsTheSceneUpBeforeThePicture) {
     // The exit dialog dims the menu around it.
     EXPECT_LT(dialog.Mean(0, 20).b, menu.Mean(0, 20).b - 0.1f);
     std::string out;
-    EXPECT_NE(Run("--screenshot " + (folder / "x.png") + " --scene MyMainMenu --size 64x36 --script " + (folder / "none.txt"), &out), 0);
+    EXPECT_NE(
+        Run("--screenshot " + (folder / "x.png") + " --scene MyMainMenu --size 64x36 --script " + (folder / "none.txt"),
+            &out),
+        0);
     EXPECT_NE(out.find("cannot read script"), std::string::npos) << out;
 }
 
@@ -165,7 +172,8 @@ TEST(ScreenshotOptions, SizeIsWidthByHeight) {
     EXPECT_EQ(ok.options.width, 640);
     EXPECT_EQ(ok.options.height, 360);
     for (const char* bad : {"640", "12x9", "640x", "x360", "640x360x2", "-640x360"})
-        EXPECT_EQ(ParseOptions({"--size", bad}).error, std::string("--size needs WIDTHxHEIGHT between 16 and 8192, not '") + bad + "'");
+        EXPECT_EQ(ParseOptions({"--size", bad}).error,
+                  std::string("--size needs WIDTHxHEIGHT between 16 and 8192, not '") + bad + "'");
 }
 
 TEST(ShowcaseScenes, EveryNameHasABuilder) {

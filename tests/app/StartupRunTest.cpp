@@ -70,10 +70,10 @@ TEST(StartupRun, AScriptSeesTheSessionRecordsAndDeclinesTheConsent) {
     vorn::test::TempFolder dir;
     int status = 0;
     std::string out = RunGame("--headless --fast --data-dir " + dir.path() + " --script -",
-                          "wait 0.6\\nclick No\\nwait 2.1\\nexpect scene MySplashScreen\\nwait 3.1\\n"
-                          "expect scene MyMainMenu\\nexpect GameManager.Initialized true\\n"
-                          "expect SaveData.GTLevelsUnlocked 1\\nexpect SaveData.Players []\\nstate\\n",
-                          status);
+                              "wait 0.6\\nclick No\\nwait 2.1\\nexpect scene MySplashScreen\\nwait 3.1\\n"
+                              "expect scene MyMainMenu\\nexpect GameManager.Initialized true\\n"
+                              "expect SaveData.GTLevelsUnlocked 1\\nexpect SaveData.Players []\\nstate\\n",
+                              status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(vorn::ReadFile(dir / "prefs.json").value_or("").find("IsFirsttime"), std::string::npos)
         << "declining stores nothing";

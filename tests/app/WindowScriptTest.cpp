@@ -24,8 +24,8 @@ protected:
         std::string path = folder / "script.txt";
         std::ofstream(path) << script;
         int status = 0;
-        *printed = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                        Output() + " " + std::string(VORN_BINARY) + " --data-dir " + data.path() +
+        *printed = test::RunCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Output() +
+                                        " " + std::string(VORN_BINARY) + " --data-dir " + data.path() +
                                         " --window --start-scene MyMainMenu --script " + path,
                                     status);
         return status;
@@ -45,7 +45,10 @@ protected:
 TEST_F(WindowScript, AScriptDrivesTheWindowAndItsSound) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display for a window (DISPLAY is not set)";
     std::string out;
-    int status = Run("wait 1.5\nexpect scene MyMainMenu\nclick ShowSettingsPanel\nexpect texts.settingsTitle SETTINGS\nstate\nquit\n", &out);
+    int status =
+        Run("wait 1.5\nexpect scene MyMainMenu\nclick ShowSettingsPanel\nexpect texts.settingsTitle "
+            "SETTINGS\nstate\nquit\n",
+            &out);
     if (out.find("no window") != std::string::npos) GTEST_SKIP() << out;
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("\"window: "), std::string::npos) << "it ran in the window: " << out.substr(0, 400);

@@ -12,7 +12,9 @@ using namespace vorn;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Engine& engine = fuzz::SharedEngine();
     engine.log.Clear();
-    static const bool pointed = [] { return ::setenv("VORN_STUNTS_CONTENT_DIR", fuzz::ScratchFolder().c_str(), 1) == 0; }();
+    static const bool pointed = [] {
+        return ::setenv("VORN_STUNTS_CONTENT_DIR", fuzz::ScratchFolder().c_str(), 1) == 0;
+    }();
     fuzz::Check(pointed, "content folder set");
     fuzz::Check(WriteFileAtomic(JoinPath(fuzz::ScratchFolder(), "vehicles.json"), fuzz::Text(data, size), nullptr),
                 "writing the input");

@@ -110,7 +110,6 @@ static int Refuse(int err) {
     return -1;
 }
 
-
 /* ---- record: a log of the calls that change the folder ---- */
 
 static pthread_mutex_t record_lock = PTHREAD_MUTEX_INITIALIZER;
@@ -155,7 +154,8 @@ static void Record(const char* head, const void* bytes, size_t count) {
         record_fd = real_open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     }
     if (record_fd >= 0) {
-        ssize_t (*real_write)(int, const void*, size_t) = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+        ssize_t (*real_write)(int, const void*, size_t) =
+            (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
         const char* p = line;
         size_t left = at;
         while (left > 0) {

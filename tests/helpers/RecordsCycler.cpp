@@ -33,8 +33,9 @@ int CountEntries(const std::string& dir, const std::string& part) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[2], "check") != 0 && std::strcmp(argv[2], "cycle") != 0 &&
-                      std::strcmp(argv[2], "once") != 0)) {
+    if (argc != 3 ||
+        (std::strcmp(argv[2], "check") != 0 && std::strcmp(argv[2], "cycle") != 0 &&
+         std::strcmp(argv[2], "once") != 0)) {
         std::fprintf(stderr, "usage: vorn_records_cycler DIR check|cycle|once\n");
         return 2;
     }

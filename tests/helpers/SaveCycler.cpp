@@ -36,14 +36,16 @@ bool DigestValid(const SaveData& d) {
     SaveData reduced(d.GTLevelsUnlocked, d.MegaLevelsUnlocked, d.ImpossibleLevelsUnlocked, d.MultiplayerLevelsUnlocked,
                      d.LevelsUnlocked, d.EventsUnlocked, d.Coins, d.isSound, d.isMusic, d.isVibration,
                      d.isRightControls, d.Players);
-    return !d.hashOfSaveData.empty() && d.hashOfSaveData == Vorn_SaveLoad::HashGenerator(Vorn_SaveLoad::Serialise(reduced));
+    return !d.hashOfSaveData.empty() &&
+        d.hashOfSaveData == Vorn_SaveLoad::HashGenerator(Vorn_SaveLoad::Serialise(reduced));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[2], "check") != 0 && std::strcmp(argv[2], "cycle") != 0 &&
-                      std::strcmp(argv[2], "once") != 0)) {
+    if (argc != 3 ||
+        (std::strcmp(argv[2], "check") != 0 && std::strcmp(argv[2], "cycle") != 0 &&
+         std::strcmp(argv[2], "once") != 0)) {
         std::fprintf(stderr, "usage: vorn_save_cycler DIR check|cycle|once\n");
         return 2;
     }

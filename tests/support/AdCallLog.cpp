@@ -37,8 +37,7 @@ std::vector<std::string> AdCallLog::Lines() const {
 
 std::vector<std::string> AdCallLog::EventLines() const {
     std::vector<std::string> out;
-    for (const AdCall& c : sim_.events())
-        out.push_back(LineOf(c));
+    for (const AdCall& c : sim_.events()) out.push_back(LineOf(c));
     return out;
 }
 

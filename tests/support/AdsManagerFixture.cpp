@@ -5,7 +5,8 @@
 namespace vorn::test {
 
 AdsManagerFixture::AdsManagerFixture() {
-    ads.secondary().AddGame(kGame, {{kInterstitialPlacement, AdFormat::Interstitial}, {kRewardedPlacement, AdFormat::Rewarded}});
+    ads.secondary().AddGame(
+        kGame, {{kInterstitialPlacement, AdFormat::Interstitial}, {kRewardedPlacement, AdFormat::Rewarded}});
     sim().primary.initLatency = 0;
 }
 
@@ -42,7 +43,8 @@ MyAdsManager& AdsManagerFixture::Create(int memoryMb, const std::function<void(M
         manager = GameObject::Create("MyAdsManager").AddComponent<MyAdsManager>();
         Designer(*manager);
         if (tweak) tweak(*manager);
-        if (remoteSwitches) remote = GameObject::Create("AdsRemoteConfigManager").AddComponent<AdsRemoteConfigManager>();
+        if (remoteSwitches)
+            remote = GameObject::Create("AdsRemoteConfigManager").AddComponent<AdsRemoteConfigManager>();
     });
     return *manager;
 }

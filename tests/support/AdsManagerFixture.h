@@ -28,7 +28,8 @@ protected:
 
     // Builds the first scene: the ad manager with the designer values (then `tweak`), and the
     // remote switches unless `remoteSwitches` is false. Memory is set first.
-    MyAdsManager& Create(int memoryMb, const std::function<void(MyAdsManager&)>& tweak = {}, bool remoteSwitches = true);
+    MyAdsManager& Create(int memoryMb, const std::function<void(MyAdsManager&)>& tweak = {},
+                         bool remoteSwitches = true);
 
     // Runs until the primary network's initialisation callback ran; its frame's time.
     double RunToInitialised();

@@ -20,7 +20,8 @@ struct AudioLevels {
 // Interleaved stereo at `rate`; the part from `from` seconds for `seconds` (to the end when 0).
 inline AudioLevels Measure(const std::vector<float>& stereo, int rate, double from = 0, double seconds = 0) {
     auto first = std::min(stereo.size(), static_cast<std::size_t>(from * rate) * 2);
-    auto last = seconds > 0 ? std::min(stereo.size(), first + static_cast<std::size_t>(seconds * rate) * 2) : stereo.size();
+    auto last =
+        seconds > 0 ? std::min(stereo.size(), first + static_cast<std::size_t>(seconds * rate) * 2) : stereo.size();
     AudioLevels l;
     double sum = 0;
     for (std::size_t i = first; i < last; ++i) {

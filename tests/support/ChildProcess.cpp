@@ -74,8 +74,7 @@ void ChildProcess::Kill() {
 int ChildProcess::Wait() {
     if (pid_ <= 0) return -1;
     if (!reaped_) {
-        while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {}
         reaped_ = true;
     }
     return status_;

@@ -73,7 +73,7 @@ std::vector<TraceOp> ParseTrace(const std::string& text, std::string* error) {
             return {};
         }
         op.line = op.kind == TraceOp::Write ? call + " " + std::to_string(op.fd) + " " + std::to_string(op.offset) +
-                                                  " (" + std::to_string(op.bytes.size()) + " bytes)"
+                " (" + std::to_string(op.bytes.size()) + " bytes)"
                                             : line;
         ops.push_back(std::move(op));
     }
@@ -294,14 +294,15 @@ std::vector<std::pair<std::string, std::string>> CrashModel::DataChoices(const F
             for (std::size_t cut : cuts) {
                 std::string torn = content;
                 ApplyData(torn, op, cut);
-                out.emplace_back("unsynced write " + std::to_string(i + 1) + " of " + std::to_string(m) + " torn after " +
-                                     std::to_string(cut) + " bytes",
+                out.emplace_back("unsynced write " + std::to_string(i + 1) + " of " + std::to_string(m) +
+                                     " torn after " + std::to_string(cut) + " bytes",
                                  std::move(torn));
             }
         }
         ApplyData(content, op, op.bytes.size());
-        out.emplace_back(i + 1 == m ? "its unsynced data kept"
-                                    : "unsynced changes kept up to " + std::to_string(i + 1) + " of " + std::to_string(m),
+        out.emplace_back(i + 1 == m
+                             ? "its unsynced data kept"
+                             : "unsynced changes kept up to " + std::to_string(i + 1) + " of " + std::to_string(m),
                          content);
     }
     // The new length on the disk before the bytes: zeros where the unsynced writes went.
@@ -323,7 +324,8 @@ std::vector<FolderState> CrashModel::CrashStates() const {
     std::map<std::string, int> names = synced_;
     for (std::size_t d = 0; d <= pendingDir_.size(); ++d) {
         if (d > 0) ApplyDir(names, pendingDir_[d - 1]);
-        const std::string dirHow = std::to_string(d) + " of " + std::to_string(pendingDir_.size()) + " unsynced folder changes kept";
+        const std::string dirHow =
+            std::to_string(d) + " of " + std::to_string(pendingDir_.size()) + " unsynced folder changes kept";
         // The files on the disk by these names, and the choices for each one with unsynced data.
         std::set<int> present;
         for (const auto& [name, file] : names) present.insert(file);
@@ -344,7 +346,9 @@ std::vector<FolderState> CrashModel::CrashStates() const {
                     continue;
                 }
                 const auto& list = c->second;
-                std::size_t pick = file == varied ? choice : others == Lost ? 0 : list.size() - (others == Kept ? 2 : 1);
+                std::size_t pick = file == varied ? choice
+                    : others == Lost              ? 0
+                                                  : list.size() - (others == Kept ? 2 : 1);
                 s.files[file] = list[pick].second;
                 if (file != varied) continue;
                 s.how += ";";

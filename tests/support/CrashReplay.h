@@ -27,8 +27,8 @@ struct TraceOp {
     unsigned flags = 0;
     long long offset = 0;  // of a write; the length of a truncate
     std::string name, to;  // names inside the folder
-    std::string bytes;     // of a write
-    std::string line;      // the record's line, without the bytes
+    std::string bytes;  // of a write
+    std::string line;  // the record's line, without the bytes
 };
 
 // Parses the record; a line it cannot read goes to *error and the result is empty.
@@ -38,7 +38,7 @@ std::vector<TraceOp> ParseTrace(const std::string& text, std::string* error);
 struct FolderState {
     std::map<std::string, int> names;  // name -> file
     std::map<int, std::string> files;  // file -> bytes
-    std::string how;                   // the choices that made it, for messages
+    std::string how;  // the choices that made it, for messages
 
     // The same text for the same names, links and bytes, whatever the file numbers.
     std::string Key() const;

@@ -51,7 +51,8 @@ struct Picture {
         int n = width * height;
         for (int i = 0; i < n; ++i) {
             double v = (rgba[static_cast<std::size_t>(i) * 4] + rgba[static_cast<std::size_t>(i) * 4 + 1] +
-                        rgba[static_cast<std::size_t>(i) * 4 + 2]) / (3.0 * 255);
+                        rgba[static_cast<std::size_t>(i) * 4 + 2]) /
+                (3.0 * 255);
             sum += v;
             sq += v * v;
         }

@@ -20,11 +20,11 @@ namespace vorn::test {
 struct RoadAheadView {
     bool inFrame = false;
     bool aboveCar = false;
-    glm::vec2 point{0};   // normalised device coordinates of the point
-    float carTop = -1;    // the silhouette's top, same coordinates
+    glm::vec2 point{0};  // normalised device coordinates of the point
+    float carTop = -1;  // the silhouette's top, same coordinates
     std::string Describe() const {
         return "point at (" + std::to_string(point.x) + ", " + std::to_string(point.y) + "), car's top at " +
-               std::to_string(carTop);
+            std::to_string(carTop);
     }
 };
 

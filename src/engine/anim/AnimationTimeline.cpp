@@ -12,7 +12,7 @@ namespace vorn {
 namespace {
 // Rounding in summed frame times must not make an event a frame late.
 constexpr double kTimelineEps = 1e-9;
-}
+}  // namespace
 
 void AnimationTimeline::Play() {
     Engine& e = Engine::Current();

@@ -111,8 +111,8 @@ void Animator::Update() {
         // The trigger is used even when the target is refused, so a bad transition cannot stall.
         triggers_.erase(it);
         if (tr.to.empty() || !Known(tr.to)) {
-            Engine::Current().log.Warning("animator " + name() + ": transition on '" + tr.trigger + "' goes to no state '" +
-                                          tr.to + "'");
+            Engine::Current().log.Warning("animator " + name() + ": transition on '" + tr.trigger +
+                                          "' goes to no state '" + tr.to + "'");
             return;
         }
         Enter(tr.to);

@@ -92,9 +92,7 @@ void Audio::SetListenerPaused(bool paused) {
     backend_->SetListenerPause(paused);
 }
 
-double Audio::PlaybackTime() const {
-    return (listenerPaused_ ? pausedAt_ : time_.UnscaledTime()) - pausedTotal_;
-}
+double Audio::PlaybackTime() const { return (listenerPaused_ ? pausedAt_ : time_.UnscaledTime()) - pausedTotal_; }
 
 // ---- recording back end ---------------------------------------------------------------------
 

@@ -56,7 +56,7 @@ private:
     std::array<float, kAudioGroups.size()> groupVolume_{1, 1, 1, 1, 1};
     float masterGain_ = 1;
     bool listenerPaused_ = false;
-    double pausedAt_ = 0;     // unscaled time the listener paused
+    double pausedAt_ = 0;  // unscaled time the listener paused
     double pausedTotal_ = 0;  // unscaled seconds spent paused before that
 };
 

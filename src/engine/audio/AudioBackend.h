@@ -40,7 +40,18 @@ public:
     virtual void Update() {}
 };
 
-enum class AudioEventKind { Play, Stop, Pause, UnPause, OneShot, AtPoint, ListenerVolume, ListenerPause, ListenerUnPause, GroupLevel };
+enum class AudioEventKind {
+    Play,
+    Stop,
+    Pause,
+    UnPause,
+    OneShot,
+    AtPoint,
+    ListenerVolume,
+    ListenerPause,
+    ListenerUnPause,
+    GroupLevel
+};
 
 std::string_view ToString(AudioEventKind kind);
 

@@ -15,7 +15,7 @@ inline constexpr std::array<AudioGroup, 5> kAudioGroups = {AudioGroup::Music, Au
 
 constexpr std::size_t GroupIndex(AudioGroup g) { return static_cast<std::size_t>(g); }
 
-std::string_view ToString(AudioGroup group);            // "music", "engine", "effects", "ui", "voice"
+std::string_view ToString(AudioGroup group);  // "music", "engine", "effects", "ui", "voice"
 std::optional<AudioGroup> AudioGroupNamed(std::string_view name);
 
 }  // namespace vorn

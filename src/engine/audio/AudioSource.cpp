@@ -39,7 +39,8 @@ bool AudioSource::MainSounding() const {
 
 bool AudioSource::CanSound(const char* operation) const {
     if (isActiveAndEnabled() && !IsMarkedForDestroy() && !gameObject().IsMarkedForDestroy()) return true;
-    Engine::Current().log.Warning("audio source " + name() + ": " + operation + " ignored, the source is disabled or inactive");
+    Engine::Current().log.Warning("audio source " + name() + ": " + operation +
+                                  " ignored, the source is disabled or inactive");
     return false;
 }
 

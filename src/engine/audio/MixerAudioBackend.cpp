@@ -35,13 +35,14 @@ float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; 
 
 // ---- life ---------------------------------------------------------------------------------------
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(Log& log, World& world, std::string contentFolder, std::string* error,
-                                                           Mode mode) {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(Log& log, World& world, std::string contentFolder,
+                                                           std::string* error, Mode mode) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("the audio system cannot start: ") + SDL_GetError();
         return nullptr;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) log.Warning(std::string("sound: no OGG support (") + Mix_GetError() + "); WAV only");
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        log.Warning(std::string("sound: no OGG support (") + Mix_GetError() + "); WAV only");
     // Float samples, so the sum of the voices is limited by our mixer, not clipped on the way.
     if (Mix_OpenAudioDevice(kFrequency, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
         if (error) *error = std::string("no audio device: ") + Mix_GetError();
@@ -78,8 +79,8 @@ std::shared_ptr<const SampleBuffer> MixerAudioBackend::Load(const AudioClip& cli
         std::memcpy(buffer->samples.data(), chunk->abuf, buffer->samples.size() * sizeof(float));
         Mix_FreeChunk(chunk);
     } else {
-        log_.Warning("sound " + clip.name + ": cannot load '" + file + "'" + (clip.path.empty() ? "" : std::string(" (") + Mix_GetError() + ")") +
-                     "; it stays silent");
+        log_.Warning("sound " + clip.name + ": cannot load '" + file + "'" +
+                     (clip.path.empty() ? "" : std::string(" (") + Mix_GetError() + ")") + "; it stays silent");
     }
     buffers_.emplace(clip.path, buffer);
     return buffer;
@@ -157,9 +158,7 @@ void MixerAudioBackend::SetMasterGain(float gain) { mixer_.SetMasterGain(gain * 
 
 void MixerAudioBackend::SetGroupLevel(AudioGroup group, float level) { mixer_.SetGroupLevel(group, level); }
 
-void MixerAudioBackend::SetListenerPause(bool paused) {
-    mixer_.SetPaused(paused);
-}
+void MixerAudioBackend::SetListenerPause(bool paused) { mixer_.SetPaused(paused); }
 
 // ---- following live values ----------------------------------------------------------------------
 

@@ -41,8 +41,8 @@ public:
     enum class Mode { Live, Clocked };
 
     // The back end, or null with the reason in *error (no audio device, mixer failure).
-    static std::unique_ptr<MixerAudioBackend> Open(Log& log, World& world, std::string contentFolder, std::string* error,
-                                                   Mode mode = Mode::Live);
+    static std::unique_ptr<MixerAudioBackend> Open(Log& log, World& world, std::string contentFolder,
+                                                   std::string* error, Mode mode = Mode::Live);
     ~MixerAudioBackend() override;
 
     void Play(const AudioSource& source) override;
@@ -76,9 +76,9 @@ private:
     struct Voice {
         SoftMixer::VoiceId id = 0;
         const AudioSource* source = nullptr;  // null for a play at a point
-        Ref<AudioSource> alive;               // a source freed without a Stop must not be read
-        bool main = false;                    // the source's main clip (not a one-shot)
-        bool paused = false;                  // paused by its source
+        Ref<AudioSource> alive;  // a source freed without a Stop must not be read
+        bool main = false;  // the source's main clip (not a one-shot)
+        bool paused = false;  // paused by its source
         std::string clip;
         float scale = 1;  // one-shot volume scale, or the play-at-point volume
         glm::vec3 position{0};
@@ -101,7 +101,7 @@ private:
     std::vector<Voice> voices_;
     std::deque<std::string> started_;
     float listenerVolume_ = 1;
-    double clockedAt_ = -1;       // unscaled seconds rendered up to, clocked mode
+    double clockedAt_ = -1;  // unscaled seconds rendered up to, clocked mode
     std::vector<float> scratch_;  // clocked mode's render block
 };
 

@@ -12,7 +12,8 @@ float Clean(float v, float lo, float hi, float fallback) { return std::isfinite(
 
 // ---- voices -------------------------------------------------------------------------------------
 
-SoftMixer::VoiceId SoftMixer::Start(std::shared_ptr<const SampleBuffer> buffer, bool loop, AudioGroup group, const Params& params) {
+SoftMixer::VoiceId SoftMixer::Start(std::shared_ptr<const SampleBuffer> buffer, bool loop, AudioGroup group,
+                                    const Params& params) {
     if (!buffer || buffer->frames() == 0) return 0;
     std::lock_guard lock(mutex_);
     Voice v;
@@ -55,7 +56,8 @@ bool SoftMixer::Playing(VoiceId id) const {
 
 std::size_t SoftMixer::VoiceCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done; }));
+    return static_cast<std::size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done; }));
 }
 
 // ---- mix settings -------------------------------------------------------------------------------

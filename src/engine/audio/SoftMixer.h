@@ -30,13 +30,13 @@ class SoftMixer {
 public:
     static constexpr int kRate = 44100;
     static constexpr double kFadeSeconds = 0.006;
-    static constexpr float kLimit = 0.891f;           // -1 dBFS: the limiter's ceiling
-    static constexpr double kReleaseSeconds = 0.25;   // the limiter lets go over this long
+    static constexpr float kLimit = 0.891f;  // -1 dBFS: the limiter's ceiling
+    static constexpr double kReleaseSeconds = 0.25;  // the limiter lets go over this long
     using VoiceId = std::uint64_t;
 
     struct Params {
         float gain = 1;
-        float pan = 0;   // -1 left .. 1 right
+        float pan = 0;  // -1 left .. 1 right
         float rate = 1;  // playback speed (pitch)
         bool paused = false;
     };
@@ -69,10 +69,10 @@ private:
         AudioGroup group = AudioGroup::Effects;
         Params target;
         float gainL = 0, gainR = 0;  // as applied at the end of the last block
-        bool started = false;        // the first block starts at the target, not from silence
+        bool started = false;  // the first block starts at the target, not from silence
         double head = 0;
         bool stopping = false;
-        double fade = 1;             // 1 → 0 while stopping
+        double fade = 1;  // 1 → 0 while stopping
         bool done = false;
     };
     static void PanGains(const Params& p, float* l, float* r);

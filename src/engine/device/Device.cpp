@@ -69,12 +69,12 @@ bool HoldsHiddenCharacters(std::string_view s) {
         }
         bool overlong = (length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF));
         if (overlong || (cp >= 0xD800 && cp <= 0xDFFF)) return true;
-        if (cp <= 0x9F) return true;                                  // C1 controls
+        if (cp <= 0x9F) return true;  // C1 controls
         if (cp == 0x061C || cp == 0x200E || cp == 0x200F) return true;  // direction marks
-        if (cp >= 0x200B && cp <= 0x200D) return true;                // zero-width characters
-        if (cp >= 0x202A && cp <= 0x202E) return true;                // embeddings and overrides
-        if (cp >= 0x2066 && cp <= 0x2069) return true;                // isolates
-        if (cp == 0xFEFF || cp == 0x00AD) return true;                // invisible marks
+        if (cp >= 0x200B && cp <= 0x200D) return true;  // zero-width characters
+        if (cp >= 0x202A && cp <= 0x202E) return true;  // embeddings and overrides
+        if (cp >= 0x2066 && cp <= 0x2069) return true;  // isolates
+        if (cp == 0xFEFF || cp == 0x00AD) return true;  // invisible marks
         i += static_cast<std::size_t>(length);
     }
     return false;
@@ -224,8 +224,8 @@ Rect Device::safeArea() const {
 }
 
 void Device::SetSafeArea(Rect area) {
-    bool finite = std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) &&
-                  std::isfinite(area.height);
+    bool finite =
+        std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) && std::isfinite(area.height);
     if (!finite || area.width <= 0 || area.height <= 0) {
         log_.Warning("safe area is not valid (it needs a finite position and a positive size); keeping the old one");
         return;
@@ -363,8 +363,7 @@ bool Device::Launch(const std::string& url) {
         std::thread([pid, failed = failedLaunches_] {
             int status = 0;
             pid_t r = 0;
-            while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-            }
+            while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
             // Only a flag for the main thread to read: xdg-open found nothing to open the page with.
             if (r == pid && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) failed->fetch_add(1);
         }).detach();

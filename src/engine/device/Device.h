@@ -84,7 +84,7 @@ public:
     void SetScreenSize(int width, int height);
     Rect safeArea() const;
     void SetSafeArea(Rect area);  // clipped to the screen
-    void ResetSafeArea();          // back to the full screen
+    void ResetSafeArea();  // back to the full screen
 
     // MemTotal from /proc/meminfo, read once on first use, unless overridden.
     int systemMemorySize() const;

@@ -11,10 +11,23 @@
 namespace vorn {
 
 namespace {
-const char* const kButtonNames[GameControllers::kButtons] = {
-    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder",
-    "dpup", "dpdown", "dpleft", "dpright"};
-const char* const kAxisNames[GameControllers::kAxes] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+const char* const kButtonNames[GameControllers::kButtons] = {"a",
+                                                             "b",
+                                                             "x",
+                                                             "y",
+                                                             "back",
+                                                             "guide",
+                                                             "start",
+                                                             "leftstick",
+                                                             "rightstick",
+                                                             "leftshoulder",
+                                                             "rightshoulder",
+                                                             "dpup",
+                                                             "dpdown",
+                                                             "dpleft",
+                                                             "dpright"};
+const char* const kAxisNames[GameControllers::kAxes] = {"leftx",  "lefty",       "rightx",
+                                                        "righty", "lefttrigger", "righttrigger"};
 }  // namespace
 
 GameControllers::GameControllers(Input& input, Log& log) : input_(input), log_(log) {}
@@ -96,7 +109,8 @@ GameControllers::Snapshot GameControllers::Read() {
     for (void* p : pads_) {
         auto* pad = static_cast<SDL_GameController*>(p);
         for (int b = 0; b < kButtons; ++b)
-            if (SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b))) s.buttons[static_cast<std::size_t>(b)] = true;
+            if (SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(b)))
+                s.buttons[static_cast<std::size_t>(b)] = true;
         for (int a = 0; a < kAxes; ++a) {
             float v = AxisValue(a, SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(a)), deadZone);
             auto& slot = s.axes[static_cast<std::size_t>(a)];

@@ -45,7 +45,9 @@ public:
 
 private:
     using Names = std::set<std::string, std::less<>>;
-    static bool Holds(const Names& names, std::string_view name) { return !names.empty() && names.find(name) != names.end(); }
+    static bool Holds(const Names& names, std::string_view name) {
+        return !names.empty() && names.find(name) != names.end();
+    }
     Names held_, down_, up_, pendingDown_, pendingUp_, controls_;
     std::map<std::string, float, std::less<>> axes_;
 };

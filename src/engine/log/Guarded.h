@@ -19,13 +19,11 @@ bool Guarded(std::string_view what, Fn&& fn) noexcept {
     } catch (const std::exception& e) {
         try {
             Log::error(std::string(what) + " failed: " + e.what());
-        } catch (...) {
-        }
+        } catch (...) {}
     } catch (...) {
         try {
             Log::error(std::string(what) + " failed");
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return false;
 }

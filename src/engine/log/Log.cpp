@@ -41,11 +41,13 @@ bool Log::OpenFd(bool reportFailure) {
         ::close(fd);
         fd = -1;
         errno = EINVAL;
-        if (reportFailure) std::cerr << "[warning] cannot open log file " << filePath_ << ": it is not a regular file\n";
+        if (reportFailure)
+            std::cerr << "[warning] cannot open log file " << filePath_ << ": it is not a regular file\n";
         return false;
     }
     if (fd < 0) {
-        if (reportFailure) std::cerr << "[warning] cannot open log file " << filePath_ << ": " << std::strerror(errno) << '\n';
+        if (reportFailure)
+            std::cerr << "[warning] cannot open log file " << filePath_ << ": " << std::strerror(errno) << '\n';
         return false;
     }
     fd_ = fd;

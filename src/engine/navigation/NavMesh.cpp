@@ -46,8 +46,8 @@ bool NavMesh::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, glm:
     return true;
 }
 
-bool NavMesh::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, std::uint64_t lastPolygon, glm::vec3& nearest,
-                          std::uint64_t& polygon) const {
+bool NavMesh::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, std::uint64_t lastPolygon,
+                          glm::vec3& nearest, std::uint64_t& polygon) const {
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     auto ref = static_cast<dtPolyRef>(lastPolygon);
@@ -79,7 +79,8 @@ std::vector<glm::vec3> NavMesh::FindPath(const glm::vec3& a, const glm::vec3& b)
     dtPolyRef path[kMax];
     int n = 0;
     float fa[3] = {sa.x, sa.y, sa.z}, fb[3] = {sb.x, sb.y, sb.z};
-    if (dtStatusFailed(query_->findPath(static_cast<dtPolyRef>(ra), static_cast<dtPolyRef>(rb), fa, fb, filter_, path, &n, kMax)) ||
+    if (dtStatusFailed(query_->findPath(static_cast<dtPolyRef>(ra), static_cast<dtPolyRef>(rb), fa, fb, filter_, path,
+                                        &n, kMax)) ||
         n == 0)
         return out;
     float end[3] = {fb[0], fb[1], fb[2]};
@@ -105,8 +106,9 @@ TriangleMesh NavMesh::Triangles() const {
                 const unsigned char* t = &tile->detailTris[(pd.triBase + static_cast<unsigned>(j)) * 4];
                 glm::vec3 v[3];
                 for (int k = 0; k < 3; ++k) {
-                    const float* f = t[k] < poly.vertCount ? &tile->verts[poly.verts[t[k]] * 3]
-                                                           : &tile->detailVerts[(pd.vertBase + t[k] - poly.vertCount) * 3];
+                    const float* f = t[k] < poly.vertCount
+                        ? &tile->verts[poly.verts[t[k]] * 3]
+                        : &tile->detailVerts[(pd.vertBase + t[k] - poly.vertCount) * 3];
                     v[k] = {f[0], f[1], f[2]};
                 }
                 out.AddTriangle(v[0], v[1], v[2]);

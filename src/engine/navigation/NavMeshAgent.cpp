@@ -138,7 +138,8 @@ bool NavMeshAgent::KeepCorridor(NavMesh& mesh, const glm::vec3& nearest, std::ui
     if (!replan) {
         s.corridor.movePosition(F(nearest), &q, filter);
         // The carrier jumped (a respawn, a teleport): start again from where it is now.
-        if (glm::distance(V(s.corridor.getPos()), nearest) > r * 2 + 0.5f || !s.corridor.isValid(kValidLookAhead, &q, filter))
+        if (glm::distance(V(s.corridor.getPos()), nearest) > r * 2 + 0.5f ||
+            !s.corridor.isValid(kValidLookAhead, &q, filter))
             replan = true;
     }
     if (!replan) return true;
@@ -151,7 +152,8 @@ bool NavMeshAgent::KeepCorridor(NavMesh& mesh, const glm::vec3& nearest, std::ui
     if (!mesh.FindNearest(s.destination, reach, end, &endRef)) return false;
     dtPolyRef path[kMaxPath];
     int n = 0;
-    if (dtStatusFailed(q.findPath(polyRef, static_cast<dtPolyRef>(endRef), F(nearest), F(end), filter, path, &n, kMaxPath)) ||
+    if (dtStatusFailed(
+            q.findPath(polyRef, static_cast<dtPolyRef>(endRef), F(nearest), F(end), filter, path, &n, kMaxPath)) ||
         n == 0)
         return false;
     // A partial path ends at the closest point it can reach.
@@ -194,7 +196,8 @@ bool NavMeshAgent::SteerAlongCorridor(NavMesh& mesh, glm::vec3& desired, float& 
     wanted = std::max(0.0f, speed);
     if (autoBraking && endInSight) {
         float brake = wanted * wanted / (2 * std::max(acceleration, 0.01f));
-        if (s.remaining - stoppingDistance < brake) wanted *= std::clamp((s.remaining - stoppingDistance) / std::max(brake, 1e-4f), 0.0f, 1.0f);
+        if (s.remaining - stoppingDistance < brake)
+            wanted *= std::clamp((s.remaining - stoppingDistance) / std::max(brake, 1e-4f), 0.0f, 1.0f);
     }
     desired = dir / len * wanted;
     return true;
@@ -213,7 +216,8 @@ glm::vec3 NavMeshAgent::Avoid(const NavMesh& mesh, const glm::vec3& pos, const g
         const State& o = *other->state_;
         if (!o.onMesh || o.mesh != &mesh) continue;
         glm::vec3 op = other->transform().position();
-        if (Flat(op - pos) > range + other->radius || std::abs(op.y - pos.y) > std::max(height, other->height)) continue;
+        if (Flat(op - pos) > range + other->radius || std::abs(op.y - pos.y) > std::max(height, other->height))
+            continue;
         avoid.addCircle(F(op), std::max(other->radius, 0.05f), F(o.velocity), F(o.desired));
         if (++neighbours >= 8) break;
     }
@@ -251,7 +255,8 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     }
     if (!isOnNavMesh()) {
         if (!s.warnedOff)
-            Engine::Current().log.Warning("navigation agent " + name() + " is not on a navigation mesh; SetDestination ignored");
+            Engine::Current().log.Warning("navigation agent " + name() +
+                                          " is not on a navigation mesh; SetDestination ignored");
         s.warnedOff = true;
         return false;
     }
@@ -267,7 +272,9 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     return true;
 }
 
-glm::vec3 NavMeshAgent::destination() const { return state_->hasDestination ? state_->destination : transform().position(); }
+glm::vec3 NavMeshAgent::destination() const {
+    return state_->hasDestination ? state_->destination : transform().position();
+}
 
 bool NavMeshAgent::hasPath() const {
     Compute();
@@ -334,8 +341,8 @@ void NavMeshAgent::Move(float dt) {
     float result[3];
     dtPolyRef visited[16];
     int nvisited = 0;
-    if (dtStatusFailed(q.moveAlongSurface(static_cast<dtPolyRef>(ref), F(start), F(wantedEnd), &s.mesh->filter(), result,
-                                          visited, &nvisited, 16)))
+    if (dtStatusFailed(q.moveAlongSurface(static_cast<dtPolyRef>(ref), F(start), F(wantedEnd), &s.mesh->filter(),
+                                          result, visited, &nvisited, 16)))
         return;
     glm::vec3 end = V(result);
     float h = end.y;

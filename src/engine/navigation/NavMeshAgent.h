@@ -23,12 +23,12 @@ class NavMeshAgent final : public Behaviour {
 public:
     float radius = 0.5f;
     float height = 2;
-    float speed = 3.5f;           // units per second
-    float angularSpeed = 120;     // degrees per second
-    float acceleration = 8;       // units per second²
+    float speed = 3.5f;  // units per second
+    float angularSpeed = 120;  // degrees per second
+    float acceleration = 8;  // units per second²
     float stoppingDistance = 0;
-    bool autoBraking = true;      // slow down to stop at the destination
-    int avoidancePriority = 50;   // 0..99
+    bool autoBraking = true;  // slow down to stop at the destination
+    int avoidancePriority = 50;  // 0..99
     bool updatePosition = true;
     bool updateRotation = true;
     bool isStopped = false;
@@ -48,7 +48,7 @@ public:
     glm::vec3 desiredVelocity() const;
     glm::vec3 velocity() const;
     glm::vec3 steeringTarget() const;  // the next corner of the path
-    float remainingDistance() const;   // along the path; infinity when the end is not in sight
+    float remainingDistance() const;  // along the path; infinity when the end is not in sight
 
     void OnEnable() override;
     void OnDisable() override;

@@ -99,14 +99,16 @@ unsigned char* BuildTile(rcContext& ctx, const BuildInput& in, const NavMeshBuil
         return nullptr;
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts.data(), nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, in.verts.data(), nverts, tris.data(), areas.data(), ntris, *t.solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, in.verts.data(), nverts, tris.data(), areas.data(), ntris, *t.solid,
+                              cfg.walkableClimb))
         return nullptr;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *t.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *t.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *t.solid);
 
     t.chf = rcAllocCompactHeightfield();
-    if (!t.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *t.solid, *t.chf)) return nullptr;
+    if (!t.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *t.solid, *t.chf))
+        return nullptr;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *t.chf)) return nullptr;
     if (!rcBuildDistanceField(&ctx, *t.chf)) return nullptr;
     if (!rcBuildRegions(&ctx, *t.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
@@ -117,7 +119,8 @@ unsigned char* BuildTile(rcContext& ctx, const BuildInput& in, const NavMeshBuil
     t.pmesh = rcAllocPolyMesh();
     if (!t.pmesh || !rcBuildPolyMesh(&ctx, *t.cset, cfg.maxVertsPerPoly, *t.pmesh)) return nullptr;
     t.dmesh = rcAllocPolyMeshDetail();
-    if (!t.dmesh || !rcBuildPolyMeshDetail(&ctx, *t.pmesh, *t.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *t.dmesh))
+    if (!t.dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *t.pmesh, *t.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *t.dmesh))
         return nullptr;
     if (t.pmesh->npolys == 0) return nullptr;
     for (int i = 0; i < t.pmesh->npolys; ++i) {
@@ -158,7 +161,7 @@ unsigned char* BuildTile(rcContext& ctx, const BuildInput& in, const NavMeshBuil
 bool SaneSettings(const NavMeshBuildSettings& s) {
     auto pos = [](float v) { return std::isfinite(v) && v > 0; };
     return pos(s.cellSize) && pos(s.cellHeight) && pos(s.agentHeight) && s.agentRadius >= 0 && s.agentMaxClimb >= 0 &&
-           s.agentMaxSlope > 0 && s.agentMaxSlope < 90 && s.tileSize >= 16 && s.tileSize <= 1024;
+        s.agentMaxSlope > 0 && s.agentMaxSlope < 90 && s.tileSize >= 16 && s.tileSize <= 1024;
 }
 
 }  // namespace

@@ -20,13 +20,13 @@ struct NavMeshBuildSettings {
     float agentRadius = 0.8f;
     float agentMaxClimb = 0.5f;
     float agentMaxSlope = 40;
-    float regionMinSize = 8;     // cells (per side)
+    float regionMinSize = 8;  // cells (per side)
     float regionMergeSize = 20;  // cells (per side)
     float edgeMaxLength = 12;
     float edgeMaxError = 1.3f;
-    float detailSampleDistance = 6;   // cells
-    float detailSampleMaxError = 1;   // cell heights
-    int tileSize = 64;                // cells per tile side
+    float detailSampleDistance = 6;  // cells
+    float detailSampleMaxError = 1;  // cell heights
+    int tileSize = 64;  // cells per tile side
 };
 
 class NavMeshBuilder {

@@ -65,7 +65,8 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
 
 glm::mat4 Transform::localToParentMatrix() const {
-    return glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
+    return glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+        glm::scale(glm::mat4(1), localScale_);
 }
 
 std::uint64_t Transform::NewestLocalStampBelow(const Transform& ancestor, bool* reached) const {

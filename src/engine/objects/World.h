@@ -34,7 +34,7 @@ private:
     World* world_ = nullptr;
     std::string name_;
     int buildIndex_ = -1;
-    bool loaded_ = false;     // false while an asynchronous load is still building it
+    bool loaded_ = false;  // false while an asynchronous load is still building it
     bool survivors_ = false;  // the scene of objects kept across loads
 };
 

@@ -85,7 +85,8 @@ void AppendRound(TriangleMesh& out, float radius, float halfCylinder, int axis) 
     auto point = [&](int ring, int seg) {
         float phi = glm::pi<float>() * static_cast<float>(ring) / kRings;  // 0 top .. pi bottom
         float theta = glm::two_pi<float>() * static_cast<float>(seg) / kSegments;
-        glm::vec3 p(radius * std::sin(phi) * std::cos(theta), radius * std::cos(phi), radius * std::sin(phi) * std::sin(theta));
+        glm::vec3 p(radius * std::sin(phi) * std::cos(theta), radius * std::cos(phi),
+                    radius * std::sin(phi) * std::sin(theta));
         p.y += (ring <= kRings / 2 ? halfCylinder : -halfCylinder);
         if (axis == 0) return glm::vec3(p.y, p.x, p.z);
         if (axis == 2) return glm::vec3(p.x, p.z, p.y);
@@ -99,7 +100,9 @@ void AppendRound(TriangleMesh& out, float radius, float halfCylinder, int axis) 
 
 // ---- box ------------------------------------------------------------------------------------
 
-ColliderShapeKey BoxCollider::ShapeKey() const { return {ColliderKind::Box, glm::vec4(size, 0), glm::vec4(center, 0), nullptr}; }
+ColliderShapeKey BoxCollider::ShapeKey() const {
+    return {ColliderKind::Box, glm::vec4(size, 0), glm::vec4(center, 0), nullptr};
+}
 
 btCollisionShape* BoxCollider::MakeShape(const glm::vec3& scale, bool) const {
     glm::vec3 half = glm::max(Abs(size * scale) * 0.5f, glm::vec3(0.001f));
@@ -123,7 +126,8 @@ void SphereCollider::AppendLocalTriangles(TriangleMesh& out) const { AppendRound
 // ---- capsule --------------------------------------------------------------------------------
 
 ColliderShapeKey CapsuleCollider::ShapeKey() const {
-    return {ColliderKind::Capsule, glm::vec4(radius, height, static_cast<float>(direction), 0), glm::vec4(center, 0), nullptr};
+    return {ColliderKind::Capsule, glm::vec4(radius, height, static_cast<float>(direction), 0), glm::vec4(center, 0),
+            nullptr};
 }
 
 btCollisionShape* CapsuleCollider::MakeShape(const glm::vec3& scale, bool) const {
@@ -170,7 +174,8 @@ btCollisionShape* MeshCollider::MakeShape(const glm::vec3& scale, bool forDynami
     auto tm = std::make_unique<btTriangleMesh>(true, false);
     const auto& vs = mesh->vertices;
     for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-        glm::vec3 a = vs[mesh->indices[i]] * scale, b = vs[mesh->indices[i + 1]] * scale, c = vs[mesh->indices[i + 2]] * scale;
+        glm::vec3 a = vs[mesh->indices[i]] * scale, b = vs[mesh->indices[i + 1]] * scale,
+                  c = vs[mesh->indices[i + 2]] * scale;
         tm->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z), false);
     }
     return new OwnedMeshShape(std::move(tm));

@@ -72,15 +72,15 @@ private:
     PhysicsWorld* world_ = nullptr;  // set while registered
     // World bookkeeping.
     Rigidbody* owner_ = nullptr;
-    btCollisionObject* object_ = nullptr;     // own object (static or trigger); else null
-    btCollisionShape* shape_ = nullptr;       // the shape in use (own object or body compound)
-    int childIndex_ = -1;                     // index in the owner's compound
+    btCollisionObject* object_ = nullptr;  // own object (static or trigger); else null
+    btCollisionShape* shape_ = nullptr;  // the shape in use (own object or body compound)
+    int childIndex_ = -1;  // index in the owner's compound
     ColliderShapeKey key_;
     glm::vec3 scale_{1};
-    glm::mat4 pose_{0};                       // world matrix last synced (static) or local to owner
-    std::uint64_t poseStamp_ = ~0ull;         // the Transform's pose stamp at the last sync
-    std::uint64_t chainStamp_ = ~0ull;        // newest local stamp between it and its body, then
-    bool moved_ = true;                       // its pose may have changed since the sync before
+    glm::mat4 pose_{0};  // world matrix last synced (static) or local to owner
+    std::uint64_t poseStamp_ = ~0ull;  // the Transform's pose stamp at the last sync
+    std::uint64_t chainStamp_ = ~0ull;  // newest local stamp between it and its body, then
+    bool moved_ = true;  // its pose may have changed since the sync before
     bool isTriggerInWorld_ = false;
     bool dirty_ = true;
 };

@@ -21,12 +21,12 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider* collider = nullptr;     // the other collider
-    Rigidbody* rigidbody = nullptr;   // the other collider's body, if any
-    GameObject* gameObject = nullptr; // the other collider's object
-    Transform* transform = nullptr;   // the other body's transform, else the other collider's
-    glm::vec3 relativeVelocity{0};    // other minus this, at the first contact
-    glm::vec3 impulse{0};             // total impulse the solver applied in the step
+    Collider* collider = nullptr;  // the other collider
+    Rigidbody* rigidbody = nullptr;  // the other collider's body, if any
+    GameObject* gameObject = nullptr;  // the other collider's object
+    Transform* transform = nullptr;  // the other body's transform, else the other collider's
+    glm::vec3 relativeVelocity{0};  // other minus this, at the first contact
+    glm::vec3 impulse{0};  // total impulse the solver applied in the step
     std::vector<ContactPoint> contacts;
 
     bool CompareTag(std::string_view tag) const;  // the other collider's object's tag

@@ -26,9 +26,7 @@ public:
     // What a ray cast without a mask hits: every layer but "Ignore Raycast".
     static constexpr LayerMask kDefaultRaycastLayers = ~(1u << kIgnoreRaycast);
 
-    static constexpr LayerMask Mask(int layer) {
-        return (layer >= 0 && layer < kCount) ? (1u << layer) : 0u;
-    }
+    static constexpr LayerMask Mask(int layer) { return (layer >= 0 && layer < kCount) ? (1u << layer) : 0u; }
     static constexpr LayerMask Mask(std::initializer_list<int> layers) {
         LayerMask m = 0;
         for (int l : layers) m |= Mask(l);

@@ -28,8 +28,12 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
 
 glm::vec3 Physics::gravity() { return Engine::Current().physics().gravity(); }
 void Physics::SetGravity(const glm::vec3& g) { Engine::Current().physics().SetGravity(g); }
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { Engine::Current().physics().IgnoreLayerCollision(a, b, ignore); }
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return Engine::Current().physics().GetIgnoreLayerCollision(a, b); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    Engine::Current().physics().IgnoreLayerCollision(a, b, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return Engine::Current().physics().GetIgnoreLayerCollision(a, b);
+}
 void Physics::SyncTransforms() { Engine::Current().physics().SyncTransforms(); }
 
 // ---- layers ---------------------------------------------------------------------------------

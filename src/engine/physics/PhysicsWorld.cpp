@@ -148,8 +148,7 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody& b) {
         body->setRestitution(members.front()->bounciness);
     }
     if (body->getBroadphaseHandle()) {
-        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(),
-                                                                              &dispatcher);
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(), &dispatcher);
         world.updateSingleAabb(body);
     }
     // Fast bodies sweep a sphere so that they do not pass through thin track pieces. The sphere

@@ -75,8 +75,9 @@ public:
         RaycastHit hit;
         bool hitSomething = false;
     };
-    void Raycast(std::span<RayQuery> rays, LayerMask mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore,
-                 const Rigidbody* ignore = nullptr, bool frontFacesOnly = true);
+    void Raycast(std::span<RayQuery> rays, LayerMask mask,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore, const Rigidbody* ignore = nullptr,
+                 bool frontFacesOnly = true);
     // The same as Raycast, answering with Bullet's object for the vehicles' wheel rays. With
     // candidates gathered for the same mask and body, a ray inside their box tests only those.
     const btCollisionObject* RaycastObject(const glm::vec3& from, const glm::vec3& to, LayerMask mask,

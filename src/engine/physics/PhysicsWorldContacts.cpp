@@ -79,12 +79,14 @@ void PhysicsWorld::Impl::DiffAndDeliver(std::vector<Touch> now) {
     auto registered = [&](Collider* c) { return c->world_ == &owner; };
     // Pairs of the last step whose colliders were freed since end without a report.
     std::vector<Touch> before = std::move(touching);
-    before.erase(std::remove_if(before.begin(), before.end(), [](const Touch& t) { return !t.ra || !t.rb; }), before.end());
+    before.erase(std::remove_if(before.begin(), before.end(), [](const Touch& t) { return !t.ra || !t.rb; }),
+                 before.end());
 
     std::vector<PendingEvent> events;
     std::vector<Touch> kept;
     for (auto& t : before) {
-        bool still = std::binary_search(now.begin(), now.end(), t, [](const Touch& x, const Touch& y) { return x.key < y.key; });
+        bool still =
+            std::binary_search(now.begin(), now.end(), t, [](const Touch& x, const Touch& y) { return x.key < y.key; });
         if (still) continue;
         // A sleeping body makes no contacts, but it has not left.
         Collider* a = t.key.a;
@@ -97,7 +99,8 @@ void PhysicsWorld::Impl::DiffAndDeliver(std::vector<Touch> now) {
         if (t.trigger) events.push_back({EventKind::TriggerExit, t});
     }
     for (auto& t : now) {
-        bool was = std::binary_search(before.begin(), before.end(), t, [](const Touch& x, const Touch& y) { return x.key < y.key; });
+        bool was = std::binary_search(before.begin(), before.end(), t,
+                                      [](const Touch& x, const Touch& y) { return x.key < y.key; });
         if (was) continue;
         events.push_back({t.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, t});
     }
@@ -153,9 +156,9 @@ void PhysicsWorld::Impl::DeliverTo(Collider& self, Collider& other, EventKind ki
             Behaviour* bh = rb.get();
             if (!bh || !otherRef || !bh->enabled() || !bh->awakened() || bh->IsMarkedForDestroy()) continue;
             if (!bh->gameObject().activeInHierarchy()) break;
-            const char* hook = kind == EventKind::TriggerEnter  ? "OnTriggerEnter"
-                               : kind == EventKind::TriggerExit ? "OnTriggerExit"
-                                                                : "OnCollisionEnter";
+            const char* hook = kind == EventKind::TriggerEnter ? "OnTriggerEnter"
+                : kind == EventKind::TriggerExit               ? "OnTriggerExit"
+                                                               : "OnCollisionEnter";
             try {
                 if (kind == EventKind::TriggerEnter)
                     bh->OnTriggerEnter(other);

@@ -23,7 +23,6 @@ class Log;
 
 namespace physics_detail {
 
-
 // What a Bullet object's user pointer is.
 inline constexpr int kBodyTag = 1;
 inline constexpr int kColliderTag = 2;
@@ -38,7 +37,7 @@ inline constexpr float kLongestRay = 1e5f;
 inline bool Castable(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
     float len = glm::length(direction);
     return len > 1e-8f && std::isfinite(len) && maxDistance > 0 && std::isfinite(origin.x) && std::isfinite(origin.y) &&
-           std::isfinite(origin.z);
+        std::isfinite(origin.z);
 }
 
 // Rays against boxes and hulls by GJK: the default sub-simplex cast loses centimetres against
@@ -62,7 +61,9 @@ inline bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
 
 // The newest local change of the Transforms from a collider up to its body (the body's own not
 // included): while it stays, so does the collider's pose in the body.
-inline std::uint64_t ChainStamp(const Collider& c, const Rigidbody& b) { return c.transform().NewestLocalStampBelow(b.transform()); }
+inline std::uint64_t ChainStamp(const Collider& c, const Rigidbody& b) {
+    return c.transform().NewestLocalStampBelow(b.transform());
+}
 
 // Pose of a collider's shape relative to its body's centre of mass.
 inline btTransform ChildPose(const Collider& c, const Rigidbody& b) {
@@ -101,7 +102,9 @@ struct RaySlab {
     }
     // Whether the segment meets the box before `limit`; `enter` is where it first does (0 from
     // inside).
-    bool Enters(const btDbvtVolume& box, float limit, float& enter) const { return Enters(box.Mins(), box.Maxs(), limit, enter); }
+    bool Enters(const btDbvtVolume& box, float limit, float& enter) const {
+        return Enters(box.Mins(), box.Maxs(), limit, enter);
+    }
     bool Enters(const btVector3& mn, const btVector3& mx, float limit, float& enter) const {
         const btVector3* faces[2] = {&mn, &mx};
         float t0 = 0, t1 = limit;
@@ -120,7 +123,9 @@ struct RaySlab {
 struct PairKey {
     Collider* a;
     Collider* b;
-    bool operator<(const PairKey& o) const { return a != o.a ? std::less<Collider*>()(a, o.a) : std::less<Collider*>()(b, o.b); }
+    bool operator<(const PairKey& o) const {
+        return a != o.a ? std::less<Collider*>()(a, o.a) : std::less<Collider*>()(b, o.b);
+    }
     bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
 };
 
@@ -140,7 +145,6 @@ struct PendingEvent {
     EventKind kind;
     Touch touch;
 };
-
 
 }  // namespace physics_detail
 
@@ -200,7 +204,7 @@ struct PhysicsWorld::Impl {
         Description a = Describe(o0), b = Describe(o1);
         if (a.body && a.body == b.body) return false;  // a body and the triggers riding on it
         if (!a.detect || !b.detect) return false;
-        if (!a.body && !b.body) return false;          // static against static
+        if (!a.body && !b.body) return false;  // static against static
         if (!a.dynamic && !b.dynamic && !a.trigger && !b.trigger) return false;
         return LayersCollide(a.layer, b.layer);
     }
@@ -219,7 +223,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<PhysicsStepParticipant*> participants;
     std::vector<btCollisionShape*> retired;  // freed once nothing refers to them
-    std::vector<Touch> touching;             // pairs touching after the last step, sorted
+    std::vector<Touch> touching;  // pairs touching after the last step, sorted
     std::uint64_t steps = 0;
     float lastDt = 0;
     bool topologyDirty = true;
@@ -254,16 +258,19 @@ struct PhysicsWorld::Impl {
         const btBroadphaseProxy* proxy;
     };
     std::vector<RayCandidate> candidateOrder;  // RayTestAmong's, kept between rays
-    RayCandidates batchCandidates;               // the several-rays Raycast's, kept for their buffer
+    RayCandidates batchCandidates;  // the several-rays Raycast's, kept for their buffer
     // Whether gathered leaves stand for the trees for a ray: one wholly inside their box, with the
     // same filter.
     static bool Covers(const RayCandidates* c, const glm::vec3& from, const glm::vec3& to, LayerMask mask,
                        const Rigidbody* ignore, bool triggers) {
-        auto inside = [&](const glm::vec3& p) { return glm::all(glm::greaterThanEqual(p, c->min)) && glm::all(glm::lessThanEqual(p, c->max)); };
-        return c && c->ready && c->mask == mask && c->ignore == ignore && c->triggers == triggers && inside(from) && inside(to);
+        auto inside = [&](const glm::vec3& p) {
+            return glm::all(glm::greaterThanEqual(p, c->min)) && glm::all(glm::lessThanEqual(p, c->max));
+        };
+        return c && c->ready && c->mask == mask && c->ignore == ignore && c->triggers == triggers && inside(from) &&
+            inside(to);
     }
-    bool CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
-                 QueryTriggerInteraction triggers, const Rigidbody* ignore, bool frontFacesOnly,
+    bool CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                 LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore, bool frontFacesOnly,
                  const RayCandidates* candidates);
 
     // Taking up changes.

@@ -157,8 +157,8 @@ struct PhysicsWorld::Impl::RayWalker final {
         adder.index = index;
         adder.m_flags = filter.m_flags;
         adder.m_closestHitFraction = filter.m_closestHitFraction;
-        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
-                                        o, shape, t, adder);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to), o, shape, t, adder);
     }
 };
 
@@ -198,8 +198,10 @@ void PhysicsWorld::Impl::RayTest(RayFilter& filter, const btVector3& from, const
         }
         // The farther one waits below the nearer.
         if (inA && inB) stack[depth++] = {b, eb};
-        if (inA) stack[depth++] = {a, ea};
-        else if (inB) stack[depth++] = {b, eb};
+        if (inA)
+            stack[depth++] = {a, ea};
+        else if (inB)
+            stack[depth++] = {b, eb};
     }
 }
 
@@ -238,7 +240,8 @@ void PhysicsWorld::GatherRayCandidates(const glm::vec3& min, const glm::vec3& ma
     filter.hitTriggers = hitTriggers;
     btVector3 mn = ToBt(min), mx = ToBt(max);
     auto overlaps = [&](const btVector3& a, const btVector3& b) {
-        return a.x() <= mx.x() && b.x() >= mn.x() && a.y() <= mx.y() && b.y() >= mn.y() && a.z() <= mx.z() && b.z() >= mn.z();
+        return a.x() <= mx.x() && b.x() >= mn.x() && a.y() <= mx.y() && b.y() >= mn.y() && a.z() <= mx.z() &&
+            b.z() >= mn.z();
     };
     auto& stack = impl_->rayStack;
     for (const btDbvt& tree : impl_->broadphase.m_sets) {
@@ -284,9 +287,9 @@ const btCollisionObject* PhysicsWorld::RaycastObject(const glm::vec3& from, cons
     return cb.m_collisionObject;
 }
 
-bool PhysicsWorld::Impl::CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                                 LayerMask mask, QueryTriggerInteraction triggers, const Rigidbody* ignore,
-                                 bool frontFacesOnly, const RayCandidates* candidates) {
+bool PhysicsWorld::Impl::CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                                 float maxDistance, LayerMask mask, QueryTriggerInteraction triggers,
+                                 const Rigidbody* ignore, bool frontFacesOnly, const RayCandidates* candidates) {
     if (!Castable(origin, direction, maxDistance)) return false;
     float len = glm::length(direction);
     float reach = std::min(maxDistance, kLongestRay);
@@ -346,8 +349,8 @@ void PhysicsWorld::Raycast(std::span<RayQuery> rays, LayerMask mask, QueryTrigge
         GatherRayCandidates(lo - glm::vec3(0.01f), hi + glm::vec3(0.01f), mask, ignore, nearby,
                             triggers == QueryTriggerInteraction::Collide);
     for (RayQuery& r : rays)
-        r.hitSomething = impl_->CastRay(r.origin, r.direction, r.hit, r.maxDistance, mask, triggers, ignore, frontFacesOnly,
-                                        together ? &nearby : nullptr);
+        r.hitSomething = impl_->CastRay(r.origin, r.direction, r.hit, r.maxDistance, mask, triggers, ignore,
+                                        frontFacesOnly, together ? &nearby : nullptr);
     nearby.ready = false;
 }
 

@@ -131,9 +131,10 @@ void PhysicsWorld::DrawnOffsets(float fraction, std::vector<DrawnOffset>& out) c
         // drawn = D × S⁻¹ × world, with S and D the stepped and drawn rigid poses: scale and
         // children's own poses ride along unchanged.
         glm::mat4 drawn = glm::translate(glm::mat4(1), p) * glm::mat4_cast(q);
-        glm::mat4 steppedInverse = glm::mat4_cast(glm::conjugate(b->stepToRotation_)) *
-                                   glm::translate(glm::mat4(1), -b->stepToPosition_);
-        out.push_back({&b->transform(), drawn * steppedInverse, glm::normalize(q * glm::conjugate(b->stepToRotation_))});
+        glm::mat4 steppedInverse =
+            glm::mat4_cast(glm::conjugate(b->stepToRotation_)) * glm::translate(glm::mat4(1), -b->stepToPosition_);
+        out.push_back(
+            {&b->transform(), drawn * steppedInverse, glm::normalize(q * glm::conjugate(b->stepToRotation_))});
     }
 }
 

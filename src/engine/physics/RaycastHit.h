@@ -19,7 +19,7 @@ struct RaycastHit {
     Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
 
     GameObject* gameObject() const;  // the collider's object
-    Transform* transform() const;    // the body's transform if it has one, else the collider's
+    Transform* transform() const;  // the body's transform if it has one, else the collider's
 };
 
 }  // namespace vorn

@@ -93,7 +93,9 @@ void Rigidbody::MoveRotation(const glm::quat& q) {
 namespace {
 // Force and torque in the units Bullet integrates: a force over the next step, or an impulse now.
 enum class Apply { OverStep, Now };
-Apply KindOf(ForceMode m) { return (m == ForceMode::Force || m == ForceMode::Acceleration) ? Apply::OverStep : Apply::Now; }
+Apply KindOf(ForceMode m) {
+    return (m == ForceMode::Force || m == ForceMode::Acceleration) ? Apply::OverStep : Apply::Now;
+}
 bool ScalesByMass(ForceMode m) { return m == ForceMode::Acceleration || m == ForceMode::VelocityChange; }
 }  // namespace
 

@@ -46,8 +46,8 @@ enum RigidbodyConstraints : unsigned {
 
 class Rigidbody final : public Behaviour {
 public:
-    float mass = 1;           // kg; at least 0.0001
-    float drag = 0;           // per second, on the velocity
+    float mass = 1;  // kg; at least 0.0001
+    float drag = 0;  // per second, on the velocity
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;

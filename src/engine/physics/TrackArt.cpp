@@ -31,8 +31,8 @@ MeshRenderer& Draw(GameObject& o, std::shared_ptr<Mesh> mesh, std::vector<std::s
 }
 
 // A child that only draws (no collider): the parts of a prop that stand beside its zone.
-GameObject& Part(GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                 const glm::vec3& at) {
+GameObject& Part(GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
+                 std::shared_ptr<Material> material, const glm::vec3& at) {
     GameObject& o = GameObject::Create(name, &parent.transform());
     o.layer = parent.layer;
     o.transform().SetLocalPosition(at);
@@ -127,7 +127,8 @@ void TrackArt::Zone(GameObject& piece, const glm::vec3& size, const std::string&
         auto post = MeshGenerator::Box({0.4f, postH, 0.4f});
         Part(piece, "CheckPointPostLeft", post, post_, {-halfW - 0.3f, -halfH + postH / 2, 0});
         Part(piece, "CheckPointPostRight", post, post_, {halfW + 0.3f, -halfH + postH / 2, 0});
-        Part(piece, "CheckPointBanner", MeshGenerator::Box({size.x + 1.0f, 0.9f, 0.35f}), gate_, {0, -halfH + postH - 0.45f, 0});
+        Part(piece, "CheckPointBanner", MeshGenerator::Box({size.x + 1.0f, 0.9f, 0.35f}), gate_,
+             {0, -halfH + postH - 0.45f, 0});
     } else if (tag == "Nitro") {
         auto crystal = std::make_shared<Mesh>("NitroCrystal");
         auto cone = MeshGenerator::Cone(0.75f, 1.0f, 4);
@@ -172,7 +173,8 @@ void TrackArt::Zone(GameObject& piece, const glm::vec3& size, const std::string&
         auto post = MeshGenerator::Box({0.8f, postH, 0.8f});
         Part(piece, "FinishPostLeft", post, post_, {-halfW - 0.6f, -halfH + postH / 2, 0});
         Part(piece, "FinishPostRight", post, post_, {halfW + 0.6f, -halfH + postH / 2, 0});
-        Part(piece, "FinishBanner", MeshGenerator::Box({size.x + 2.0f, 1.6f, 0.6f}), finish_, {0, -halfH + postH - 0.8f, 0});
+        Part(piece, "FinishBanner", MeshGenerator::Box({size.x + 2.0f, 1.6f, 0.6f}), finish_,
+             {0, -halfH + postH - 0.8f, 0});
     }
 }
 

@@ -74,7 +74,8 @@ GameObject& TrackBuilder::Piece(const std::string& kind) {
 GameObject& TrackBuilder::Straight(float length) {
     GameObject& o = Piece("Straight");
     glm::vec3 f = forward();
-    o.transform().SetPositionAndRotation(cursor_ + f * (length * 0.5f) - glm::vec3(0, thickness * 0.5f, 0), Yaw(heading_));
+    o.transform().SetPositionAndRotation(cursor_ + f * (length * 0.5f) - glm::vec3(0, thickness * 0.5f, 0),
+                                         Yaw(heading_));
     o.AddComponent<BoxCollider>()->size = {width, thickness, length};
     if (withArt) {
         std::vector<glm::vec3> points, normals;
@@ -203,7 +204,8 @@ GameObject& TrackBuilder::Curve(float radius, float angleDegrees, float rise, fl
         // The surface holds the across and the way along, climb included.
         float step = std::max(total * 1e-3f, 1e-3f);
         float a0 = std::max(0.0f, a - step), a1 = std::min(total, a + step);
-        glm::vec3 along = Dir(heading_ + a * sign) * (glm::radians(a1 - a0) * r) + glm::vec3(0, climbAt(a1) - climbAt(a0), 0);
+        glm::vec3 along =
+            Dir(heading_ + a * sign) * (glm::radians(a1 - a0) * r) + glm::vec3(0, climbAt(a1) - climbAt(a0), 0);
         if (a1 <= a0) along = Dir(heading_ + a * sign);
         up = glm::normalize(glm::cross(along, across));
     };
@@ -316,7 +318,8 @@ GameObject& TrackBuilder::Loop(float radius, float lateralShift, float drop, int
         glm::vec3 p0 = centre[a], p1 = centre[a + 1];
         mesh->AddQuad(p0 - side * half, p1 - side * half, p1 + side * half, p0 + side * half);  // faces the centre
         glm::vec3 d0 = -normal[a] * thickness, d1 = -normal[a + 1] * thickness;
-        mesh->AddQuad(p0 - side * half + d0, p0 + side * half + d0, p1 + side * half + d1, p1 - side * half + d1);  // outside
+        mesh->AddQuad(p0 - side * half + d0, p0 + side * half + d0, p1 + side * half + d1,
+                      p1 - side * half + d1);  // outside
     }
     o.AddComponent<MeshCollider>()->mesh = mesh;
     Dress(o, centre, normal, std::vector<glm::vec3>(centre.size(), side));
@@ -338,7 +341,8 @@ GameObject& TrackBuilder::Ground(const glm::vec3& center, const glm::vec2& size)
     return o;
 }
 
-GameObject& TrackBuilder::Block(const glm::vec3& center, const glm::vec3& size, float headingDegrees, const std::string& tag) {
+GameObject& TrackBuilder::Block(const glm::vec3& center, const glm::vec3& size, float headingDegrees,
+                                const std::string& tag) {
     GameObject& o = Piece("Block");
     o.tag = tag;
     o.transform().SetPositionAndRotation(center, Yaw(headingDegrees));

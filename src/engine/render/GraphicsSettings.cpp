@@ -20,9 +20,9 @@ struct Look {
 // LOW and MEDIUM give up first what costs the software rasteriser most: pixels, then the shadow
 // map, then the full-screen pass.
 constexpr Look kLooks[] = {
-    {50, 0, false, false, 25},      // LOW
-    {67, 1024, true, false, 50},    // MEDIUM
-    {100, 2048, true, true, 100},   // HIGH: the game's own look
+    {50, 0, false, false, 25},  // LOW
+    {67, 1024, true, false, 50},  // MEDIUM
+    {100, 2048, true, true, 100},  // HIGH: the game's own look
 };
 
 template <class T, std::size_t N>
@@ -62,23 +62,37 @@ void GraphicsSettings::Load(const KeyValueStore& store, Log& log) {
     auto take = [&](const char* key, auto valid, auto apply) {
         if (!store.HasKey(key)) return;
         int v = store.GetInt(key);
-        if (valid(v)) apply(v);
-        else log.Warning(std::string("graphics: ") + key + " " + std::to_string(v) + " is out of range; kept the default");
+        if (valid(v))
+            apply(v);
+        else
+            log.Warning(std::string("graphics: ") + key + " " + std::to_string(v) +
+                        " is out of range; kept the default");
     };
     auto flag = [](int v) { return v == 0 || v == 1; };
     // The preset first (CUSTOM sets nothing), then each part over it.
-    take("GraphicsPreset", [](int v) { return v >= 0 && v <= 3; },
-         [&](int v) { ApplyPreset(static_cast<GraphicsPreset>(v)); });
-    take("GraphicsRenderScale", [](int v) { return v >= kMinRenderScale && v <= 100; }, [&](int v) { renderScale = v; });
-    take("GraphicsShadows", [](int v) { return OneOf(kShadowSizes, v); }, [&](int v) { shadowMapSize = v; });
+    take(
+        "GraphicsPreset", [](int v) { return v >= 0 && v <= 3; },
+        [&](int v) { ApplyPreset(static_cast<GraphicsPreset>(v)); });
+    take(
+        "GraphicsRenderScale", [](int v) { return v >= kMinRenderScale && v <= 100; }, [&](int v) { renderScale = v; });
+    take(
+        "GraphicsShadows", [](int v) { return OneOf(kShadowSizes, v); }, [&](int v) { shadowMapSize = v; });
     take("GraphicsOutlines", flag, [&](int v) { outlines = v != 0; });
     take("GraphicsScreenEffects", flag, [&](int v) { screenEffects = v != 0; });
-    take("GraphicsParticles", [](int v) { return v >= kMinParticles && v <= 100; }, [&](int v) { particles = v; });
+    take(
+        "GraphicsParticles", [](int v) { return v >= kMinParticles && v <= 100; }, [&](int v) { particles = v; });
     take("GraphicsVsync", flag, [&](int v) { vsync = v != 0; });
-    take("GraphicsFrameCap", [](int v) { return OneOf(kFrameCaps, v); }, [&](int v) { frameCap = v; });
-    take("GraphicsWindowMode", [](int v) { return v >= 0 && v <= 2; }, [&](int v) { windowMode = static_cast<WindowMode>(v); });
-    take("GraphicsWindowWidth", [](int v) { return v >= kMinWindowWidth && v <= kMaxWindowSide; }, [&](int v) { windowWidth = v; });
-    take("GraphicsWindowHeight", [](int v) { return v >= kMinWindowHeight && v <= kMaxWindowSide; }, [&](int v) { windowHeight = v; });
+    take(
+        "GraphicsFrameCap", [](int v) { return OneOf(kFrameCaps, v); }, [&](int v) { frameCap = v; });
+    take(
+        "GraphicsWindowMode", [](int v) { return v >= 0 && v <= 2; },
+        [&](int v) { windowMode = static_cast<WindowMode>(v); });
+    take(
+        "GraphicsWindowWidth", [](int v) { return v >= kMinWindowWidth && v <= kMaxWindowSide; },
+        [&](int v) { windowWidth = v; });
+    take(
+        "GraphicsWindowHeight", [](int v) { return v >= kMinWindowHeight && v <= kMaxWindowSide; },
+        [&](int v) { windowHeight = v; });
 }
 
 void GraphicsSettings::Store(KeyValueStore& store) const {

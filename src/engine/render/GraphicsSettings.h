@@ -25,11 +25,11 @@ struct GraphicsSettings {
     static constexpr int kMaxWindowSide = 8192;
 
     // The look.
-    int renderScale = 100;     // percent of the window's width and height drawn, then scaled up
+    int renderScale = 100;  // percent of the window's width and height drawn, then scaled up
     int shadowMapSize = 2048;  // 0 (no shadows), 1024 or 2048
     bool outlines = true;
     bool screenEffects = true;  // speed blur and vignette
-    int particles = 100;        // percent of the particles born, 25..100
+    int particles = 100;  // percent of the particles born, 25..100
     // The display.
     bool vsync = true;
     int frameCap = 60;  // frames a second: 30, 60, or 0 for none (vsync or the display's rate)
@@ -57,7 +57,7 @@ struct GraphicsSettings {
     void Store(KeyValueStore& store) const;
 
     static const char* PresetName(GraphicsPreset preset);  // "LOW", "MEDIUM", "HIGH", "CUSTOM"
-    static const char* WindowModeName(WindowMode mode);    // "WINDOWED", "BORDERLESS", "FULLSCREEN"
+    static const char* WindowModeName(WindowMode mode);  // "WINDOWED", "BORDERLESS", "FULLSCREEN"
     // "low", "medium" or "high" (any case) as on the command line.
     static std::optional<GraphicsPreset> ParsePreset(std::string_view text);
 };

@@ -81,13 +81,15 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, bool asNewSubMe
     if (keepColors) {
         Grow(colors, total);
         colors.resize(base, glm::vec4(1));
-        colors.insert(colors.end(), other.colors.begin(), other.colors.begin() + static_cast<std::ptrdiff_t>(std::min(n, other.colors.size())));
+        colors.insert(colors.end(), other.colors.begin(),
+                      other.colors.begin() + static_cast<std::ptrdiff_t>(std::min(n, other.colors.size())));
         colors.resize(total, glm::vec4(1));
     }
     if (keepUv) {
         Grow(uv, total);
         uv.resize(base, glm::vec2(0));
-        uv.insert(uv.end(), other.uv.begin(), other.uv.begin() + static_cast<std::ptrdiff_t>(std::min(n, other.uv.size())));
+        uv.insert(uv.end(), other.uv.begin(),
+                  other.uv.begin() + static_cast<std::ptrdiff_t>(std::min(n, other.uv.size())));
         uv.resize(total, glm::vec2(0));
     }
     // A mirroring transform turns the triangles inside out unless their winding is swapped.

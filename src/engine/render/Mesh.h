@@ -35,11 +35,11 @@ public:
 
     std::string name;
     std::vector<glm::vec3> vertices;
-    std::vector<glm::vec3> normals;   // one per vertex, or empty (then computed on upload)
-    std::vector<glm::vec4> colors;    // one per vertex, or empty for white
-    std::vector<glm::vec2> uv;        // one per vertex, or empty for (0,0)
+    std::vector<glm::vec3> normals;  // one per vertex, or empty (then computed on upload)
+    std::vector<glm::vec4> colors;  // one per vertex, or empty for white
+    std::vector<glm::vec2> uv;  // one per vertex, or empty for (0,0)
     std::vector<std::uint32_t> indices;  // three per triangle, see the winding note above
-    std::vector<SubMesh> subMeshes;   // empty: one sub-mesh of every index
+    std::vector<SubMesh> subMeshes;  // empty: one sub-mesh of every index
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     std::size_t subMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }

@@ -21,7 +21,8 @@ struct Builder {
         m.Reserve(m.vertices.size() + moreVertices, m.indices.size() + moreIndices);
     }
 
-    std::uint32_t Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c, const glm::vec2& uv = glm::vec2(0)) {
+    std::uint32_t Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c,
+                         const glm::vec2& uv = glm::vec2(0)) {
         m.vertices.push_back(p);
         m.normals.push_back(n);
         m.colors.push_back(c);
@@ -42,11 +43,11 @@ struct Builder {
               const glm::vec2& uv2 = glm::vec2(1, 1), const glm::vec2& uv3 = glm::vec2(0, 1)) {
         Quad4(p0, p1, p2, p3, n, n, n, n, c, uv0, uv1, uv2, uv3);
     }
-    void Quad4(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
-               const glm::vec3& n0, const glm::vec3& n1, const glm::vec3& n2, const glm::vec3& n3,
-               const glm::vec4& c, const glm::vec2& uv0, const glm::vec2& uv1, const glm::vec2& uv2,
-               const glm::vec2& uv3) {
-        auto a = Vertex(p0, n0, c, uv0), b = Vertex(p1, n1, c, uv1), d = Vertex(p2, n2, c, uv2), e = Vertex(p3, n3, c, uv3);
+    void Quad4(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, const glm::vec3& n0,
+               const glm::vec3& n1, const glm::vec3& n2, const glm::vec3& n3, const glm::vec4& c, const glm::vec2& uv0,
+               const glm::vec2& uv1, const glm::vec2& uv2, const glm::vec2& uv3) {
+        auto a = Vertex(p0, n0, c, uv0), b = Vertex(p1, n1, c, uv1), d = Vertex(p2, n2, c, uv2),
+             e = Vertex(p3, n3, c, uv3);
         glm::vec3 outward = n0 + n1 + n2 + n3;
         Tri(a, b, d, outward);
         Tri(a, d, e, outward);
@@ -98,7 +99,8 @@ std::shared_ptr<Mesh> MeshGenerator::Wedge(const glm::vec3& size, const glm::vec
     return mesh;
 }
 
-std::shared_ptr<Mesh> MeshGenerator::Cylinder(float radius, float height, int segments, const glm::vec4& color, bool capped) {
+std::shared_ptr<Mesh> MeshGenerator::Cylinder(float radius, float height, int segments, const glm::vec4& color,
+                                              bool capped) {
     auto mesh = Made("Cylinder");
     Builder b{*mesh};
     float r = Positive(radius), hh = Positive(height) / 2;
@@ -109,7 +111,8 @@ std::shared_ptr<Mesh> MeshGenerator::Cylinder(float radius, float height, int se
     };
     for (int i = 0; i < n; ++i) {
         glm::vec3 d0 = at(i), d1 = at(i + 1);
-        float u0 = static_cast<float>(i) / static_cast<float>(n), u1 = static_cast<float>(i + 1) / static_cast<float>(n);
+        float u0 = static_cast<float>(i) / static_cast<float>(n),
+              u1 = static_cast<float>(i + 1) / static_cast<float>(n);
         b.Quad4(d0 * r + glm::vec3(0, -hh, 0), d1 * r + glm::vec3(0, -hh, 0), d1 * r + glm::vec3(0, hh, 0),
                 d0 * r + glm::vec3(0, hh, 0), d0, d1, d1, d0, color, {u0, 0}, {u1, 0}, {u1, 1}, {u0, 1});
         if (!capped) continue;
@@ -143,7 +146,8 @@ std::shared_ptr<Mesh> MeshGenerator::Wheel(float radius, float width, int segmen
         for (float sx : {-1.0f, 1.0f}) {
             glm::vec3 side(sx, 0, 0), face = side * hw;
             b.Quad(face + d0 * hub, face + d1 * hub, face + d1 * r, face + d0 * r, side, wall);
-            auto c = b.Vertex(face, side, spoke ? hubLight : hubDark), p = b.Vertex(face + d0 * hub, side, spoke ? hubLight : hubDark),
+            auto c = b.Vertex(face, side, spoke ? hubLight : hubDark),
+                 p = b.Vertex(face + d0 * hub, side, spoke ? hubLight : hubDark),
                  q = b.Vertex(face + d1 * hub, side, spoke ? hubLight : hubDark);
             b.Tri(c, p, q, side);
         }
@@ -151,22 +155,26 @@ std::shared_ptr<Mesh> MeshGenerator::Wheel(float radius, float width, int segmen
     return mesh;
 }
 
-std::shared_ptr<Mesh> MeshGenerator::Cone(float radius, float height, int segments, const glm::vec4& color, bool capped) {
+std::shared_ptr<Mesh> MeshGenerator::Cone(float radius, float height, int segments, const glm::vec4& color,
+                                          bool capped) {
     auto mesh = Made("Cone");
     Builder b{*mesh};
     float r = Positive(radius), h = Positive(height);
     int n = Segments(segments, 3);
     glm::vec3 tip(0, h, 0);
     for (int i = 0; i < n; ++i) {
-        float a0 = 2 * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(n), a1 = 2 * glm::pi<float>() * static_cast<float>(i + 1) / static_cast<float>(n);
+        float a0 = 2 * glm::pi<float>() * static_cast<float>(i) / static_cast<float>(n),
+              a1 = 2 * glm::pi<float>() * static_cast<float>(i + 1) / static_cast<float>(n);
         glm::vec3 d0(std::cos(a0), 0, std::sin(a0)), d1(std::cos(a1), 0, std::sin(a1));
         auto slant = [&](const glm::vec3& d) { return glm::normalize(d * h + glm::vec3(0, r, 0)); };
         glm::vec3 mid = glm::normalize(d0 + d1);
-        auto t = b.Vertex(tip, slant(mid), color), p = b.Vertex(d0 * r, slant(d0), color), q = b.Vertex(d1 * r, slant(d1), color);
+        auto t = b.Vertex(tip, slant(mid), color), p = b.Vertex(d0 * r, slant(d0), color),
+             q = b.Vertex(d1 * r, slant(d1), color);
         b.Tri(t, p, q, slant(mid));
         if (!capped) continue;
         glm::vec3 down(0, -1, 0);
-        auto c = b.Vertex(glm::vec3(0), down, color), p2 = b.Vertex(d0 * r, down, color), q2 = b.Vertex(d1 * r, down, color);
+        auto c = b.Vertex(glm::vec3(0), down, color), p2 = b.Vertex(d0 * r, down, color),
+             q2 = b.Vertex(d1 * r, down, color);
         b.Tri(c, p2, q2, down);
     }
     return mesh;
@@ -200,8 +208,8 @@ std::shared_ptr<Mesh> MeshGenerator::Plane(float width, float length, const glm:
     Builder b{*mesh};
     float w = Positive(width) / 2, l = Positive(length) / 2;
     glm::vec2 t(std::isfinite(tiles.x) ? tiles.x : 1, std::isfinite(tiles.y) ? tiles.y : 1);
-    b.Quad(glm::vec3(-w, 0, -l), glm::vec3(w, 0, -l), glm::vec3(w, 0, l), glm::vec3(-w, 0, l), glm::vec3(0, 1, 0), color,
-           {0, 0}, {t.x, 0}, {t.x, t.y}, {0, t.y});
+    b.Quad(glm::vec3(-w, 0, -l), glm::vec3(w, 0, -l), glm::vec3(w, 0, l), glm::vec3(-w, 0, l), glm::vec3(0, 1, 0),
+           color, {0, 0}, {t.x, 0}, {t.x, t.y}, {0, t.y});
     return mesh;
 }
 
@@ -222,7 +230,8 @@ void AddRoad(Mesh& mesh, const std::vector<TrackSample>& strip, const TrackStrip
         for (std::size_t i = 0; i + 1 < strip.size(); ++i) {
             const TrackSample& s0 = strip[i];
             const TrackSample& s1 = strip[i + 1];
-            float W = s0.width, c = std::clamp(style.curbWidth, 0.0f, W * 0.3f), cl = std::clamp(style.centreLineWidth, 0.0f, W * 0.2f);
+            float W = s0.width, c = std::clamp(style.curbWidth, 0.0f, W * 0.3f),
+                  cl = std::clamp(style.centreLineWidth, 0.0f, W * 0.2f);
             float mid = (s0.distance + s1.distance) / 2;
             bool blockA = static_cast<long>(std::floor(mid / std::max(0.1f, style.curbLength))) % 2 == 0;
             bool dash = style.dashLength > 0 && static_cast<long>(std::floor(mid / style.dashLength)) % 2 == 0;
@@ -241,7 +250,8 @@ void AddRoad(Mesh& mesh, const std::vector<TrackSample>& strip, const TrackStrip
             // A band between (xa, ya) and (xb, yb) of the cross-section, from s0 to s1, facing `side`
             // in the frame (x: right, y: up).
             auto band = [&](float xa, float ya, float xb, float yb, glm::vec2 side, const glm::vec4& col) {
-                glm::vec3 n0 = glm::normalize(r0 * side.x + u0 * side.y), n1 = glm::normalize(r1 * side.x + u1 * side.y);
+                glm::vec3 n0 = glm::normalize(r0 * side.x + u0 * side.y),
+                          n1 = glm::normalize(r1 * side.x + u1 * side.y);
                 b.Quad4(P0(xa, ya), P0(xb, yb), P1(xb, yb), P1(xa, ya), n0, n0, n1, n1, col, UV(xa, s0.distance),
                         UV(xb, s0.distance), UV(xb, s1.distance), UV(xa, s1.distance));
             };

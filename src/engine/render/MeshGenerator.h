@@ -21,10 +21,10 @@ struct TrackStripStyle {
     float thickness = 0.6f;
     float curbWidth = 0.9f;
     float curbHeight = 0.12f;
-    float curbLength = 2;    // alternating colour blocks along the curbs
+    float curbLength = 2;  // alternating colour blocks along the curbs
     float centreLineWidth = 0.3f;
-    float dashLength = 3;    // 0: no centre line
-    float railHeight = 0;    // low walls on both edges; 0 for none
+    float dashLength = 3;  // 0: no centre line
+    float railHeight = 0;  // low walls on both edges; 0 for none
     glm::vec4 asphalt{0.23f, 0.24f, 0.27f, 1};
     glm::vec4 line{0.95f, 0.95f, 0.9f, 1};
     glm::vec4 curbA{0.86f, 0.16f, 0.14f, 1};

@@ -46,7 +46,8 @@ void ParticleSimulator::Update(World& world, const Time& time, std::span<const P
             s.alive.clear();
             s.clearSeen = sys->clearCount();
         }
-        const ParticleStyle& st = sys->GetComponent<ParticleStyle>() ? *sys->GetComponent<ParticleStyle>() : kDefaultStyle;
+        const ParticleStyle& st =
+            sys->GetComponent<ParticleStyle>() ? *sys->GetComponent<ParticleStyle>() : kDefaultStyle;
         const Transform& tr = sys->transform();
         const PhysicsWorld::DrawnOffset* riding = PhysicsWorld::DrawnOffsetOf(tr, drawn);
         glm::quat rotation = riding ? riding->turn * tr.rotation() : tr.rotation();
@@ -55,7 +56,7 @@ void ParticleSimulator::Update(World& world, const Time& time, std::span<const P
         double dt = 0;
         if (!sys->isPaused()) {
             dt = (sys->useUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime()) *
-                 std::max(0.0f, std::isfinite(sys->simulationSpeed) ? sys->simulationSpeed : 1.0f);
+                std::max(0.0f, std::isfinite(sys->simulationSpeed) ? sys->simulationSpeed : 1.0f);
         }
         auto fdt = static_cast<float>(dt);
 

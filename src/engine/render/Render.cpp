@@ -88,7 +88,8 @@ void ParticleSystem::ForEach(bool withChildren, Fn&& fn) {
 
 void ParticleSystem::PlaySelf() {
     if (!isActiveAndEnabled()) {
-        Engine::Current().log.Warning("particle system " + name() + ": Play ignored, the system is disabled or inactive");
+        Engine::Current().log.Warning("particle system " + name() +
+                                      ": Play ignored, the system is disabled or inactive");
         return;
     }
     if (paused_) {

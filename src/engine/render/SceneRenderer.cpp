@@ -29,7 +29,8 @@ SceneRenderer::Impl::~Impl() {
     if (screenVao) glDeleteVertexArrays(1, &screenVao);
 }
 
-SceneRenderer::SceneRenderer(Engine& engine, GlTextureCache& textures) : impl_(std::make_unique<Impl>(engine, textures)) {}
+SceneRenderer::SceneRenderer(Engine& engine, GlTextureCache& textures)
+    : impl_(std::make_unique<Impl>(engine, textures)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -49,14 +50,15 @@ std::string WithDefines(std::string_view source, std::initializer_list<const cha
 bool BuildScreenPasses(GlProgram& post, GlProgram& postBlur, std::string* error) {
     if (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_derivative_control")) {
         std::string unused;
-        if (post.Build("screen pass", shaders::kScreenVertex, WithDefines(shaders::kPostFragment, {"QUAD_NEIGHBOURS"}), &unused) &&
+        if (post.Build("screen pass", shaders::kScreenVertex, WithDefines(shaders::kPostFragment, {"QUAD_NEIGHBOURS"}),
+                       &unused) &&
             postBlur.Build("screen pass with blur", shaders::kScreenVertex,
                            WithDefines(shaders::kPostFragment, {"QUAD_NEIGHBOURS", "SPEED_BLUR"}), &unused))
             return true;
     }
     return post.Build("screen pass", shaders::kScreenVertex, shaders::kPostFragment, error) &&
-           postBlur.Build("screen pass with blur", shaders::kScreenVertex, WithDefines(shaders::kPostFragment, {"SPEED_BLUR"}),
-                          error);
+        postBlur.Build("screen pass with blur", shaders::kScreenVertex,
+                       WithDefines(shaders::kPostFragment, {"SPEED_BLUR"}), error);
 }
 }  // namespace
 
@@ -145,7 +147,8 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     } else if (post) {
         // The screen pass reads the scene pixel for pixel: run it at the scene's size, then scale.
         if (!m.upscale.Ensure(w, h)) {
-            m.engine.log.Error("renderer: the scaling target cannot be made at " + std::to_string(w) + "x" + std::to_string(h));
+            m.engine.log.Error("renderer: the scaling target cannot be made at " + std::to_string(w) + "x" +
+                               std::to_string(h));
             return;
         }
         m.Post(static_cast<GLint>(m.upscale.fbo), w, h, cameras.back(), blur, edgeStrength, screenEffects);
@@ -167,7 +170,8 @@ std::shared_ptr<Mesh> SceneRenderer::MergeDrawnMeshes(int width, int height) {
     m.CollectDraws();
     std::vector<bool> taken(m.draws.size(), false);
     for (Camera* c : Camera::AllCameras())
-        for (Draw* d : m.Visible(Impl::ViewProjOf(*c, width, height))) taken[static_cast<std::size_t>(d - m.draws.data())] = true;
+        for (Draw* d : m.Visible(Impl::ViewProjOf(*c, width, height)))
+            taken[static_cast<std::size_t>(d - m.draws.data())] = true;
     // A renderer's sub-meshes stand side by side in the draws and share its whole mesh.
     const Renderer* last = nullptr;
     for (std::size_t i = 0; i < m.draws.size(); ++i) {
@@ -201,7 +205,8 @@ void SceneRenderer::RenderBaseline(const std::shared_ptr<Mesh>& merged, int widt
     glViewport(0, 0, width, height);
     m.Clear(*cam, false);
     float aspect = static_cast<float>(width) / static_cast<float>(height);
-    m.UseMeshProgram(cam->ProjectionMatrix(aspect) * cam->ViewMatrix(), cam->transform().position(), cam->transform().forward());
+    m.UseMeshProgram(cam->ProjectionMatrix(aspect) * cam->ViewMatrix(), cam->transform().position(),
+                     cam->transform().forward());
     Draw d;
     d.gpu = gpu;
     d.sub = SubMesh{0, static_cast<std::uint32_t>(gpu->triangles * 3)};

@@ -49,12 +49,12 @@ struct RenderStats {
 // Seconds the passes of the last frame took, each waited out before the next began (glFinish):
 // for finding where a frame's time goes, as the waiting itself costs the overlap of passes.
 struct RenderPassTimes {
-    double prepare = 0;     // particles simulated, lights and draws gathered
+    double prepare = 0;  // particles simulated, lights and draws gathered
     double shadows = 0;
-    double meshes = 0;      // clears and the opaque meshes
+    double meshes = 0;  // clears and the opaque meshes
     double sky = 0;
     double seeThrough = 0;  // see-through meshes and particles
-    double screen = 0;      // the full-screen pass
+    double screen = 0;  // the full-screen pass
 };
 
 class SceneRenderer {
@@ -83,7 +83,7 @@ public:
     bool timePasses = false;
     const RenderPassTimes& passTimes() const { return passTimes_; }
     float edgeStrength = 0.55f;  // how dark outlines are, 0..1; 0 leaves them out
-    int shadowMapSize = 2048;    // 0: no shadows
+    int shadowMapSize = 2048;  // 0: no shadows
     // Percent of the framebuffer's width and height the scene is drawn at (50..100); the frame is
     // then scaled up to the framebuffer with linear filtering. The UI is drawn after, at full size.
     int renderScale = 100;

@@ -26,7 +26,8 @@ void SceneRenderer::Impl::CollectDraws() {
         const GpuMesh* gpu = meshes.Get(filter->sharedMesh);
         if (!gpu) continue;
         const glm::mat4 model = PhysicsWorld::DrawnMatrix(r->transform(), drawn);
-        glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
+        glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                        glm::length(glm::vec3(model[2])));
         glm::vec3 center = glm::vec3(model * glm::vec4(gpu->bounds.center(), 1));
         float radius = glm::length(gpu->bounds.size() * 0.5f) * std::max({scale.x, scale.y, scale.z});
         bool mirrored = glm::determinant(glm::mat3(model)) < 0;
@@ -49,7 +50,8 @@ void SceneRenderer::Impl::CollectDraws() {
     }
 }
 
-void SceneRenderer::Impl::UseMeshProgram(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::vec3& cameraForward) {
+void SceneRenderer::Impl::UseMeshProgram(const glm::mat4& viewProj, const glm::vec3& cameraPos,
+                                         const glm::vec3& cameraForward) {
     mesh.Use();
     mesh.Set("uViewProj", viewProj);
     mesh.Set("uLightViewProj", light.lightViewProj);
@@ -87,8 +89,10 @@ void SceneRenderer::Impl::DrawOne(const Draw& d, RenderStats& stats) {
     mesh.Set("uUnlit", k.unlit ? 1 : 0);
     mesh.Set("uUvTransform", k.uvTransform);
     glBindTexture(GL_TEXTURE_2D, k.texture->id);
-    if (k.twoSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (k.twoSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     // A mirroring transform turns the winding over.
     glFrontFace(d.mirrored ? GL_CCW : GL_CW);
     glBindVertexArray(d.gpu->vao);

@@ -159,7 +159,8 @@ inline bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec
 
 // Whether a sphere swept from c by `sweep` may cross the frustum: not when both ends lie outside
 // one plane, as the whole sweep does then.
-inline bool SweptSphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, const glm::vec3& sweep, float r) {
+inline bool SweptSphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, const glm::vec3& sweep,
+                               float r) {
     for (auto& p : planes) {
         glm::vec3 n(p);
         if (glm::dot(n, c) + p.w < -r && glm::dot(n, c + sweep) + p.w < -r) return false;
@@ -273,7 +274,6 @@ struct SceneRenderer::Impl {
 
     Impl(Engine& e, GlTextureCache& t);
     ~Impl();
-
 
     // ---- lighting and shadows (SceneRendererShadows.cpp) ----
     void EnsureShadowMap(int size);

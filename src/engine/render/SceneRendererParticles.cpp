@@ -8,7 +8,8 @@ namespace vorn {
 
 using namespace render_detail;
 
-void SceneRenderer::Impl::DrawParticles(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye, RenderStats& stats) {
+void SceneRenderer::Impl::DrawParticles(const Camera& cam, const glm::mat4& viewProj, const glm::vec3& eye,
+                                        RenderStats& stats) {
     const auto& all = particles.particles();
     if (all.empty()) return;
     glm::vec3 right = cam.transform().right(), up = cam.transform().up();
@@ -37,8 +38,8 @@ void SceneRenderer::Impl::DrawParticles(const Camera& cam, const glm::mat4& view
         for (const BillboardParticle* p : list)
             for (const glm::vec2& c : corners) {
                 glm::vec3 pos = p->position + (right * c.x + up * c.y) * (p->size * 0.5f);
-                particleData.insert(particleData.end(), {pos.x, pos.y, pos.z, c.x, c.y, p->color.r, p->color.g,
-                                                         p->color.b, p->color.a});
+                particleData.insert(particleData.end(),
+                                    {pos.x, pos.y, pos.z, c.x, c.y, p->color.r, p->color.g, p->color.b, p->color.a});
             }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)), particleData.data(),
                      GL_STREAM_DRAW);

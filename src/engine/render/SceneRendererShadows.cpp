@@ -59,8 +59,8 @@ void SceneRenderer::Impl::GatherLighting() {
         light.lightPos[i] = glm::vec4(at, std::max(0.01f, l->range));
         light.lightColor[i] = glm::vec4(glm::vec3(l->color) * std::max(0.0f, l->intensity), 1);
         light.lightSpot[i] = l->type == LightType::Spot
-                                 ? glm::vec4(ahead, std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) / 2)))
-                                 : glm::vec4(0, 0, 1, -2);
+            ? glm::vec4(ahead, std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) / 2)))
+            : glm::vec4(0, 0, 1, -2);
     }
     if (sun) {
         light.sunDir = -glm::normalize(sun->transform().forward());
@@ -99,8 +99,8 @@ glm::mat4 SceneRenderer::Impl::ShadowViewProj(const Camera& cam, int size, float
     return proj * view;
 }
 
-void SceneRenderer::Impl::ShadowPass(const Camera& cam, const std::vector<Camera*>& cameras, int w, int h, int size, float distance,
-                                     bool reuse, RenderStats& stats) {
+void SceneRenderer::Impl::ShadowPass(const Camera& cam, const std::vector<Camera*>& cameras, int w, int h, int size,
+                                     float distance, bool reuse, RenderStats& stats) {
     if (!light.shadows) return;
     EnsureShadowMap(size);
     light.lightViewProj = ShadowViewProj(cam, size, distance);
@@ -127,8 +127,8 @@ void SceneRenderer::Impl::ShadowPass(const Camera& cam, const std::vector<Camera
     shadowWanted.lightViewProj = anyCaster ? light.lightViewProj : glm::mat4(0);
     shadowWanted.casters.clear();
     for (const Draw* d : casters)
-        shadowWanted.casters.push_back(
-            ShadowCaster{d->gpu->upload, d->sub.firstIndex, d->sub.indexCount, d->model, d->look.twoSided, d->mirrored});
+        shadowWanted.casters.push_back(ShadowCaster{d->gpu->upload, d->sub.firstIndex, d->sub.indexCount, d->model,
+                                                    d->look.twoSided, d->mirrored});
     if (reuse && shadowDrawn.valid && shadowWanted.lightViewProj == shadowDrawn.lightViewProj &&
         shadowWanted.casters == shadowDrawn.casters)
         return;
@@ -160,8 +160,10 @@ void SceneRenderer::Impl::ShadowPass(const Camera& cam, const std::vector<Camera
                 break;
             count += e.sub.indexCount;
         }
-        if (d.look.twoSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
+        if (d.look.twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         glFrontFace(d.mirrored ? GL_CCW : GL_CW);
         depth.Set("uModel", d.model);
         glBindVertexArray(d.gpu->vao);

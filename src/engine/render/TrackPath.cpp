@@ -43,7 +43,8 @@ void TrackPath::Walk(float length, float yaw, float pitch, float roll, float sid
     float ds = length / static_cast<float>(n);
     float roll0 = roll_;
     for (int i = 1; i <= n; ++i) {
-        float t0 = static_cast<float>(i - 1) / static_cast<float>(n), t1 = static_cast<float>(i) / static_cast<float>(n);
+        float t0 = static_cast<float>(i - 1) / static_cast<float>(n),
+              t1 = static_cast<float>(i) / static_cast<float>(n);
         // Half the turn before the move and half after keeps arcs on their circle.
         auto turn = [&](float share) {
             glm::vec3 right = glm::cross(up_, forward_);
@@ -57,7 +58,8 @@ void TrackPath::Walk(float length, float yaw, float pitch, float roll, float sid
         float share = 0.5f / static_cast<float>(n);
         turn(share);
         glm::vec3 right = glm::cross(up_, forward_);
-        position_ += forward_ * ds + right * (side * (Smooth(t1) - Smooth(t0))) + glm::vec3(0, climb / static_cast<float>(n), 0);
+        position_ +=
+            forward_ * ds + right * (side * (Smooth(t1) - Smooth(t0))) + glm::vec3(0, climb / static_cast<float>(n), 0);
         turn(share);
         roll_ = easeRoll ? roll0 + roll * Smooth(t1) : roll0 + roll * t1;
         current_.distance += ds;
@@ -117,8 +119,10 @@ TrackPath& TrackPath::Gap(float length) {
     if (!(length > 0) || !Finite(length)) return *this;
     position_ += forward_ * length;
     current_.distance += length;
-    if (strips_.back().size() < 2) strips_.back().clear();
-    else strips_.emplace_back();
+    if (strips_.back().size() < 2)
+        strips_.back().clear();
+    else
+        strips_.emplace_back();
     Emit();
     return *this;
 }

@@ -61,7 +61,7 @@ private:
     glm::vec3 position_;
     glm::vec3 forward_{0, 0, 1};
     glm::vec3 up_{0, 1, 0};  // unbanked
-    float roll_ = 0;          // degrees
+    float roll_ = 0;  // degrees
     float width_;
     TrackSample current_;
     std::vector<std::vector<TrackSample>> strips_;

@@ -13,8 +13,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
         throw;
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     std::string name = state ? state->name : std::string("routine");
     Engine::Current().log.Error("routine '" + name + "' failed: " + what);
 }
@@ -42,7 +41,9 @@ bool Routine::await_suspend(Handle awaiting) {
     return true;
 }
 
-bool RoutineHandle::IsRunning() const { return id_ && Engine::HasCurrent() && Engine::Current().scheduler.IsRunning(id_); }
+bool RoutineHandle::IsRunning() const {
+    return id_ && Engine::HasCurrent() && Engine::Current().scheduler.IsRunning(id_);
+}
 
 void RoutineHandle::await_suspend(Routine::Handle awaiting) const {
     RoutineState* parent = awaiting.promise().state;

@@ -99,10 +99,10 @@ struct WaitState {
     WaitKind kind = WaitKind::None;
     double length = 0;
     double start = 0;
-    std::uint64_t frame = 0;       // frame during which the wait began
-    std::uint64_t step = 0;        // physics step count when the wait began
-    std::function<bool()> until;   // true when done
-    std::uint64_t routine = 0;     // awaited routine id
+    std::uint64_t frame = 0;  // frame during which the wait began
+    std::uint64_t step = 0;  // physics step count when the wait began
+    std::function<bool()> until;  // true when done
+    std::uint64_t routine = 0;  // awaited routine id
     std::shared_ptr<AsyncOperation> operation;
 };
 

@@ -187,7 +187,8 @@ void Scheduler::TakeDue(std::vector<Timer>& heap, double now, std::vector<Candid
     // Each routine has at most one live ticket: a queue twice the routines' count is mostly stale
     // (stopped routines whose timers were far off), so it is cleaned rather than left to grow.
     if (heap.size() >= 64 && heap.size() > 2 * routines_.size()) {
-        heap.erase(std::remove_if(heap.begin(), heap.end(), [this](const Timer& t) { return !Valid(t.ticket); }), heap.end());
+        heap.erase(std::remove_if(heap.begin(), heap.end(), [this](const Timer& t) { return !Valid(t.ticket); }),
+                   heap.end());
         std::make_heap(heap.begin(), heap.end(), LaterDue<Timer, Timer>);
     }
     // The margin is wider than Ready's tolerance: Ready has the last word, early ones go back.
@@ -201,7 +202,8 @@ void Scheduler::TakeDue(std::vector<Timer>& heap, double now, std::vector<Candid
 
 void Scheduler::RunCandidates(std::vector<Candidate>& candidates) {
     // Start order, as a walk over every routine would resume them.
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.state->id < b.state->id; });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.state->id < b.state->id; });
     for (const Candidate& c : candidates) {
         RoutineState* st = c.state;  // kept alive by the graveyard until the pass ends
         if (st->done || st->running || st->stopRequested || st->waitGeneration != c.generation) continue;

@@ -32,7 +32,7 @@ struct RoutineState {
     std::shared_ptr<Life> ownerLife;
     Routine::Handle handle;
     WaitState wait;
-    bool running = false;         // on the stack right now
+    bool running = false;  // on the stack right now
     bool stopRequested = false;
     bool done = false;
     std::uint64_t waitGeneration = 0;  // bumped with every wait begun or ended: stale tickets are dropped
@@ -61,7 +61,7 @@ public:
     bool IsRunning(std::uint64_t id) const;
 
     // Phases of the frame.
-    void RunFramePass();      // frame, timed, condition, routine and operation waits
+    void RunFramePass();  // frame, timed, condition, routine and operation waits
     void RunFixedStepPass();  // after a physics step
     void RunEndOfFramePass();
     void NoteFixedStep() { ++steps_; }
@@ -106,12 +106,12 @@ private:
     const Time& time_;
     std::unordered_map<std::uint64_t, std::unique_ptr<RoutineState>> routines_;
     std::vector<RoutineState*> order_;  // start order, for the overlay and StopAllOf
-    std::vector<Ticket> polled_;        // frame, condition, routine and load waits
-    std::vector<Ticket> fixedWaits_;    // after the next physics step
-    std::vector<Ticket> endWaits_;      // at the end of the frame
-    std::vector<Timer> scaledTimers_;   // heaps, soonest first
+    std::vector<Ticket> polled_;  // frame, condition, routine and load waits
+    std::vector<Ticket> fixedWaits_;  // after the next physics step
+    std::vector<Ticket> endWaits_;  // at the end of the frame
+    std::vector<Timer> scaledTimers_;  // heaps, soonest first
     std::vector<Timer> realTimers_;
-    std::vector<Ticket> taken_;         // scratch of the outermost pass
+    std::vector<Ticket> taken_;  // scratch of the outermost pass
     std::vector<Candidate> candidates_;
     // Finished states are kept until no pass is walking a snapshot that may point at them.
     std::vector<std::unique_ptr<RoutineState>> graveyard_;

@@ -71,7 +71,7 @@ public:
     bool busy() const { return !async_.empty() || !pending_.empty(); }
 
     // Frame phases.
-    void Advance();          // asynchronous loads
+    void Advance();  // asynchronous loads
     void RunPendingLoads();  // loads requested by name, at the end of the frame
 
 private:

@@ -22,8 +22,8 @@ public:
 
     struct Result {
         bool ok = true;
-        bool tooDeep = false;    // a level past the limit was reached
-        std::size_t byte = 0;    // where the syntax error is (1-based), when not ok and not too deep
+        bool tooDeep = false;  // a level past the limit was reached
+        std::size_t byte = 0;  // where the syntax error is (1-based), when not ok and not too deep
         // "nested deeper than N levels" or "not valid JSON at byte N"; empty when ok.
         std::string Describe(int maxDepth) const;
     };

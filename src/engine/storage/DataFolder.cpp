@@ -25,7 +25,8 @@ std::optional<std::string> NonEmpty(const EnvLookup& env, std::string_view name)
 
 std::optional<DataFolderChoice> ResolveDataFolder(std::string_view overrideDir, const EnvLookup& env) {
     if (!overrideDir.empty()) return DataFolderChoice{Trimmed(overrideDir), "--data-dir"};
-    if (auto dir = NonEmpty(env, kDataDirVariable)) return DataFolderChoice{Trimmed(*dir), std::string(kDataDirVariable)};
+    if (auto dir = NonEmpty(env, kDataDirVariable))
+        return DataFolderChoice{Trimmed(*dir), std::string(kDataDirVariable)};
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is skipped, not resolved against
     // whatever folder the game happened to start in.
     if (auto xdg = NonEmpty(env, "XDG_DATA_HOME"); xdg && xdg->front() == '/')
@@ -44,8 +45,9 @@ std::optional<std::string> ProcessEnvironment(std::string_view name) {
 std::optional<std::string> PrepareDataFolder(std::string_view overrideDir, Log& log, const EnvLookup& env) {
     auto choice = ResolveDataFolder(overrideDir, env);
     if (!choice) {
-        log.Error("data folder: none found (no --data-dir, VORN_STUNTS_DATA_DIR, XDG_DATA_HOME or HOME); "
-                  "progress is kept in memory only");
+        log.Error(
+            "data folder: none found (no --data-dir, VORN_STUNTS_DATA_DIR, XDG_DATA_HOME or HOME); "
+            "progress is kept in memory only");
         return std::nullopt;
     }
     std::string reason;

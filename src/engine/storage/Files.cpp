@@ -47,11 +47,20 @@ void SyncFolder(const std::string& folder) {
 
 bool IsTransientError(int err) {
     switch (err) {
-        case EINTR: case EAGAIN: case EMFILE: case ENFILE: case ENOMEM: case EIO: case ENOBUFS:
-        case EBUSY: case ETIMEDOUT: case ENOLCK: case ESTALE: case ENOSPC: case EDQUOT:
-            return true;
-        default:
-            return false;
+        case EINTR:
+        case EAGAIN:
+        case EMFILE:
+        case ENFILE:
+        case ENOMEM:
+        case EIO:
+        case ENOBUFS:
+        case EBUSY:
+        case ETIMEDOUT:
+        case ENOLCK:
+        case ESTALE:
+        case ENOSPC:
+        case EDQUOT: return true;
+        default: return false;
     }
 }
 
@@ -86,8 +95,9 @@ ReadOutcome ReadOnce(const std::string& path, std::size_t maxBytes) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return refuse(ReadStatus::NotRegular, 0,
-                      path + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file (a FIFO, socket or device)"));
+        return refuse(
+            ReadStatus::NotRegular, 0,
+            path + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file (a FIFO, socket or device)"));
     }
     std::string out;
     auto size = static_cast<std::uint64_t>(st.st_size);
@@ -128,7 +138,8 @@ ReadOutcome ReadWholeFile(const std::string& path, std::size_t maxBytes) {
 
 std::optional<std::string> ReadFile(const std::string& path, std::string* error, std::size_t maxBytes) {
     ReadOutcome r = ReadWholeFile(path, maxBytes);
-    if (r.status != ReadStatus::Ok) SetError(error, r.status == ReadStatus::Missing ? "cannot open " + path + ": " + Reason(r.err) : r.reason);
+    if (r.status != ReadStatus::Ok)
+        SetError(error, r.status == ReadStatus::Missing ? "cannot open " + path + ": " + Reason(r.err) : r.reason);
     return std::move(r.bytes);
 }
 
@@ -138,8 +149,10 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+        sa.st_ino == sb.st_ino;
 }
 
 bool PathExists(const std::string& path) {
@@ -333,8 +346,9 @@ bool WriteFileAtomic(const std::string& linkPath, std::string_view bytes, std::s
         return false;
     }
     if (bytes.size() > maxBytes) {
-        SetError(error, "the new " + linkPath + " would be " + std::to_string(bytes.size()) +
-                            " bytes, more than the " + std::to_string(maxBytes) + " it may be read back with");
+        SetError(error,
+                 "the new " + linkPath + " would be " + std::to_string(bytes.size()) + " bytes, more than the " +
+                     std::to_string(maxBytes) + " it may be read back with");
         return false;
     }
     std::string path;

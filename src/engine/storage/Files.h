@@ -18,17 +18,17 @@ namespace vorn {
 // may be perfectly good, and must not be taken for a damaged one.
 enum class ReadStatus {
     Ok,
-    Missing,     // nothing at the path
+    Missing,  // nothing at the path
     NotRegular,  // a folder, FIFO, socket or device: never opened for reading, so it cannot block
-    TooLarge,    // larger than the limit: not read
-    Unread,      // the system refused to open or read it; errno says why
+    TooLarge,  // larger than the limit: not read
+    Unread,  // the system refused to open or read it; errno says why
 };
 
 struct ReadOutcome {
     std::optional<std::string> bytes;  // set only when status is Ok
     ReadStatus status = ReadStatus::Ok;
-    int err = 0;                       // errno of an Unread file
-    std::string reason;                // plain words, empty when Ok
+    int err = 0;  // errno of an Unread file
+    std::string reason;  // plain words, empty when Ok
     // A refusal that may well pass on a later try (EMFILE, ENFILE, EIO, ENOMEM, EINTR, ...).
     bool transient() const;
 };

@@ -52,8 +52,8 @@ std::optional<std::map<std::string, int, std::less<>>> Parse(const std::string& 
             return std::nullopt;
         }
         bool fits = value.is_number_unsigned()
-                        ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                        : value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
+            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+            : value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
         if (!fits) {
             reason = "the value of " + Quoted(key) + " does not fit an int";
             return std::nullopt;
@@ -128,8 +128,8 @@ void KeyValueStore::Load() {
         }
     }
     std::string backupNote = backupReason == "there is none"
-                                 ? std::string()
-                                 : "; the backup " + backup + " is unusable too (" + backupReason + ")";
+        ? std::string()
+        : "; the backup " + backup + " is unusable too (" + backupReason + ")";
     log_.Warning("prefs: store file " + path_ + " is unusable (" + reason + "); " +
                  (aside.empty() ? "it could not be moved aside" : "moved it to " + aside) + backupNote +
                  ", starting empty");
@@ -140,7 +140,8 @@ void KeyValueStore::KeepBackupApart(const std::string& bytes) {
     if (!SameFile(path_, BackupPath())) return;
     std::string reason;
     if (WriteBackupCopy(BackupPath(), bytes, &reason))
-        log_.Warning("prefs: the backup " + BackupPath() + " was the same file as the store; it is a copy of its own again");
+        log_.Warning("prefs: the backup " + BackupPath() +
+                     " was the same file as the store; it is a copy of its own again");
     else
         log_.Error("prefs: the backup " + BackupPath() + " is the same file as the store and cannot be made again (" +
                    reason + ")");

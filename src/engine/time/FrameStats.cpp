@@ -33,7 +33,7 @@ FrameStats::Summary FrameStats::Summarise() const {
     for (double t : sorted) sum += t;
     s.seconds = sum;
     auto at = [&](double q) {
-        auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size()))) ;
+        auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
         return sorted[std::min(sorted.size() - 1, i > 0 ? i - 1 : 0)];
     };
     s.p50 = at(0.5);

@@ -13,7 +13,7 @@ public:
         std::size_t frames = 0;
         double seconds = 0;  // the frames' total time
         double p50 = 0, p99 = 0;  // seconds
-        double steadyRate = 0;    // frames a second; 0 with no frames
+        double steadyRate = 0;  // frames a second; 0 with no frames
     };
 
     explicit FrameStats(double windowSeconds = 5) : window_(windowSeconds) {}

@@ -56,8 +56,8 @@ void Time::SetTickLength(double seconds) {
 }
 
 Time::State Time::Save() const {
-    return State{frameReal_, delta_, unscaledDelta_, time_, unscaledTime_, fixedTime_, accumulator_, timeScale_, tick_,
-                 lastTick_, frame_};
+    return State{frameReal_,   delta_,     unscaledDelta_, time_,     unscaledTime_, fixedTime_,
+                 accumulator_, timeScale_, tick_,          lastTick_, frame_};
 }
 
 void Time::Restore(const State& s) {

@@ -52,8 +52,8 @@ public:
     // Everything a frame's readings build on, for a replay to start where its recording did. A
     // restored state continues from the clock's present reading.
     struct State {
-        double frameReal = 0, delta = 0, unscaledDelta = 0, time = 0, unscaledTime = 0, fixedTime = 0,
-               accumulator = 0, timeScale = 1, tick = 0;
+        double frameReal = 0, delta = 0, unscaledDelta = 0, time = 0, unscaledTime = 0, fixedTime = 0, accumulator = 0,
+               timeScale = 1, tick = 0;
         std::int64_t lastTick = 0;
         std::uint64_t frame = 0;
     };

@@ -37,7 +37,7 @@ constexpr unsigned kWroteRotation = 0b1000000;
 
 bool IsOffsetKind(TweenKind k) {
     return k == TweenKind::PunchPosition || k == TweenKind::PunchScale || k == TweenKind::PunchRotation ||
-           k == TweenKind::ShakePosition || k == TweenKind::ShakeRotation;
+        k == TweenKind::ShakePosition || k == TweenKind::ShakeRotation;
 }
 
 std::string Num(double v) {
@@ -111,8 +111,9 @@ struct PathCurve {
             for (int s = 1; s < kPathSamplesPerSegment; ++s) {
                 float t = static_cast<float>(s) / kPathSamplesPerSegment;
                 float t2 = t * t, t3 = t2 * t;
-                samples.push_back(0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
-                                          (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3));
+                samples.push_back(0.5f *
+                                  (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3));
             }
             samples.push_back(p2);
         }
@@ -460,8 +461,7 @@ int CheckOscillations(Log& log, const char* what, int oscillations) {
 
 int ShakeKnots(Log& log, const char* what, float perSecond, double seconds) {
     if (!std::isfinite(perSecond) || perSecond <= 0) {
-        log.Warning(std::string("Tween.") + what + ": shakes per second " + Num(perSecond) +
-                    " is not valid; using 20");
+        log.Warning(std::string("Tween.") + what + ": shakes per second " + Num(perSecond) + " is not valid; using 20");
         perSecond = 20;
     }
     double knots = std::round(static_cast<double>(perSecond) * (std::isfinite(seconds) ? std::max(0.0, seconds) : 0));
@@ -688,8 +688,8 @@ void Tweens::Apply(TweenState& t, double progress) {
     }
 
     if (IsOffsetKind(t.kind)) {
-        bool punch = t.kind == TweenKind::PunchPosition || t.kind == TweenKind::PunchScale ||
-                     t.kind == TweenKind::PunchRotation;
+        bool punch =
+            t.kind == TweenKind::PunchPosition || t.kind == TweenKind::PunchScale || t.kind == TweenKind::PunchRotation;
         SetOffset(t, *object, punch ? t.to * PunchCurve(e, t.oscillations) : t.to * ShakeAt(t.seed, t.knots, e));
         return;
     }
@@ -741,7 +741,8 @@ void Tweens::Apply(TweenState& t, double progress) {
 
 void Tweens::SortWritten() {
     if (writtenSorted_ == written_.size()) return;
-    std::sort(written_.begin(), written_.end(), [](const auto& x, const auto& y) { return std::less<const GameObject*>()(x.first, y.first); });
+    std::sort(written_.begin(), written_.end(),
+              [](const auto& x, const auto& y) { return std::less<const GameObject*>()(x.first, y.first); });
     std::size_t out = 0;
     for (std::size_t i = 0; i < written_.size(); ++i) {
         if (out > 0 && written_[out - 1].first == written_[i].first)
@@ -756,8 +757,9 @@ void Tweens::SortWritten() {
 unsigned Tweens::WrittenTo(const GameObject* object) const {
     unsigned bits = 0;
     auto end = written_.begin() + static_cast<std::ptrdiff_t>(writtenSorted_);
-    auto it = std::lower_bound(written_.begin(), end, object,
-                               [](const auto& e, const GameObject* o) { return std::less<const GameObject*>()(e.first, o); });
+    auto it = std::lower_bound(written_.begin(), end, object, [](const auto& e, const GameObject* o) {
+        return std::less<const GameObject*>()(e.first, o);
+    });
     if (it != end && it->first == object) bits = it->second;
     // Writes made after the sort (from a callback during the offsets) are few.
     for (auto tail = end; tail != written_.end(); ++tail)
@@ -769,8 +771,7 @@ void Tweens::SetOffset(TweenState& t, GameObject& object, const glm::vec3& offse
     // The transform carries this tween's last offset, except in the parts another tween has set
     // outright in this update before this one ran; those are already clean.
     unsigned clean = 0;
-    if (walking_ && t.appliedPass != updates_)
-        clean = WrittenTo(&object);
+    if (walking_ && t.appliedPass != updates_) clean = WrittenTo(&object);
     t.appliedPass = walking_ ? updates_ : 0;
 
     Transform& tr = object.transform();

@@ -57,17 +57,17 @@ struct TweenState;
 // ---- kinds and settings -----------------------------------------------------------------------
 
 enum class TweenKind {
-    Move,           // position, world or local
-    MoveAxis,       // one axis of the local position (UI moves)
-    MovePath,       // along a path of points, world or local
-    Rotate,         // Euler angles, world or local
-    Scale,          // local scale
+    Move,  // position, world or local
+    MoveAxis,  // one axis of the local position (UI moves)
+    MovePath,  // along a path of points, world or local
+    Rotate,  // Euler angles, world or local
+    Scale,  // local scale
     PunchPosition,  // local position offset
-    PunchScale,     // local scale offset
+    PunchScale,  // local scale offset
     PunchRotation,  // local rotation offset, Euler degrees
     ShakePosition,  // local position offset
     ShakeRotation,  // local rotation offset, Euler degrees
-    Value,          // a float handed to a callback
+    Value,  // a float handed to a callback
 };
 
 const char* TweenKindName(TweenKind kind);
@@ -82,8 +82,8 @@ struct TweenInfo {
     TweenKind kind = TweenKind::Value;
     std::string object;  // empty for a value tween without an object
     bool waiting = false;  // in a start delay
-    int pass = 0;          // passes finished so far
-    double progress = 0;   // of the current pass, 0..1
+    int pass = 0;  // passes finished so far
+    double progress = 0;  // of the current pass, 0..1
 };
 
 // ---- TweenHandle ------------------------------------------------------------------------------
@@ -143,7 +143,7 @@ public:
 
     // Creation. A null or destroyed object, a non-finite value or an empty path logs a warning
     // and returns an empty handle; a negative duration warns and counts as 0 (one-frame jump).
-    TweenHandle Move(Ref<GameObject> object, const glm::vec3& to, double seconds);       // world
+    TweenHandle Move(Ref<GameObject> object, const glm::vec3& to, double seconds);  // world
     TweenHandle MoveLocal(Ref<GameObject> object, const glm::vec3& to, double seconds);  // local
     TweenHandle MoveLocalAxis(Ref<GameObject> object, TweenAxis axis, float to, double seconds);
     // From the current position through the points in order; world space (SetLocal for local).
@@ -187,8 +187,8 @@ private:
     friend class TweenHandle;
 
     TweenHandle Add(std::unique_ptr<TweenState> state);
-    std::unique_ptr<TweenState> Make(TweenKind kind, const char* what, const Ref<GameObject>& object,
-                                     bool needsObject, double seconds);
+    std::unique_ptr<TweenState> Make(TweenKind kind, const char* what, const Ref<GameObject>& object, bool needsObject,
+                                     double seconds);
     TweenState* FindLive(std::uint64_t id) const;
     template <class Fn>
     void ForEachLive(const GameObject* object, Fn&& fn) const;

@@ -9,13 +9,15 @@ namespace vorn {
 namespace {
 constexpr std::string_view kMainColor = "_Color";
 
-bool Finite(const glm::vec4& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w); }
+bool Finite(const glm::vec4& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
 bool Finite(const glm::vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 void Reject(const std::string& material, std::string_view what, std::string_view property) {
     if (Engine::HasCurrent())
-        Engine::Current().log.Warning("material " + material + ": " + std::string(what) + " for " + std::string(property) +
-                                      " is not a finite value; ignored");
+        Engine::Current().log.Warning("material " + material + ": " + std::string(what) + " for " +
+                                      std::string(property) + " is not a finite value; ignored");
 }
 }  // namespace
 
@@ -102,7 +104,7 @@ glm::vec2 Material::GetTextureScale(std::string_view property) const {
 
 bool Material::HasProperty(std::string_view property) const {
     return property == kMainColor || floats_.contains(property) || colors_.contains(property) ||
-           textures_.contains(property) || offsets_.contains(property) || scales_.contains(property);
+        textures_.contains(property) || offsets_.contains(property) || scales_.contains(property);
 }
 
 std::shared_ptr<Texture> Material::mainTexture() const {

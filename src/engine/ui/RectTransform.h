@@ -13,11 +13,13 @@
 namespace vorn {
 
 struct UiRect {
-    glm::vec2 min{0};   // bottom left
+    glm::vec2 min{0};  // bottom left
     glm::vec2 size{0};
     glm::vec2 max() const { return min + size; }
     glm::vec2 center() const { return min + size * 0.5f; }
-    bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool Contains(const glm::vec2& p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 class RectTransform final : public Component {

@@ -10,8 +10,8 @@ public:
     Event<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }
-    void SetIsOn(bool on);                 // raises onValueChanged when the value changes
-    void SetIsOnWithoutNotify(bool on);    // for builders restoring saved state
+    void SetIsOn(bool on);  // raises onValueChanged when the value changes
+    void SetIsOnWithoutNotify(bool on);  // for builders restoring saved state
     // A press: flips the value when interactable; returns whether it did.
     bool Click();
 

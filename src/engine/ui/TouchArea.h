@@ -31,7 +31,7 @@ public:
     void Release();
 
     void LateUpdate() override;  // the drag is per frame
-    void OnDisable() override;   // a hidden area lets go
+    void OnDisable() override;  // a hidden area lets go
 
 private:
     bool pressed_ = false;

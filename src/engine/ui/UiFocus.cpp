@@ -46,7 +46,8 @@ Selectable* ControlAt(const UiLayout& layout, const glm::vec2& pixel) {
 }
 
 bool IsDrivingControl(const Selectable* s) {
-    return dynamic_cast<const TouchArea*>(s) || dynamic_cast<const TouchButton*>(s) || dynamic_cast<const SteeringWheelControl*>(s);
+    return dynamic_cast<const TouchArea*>(s) || dynamic_cast<const TouchButton*>(s) ||
+        dynamic_cast<const SteeringWheelControl*>(s);
 }
 
 // Stick travel past which the stick counts as a press of that direction, and back under which it
@@ -70,7 +71,8 @@ glm::vec2 UiFocus::StickDirection(const Input& input) {
     if (far < kStickOff) stickHeld_ = false;
     if (stickHeld_ || far < kStickOn) return glm::vec2(0);
     stickHeld_ = true;
-    return std::abs(stick.x) >= std::abs(stick.y) ? glm::vec2(stick.x > 0 ? 1 : -1, 0) : glm::vec2(0, stick.y > 0 ? 1 : -1);
+    return std::abs(stick.x) >= std::abs(stick.y) ? glm::vec2(stick.x > 0 ? 1 : -1, 0)
+                                                  : glm::vec2(0, stick.y > 0 ? 1 : -1);
 }
 
 void UiFocus::AfterUpdate(double) {
@@ -79,23 +81,28 @@ void UiFocus::AfterUpdate(double) {
     if (blocked || (text_ && text_->editing())) return;
     glm::vec2 dir(0);
     auto down = [&](const char* key, const char* pad) { return in.GetKeyDown(key) || in.GetKeyDown(pad); };
-    if (down("up", "gamepad_dpup")) dir = {0, -1};
-    else if (down("down", "gamepad_dpdown")) dir = {0, 1};
-    else if (down("left", "gamepad_dpleft")) dir = {-1, 0};
-    else if (down("right", "gamepad_dpright")) dir = {1, 0};
+    if (down("up", "gamepad_dpup"))
+        dir = {0, -1};
+    else if (down("down", "gamepad_dpdown"))
+        dir = {0, 1};
+    else if (down("left", "gamepad_dpleft"))
+        dir = {-1, 0};
+    else if (down("right", "gamepad_dpright"))
+        dir = {1, 0};
     glm::vec2 stick = StickDirection(in);
     if (dir == glm::vec2(0)) dir = stick;
     bool press = in.GetKeyDown("return") || in.GetKeyDown("enter") || in.GetKeyDown("gamepad_a");
     int page = (in.GetKeyDown("gamepad_leftshoulder") || in.GetKeyDown("pageup")) ? -1
-               : (in.GetKeyDown("gamepad_rightshoulder") || in.GetKeyDown("pagedown")) ? 1
-                                                                                        : 0;
+        : (in.GetKeyDown("gamepad_rightshoulder") || in.GetKeyDown("pagedown"))   ? 1
+                                                                                  : 0;
     // Nothing to do on most frames: lay out only when the focus is kept or asked for.
     if (dir == glm::vec2(0) && !press && page == 0 && !ringShown_ && !focused_ && !before_) return;
 
     const UiLayout* layout = shared_;
     if (!layout) {
-        own_.Build(engine_.world, glm::vec2(static_cast<float>(engine_.device.screenWidth()),
-                                            static_cast<float>(engine_.device.screenHeight())));
+        own_.Build(engine_.world,
+                   glm::vec2(static_cast<float>(engine_.device.screenWidth()),
+                             static_cast<float>(engine_.device.screenHeight())));
         layout = &own_;
     }
     if (Driving(*layout)) {
@@ -280,9 +287,12 @@ void UiFocus::Press(const UiLayout& layout) {
         return;
     }
     Selectable* s = focused_.get();
-    if (auto* b = dynamic_cast<Button*>(s)) b->Click();
-    else if (auto* t = dynamic_cast<Toggle*>(s)) t->Click();
-    else if (auto* f = dynamic_cast<InputField*>(s); f && text_) text_->BeginEdit(*f);
+    if (auto* b = dynamic_cast<Button*>(s))
+        b->Click();
+    else if (auto* t = dynamic_cast<Toggle*>(s))
+        t->Click();
+    else if (auto* f = dynamic_cast<InputField*>(s); f && text_)
+        text_->BeginEdit(*f);
 }
 
 }  // namespace vorn

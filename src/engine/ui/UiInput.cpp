@@ -108,9 +108,12 @@ void UiInput::PointerUp(const UiLayout& layout, const glm::vec2& pixel) {
     pressed_ = nullptr;
     LetGo();
     if (!was || ControlAt(layout, pixel) != was) return;
-    if (auto* b = dynamic_cast<Button*>(was)) b->Click();
-    else if (auto* t = dynamic_cast<Toggle*>(was)) t->Click();
-    else if (auto* f = dynamic_cast<InputField*>(was)) BeginEdit(*f);
+    if (auto* b = dynamic_cast<Button*>(was))
+        b->Click();
+    else if (auto* t = dynamic_cast<Toggle*>(was))
+        t->Click();
+    else if (auto* f = dynamic_cast<InputField*>(was))
+        BeginEdit(*f);
 }
 
 void UiInput::BeginEdit(InputField& f) {

@@ -61,7 +61,7 @@ private:
     Ref<TouchButton> touchButton_;
     Ref<SteeringWheelControl> wheel_;
     float wheelPointer_ = 0;  // the pointer's angle round the wheel last time, degrees clockwise
-    float wheelAngle_ = 0;    // where the drag has turned the wheel to
+    float wheelAngle_ = 0;  // where the drag has turned the wheel to
     Ref<InputField> focused_;
     std::string editText_;
     std::string textBefore_;

@@ -100,7 +100,8 @@ void UiLayout::Visit(GameObject& o, const glm::mat3& parent, int depth) {
         glm::vec3 euler = t.localEulerAngles();
         glm::vec3 s = t.localScale();
         glm::vec2 offset(t.localPosition());
-        mine = parent * Translate(offset + pivot) * RotateScale(glm::radians(euler.z), glm::vec2(s)) * Translate(-pivot);
+        mine =
+            parent * Translate(offset + pivot) * RotateScale(glm::radians(euler.z), glm::vec2(s)) * Translate(-pivot);
 
         UiElement e;
         e.object = Ref<GameObject>(&o);

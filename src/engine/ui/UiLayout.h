@@ -25,14 +25,14 @@ class World;
 
 struct UiElement {
     Ref<GameObject> object;
-    UiRect rect;                       // layout rectangle, canvas units, origin bottom left
+    UiRect rect;  // layout rectangle, canvas units, origin bottom left
     std::array<glm::vec2, 4> corners;  // window pixels: top left, top right, bottom right, bottom left
-    glm::mat3 toPixels{1};             // canvas units (within rect) to window pixels
-    float alpha = 1;                   // canvas groups multiplied down the tree
+    glm::mat3 toPixels{1};  // canvas units (within rect) to window pixels
+    float alpha = 1;  // canvas groups multiplied down the tree
     bool blocksRaycasts = true;
     bool hitTarget = false;  // takes pointer input (a raycast-target graphic, or a control)
-    bool modal = false;      // a pop-up card ("modal" sprite): blocks the pointer to all drawn before it
-    int depth = 0;           // nesting level below its tree's root
+    bool modal = false;  // a pop-up card ("modal" sprite): blocks the pointer to all drawn before it
+    int depth = 0;  // nesting level below its tree's root
 };
 
 class UiLayout {

@@ -16,7 +16,8 @@ namespace vorn {
 
 namespace {
 
-std::shared_ptr<Material> Mat(const std::string& name, glm::vec4 color, float gloss, const std::string& shader = "Standard") {
+std::shared_ptr<Material> Mat(const std::string& name, glm::vec4 color, float gloss,
+                              const std::string& shader = "Standard") {
     auto m = std::make_shared<Material>(name, shader);
     m->color = color;
     if (gloss > 0) m->SetFloat("_Glossiness", gloss);
@@ -42,8 +43,8 @@ void DressBody(GameObject& body, const CarDesign& d) {
     float lowH = s.y * 0.62f;
     mesh->Append(*MeshGenerator::Box({s.x, lowH, s.z}), At({0, -s.y / 2 + lowH / 2, 0}), true);
     // A sloping bonnet: a low wedge over the front third.
-    mesh->Append(*MeshGenerator::Wedge({s.x * 0.96f, s.y * 0.16f, s.z * 0.3f}), At({0, -s.y / 2 + lowH, s.z * 0.33f}) *
-                                                                                  glm::mat4(glm::mat3(-1, 0, 0, 0, 1, 0, 0, 0, -1)));
+    mesh->Append(*MeshGenerator::Wedge({s.x * 0.96f, s.y * 0.16f, s.z * 0.3f}),
+                 At({0, -s.y / 2 + lowH, s.z * 0.33f}) * glm::mat4(glm::mat3(-1, 0, 0, 0, 1, 0, 0, 0, -1)));
     float cabH = s.y - lowH;
     auto glass = std::make_shared<Mesh>("CarCabin");
     glass->Append(*MeshGenerator::Box({s.x * 0.82f, cabH, s.z * 0.46f}), At({0, s.y / 2 - cabH / 2, -s.z * 0.08f}));
@@ -53,18 +54,22 @@ void DressBody(GameObject& body, const CarDesign& d) {
     trim->Append(*MeshGenerator::Box({s.x * 1.02f, lowH * 0.35f, 0.18f}), At({0, -s.y / 2 + lowH * 0.2f, -s.z / 2}));
     trim->Append(*MeshGenerator::Box({s.x * 0.95f, 0.07f, s.z * 0.12f}), At({0, s.y / 2 - cabH * 0.35f, -s.z * 0.45f}));
     for (float x : {-0.38f, 0.38f})
-        trim->Append(*MeshGenerator::Box({0.07f, cabH * 0.65f, 0.07f}), At({x * s.x, s.y / 2 - cabH * 0.6f, -s.z * 0.45f}));
+        trim->Append(*MeshGenerator::Box({0.07f, cabH * 0.65f, 0.07f}),
+                     At({x * s.x, s.y / 2 - cabH * 0.6f, -s.z * 0.45f}));
     mesh->Append(*trim, glm::mat4(1), true);
-    Draw(body, mesh, {Mat("CarPaint", d.color, 0.8f), Mat("CarGlass", {0.12f, 0.16f, 0.22f, 1}, 1), Mat("CarTrim", {0.08f, 0.08f, 0.1f, 1}, 0.2f)});
+    Draw(body, mesh,
+         {Mat("CarPaint", d.color, 0.8f), Mat("CarGlass", {0.12f, 0.16f, 0.22f, 1}, 1),
+          Mat("CarTrim", {0.08f, 0.08f, 0.1f, 1}, 0.2f)});
 }
 
 // A lamp lens facing out of the car: its own material, so its glow can follow its light.
 void DressLamp(GameObject& lamp, VehicleLightType type, bool front) {
-    glm::vec3 size = type == VehicleLightType::HeadLight ? glm::vec3(0.42f, 0.16f, 0.06f) : glm::vec3(0.38f, 0.13f, 0.06f);
+    glm::vec3 size =
+        type == VehicleLightType::HeadLight ? glm::vec3(0.42f, 0.16f, 0.06f) : glm::vec3(0.38f, 0.13f, 0.06f);
     if (type == VehicleLightType::ReverseLight) size = {0.18f, 0.1f, 0.06f};
     glm::vec4 c = type == VehicleLightType::HeadLight ? glm::vec4(1, 0.97f, 0.85f, 1)
-                  : type == VehicleLightType::BrakeLight ? glm::vec4(0.75f, 0.04f, 0.04f, 1)
-                                                         : glm::vec4(0.9f, 0.9f, 0.9f, 1);
+        : type == VehicleLightType::BrakeLight        ? glm::vec4(0.75f, 0.04f, 0.04f, 1)
+                                                      : glm::vec4(0.9f, 0.9f, 0.9f, 1);
     auto lens = Mat("CarLamp", c, 0.6f, "Unlit");
     lens->SetColor("_EmissionColor", glm::vec4(glm::vec3(c) * 0.3f, 1));
     Draw(lamp, MeshGenerator::Box(size), {lens});
@@ -88,7 +93,8 @@ GameObject& CarBuilder::Build(const CarDesign& design, Transform* parent) {
     body.transform().SetLocalPosition({0, design.bodyClearance + design.bodySize.y * 0.5f, 0});
     body.AddComponent<BoxCollider>()->size = design.bodySize;
     if (design.withArt) DressBody(body, design);
-    std::shared_ptr<Mesh> wheelMesh = design.withArt ? MeshGenerator::Wheel(design.wheelRadius, design.wheelRadius * 0.75f) : nullptr;
+    std::shared_ptr<Mesh> wheelMesh =
+        design.withArt ? MeshGenerator::Wheel(design.wheelRadius, design.wheelRadius * 0.75f) : nullptr;
     auto tyre = design.withArt ? Mat("CarWheel", glm::vec4(1), 0.1f) : nullptr;
 
     // Wheels: the suspension's top (the collider's position) sits one travel above the free-hanging
@@ -97,12 +103,14 @@ GameObject& CarBuilder::Build(const CarDesign& design, Transform* parent) {
     struct Corner {
         const char* name;
         float x, z;
-    } corners[] = {{"FrontLeftWheel", -1, 1}, {"FrontRightWheel", 1, 1}, {"RearLeftWheel", -1, -1}, {"RearRightWheel", 1, -1}};
+    } corners[] = {
+        {"FrontLeftWheel", -1, 1}, {"FrontRightWheel", 1, 1}, {"RearLeftWheel", -1, -1}, {"RearRightWheel", 1, -1}};
     WheelCollider* wheels[4] = {};
     for (int i = 0; i < 4; ++i) {
         auto& w = GameObject::Create(corners[i].name, &root.transform());
         w.layer = design.layer;
-        w.transform().SetLocalPosition({corners[i].x * design.track * 0.5f, topY, corners[i].z * design.wheelBase * 0.5f});
+        w.transform().SetLocalPosition(
+            {corners[i].x * design.track * 0.5f, topY, corners[i].z * design.wheelBase * 0.5f});
         auto* wc = w.AddComponent<WheelCollider>();
         wc->radius = design.wheelRadius;
         wc->suspensionDistance = design.suspensionDistance;
@@ -124,7 +132,8 @@ GameObject& CarBuilder::Build(const CarDesign& design, Transform* parent) {
     vc->externalController = design.externalController;
 
     if (design.lights) {
-        float front = design.bodySize.z * 0.5f, y = design.bodyClearance + design.bodySize.y * 0.6f, x = design.bodySize.x * 0.35f;
+        float front = design.bodySize.z * 0.5f, y = design.bodyClearance + design.bodySize.y * 0.6f,
+              x = design.bodySize.x * 0.35f;
         struct LightSpot {
             const char* name;
             VehicleLightType type;

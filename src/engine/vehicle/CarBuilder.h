@@ -34,13 +34,13 @@ struct CarDesign {
     glm::vec3 bodySize{1.8f, 0.75f, 4.2f};
     float bodyClearance = 0.45f;  // underside of the body above the ground, wheels hanging free
     float wheelRadius = 0.38f;
-    float track = 1.62f;         // between the left and right wheel centres
+    float track = 1.62f;  // between the left and right wheel centres
     float wheelBase = 2.6f;
     float suspensionDistance = 0.3f;
     float suspensionSpring = 50000;
     float suspensionDamper = 5000;
     float centerOfMassHeight = 0.6f;  // a little inside the body, low for stability
-    float maxspeed = 200;        // km/h
+    float maxspeed = 200;  // km/h
     bool lights = true;
     bool externalController = false;
     bool withArt = true;

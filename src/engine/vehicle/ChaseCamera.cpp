@@ -55,7 +55,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return target + (change + temp) * e;
 }
 
-glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime, float dt) {
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                     float dt) {
     glm::vec3 out;
     for (int i = 0; i < 3; ++i) out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, dt);
     return out;
@@ -126,8 +127,8 @@ glm::vec3 ChaseCamera::DesiredPosition(const VehicleController& car, float& fov)
     float pitch = glm::radians(std::clamp(tilt_ + orbitPitch, -30.0f, 75.0f));
     glm::vec3 back(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), -std::cos(yaw) * std::cos(pitch));
     fov = useFixedFieldOfView ? fixedFieldOfView
-                              : minFieldOfView + (maxFieldOfView - minFieldOfView) *
-                                                     std::clamp(speed / std::max(1.0f, car.maxspeed), 0.0f, 1.0f);
+                              : minFieldOfView +
+            (maxFieldOfView - minFieldOfView) * std::clamp(speed / std::max(1.0f, car.maxspeed), 0.0f, 1.0f);
     return ct.position + glm::vec3(0, height, 0) + back * d;
 }
 
@@ -158,10 +159,14 @@ void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car,
             Engine::Current().physics().Raycast(from, dir, hit, len, obstacleLayers, QueryTriggerInteraction::Ignore,
                                                 car.rigidbody()))
             free = std::max(0.5f, hit.distance - 0.3f);
-        if (pull_ < 0 || free <= pull_) pull_ = free;
-        else pull_ += (free - pull_) * (1.0f - std::exp(-std::max(dt, 0.0f) / 0.4f));
-        if (pull_ >= len - 1e-3f) pull_ = -1;
-        else if (len > 1e-4f) at = from + dir / len * pull_;
+        if (pull_ < 0 || free <= pull_)
+            pull_ = free;
+        else
+            pull_ += (free - pull_) * (1.0f - std::exp(-std::max(dt, 0.0f) / 0.4f));
+        if (pull_ >= len - 1e-3f)
+            pull_ = -1;
+        else if (len > 1e-4f)
+            at = from + dir / len * pull_;
     }
     transform().SetPositionAndRotation(at, ChaseLookRotation(look - at));
 }
@@ -232,7 +237,8 @@ void ChaseCamera::LateUpdate() {
         idle_ += real;
     if (!dragging && !rotated && idle_ >= orbitReturnDelay && car->speed() > 5) {
         float step = orbitReturnSpeed * real;
-        orbitAngleOffset = std::abs(orbitAngleOffset) <= step ? 0 : orbitAngleOffset - std::copysign(step, orbitAngleOffset);
+        orbitAngleOffset =
+            std::abs(orbitAngleOffset) <= step ? 0 : orbitAngleOffset - std::copysign(step, orbitAngleOffset);
         orbitPitch = std::abs(orbitPitch) <= step ? 0 : orbitPitch - std::copysign(step, orbitPitch);
     }
     if (dt <= 0) {

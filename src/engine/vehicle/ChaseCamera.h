@@ -35,22 +35,22 @@ public:
     float distance = 7.0f;
     float height = 3.5f;
     float lookHeight = 1.2f;
-    float lookAhead = 6.0f;          // units ahead of the car the view aims at
-    float followSmoothTime = 0.1f;   // seconds
+    float lookAhead = 6.0f;  // units ahead of the car the view aims at
+    float followSmoothTime = 0.1f;  // seconds
     float headingSmoothTime = 0.3f;  // seconds; doubled in the air
-    float slopeTilt = 0.25f;         // of the car's pitch the camera follows on the ground; more drops
-                                     // it behind the car up a ramp, where the car hides the lip
+    float slopeTilt = 0.25f;  // of the car's pitch the camera follows on the ground; more drops
+        // it behind the car up a ramp, where the car hides the lip
     float minFieldOfView = 55;
-    float maxFieldOfView = 72;       // at the car's top speed
+    float maxFieldOfView = 72;  // at the car's top speed
     bool useFixedFieldOfView = false;
     float fixedFieldOfView = 60;
-    float orbitAngleOffset = 0;      // degrees the view turns clockwise round the car (at 90 it looks
-                                     // across the car from its left); drags and auto-rotation
-    float orbitPitch = 0;            // degrees above the normal view, from drags
-    float orbitReturnDelay = 1.5f;   // seconds untouched before it swings back behind
-    float orbitReturnSpeed = 90;     // degrees per second, while the car drives
-    float dragSensitivity = 0.25f;   // degrees per UI pixel
-    float pivotSwitchTime = 0.35f;   // real seconds to swing to a new pivot; 0 at once
+    float orbitAngleOffset = 0;  // degrees the view turns clockwise round the car (at 90 it looks
+        // across the car from its left); drags and auto-rotation
+    float orbitPitch = 0;  // degrees above the normal view, from drags
+    float orbitReturnDelay = 1.5f;  // seconds untouched before it swings back behind
+    float orbitReturnSpeed = 90;  // degrees per second, while the car drives
+    float dragSensitivity = 0.25f;  // degrees per UI pixel
+    float pivotSwitchTime = 0.35f;  // real seconds to swing to a new pivot; 0 at once
     bool avoidObstacles = true;
     LayerMask obstacleLayers = Layers::kDefaultRaycastLayers;
     Ref<TouchDragArea> dragArea;
@@ -84,9 +84,9 @@ private:
     float yaw_ = 0;
     float yawVelocity_ = 0;
     float tilt_ = 0;
-    float pull_ = -1;      // how far the camera stands from the look point after a wall; −1: free
+    float pull_ = -1;  // how far the camera stands from the look point after a wall; −1: free
     bool viewing_ = false;  // the camera component was on last frame
-    float idle_ = 0;      // seconds since the last drag or auto-rotation
+    float idle_ = 0;  // seconds since the last drag or auto-rotation
     bool rotatedThisFrame_ = false;
     glm::vec3 pivotFromPosition_{0}, pivotToPosition_{0};
     glm::quat pivotFromRotation_{1, 0, 0, 0}, pivotToRotation_{1, 0, 0, 0};

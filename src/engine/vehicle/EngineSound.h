@@ -13,14 +13,14 @@ class VehicleController;
 
 class EngineSound final : public Behaviour {
 public:
-    Ref<AudioSource> source;          // the one on this object when empty
-    Ref<VehicleController> vehicle;   // the one above it when empty
+    Ref<AudioSource> source;  // the one on this object when empty
+    Ref<VehicleController> vehicle;  // the one above it when empty
     float idlePitch = 0.7f;
-    float topPitch = 2.1f;            // at top speed
+    float topPitch = 2.1f;  // at top speed
     float idleVolume = 0.3f;
     float topVolume = 0.85f;
-    float throttleLift = 0.15f;       // extra pitch at full throttle
-    float response = 0.15f;           // seconds to follow a change
+    float throttleLift = 0.15f;  // extra pitch at full throttle
+    float response = 0.15f;  // seconds to follow a change
 
     // What the note aims for at a speed (km/h) and throttle (0..1), for this vehicle's top speed.
     float TargetPitch(float speedKmh, float throttle, float maxSpeedKmh) const;

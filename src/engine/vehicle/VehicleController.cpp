@@ -36,7 +36,9 @@ std::uint64_t g_enableCounter = 0;
 // The enabled vehicles of every engine, so that finding the player's does not walk the world.
 std::vector<VehicleController*> g_enabled;
 
-void Unlist(VehicleController* v) { g_enabled.erase(std::remove(g_enabled.begin(), g_enabled.end(), v), g_enabled.end()); }
+void Unlist(VehicleController* v) {
+    g_enabled.erase(std::remove(g_enabled.begin(), g_enabled.end(), v), g_enabled.end());
+}
 
 float Clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
 float ClampSigned(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, -1.0f, 1.0f); }
@@ -127,7 +129,7 @@ struct VehicleController::Impl {
     PhysicsWorld* world = nullptr;
     std::vector<WheelSlot> slots;
     std::vector<float> gearRatios;  // overall, engine turns per wheel turn
-    glm::vec4 gearRatiosFor{-1};    // the top speed, engine limit, spread and radius they were made for
+    glm::vec4 gearRatiosFor{-1};  // the top speed, engine limit, spread and radius they were made for
     float driveRadius = 0.36f;
 };
 
@@ -242,7 +244,7 @@ void VehicleController::BuildVehicle() {
         }
     for (WheelCollider* w : found) {
         glm::vec3 p = root.InverseTransformPoint(w->transform().position());
-        impl_->slots.push_back({Ref<WheelCollider>(w), -1, p.z > midZ, p.x < 0, p.z > midZ, false, false});
+        impl_->slots.push_back({Ref<WheelCollider>(w), -1, p.z > midZ, p.x<0, p.z> midZ, false, false});
     }
     for (auto& s : impl_->slots)
         s.driven = driveType == DriveType::AllWheelDrive || (driveType == DriveType::FrontWheelDrive) == s.front;
@@ -383,7 +385,8 @@ void VehicleController::UpdateGearbox(float dt, float drive) {
     };
     if (engineOmegaRpm > maxEngineRPM * 0.92f && gear_ < gears - 1 && drive > 0.05f)
         shift(gear_ + 1);
-    else if (gear_ > 0 && wheelOmega * ratios[static_cast<std::size_t>(gear_ - 1)] * kRadPerSecToRpm < maxEngineRPM * 0.7f)
+    else if (gear_ > 0 &&
+             wheelOmega * ratios[static_cast<std::size_t>(gear_ - 1)] * kRadPerSecToRpm < maxEngineRPM * 0.7f)
         shift(gear_ - 1);
 }
 
@@ -396,9 +399,12 @@ void VehicleController::BeforePhysicsStep(float dt) {
     speed_ = glm::length(vel) * kKmh;
     impl_->raycaster.next = 0;
     impl_->raycaster.mask = groundLayers;
-    if (halted()) StepHalted(dt);
-    else if (!canControl) StepParked(dt);
-    else StepDriven(dt);
+    if (halted())
+        StepHalted(dt);
+    else if (!canControl)
+        StepParked(dt);
+    else
+        StepDriven(dt);
     // The wheels act before Bullet integrates (not as an action after it), so that the velocity
     // read after a step is the car's motion, not the motion plus next step's spring impulse.
     impl_->vehicle->updateVehicle(dt);
@@ -428,7 +434,8 @@ void VehicleController::StepHalted(float dt) {
     absActive_ = false;
     float lock = SteerLimit();
     float rolling = std::max(0.0f, rollingResistance) * WeightPerWheel();
-    for (std::size_t i = 0; i < impl_->slots.size(); ++i) SetWheel(i, 0, rolling, impl_->slots[i].steers ? lock : 0, dt);
+    for (std::size_t i = 0; i < impl_->slots.size(); ++i)
+        SetWheel(i, 0, rolling, impl_->slots[i].steers ? lock : 0, dt);
 }
 
 // No control: parked on the parking brake.
@@ -567,7 +574,8 @@ void VehicleController::ApplyHelpers(float dt) {
         auto travel = [&](WheelSlot& s) {
             const btWheelInfo& info = v.getWheelInfo(s.index);
             if (!info.m_raycastInfo.m_isInContact) return 1.0f;
-            return std::clamp(info.m_raycastInfo.m_suspensionLength / std::max(0.01f, info.getSuspensionRestLength()), 0.0f, 1.0f);
+            return std::clamp(info.m_raycastInfo.m_suspensionLength / std::max(0.01f, info.getSuspensionRestLength()),
+                              0.0f, 1.0f);
         };
         float force = (travel(*l) - travel(*r)) * stiffness;
         const btWheelInfo& li = v.getWheelInfo(l->index);
@@ -620,7 +628,8 @@ void VehicleController::AfterPhysicsStep(float dt) {
         const btWheelInfo& info = v.getWheelInfo(s.index);
         w.grounded_ = info.m_raycastInfo.m_isInContact;
         float rest = std::max(0.01f, info.getSuspensionRestLength());
-        w.compression_ = w.grounded_ ? std::clamp(1.0f - info.m_raycastInfo.m_suspensionLength / rest, 0.0f, 1.0f) : 0.0f;
+        w.compression_ =
+            w.grounded_ ? std::clamp(1.0f - info.m_raycastInfo.m_suspensionLength / rest, 0.0f, 1.0f) : 0.0f;
         w.rpm_ = dt > 0 ? info.m_deltaRotation / dt * kRadPerSecToRpm : 0;
         w.spin_ = info.m_rotation;
         w.center_ = WheelCenter(*impl_->chassis, info);
@@ -654,23 +663,28 @@ void VehicleController::ReadPlayerInput(float dt) {
         VehicleSettings& s = Engine::Current().vehicleSettings();
         float key = std::clamp(std::isfinite(in.steer) ? in.steer : 0.0f, -1.0f, 1.0f);
         bool turning = std::abs(key) > 0.01f && key * keyRamp_ >= 0 && std::abs(key) > std::abs(keyRamp_);
-        float rate = turning ? s.keyboardSteerSpeed / (1.0f + speed_ / 60.0f) : s.keyboardReturnSpeed / (1.0f + speed_ / 120.0f);
+        float rate =
+            turning ? s.keyboardSteerSpeed / (1.0f + speed_ / 60.0f) : s.keyboardReturnSpeed / (1.0f + speed_ / 120.0f);
         rate = std::max(rate, 0.0f) * dt;
         keyRamp_ += std::clamp(key - keyRamp_, -rate, rate);
         steerInput = keyRamp_ * DigitalSteerShareAt(speed_);
     }
     // Brake held at a standstill selects reverse, throttle selects forward again.
     if (autoReverse && std::abs(forwardSpeed_) < 1.0f) {
-        if (direction >= 0 && in.brake > 0.1f && in.throttle < 0.1f) direction = -1;
-        else if (direction < 0 && in.throttle > 0.1f && in.brake < 0.1f) direction = 1;
+        if (direction >= 0 && in.brake > 0.1f && in.throttle < 0.1f)
+            direction = -1;
+        else if (direction < 0 && in.throttle > 0.1f && in.brake < 0.1f)
+            direction = 1;
     }
 }
 
 void VehicleController::Update() {
     if (halted()) return;
     float dt = static_cast<float>(Engine::Current().time.DeltaTime());
-    if (!externalController && canControl) ReadPlayerInput(dt);
-    else keyRamp_ = 0;
+    if (!externalController && canControl)
+        ReadPlayerInput(dt);
+    else
+        keyRamp_ = 0;
     PoseWheelModels();
     UpdateEngineSound();
 }
@@ -710,7 +724,8 @@ void VehicleController::PoseWheelModels() {
             s.modelParent = parent;
             s.modelParentStamp = stamp;
         }
-        glm::vec3 inChassis = ToGlm(info.m_chassisConnectionPointCS + info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength);
+        glm::vec3 inChassis =
+            ToGlm(info.m_chassisConnectionPointCS + info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength);
         glm::vec3 inCar = rb->centerOfMass + inChassis;
         model.SetLocalPosition(glm::vec3(s.intoModelParent * glm::vec4(inCar, 1)));
         model.SetLocalRotation(s.intoModelParentRotation * steer * spin);

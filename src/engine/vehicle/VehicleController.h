@@ -48,17 +48,17 @@ public:
     int direction = 1;  // 1 forward, −1 reverse
     bool canControl = true;
     bool externalController = false;  // inputs come from a driver behaviour, not the player
-    bool autoReverse = true;          // the player's brake held at a standstill selects reverse
+    bool autoReverse = true;  // the player's brake held at a standstill selects reverse
 
     // Engine and gearbox.
-    float maxspeed = 200;          // km/h
-    float maxReverseSpeed = 45;    // km/h
-    float engineTorque = 320;      // N·m
+    float maxspeed = 200;  // km/h
+    float maxReverseSpeed = 45;  // km/h
+    float engineTorque = 320;  // N·m
     float minEngineRPM = 900;
     float maxEngineRPM = 7000;
     int totalGears = 6;
     float gearShiftingDelay = 0.25f;  // seconds of scaled time without drive
-    float firstGearSpread = 3.2f;     // first gear ratio over top gear ratio
+    float firstGearSpread = 3.2f;  // first gear ratio over top gear ratio
     DriveType driveType = DriveType::AllWheelDrive;
 
     // Brakes: torque per wheel.
@@ -66,24 +66,24 @@ public:
     float handbrakeTorque = 2500;
     float parkingBrakeTorque = 6000;
     float rollingResistance = 0.015f;  // of the weight, always
-    float engineBraking = 0.04f;       // of the weight, with no throttle
+    float engineBraking = 0.04f;  // of the weight, with no throttle
 
     // Steering: the limit falls from steerAngle at rest to highSpeedSteerAngle at
     // highSpeedSteerAngleAtSpeed and beyond.
-    float steerAngle = 38;             // degrees
+    float steerAngle = 38;  // degrees
     float highSpeedSteerAngle = 8;
     float highSpeedSteerAngleAtSpeed = 120;  // km/h
 
     // Assistance.
     bool steeringHelper = true;
-    float steerHelperLinearVelStrength = 0.1f;   // 0..1: sideways sliding taken out of the velocity
+    float steerHelperLinearVelStrength = 0.1f;  // 0..1: sideways sliding taken out of the velocity
     float steerHelperAngularVelStrength = 0.1f;  // 0..1: spin beyond what the steering asks for taken out
     bool ABS = true;
     float ABSThreshold = 0.35f;  // wheel slip (0..1) above which a braked wheel is let go for a step
     float antiRollFrontStiffness = 9000;  // N per unit of travel difference
     float antiRollRearStiffness = 7000;
-    float downforce = 1.2f;        // N per (m/s)², while on the ground
-    float rollInfluence = 0.08f;   // 0: cornering grip never rolls the body .. 1: fully
+    float downforce = 1.2f;  // N per (m/s)², while on the ground
+    float rollInfluence = 0.08f;  // 0: cornering grip never rolls the body .. 1: fully
     LayerMask groundLayers = Layers::kDefaultRaycastLayers;
 
     // Nitro: extra drive and top speed while nitroInput is held (when useNitro).
@@ -110,10 +110,10 @@ public:
     bool changingGear() const { return shiftTimer_ > 0; }
     float engineRPM() const { return rpm_; }
     bool ABSAct() const { return absActive_; }
-    bool isGrounded() const;       // any wheel on the ground
+    bool isGrounded() const;  // any wheel on the ground
     bool allWheelsGrounded() const;
     bool halted() const;
-    bool braking() const;    // the brakes are applied by the driver's inputs
+    bool braking() const;  // the brakes are applied by the driver's inputs
     bool reversing() const { return direction < 0; }
     float SteerLimit() const { return SteerLimitAt(speed_); }
     float SteerLimitAt(float speedKmh) const;  // degrees
@@ -167,7 +167,7 @@ private:
     int gear_ = 0;
     float shiftTimer_ = 0;
     float rpm_ = 0;
-    float load_ = 1;     // the wheels' suspension forces over the car's weight, last step
+    float load_ = 1;  // the wheels' suspension forces over the car's weight, last step
     float keyRamp_ = 0;  // the keys' steering, −1..1 of what the speed allows them
     bool absActive_ = false;
     bool wheelsDirty_ = true;

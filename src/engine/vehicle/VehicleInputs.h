@@ -3,9 +3,9 @@
 namespace vorn {
 
 struct VehicleInputs {
-    float throttle = 0;   // 0..1
-    float brake = 0;      // 0..1
-    float steer = 0;      // −1 left .. 1 right
+    float throttle = 0;  // 0..1
+    float brake = 0;  // 0..1
+    float steer = 0;  // −1 left .. 1 right
     float handbrake = 0;  // 0..1
     bool analogSteer = false;  // steer came from a stick or a wheel: no keyboard easing
 };

@@ -18,9 +18,9 @@ void VehicleLight::Awake() {
     Light* l = gameObject().AddComponent<Light>();
     l->type = lightType == VehicleLightType::HeadLight ? LightType::Spot : LightType::Point;
     l->range = lightType == VehicleLightType::HeadLight ? 40.0f : 4.0f;
-    l->color = lightType == VehicleLightType::HeadLight   ? glm::vec4(1, 0.96f, 0.85f, 1)
-               : lightType == VehicleLightType::BrakeLight ? glm::vec4(1, 0.05f, 0.05f, 1)
-                                                           : glm::vec4(1, 1, 1, 1);
+    l->color = lightType == VehicleLightType::HeadLight ? glm::vec4(1, 0.96f, 0.85f, 1)
+        : lightType == VehicleLightType::BrakeLight     ? glm::vec4(1, 0.05f, 0.05f, 1)
+                                                        : glm::vec4(1, 1, 1, 1);
     l->intensity = 0;
 }
 
@@ -38,13 +38,11 @@ float VehicleLight::targetIntensity() const {
     VehicleController* v = Owner();
     if (!v) return 0;
     switch (lightType) {
-    case VehicleLightType::HeadLight:
-        return v->lowBeamHeadLightsOn ? frontLightIntensity : 0;
-    case VehicleLightType::BrakeLight:
-        if (v->braking()) return backLightIntensity;
-        return v->lowBeamHeadLightsOn ? backLightIntensity * tailLightFraction : 0;
-    case VehicleLightType::ReverseLight:
-        return v->reversing() && v->forwardSpeed() < 0.5f ? backLightIntensity : 0;
+        case VehicleLightType::HeadLight: return v->lowBeamHeadLightsOn ? frontLightIntensity : 0;
+        case VehicleLightType::BrakeLight:
+            if (v->braking()) return backLightIntensity;
+            return v->lowBeamHeadLightsOn ? backLightIntensity * tailLightFraction : 0;
+        case VehicleLightType::ReverseLight: return v->reversing() && v->forwardSpeed() < 0.5f ? backLightIntensity : 0;
     }
     return 0;
 }
@@ -65,7 +63,9 @@ void VehicleLight::Update() {
         float top = lightType == VehicleLightType::HeadLight ? frontLightIntensity : backLightIntensity;
         float k = top > 0 ? std::clamp(l->intensity / top, 0.0f, 1.0f) : 0.0f;
         const std::shared_ptr<Material>& shown = lens->materials.front();
-        if (shown && shown == lensMaterial_ && glm::vec4(glm::vec3(shown->color) * (0.3f + 1.2f * k), 1) == lensEmission_) return;
+        if (shown && shown == lensMaterial_ &&
+            glm::vec4(glm::vec3(shown->color) * (0.3f + 1.2f * k), 1) == lensEmission_)
+            return;
         if (auto m = lens->material()) {
             lensEmission_ = glm::vec4(glm::vec3(m->color) * (0.3f + 1.2f * k), 1);
             m->SetColor("_EmissionColor", lensEmission_);

@@ -20,8 +20,8 @@ struct WheelHit {
     glm::vec3 point{0};
     glm::vec3 normal{0};
     Collider* collider = nullptr;  // valid for the frame
-    float force = 0;               // suspension force, newtons
-    float skid = 0;                // 0 gripping .. 1 sliding
+    float force = 0;  // suspension force, newtons
+    float skid = 0;  // 0 gripping .. 1 sliding
 };
 
 class WheelCollider final : public Behaviour {
@@ -29,7 +29,7 @@ public:
     float radius = 0.36f;
     float suspensionDistance = 0.25f;
     float suspensionSpring = 38000;  // N per unit of travel
-    float suspensionDamper = 4200;   // N per unit/s
+    float suspensionDamper = 4200;  // N per unit/s
     float frictionSlip = 1.8f;
     Ref<Transform> wheelModel;  // the visible wheel, posed every frame to spin and steer
 

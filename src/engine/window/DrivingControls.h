@@ -12,10 +12,10 @@ namespace vorn {
 class Input;
 
 struct PadState {
-    float leftX = 0;         // -1 (left) .. 1 (right)
-    float leftTrigger = 0;   // 0..1
+    float leftX = 0;  // -1 (left) .. 1 (right)
+    float leftTrigger = 0;  // 0..1
     float rightTrigger = 0;  // 0..1
-    bool south = false;      // A / cross
+    bool south = false;  // A / cross
     bool dpadLeft = false, dpadRight = false, dpadUp = false, dpadDown = false;
 };
 

@@ -45,7 +45,8 @@ ImU32 Color(glm::vec4 c) {
 // window pixels; turned and scaled with the element.
 struct Frame {
     glm::vec2 tl, across, down;
-    explicit Frame(const UiElement& e) : tl(e.corners[0]), across(e.corners[1] - e.corners[0]), down(e.corners[3] - e.corners[0]) {}
+    explicit Frame(const UiElement& e)
+        : tl(e.corners[0]), across(e.corners[1] - e.corners[0]), down(e.corners[3] - e.corners[0]) {}
     ImVec2 P(float u, float v) const {
         glm::vec2 p = tl + across * u + down * v;
         return ImVec2(p.x, p.y);
@@ -179,12 +180,14 @@ void GradientQuad(ImDrawList* dl, const Frame& f, ImU32 tl, ImU32 tr, ImU32 br, 
     for (int i : {0, 1, 2, 0, 2, 3}) dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
 }
 
-glm::vec4 Shade(glm::vec4 c, float k) { return glm::vec4(glm::clamp(glm::vec3(c) * k, glm::vec3(0), glm::vec3(1)), c.a); }
+glm::vec4 Shade(glm::vec4 c, float k) {
+    return glm::vec4(glm::clamp(glm::vec3(c) * k, glm::vec3(0), glm::vec3(1)), c.a);
+}
 glm::vec4 Lift(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1), k), c.a); }
 
 // The game's own icons and control faces. `sq` is the centred square, `line` a stroke width.
-bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std::string& name, ImU32 col, glm::vec4 rgba,
-                   float line) {
+bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std::string& name, ImU32 col,
+                   glm::vec4 rgba, float line) {
     ImU32 dark = Color(Shade(rgba, 0.45f));
     float h = std::min(full.width(), full.height());
     if (name == "button") {
@@ -192,17 +195,22 @@ bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std
         float r = h * 0.24f, lip = std::clamp(h * 0.08f, 2.0f, 7.0f) / std::max(1.0f, full.height());
         FillPoly(dl, full, RoundRect(full, 0, lip, 1, 1, r), Color(Shade(rgba, 0.6f)));
         FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1 - lip, r), col);
-        FillPoly(dl, full, RoundRect(full, 0.025f, 0.06f, 0.975f, 0.46f, r * 0.75f), Color(glm::vec4(1, 1, 1, 0.1f * rgba.a)));
+        FillPoly(dl, full, RoundRect(full, 0.025f, 0.06f, 0.975f, 0.46f, r * 0.75f),
+                 Color(glm::vec4(1, 1, 1, 0.1f * rgba.a)));
     } else if (name.rfind("card", 0) == 0) {
         // Level cards: a face whose look tells the state; the colour is the card's own.
         float r = h * 0.14f, lip = std::clamp(h * 0.06f, 2.0f, 6.0f) / std::max(1.0f, full.height());
         bool locked = name == "card-locked", open = name == "card-open", cleared = name == "card-cleared";
-        glm::vec4 face = locked ? Shade(rgba, 0.8f) : cleared ? glm::vec4(glm::mix(glm::vec3(rgba), glm::vec3(0.2f, 0.62f, 0.3f), 0.6f), rgba.a)
-                                                              : rgba;
-        if (open) FillPoly(dl, full, RoundRect(full, -0.035f, -0.06f, 1.035f, 1.06f, r * 1.3f), Color(glm::vec4(1, 0.62f, 0.12f, rgba.a)));
+        glm::vec4 face = locked ? Shade(rgba, 0.8f)
+            : cleared           ? glm::vec4(glm::mix(glm::vec3(rgba), glm::vec3(0.2f, 0.62f, 0.3f), 0.6f), rgba.a)
+                                : rgba;
+        if (open)
+            FillPoly(dl, full, RoundRect(full, -0.035f, -0.06f, 1.035f, 1.06f, r * 1.3f),
+                     Color(glm::vec4(1, 0.62f, 0.12f, rgba.a)));
         FillPoly(dl, full, RoundRect(full, 0, lip, 1, 1, r), Color(Shade(face, 0.6f)));
         FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1 - lip, r), Color(face));
-        FillPoly(dl, full, RoundRect(full, 0.03f, 0.05f, 0.97f, 0.42f, r * 0.7f), Color(glm::vec4(1, 1, 1, 0.08f * rgba.a)));
+        FillPoly(dl, full, RoundRect(full, 0.03f, 0.05f, 0.97f, 0.42f, r * 0.7f),
+                 Color(glm::vec4(1, 1, 1, 0.08f * rgba.a)));
         if (locked) {
             Frame lk = sq;
             ImU32 ink = Color(glm::vec4(0.75f, 0.78f, 0.85f, 0.9f * rgba.a)), hole = Color(Shade(face, 0.8f));
@@ -212,10 +220,12 @@ bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std
         }
     } else if (name == "panel" || name == "modal") {
         // A modal card dims everything drawn before it.
-        if (name == "modal") dl->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, Color(glm::vec4(0, 0, 0.02f, 0.55f * rgba.a)));
+        if (name == "modal")
+            dl->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize, Color(glm::vec4(0, 0, 0.02f, 0.55f * rgba.a)));
         float r = std::min(h * 0.08f, 22.0f);
         FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1, r), col);
-        StrokePoly(dl, full, RoundRect(full, 0, 0, 1, 1, r), Color(glm::vec4(Lift(rgba, 0.35f).r, Lift(rgba, 0.35f).g, Lift(rgba, 0.35f).b, 0.9f * rgba.a)),
+        StrokePoly(dl, full, RoundRect(full, 0, 0, 1, 1, r),
+                   Color(glm::vec4(Lift(rgba, 0.35f).r, Lift(rgba, 0.35f).g, Lift(rgba, 0.35f).b, 0.9f * rgba.a)),
                    std::max(1.5f, h * 0.006f), true);
     } else if (name == "pill") {
         FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1, h * 0.48f), col);  // not quite round: no doubled points
@@ -254,7 +264,8 @@ bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x) {
                 float u0 = 0.26f + 0.16f * static_cast<float>(x), v0 = 0.1f + 0.13f * static_cast<float>(y);
-                FillPoly(dl, sq, {{u0, v0}, {u0 + 0.16f, v0}, {u0 + 0.16f, v0 + 0.13f}, {u0, v0 + 0.13f}}, (x + y) % 2 ? dark : col);
+                FillPoly(dl, sq, {{u0, v0}, {u0 + 0.16f, v0}, {u0 + 0.16f, v0 + 0.13f}, {u0, v0 + 0.13f}},
+                         (x + y) % 2 ? dark : col);
             }
     } else if (name == "bolt") {
         FillPoly(dl, sq, {{0.62f, 0.04f}, {0.22f, 0.56f}, {0.5f, 0.56f}}, col);
@@ -269,13 +280,17 @@ bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std
     } else if (name == "car") {
         FillPoly(dl, full, RoundRect(full, 0.04f, 0.42f, 0.96f, 0.78f, h * 0.12f), col);
         FillPoly(dl, full, {{0.26f, 0.44f}, {0.36f, 0.16f}, {0.68f, 0.16f}, {0.8f, 0.44f}}, col);
-        FillPoly(dl, full, {{0.33f, 0.42f}, {0.4f, 0.23f}, {0.5f, 0.23f}, {0.5f, 0.42f}}, Color(glm::vec4(0.12f, 0.16f, 0.22f, rgba.a)));
-        FillPoly(dl, full, {{0.54f, 0.42f}, {0.54f, 0.23f}, {0.65f, 0.23f}, {0.73f, 0.42f}}, Color(glm::vec4(0.12f, 0.16f, 0.22f, rgba.a)));
+        FillPoly(dl, full, {{0.33f, 0.42f}, {0.4f, 0.23f}, {0.5f, 0.23f}, {0.5f, 0.42f}},
+                 Color(glm::vec4(0.12f, 0.16f, 0.22f, rgba.a)));
+        FillPoly(dl, full, {{0.54f, 0.42f}, {0.54f, 0.23f}, {0.65f, 0.23f}, {0.73f, 0.42f}},
+                 Color(glm::vec4(0.12f, 0.16f, 0.22f, rgba.a)));
         for (float u : {0.25f, 0.75f}) {
             Frame w = full;
             float k = full.height() / std::max(1.0f, full.width());
-            FillPoly(dl, w, Ellipse({u, 0.78f}, {0.14f * k * 1.3f, 0.19f}, 24), Color(glm::vec4(0.08f, 0.08f, 0.1f, rgba.a)));
-            FillPoly(dl, w, Ellipse({u, 0.78f}, {0.06f * k * 1.3f, 0.08f}, 16), Color(glm::vec4(0.7f, 0.7f, 0.72f, rgba.a)));
+            FillPoly(dl, w, Ellipse({u, 0.78f}, {0.14f * k * 1.3f, 0.19f}, 24),
+                     Color(glm::vec4(0.08f, 0.08f, 0.1f, rgba.a)));
+            FillPoly(dl, w, Ellipse({u, 0.78f}, {0.06f * k * 1.3f, 0.08f}, 16),
+                     Color(glm::vec4(0.7f, 0.7f, 0.72f, rgba.a)));
         }
     } else if (name == "trophy") {
         FillPoly(dl, sq, {{0.24f, 0.1f}, {0.76f, 0.1f}, {0.7f, 0.42f}, {0.5f, 0.56f}, {0.3f, 0.42f}}, col);
@@ -290,8 +305,10 @@ bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std
     } else if (name == "handbrake") {
         // The dashboard's parking-brake lamp: a P in a ring, with an arc each side.
         StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.3f, 0.3f}, 28), col, line * 0.55f, true);
-        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.46f, 0.46f}, 14, kPi * 0.72f, kPi * 0.56f), col, line * 0.5f, false);
-        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.46f, 0.46f}, 14, -kPi * 0.28f, kPi * 0.56f), col, line * 0.5f, false);
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.46f, 0.46f}, 14, kPi * 0.72f, kPi * 0.56f), col, line * 0.5f,
+                   false);
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.46f, 0.46f}, 14, -kPi * 0.28f, kPi * 0.56f), col, line * 0.5f,
+                   false);
         StrokePoly(dl, sq, {{0.43f, 0.67f}, {0.43f, 0.33f}, {0.53f, 0.33f}}, col, line * 0.45f, false);
         StrokePoly(dl, sq, Ellipse({0.53f, 0.425f}, {0.085f, 0.095f}, 12, -kPi / 2, kPi), col, line * 0.45f, false);
         StrokePoly(dl, sq, {{0.53f, 0.52f}, {0.43f, 0.52f}}, col, line * 0.45f, false);
@@ -304,9 +321,12 @@ bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std
         FillPoly(dl, sq, {{0.39f, 0.16f}, {0.87f, 0.06f}, {0.87f, 0.2f}, {0.39f, 0.3f}}, col);
     } else if (name == "sound") {
         // A speaker with two sound waves.
-        FillPoly(dl, sq, {{0.08f, 0.38f}, {0.26f, 0.38f}, {0.48f, 0.16f}, {0.48f, 0.84f}, {0.26f, 0.62f}, {0.08f, 0.62f}}, col);
-        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.16f, 0.16f}, 12, -kPi * 0.3f, kPi * 0.6f), col, line * 0.45f, false);
-        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.32f, 0.32f}, 16, -kPi * 0.3f, kPi * 0.6f), col, line * 0.45f, false);
+        FillPoly(dl, sq,
+                 {{0.08f, 0.38f}, {0.26f, 0.38f}, {0.48f, 0.16f}, {0.48f, 0.84f}, {0.26f, 0.62f}, {0.08f, 0.62f}}, col);
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.16f, 0.16f}, 12, -kPi * 0.3f, kPi * 0.6f), col, line * 0.45f,
+                   false);
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.32f, 0.32f}, 16, -kPi * 0.3f, kPi * 0.6f), col, line * 0.45f,
+                   false);
     } else {
         return false;
     }
@@ -317,12 +337,18 @@ bool DrawShape(ImDrawList* dl, const Frame& full, const std::string& name, ImU32
     Frame sq = full.Square();
     float line = std::max(1.5f, std::min(full.width(), full.height()) * 0.12f);
     ImU32 dark = Color(glm::vec4(glm::vec3(rgba) * 0.55f, rgba.a));
-    if (name == "rect") FillPoly(dl, full, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, col);
-    else if (name == "roundrect") FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1, std::min(full.width(), full.height()) * 0.22f), col);
-    else if (name == "circle") FillPoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.5f, 0.5f}), col);
-    else if (name == "ring") StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.44f, 0.44f}), col, line * 0.8f, true);
-    else if (name == "triangle") FillPoly(dl, sq, {{0.5f, 0.05f}, {0.95f, 0.95f}, {0.05f, 0.95f}}, col);
-    else if (name == "play") FillPoly(dl, sq, {{0.2f, 0.1f}, {0.9f, 0.5f}, {0.2f, 0.9f}}, col);
+    if (name == "rect")
+        FillPoly(dl, full, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, col);
+    else if (name == "roundrect")
+        FillPoly(dl, full, RoundRect(full, 0, 0, 1, 1, std::min(full.width(), full.height()) * 0.22f), col);
+    else if (name == "circle")
+        FillPoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.5f, 0.5f}), col);
+    else if (name == "ring")
+        StrokePoly(dl, sq, Ellipse({0.5f, 0.5f}, {0.44f, 0.44f}), col, line * 0.8f, true);
+    else if (name == "triangle")
+        FillPoly(dl, sq, {{0.5f, 0.05f}, {0.95f, 0.95f}, {0.05f, 0.95f}}, col);
+    else if (name == "play")
+        FillPoly(dl, sq, {{0.2f, 0.1f}, {0.9f, 0.5f}, {0.2f, 0.9f}}, col);
     else if (name == "pause") {
         FillPoly(dl, sq, {{0.18f, 0.12f}, {0.42f, 0.12f}, {0.42f, 0.88f}, {0.18f, 0.88f}}, col);
         FillPoly(dl, sq, {{0.58f, 0.12f}, {0.82f, 0.12f}, {0.82f, 0.88f}, {0.58f, 0.88f}}, col);
@@ -330,10 +356,14 @@ bool DrawShape(ImDrawList* dl, const Frame& full, const std::string& name, ImU32
         Poly chevron{{0.62f, 0.1f}, {0.25f, 0.5f}, {0.62f, 0.9f}};  // pointing left
         for (auto& q : chevron) {
             glm::vec2 c = q - glm::vec2(0.5f);
-            if (name == "arrow-right") c.x = -c.x;
-            else if (name == "arrow-up") c = glm::vec2(c.y, c.x);
-            else if (name == "arrow-down") c = glm::vec2(c.y, -c.x);
-            else if (name != "arrow-left") return false;
+            if (name == "arrow-right")
+                c.x = -c.x;
+            else if (name == "arrow-up")
+                c = glm::vec2(c.y, c.x);
+            else if (name == "arrow-down")
+                c = glm::vec2(c.y, -c.x);
+            else if (name != "arrow-left")
+                return false;
             q = c + glm::vec2(0.5f);
         }
         StrokePoly(dl, sq, chevron, col, line * 1.3f, false);
@@ -401,7 +431,8 @@ Poly FillRegion(const Image& img) {
         case FillMethod::Vertical:  // origin 0 is the bottom
             return o == 1 ? Poly{{0, 0}, {1, 0}, {1, f}, {0, f}} : Poly{{0, 1 - f}, {1, 1 - f}, {1, 1}, {0, 1}};
         case FillMethod::Radial90: {
-            static const glm::vec2 corner[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom left, top left, top right, bottom right
+            static const glm::vec2 corner[4] = {
+                {0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom left, top left, top right, bottom right
             static const float start[4] = {-kPi / 2, 0, kPi / 2, kPi};
             int k = std::clamp(o, 0, 3);
             float sweep = kPi / 2 * f * (img.fillClockwise ? 1.0f : -1.0f);
@@ -500,11 +531,13 @@ std::string UiRenderer::FindFontFolder() {
     places.emplace_back("/usr/local/share/fonts/truetype/dejavu/");
     places.emplace_back("/usr/share/fonts/dejavu/");
     places.emplace_back("/usr/share/fonts/TTF/");
-    if (const char* home = std::getenv("HOME"); home && *home) places.push_back(std::string(home) + "/.local/share/fonts/");
+    if (const char* home = std::getenv("HOME"); home && *home)
+        places.push_back(std::string(home) + "/.local/share/fonts/");
     std::error_code ec;
     for (std::string p : places) {
         if (!p.empty() && p.back() != '/') p += '/';
-        if (fs::is_regular_file(p + "DejaVuSans.ttf", ec) && fs::is_regular_file(p + "DejaVuSans-Bold.ttf", ec)) return p;
+        if (fs::is_regular_file(p + "DejaVuSans.ttf", ec) && fs::is_regular_file(p + "DejaVuSans-Bold.ttf", ec))
+            return p;
     }
     return kFontFolder;
 }
@@ -582,15 +615,17 @@ void DrawUiImages(ImDrawList* dl, const Frame& f, const GameObject& o, const UiI
             Poly region = FillRegion(*img);
             if (region.empty()) continue;
             bool clipped = img->type == ImageType::Filled && img->fillAmount() < 1 &&
-                           (img->fillMethod == FillMethod::Horizontal || img->fillMethod == FillMethod::Vertical);
+                (img->fillMethod == FillMethod::Horizontal || img->fillMethod == FillMethod::Vertical);
             if (clipped) {
                 ImVec2 a = f.P(region[0].x, region[0].y), b = f.P(region[2].x, region[2].y);
-                dl->PushClipRect(ImVec2(std::min(a.x, b.x), std::min(a.y, b.y)), ImVec2(std::max(a.x, b.x), std::max(a.y, b.y)), true);
+                dl->PushClipRect(ImVec2(std::min(a.x, b.x), std::min(a.y, b.y)),
+                                 ImVec2(std::max(a.x, b.x), std::max(a.y, b.y)), true);
             }
             if (DrawRadialShape(dl, f, path.substr(6), *img, col)) {
             } else if (!DrawShape(dl, f, path.substr(6), col, c)) {
                 if (warned.insert(path).second)
-                    log.Warning("sprite " + img->sprite->name + ": no shape named " + path.substr(6) + "; drawn as a rectangle");
+                    log.Warning("sprite " + img->sprite->name + ": no shape named " + path.substr(6) +
+                                "; drawn as a rectangle");
                 FillPoly(dl, f, region, col);
             }
             if (clipped) dl->PopClipRect();
@@ -603,11 +638,20 @@ void DrawUiImages(ImDrawList* dl, const Frame& f, const GameObject& o, const UiI
             Frame pic = f;
             if (img->preserveAspect && tex.width > 0 && tex.height > 0) {
                 // Fit the picture inside the rectangle.
-                float want = static_cast<float>(tex.width) / static_cast<float>(tex.height), have = f.width() / std::max(1e-3f, f.height());
-                if (have > want) { float k = want / have; pic.tl += pic.across * (0.5f - k / 2); pic.across *= k; }
-                else { float k = have / want; pic.tl += pic.down * (0.5f - k / 2); pic.down *= k; }
+                float want = static_cast<float>(tex.width) / static_cast<float>(tex.height),
+                      have = f.width() / std::max(1e-3f, f.height());
+                if (have > want) {
+                    float k = want / have;
+                    pic.tl += pic.across * (0.5f - k / 2);
+                    pic.across *= k;
+                } else {
+                    float k = have / want;
+                    pic.tl += pic.down * (0.5f - k / 2);
+                    pic.down *= k;
+                }
             }
-            TexturePoly(dl, pic, FillRegion(*img), reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex.id)), col);
+            TexturePoly(dl, pic, FillRegion(*img), reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex.id)),
+                        col);
         } else {
             FillPoly(dl, f, FillRegion(*img), col);
         }
@@ -615,7 +659,8 @@ void DrawUiImages(ImDrawList* dl, const Frame& f, const GameObject& o, const UiI
 }
 
 // A toggle's switch: the track green when on, the knob at that end.
-void DrawUiToggle(ImDrawList* dl, const Frame& f, const GameObject& o, const UiInput& input, const Toggle& toggle, float alpha) {
+void DrawUiToggle(ImDrawList* dl, const Frame& f, const GameObject& o, const UiInput& input, const Toggle& toggle,
+                  float alpha) {
     const Toggle* t = &toggle;
     float h = f.height() * 0.5f, w = h * 1.8f;
     float u1 = 1 - 0.06f, u0 = u1 - w / std::max(1.0f, f.width()), v0 = 0.25f, v1 = 0.75f;
@@ -627,11 +672,14 @@ void DrawUiToggle(ImDrawList* dl, const Frame& f, const GameObject& o, const UiI
 }
 
 // A slider's track, its filled part and the knob.
-void DrawUiSlider(ImDrawList* dl, const Frame& f, const GameObject& o, const UiInput& input, const Slider& slider, float alpha) {
+void DrawUiSlider(ImDrawList* dl, const Frame& f, const GameObject& o, const UiInput& input, const Slider& slider,
+                  float alpha) {
     const Slider* s = &slider;
     float n = s->normalizedValue(), r = f.height() * 0.3f;
-    FillPoly(dl, f, RoundRect(f, 0, 0.4f, 1, 0.6f, f.height() * 0.1f), Color(glm::vec4(0.15f, 0.15f, 0.18f, 0.8f * alpha)));
-    if (n > 0) FillPoly(dl, f, RoundRect(f, 0, 0.4f, n, 0.6f, f.height() * 0.1f), Color(glm::vec4(1, 0.75f, 0.15f, alpha)));
+    FillPoly(dl, f, RoundRect(f, 0, 0.4f, 1, 0.6f, f.height() * 0.1f),
+             Color(glm::vec4(0.15f, 0.15f, 0.18f, 0.8f * alpha)));
+    if (n > 0)
+        FillPoly(dl, f, RoundRect(f, 0, 0.4f, n, 0.6f, f.height() * 0.1f), Color(glm::vec4(1, 0.75f, 0.15f, alpha)));
     glm::vec2 kr(r / std::max(1.0f, f.width()), r / std::max(1.0f, f.height()));
     FillPoly(dl, f, Ellipse({n, 0.5f}, kr, 24), Color(Tint(o, input, glm::vec4(1, 1, 1, alpha))));
 }
@@ -643,7 +691,8 @@ void DrawUiInputField(const UiRenderer& ui, ImDrawList* dl, const Frame& f, cons
     bool focused = input.focused() == field;
     if (o.GetComponents<Image>().empty())
         FillPoly(dl, f, RoundRect(f, 0, 0, 1, 1, 6 * unit), Color(glm::vec4(1, 1, 1, 0.92f * alpha)));
-    StrokePoly(dl, f, RoundRect(f, 0, 0, 1, 1, 6 * unit), Color(focused ? glm::vec4(1, 0.7f, 0.1f, alpha) : glm::vec4(0.3f, 0.3f, 0.35f, alpha)),
+    StrokePoly(dl, f, RoundRect(f, 0, 0, 1, 1, 6 * unit),
+               Color(focused ? glm::vec4(1, 0.7f, 0.1f, alpha) : glm::vec4(0.3f, 0.3f, 0.35f, alpha)),
                focused ? 2.5f : 1.5f, true);
     const std::string& shown = field->text().empty() ? field->placeholder : field->text();
     float px = std::min(f.height() * 0.55f, 26 * unit);

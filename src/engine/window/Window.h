@@ -38,7 +38,7 @@ public:
     void* glContext() const { return context_; }
     bool offscreen() const { return config_.offscreen; }
 
-    glm::ivec2 size() const;          // in window coordinates (what the mouse reports)
+    glm::ivec2 size() const;  // in window coordinates (what the mouse reports)
     glm::ivec2 drawableSize() const;  // in pixels
     bool fullscreen() const;
     bool minimized() const;

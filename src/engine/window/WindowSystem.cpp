@@ -34,8 +34,10 @@ bool WindowSystem::Init(std::string* error) {
     if (!scene_.Init(error) || !uiRenderer_.Init(window_.sdl(), window_.glContext(), error)) return false;
     SDL_StopTextInput();  // on only while an input field has the keyboard
     sleepTimeout_ = engine_.device.sleepTimeout();
-    if (sleepTimeout_ == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (sleepTimeout_ == SleepTimeout::NeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
     ReportSize();
     engine_.AddSystem(this);
     engine_.input.rumbleSink = this;
@@ -51,7 +53,8 @@ void WindowSystem::SetFocus(UiFocus* focus) {
 void WindowSystem::Rumble(float low, float high, int milliseconds) {
     auto motor = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
     // A controller without motors says so and shakes nothing; that is no fault.
-    for (auto& entry : pads_) SDL_GameControllerRumble(entry.second, motor(low), motor(high), static_cast<Uint32>(std::max(milliseconds, 0)));
+    for (auto& entry : pads_)
+        SDL_GameControllerRumble(entry.second, motor(low), motor(high), static_cast<Uint32>(std::max(milliseconds, 0)));
 }
 
 void WindowSystem::ReportSize() {
@@ -75,13 +78,17 @@ void WindowSystem::PollInput() {
     if (focus_) focus_->blocked = overlay_ && overlay_->Modal();
     if (ui_.editing() != textInput_) {
         textInput_ = ui_.editing();
-        if (textInput_) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
     if (int s = engine_.device.sleepTimeout(); s != sleepTimeout_) {
         sleepTimeout_ = s;
-        if (s == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
-        else SDL_EnableScreenSaver();
+        if (s == SleepTimeout::NeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
     }
 }
 
@@ -90,7 +97,9 @@ void WindowSystem::UpdateControls() {
     for (auto& entry : pads_) {
         auto* pad = entry.second;  // a plain name: the lambdas capture it (clang 14 cannot capture bindings)
         PadState p;
-        auto axis = [&](SDL_GameControllerAxis a) { return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f; };
+        auto axis = [&](SDL_GameControllerAxis a) {
+            return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+        };
         auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
         p.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
         p.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
@@ -111,9 +120,12 @@ void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
     if (ui_.editing()) {
         // Typing: editing keys work the field and reach nothing else.
         if (!down) return;
-        if (sym == SDLK_BACKSPACE) ui_.Backspace();
-        else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) ui_.Submit();
-        else if (sym == SDLK_ESCAPE) ui_.CancelEdit();
+        if (sym == SDLK_BACKSPACE)
+            ui_.Backspace();
+        else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
+            ui_.Submit();
+        else if (sym == SDLK_ESCAPE)
+            ui_.CancelEdit();
         return;
     }
     if (k.repeat) return;
@@ -130,8 +142,10 @@ void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
     if (down && sym == SDLK_F3) showOverlay = !showOverlay;
     std::string name = KeyName(sym);
     if (name.empty()) return;
-    if (down) keysHeld_.insert(name);
-    else keysHeld_.erase(name);
+    if (down)
+        keysHeld_.insert(name);
+    else
+        keysHeld_.erase(name);
     engine_.input.SetKey(name, down);
 }
 
@@ -152,7 +166,8 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_TEXTINPUT: ui_.TypeText(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
             if (focus_) focus_->PointerUsed();
-            if (overlay_ && overlay_->Covers(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
+            if (overlay_ &&
+                overlay_->Covers(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
                 // The ad covers the game there: its buttons underneath hear nothing.
                 overlayPressed_ = e.button.button == SDL_BUTTON_LEFT;
                 ui_.Cancel();
@@ -164,7 +179,8 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (overlayPressed_ && e.button.button == SDL_BUTTON_LEFT) {
                 overlayPressed_ = false;
-                if (overlay_) overlay_->Click(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                if (overlay_)
+                    overlay_->Click(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             }
             if (overlay_ && overlay_->Modal()) {
@@ -263,9 +279,9 @@ std::string WindowSystem::OverlayText() const {
                   engine_.scenes.activeSceneName().c_str());
     std::string text = line;
     FrameStats::Summary p = pacing_.Summarise();
-    std::snprintf(line, sizeof line, "\nframe p50 %.1f ms  p99 %.1f ms  steady %.0f fps  (last %.0f s; %s, %d%%)", p.p50 * 1000,
-                  p.p99 * 1000, p.steadyRate, p.seconds, GraphicsSettings::PresetName(engine_.graphics.preset()),
-                  scene_.renderScale);
+    std::snprintf(line, sizeof line, "\nframe p50 %.1f ms  p99 %.1f ms  steady %.0f fps  (last %.0f s; %s, %d%%)",
+                  p.p50 * 1000, p.p99 * 1000, p.steadyRate, p.seconds,
+                  GraphicsSettings::PresetName(engine_.graphics.preset()), scene_.renderScale);
     text += line;
     for (const auto& r : engine_.scheduler.Live()) {
         if (text.size() > 1500) break;
@@ -296,8 +312,10 @@ void WindowSystem::EndFrame() {
                 pacedSceneTime_ = 0;
             }
             pacedSceneTime_ += dt;
-            if (pacedSceneTime_ < pacingSettle) pacing_.Clear();
-            else pacing_.Add(dt);
+            if (pacedSceneTime_ < pacingSettle)
+                pacing_.Clear();
+            else
+                pacing_.Add(dt);
         } else {
             pacing_.Add(dt);
         }

@@ -14,11 +14,11 @@ namespace vorn {
 
 namespace {
 constexpr float kUnitsPerScreenHeight = 360;  // the landscape screen banners are sized for
-constexpr float kStripShare = 5.0f / 36.0f;    // the ad space: a 50-unit strip
+constexpr float kStripShare = 5.0f / 36.0f;  // the ad space: a 50-unit strip
 
 bool Overlap(const UiRect& a, const UiRect& b) {
     return a.size.x > 0 && a.size.y > 0 && b.size.x > 0 && b.size.y > 0 && a.min.x < b.max().x && b.min.x < a.max().x &&
-           a.min.y < b.max().y && b.min.y < a.max().y;
+        a.min.y < b.max().y && b.min.y < a.max().y;
 }
 }  // namespace
 
@@ -62,17 +62,19 @@ UiRect AdBoxSafeArea::FreeRect(glm::vec2 canvas, UiRect strip, UiRect box, glm::
     // The screen less the strip: the strip lies along the top or the bottom edge.
     UiRect room{{0, 0}, canvas};
     if (strip.size.y > 0) {
-        if (strip.min.y <= 0) room = {{0, strip.max().y}, {canvas.x, canvas.y - strip.max().y}};
-        else room = {{0, 0}, {canvas.x, strip.min.y}};
+        if (strip.min.y <= 0)
+            room = {{0, strip.max().y}, {canvas.x, canvas.y - strip.max().y}};
+        else
+            room = {{0, 0}, {canvas.x, strip.min.y}};
     }
     if (!Overlap(room, box)) return room;
     // The four parts of the room beside the box; the one the content fits best.
     float x0 = room.min.x, y0 = room.min.y, x1 = room.max().x, y1 = room.max().y;
     std::array<UiRect, 4> parts = {{
-        {{x0, y0}, {std::max(0.0f, box.min.x - x0), room.size.y}},               // left
-        {{box.max().x, y0}, {std::max(0.0f, x1 - box.max().x), room.size.y}},    // right
-        {{x0, y0}, {room.size.x, std::max(0.0f, box.min.y - y0)}},               // below
-        {{x0, box.max().y}, {room.size.x, std::max(0.0f, y1 - box.max().y)}},    // above
+        {{x0, y0}, {std::max(0.0f, box.min.x - x0), room.size.y}},  // left
+        {{box.max().x, y0}, {std::max(0.0f, x1 - box.max().x), room.size.y}},  // right
+        {{x0, y0}, {room.size.x, std::max(0.0f, box.min.y - y0)}},  // below
+        {{x0, box.max().y}, {room.size.x, std::max(0.0f, y1 - box.max().y)}},  // above
     }};
     UiRect best{};
     float bestScale = -1, bestArea = -1;

@@ -127,8 +127,10 @@ json Validate(const json& section, const std::array<Entry, N>& entries, const st
             continue;
         }
         std::string why;
-        if (auto v = Check(*entry, value, why)) kept[key] = *v;
-        else log.Warning(where + "." + key + " " + why + "; the value in code stays");
+        if (auto v = Check(*entry, value, why))
+            kept[key] = *v;
+        else
+            log.Warning(where + "." + key + " " + why + "; the value in code stays");
     }
     return kept;
 }
@@ -165,9 +167,12 @@ std::optional<AdIdsContent> AdIdsContent::Parse(const std::string& text, const s
     }
     AdIdsContent c;
     for (auto& [key, value] : root.items()) {
-        if (key == "MyAdsManager") c.manager_ = Validate(value, kManagerEntries, origin + ": MyAdsManager", log);
-        else if (key == "NativeBanner") c.native_ = Validate(value, kNativeEntries, origin + ": NativeBanner", log);
-        else log.Warning(origin + ": unknown section '" + key + "' is ignored");
+        if (key == "MyAdsManager")
+            c.manager_ = Validate(value, kManagerEntries, origin + ": MyAdsManager", log);
+        else if (key == "NativeBanner")
+            c.native_ = Validate(value, kNativeEntries, origin + ": NativeBanner", log);
+        else
+            log.Warning(origin + ": unknown section '" + key + "' is ignored");
     }
     return c;
 }

@@ -114,7 +114,7 @@ private:
         const StoredSwitch* stored;
     };
     static const std::array<Switch, 20> kSwitches;  // field order
-    static const std::array<Switch, 16> kFetched;   // the order ApplyConfig reads them in
+    static const std::array<Switch, 16> kFetched;  // the order ApplyConfig reads them in
 
     Routine StartUp();
     void ApplyConfig(const ConfigResponse& response);

@@ -24,22 +24,28 @@ OrderedJson ManagerState(const MyAdsManager& m) {
     j["tier"] = TierOf();
     j["AdsForThreeGB"] = MyAdsManager::AdsForThreeGB;
     j["AdsForAboveThree"] = MyAdsManager::AdsForAboveThree;
-    j["adType"] = m.adType == AdType::TestAds ? OrderedJson("TestAds") : m.adType == AdType::LiveAds ? OrderedJson("LiveAds")
-                                                                                           : OrderedJson(static_cast<int>(m.adType));
-    j["adPriority"] = m.adPriority == AdPriority::Primary     ? OrderedJson("Primary")
-                      : m.adPriority == AdPriority::Secondary ? OrderedJson("Secondary")
-                                                              : OrderedJson(static_cast<int>(m.adPriority));
-    j["ids"] = OrderedJson{{"interstitial", m.primaryInterstitalId},   {"banner", m.primaryBannerId},
-                    {"adaptive", m.primaryAdaptiveId},          {"rewarded", m.primaryRewardedId},
-                    {"rewardedInterstitial", m.primaryRewardedInterstitalId}, {"appOpen", m.primaryOpenAppAdsId}};
+    j["adType"] = m.adType == AdType::TestAds ? OrderedJson("TestAds")
+        : m.adType == AdType::LiveAds         ? OrderedJson("LiveAds")
+                                              : OrderedJson(static_cast<int>(m.adType));
+    j["adPriority"] = m.adPriority == AdPriority::Primary ? OrderedJson("Primary")
+        : m.adPriority == AdPriority::Secondary           ? OrderedJson("Secondary")
+                                                          : OrderedJson(static_cast<int>(m.adPriority));
+    j["ids"] = OrderedJson{{"interstitial", m.primaryInterstitalId},
+                           {"banner", m.primaryBannerId},
+                           {"adaptive", m.primaryAdaptiveId},
+                           {"rewarded", m.primaryRewardedId},
+                           {"rewardedInterstitial", m.primaryRewardedInterstitalId},
+                           {"appOpen", m.primaryOpenAppAdsId}};
     j["isBannerShowing"] = m.isBannerShowing;
     j["isAdaptiveBannerShowing"] = m.isAdaptiveBannerShowing;
     j["isShowingAd"] = m.isShowingAd;
     j["isShowBannerAfterCallBack"] = m.isShowBannerAfterCallBack;
-    j["primaryInterstitial"] = m.primaryInterstitial ? OrderedJson(m.primaryInterstitial->IsLoaded() ? "loaded" : "held")
-                                                     : OrderedJson(nullptr);
-    j["primaryRewardBasedVideo"] =
-        m.primaryRewardBasedVideo ? OrderedJson(m.primaryRewardBasedVideo->IsLoaded() ? "loaded" : "held") : OrderedJson(nullptr);
+    j["primaryInterstitial"] = m.primaryInterstitial
+        ? OrderedJson(m.primaryInterstitial->IsLoaded() ? "loaded" : "held")
+        : OrderedJson(nullptr);
+    j["primaryRewardBasedVideo"] = m.primaryRewardBasedVideo
+        ? OrderedJson(m.primaryRewardBasedVideo->IsLoaded() ? "loaded" : "held")
+        : OrderedJson(nullptr);
     j["rewardedInterstitialAd"] = Held(m.rewardedInterstitialAd);
     j["primaryOpenAppAd"] = Held(m.primaryOpenAppAd);
     j["primaryBannerView"] = Held(m.primaryBannerView);

@@ -99,15 +99,11 @@ void MyAdsManager::Fire(Callback callback, const char* what) {
     if (callback) Guarded(what, callback);
 }
 
-double MyAdsManager::RetryDelay(double first, int attempt) {
-    return first * std::pow(2.0, std::max(0, attempt - 1));
-}
+double MyAdsManager::RetryDelay(double first, int attempt) { return first * std::pow(2.0, std::max(0, attempt - 1)); }
 
 bool MyAdsManager::ConsentGiven() const { return consentKey.empty() || PlayerPrefs::GetInt(consentKey, 0) != 0; }
 
-bool MyAdsManager::FullScreenAdAllowed() const {
-    return !fullScreenSeen_ || playSeconds_ >= fullScreenAdInterval;
-}
+bool MyAdsManager::FullScreenAdAllowed() const { return !fullScreenSeen_ || playSeconds_ >= fullScreenAdInterval; }
 
 void MyAdsManager::FullScreenAdBegins() {
     if (!fullScreenOnScreen_) {
@@ -158,8 +154,7 @@ void MyAdsManager::SetAdIds() {
             primaryRewardedInterstitalId = p->TestUnitId(AdFormat::RewardedInterstitial);
             break;
         }
-        default:
-            break;  // not a member: the designer values stay
+        default: break;  // not a member: the designer values stay
     }
 }
 
@@ -280,8 +275,7 @@ void MyAdsManager::ShowInterstitialAds() {
                 Run(delayLoadSecondaryInterstitial(0.2), "delayLoadSecondaryInterstitial");
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -290,7 +284,9 @@ bool MyAdsManager::isInterstitialAdsLoaded() const {
     return isSecondaryInterstitialReady() || isprimaryInterstitialLoaded();
 }
 
-bool MyAdsManager::isprimaryInterstitialLoaded() const { return primaryInterstitial && primaryInterstitial->IsLoaded(); }
+bool MyAdsManager::isprimaryInterstitialLoaded() const {
+    return primaryInterstitial && primaryInterstitial->IsLoaded();
+}
 
 // Never asks the network: a set placement counts as ready, and a show that cannot be played comes
 // back as the network's show failure.
@@ -430,8 +426,7 @@ void MyAdsManager::ShowRewardedVideo(Callback rewardedFuction) {
                     Run(delayLoadSecondaryVideo(0.3), "delayLoadSecondaryVideo");
                 }
                 break;
-            default:
-                break;  // the callback stays installed
+            default: break;  // the callback stays installed
         }
         // A primary video given up after failed loads is asked for again when the player wants one.
         if (!primaryRewardBasedVideo && (adPriority == AdPriority::Primary || adPriority == AdPriority::Secondary))
@@ -493,7 +488,8 @@ Routine MyAdsManager::ShowPrimaryRewardedVideo() {
     HidePrimaryBanner();
     co_await constantDelay_Zero_Two;
     if (IsPrimaryRewardedVideoAvailable()) {
-        shownVideo_ = ShownAd{primaryRewardBasedVideo, videoActionNumber_, false, false, true, Time::realtimeSinceStartup()};
+        shownVideo_ =
+            ShownAd{primaryRewardBasedVideo, videoActionNumber_, false, false, true, Time::realtimeSinceStartup()};
         FullScreenAdBegins();
         primaryRewardBasedVideo->Show();
         co_return;
@@ -622,21 +618,23 @@ void MyAdsManager::RequestPrimaryRewardedInterstitial() {
     rewardedInterstitialLoading_ = true;
     std::uint64_t load = ++rewardedInterstitialLoad_;
     Ref<MyAdsManager> self(this);
-    p->LoadRewardedInterstitialAd(primaryRewardedInterstitalId, AdRequest{},
-                                  [self, load](std::shared_ptr<RewardedInterstitialAd> ad, const std::optional<AdError>& error) {
-                                      MyAdsManager* m = self.get();
-                                      // The latest request replaces the earlier ones, whatever order they answer in.
-                                      if (!m || load != m->rewardedInterstitialLoad_) return;
-                                      m->rewardedInterstitialLoading_ = false;
-                                      Guarded("ad event", [&] { m->adLoadCallback(std::move(ad), error); });
-                                  });
+    p->LoadRewardedInterstitialAd(
+        primaryRewardedInterstitalId, AdRequest{},
+        [self, load](std::shared_ptr<RewardedInterstitialAd> ad, const std::optional<AdError>& error) {
+            MyAdsManager* m = self.get();
+            // The latest request replaces the earlier ones, whatever order they answer in.
+            if (!m || load != m->rewardedInterstitialLoad_) return;
+            m->rewardedInterstitialLoading_ = false;
+            Guarded("ad event", [&] { m->adLoadCallback(std::move(ad), error); });
+        });
 }
 
 void MyAdsManager::adLoadCallback(std::shared_ptr<RewardedInterstitialAd> ad, const std::optional<AdError>& error) {
     if (error || !ad) {
         ++rewardedInterstitialLoadCount;
         if (rewardedInterstitialLoadCount <= kRewardedRetries)
-            Run(RewardedInterstitialDelayLoad(RetryDelay(0.6, rewardedInterstitialLoadCount)), "RewardedInterstitialDelayLoad");
+            Run(RewardedInterstitialDelayLoad(RetryDelay(0.6, rewardedInterstitialLoadCount)),
+                "RewardedInterstitialDelayLoad");
         return;
     }
     rewardedInterstitialLoadCount = 0;
@@ -664,9 +662,11 @@ Routine MyAdsManager::delayShowRewardInterstitial() {
     // None held, or the held one was shown already (it is reloaded after its show): nothing is
     // shown and the callbacks stay installed. Showing an ad twice would mix up whose show its
     // late events belong to.
-    if (!rewardedInterstitialAd || shownRewardedInterstitial_.ad.lock().get() == rewardedInterstitialAd.get()) co_return;
+    if (!rewardedInterstitialAd || shownRewardedInterstitial_.ad.lock().get() == rewardedInterstitialAd.get())
+        co_return;
     std::shared_ptr<RewardedInterstitialAd> ad = rewardedInterstitialAd;
-    shownRewardedInterstitial_ = ShownAd{ad, interstitialActionNumber_, false, false, true, Time::realtimeSinceStartup()};
+    shownRewardedInterstitial_ =
+        ShownAd{ad, interstitialActionNumber_, false, false, true, Time::realtimeSinceStartup()};
     FullScreenAdBegins();
     Ref<MyAdsManager> self(this);
     std::weak_ptr<RewardedInterstitialAd> weak = ad;
@@ -738,7 +738,8 @@ void MyAdsManager::HandleAdFailedToPresent(RewardedInterstitialAd& sender, const
     FullScreenAdEnds(false);
     ++rewardedInterstitialRequestCount;
     if (rewardedInterstitialRequestCount <= kRewardedRetries)
-        Run(RewardedInterstitialDelayLoad(RetryDelay(0.6, rewardedInterstitialRequestCount)), "RewardedInterstitialDelayLoad");
+        Run(RewardedInterstitialDelayLoad(RetryDelay(0.6, rewardedInterstitialRequestCount)),
+            "RewardedInterstitialDelayLoad");
     Run(unloadRewardedInterstitialAction(0.2, shownRewardedInterstitial_.action), "unloadRewardedInterstitialAction");
     Log::info("Rewarded interstitial ad has failed to present.");
 }
@@ -892,7 +893,8 @@ void MyAdsManager::hideAdaptiveBanner() {
 
 void MyAdsManager::HandleAdLoaded(BannerView& sender, const AdEventArgs&) {
     Log::info("HandleAdLoaded event received");
-    Log::info("Ad Height: " + AdsNumber(sender.GetHeightInPixels()) + ", width: " + AdsNumber(sender.GetWidthInPixels()));
+    Log::info("Ad Height: " + AdsNumber(sender.GetHeightInPixels()) +
+              ", width: " + AdsNumber(sender.GetWidthInPixels()));
 }
 
 void MyAdsManager::HandleAdFailedToLoad(BannerView& sender, const AdError&) {
@@ -955,8 +957,8 @@ void MyAdsManager::ShowOpenAppAdIfAvailable() {
     if (!AppOpenAllowed()) return;
     if (!primaryOpenAppAd || isShowingAd) return;
     if (!FullScreenAdAllowed()) {
-        Log::info("ads: app-open ad held back: " + AdsNumber(std::floor(playSeconds_)) + " s of play since the last full-screen ad, " +
-                  AdsNumber(fullScreenAdInterval) + " needed");
+        Log::info("ads: app-open ad held back: " + AdsNumber(std::floor(playSeconds_)) +
+                  " s of play since the last full-screen ad, " + AdsNumber(fullScreenAdInterval) + " needed");
         return;
     }
     primaryOpenAppAd->dismissed.AddListener(Bind(&MyAdsManager::HandleAdDidDismissFullScreenContent));
@@ -1010,7 +1012,8 @@ void MyAdsManager::OnSecondaryAdsAdLoaded(const std::string& adUnitId) {
 
 void MyAdsManager::OnSecondaryAdsFailedToLoad(const std::string& adUnitId, SecondaryLoadError error,
                                               const std::string& message) {
-    Log::info("Error loading Ad Unit: " + adUnitId + " - " + std::string(SecondaryLoadErrorName(error)) + " - " + message);
+    Log::info("Error loading Ad Unit: " + adUnitId + " - " + std::string(SecondaryLoadErrorName(error)) + " - " +
+              message);
     if (adUnitId == secondaryInterstitalId) {
         ++secondaryInterstitialLoadCount;
         if (secondaryInterstitialLoadCount <= 2)
@@ -1025,7 +1028,8 @@ void MyAdsManager::OnSecondaryAdsFailedToLoad(const std::string& adUnitId, Secon
 
 void MyAdsManager::OnSecondaryAdsShowFailure(const std::string& adUnitId, SecondaryShowError error,
                                              const std::string& message) {
-    Log::info("Error showing Ad Unit " + adUnitId + ": " + std::string(SecondaryShowErrorName(error)) + " - " + message);
+    Log::info("Error showing Ad Unit " + adUnitId + ": " + std::string(SecondaryShowErrorName(error)) + " - " +
+              message);
     if (adUnitId == secondaryInterstitalId && secondaryInterstitialShow_.active) {
         secondaryInterstitialShow_.active = false;
         FullScreenAdEnds(false);
@@ -1049,12 +1053,14 @@ void MyAdsManager::OnSecondaryAdsShowComplete(const std::string& adUnitId, ShowC
     // The game runs on at the time scale it had when the ad came up (a paused level stays paused).
     if (adUnitId == secondaryInterstitalId && secondaryInterstitialShow_.active)
         Time::SetTimeScale(secondaryInterstitialShow_.timeScale);
-    if (adUnitId == secondaryRewardedId && secondaryVideoShow_.active) Time::SetTimeScale(secondaryVideoShow_.timeScale);
+    if (adUnitId == secondaryRewardedId && secondaryVideoShow_.active)
+        Time::SetTimeScale(secondaryVideoShow_.timeScale);
     if ((adUnitId == secondaryInterstitalId && secondaryInterstitialShow_.active) ||
         (adUnitId == secondaryRewardedId && secondaryVideoShow_.active))
         FullScreenAdEnds(true);
     if (adUnitId == secondaryInterstitalId && secondaryInterstitialShow_.active &&
-        (showCompletionState == ShowCompletionState::Completed || showCompletionState == ShowCompletionState::Skipped)) {
+        (showCompletionState == ShowCompletionState::Completed ||
+         showCompletionState == ShowCompletionState::Skipped)) {
         secondaryInterstitialShow_.active = false;
         Log::info("Secondary Ads interstitial Completed");
         Run(delayLoadSecondaryInterstitial(0.2), "delayLoadSecondaryInterstitial");

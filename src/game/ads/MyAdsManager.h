@@ -280,22 +280,22 @@ private:
 
     // Who a shown ad rewards, and which of its events were already taken.
     struct ShownAd {
-        std::weak_ptr<void> ad;          // the primary ad object (empty for a secondary placement)
-        std::uint64_t action = 0;        // the callback number it was shown for
-        bool rewarded = false;           // its first reward was taken
-        bool ended = false;              // its close, dismissal or failure was taken
-        bool active = false;             // a secondary show waiting for its answer
-        double since = 0;                // real time of the show
-        double endedAt = 0;              // real time its close was taken
-        double timeScale = 1;            // the game's time scale when it went on screen
+        std::weak_ptr<void> ad;  // the primary ad object (empty for a secondary placement)
+        std::uint64_t action = 0;  // the callback number it was shown for
+        bool rewarded = false;  // its first reward was taken
+        bool ended = false;  // its close, dismissal or failure was taken
+        bool active = false;  // a secondary show waiting for its answer
+        double since = 0;  // real time of the show
+        double endedAt = 0;  // real time its close was taken
+        double timeScale = 1;  // the game's time scale when it went on screen
         bool Is(const void* sender) const { return !ended && ad.lock().get() == sender; }
     };
-    ShownAd shownVideo_;                 // primary rewarded video
+    ShownAd shownVideo_;  // primary rewarded video
     ShownAd shownRewardedInterstitial_;  // rewarded interstitial
-    ShownAd secondaryVideoShow_;         // secondary rewarded placement
+    ShownAd secondaryVideoShow_;  // secondary rewarded placement
     ShownAd secondaryInterstitialShow_;  // secondary interstitial placement
     std::weak_ptr<InterstitialAd> interstitialEnded_;  // its close or retried failure was taken
-    std::uint64_t rewardedInterstitialLoad_ = 0;       // only the latest load's answer counts
+    std::uint64_t rewardedInterstitialLoad_ = 0;  // only the latest load's answer counts
     std::uint64_t appOpenLoad_ = 0;
     // The primary network answered its initialisation. Until then (for the whole run when the
     // device was offline at that moment) nothing is shown and nothing counts as ready, the

@@ -36,7 +36,8 @@ void NativeBanner::RequestBanner() {
     }
     MyAdsManager* manager = MyAdsManager::instance.get();
     if (manager && !manager->ConsentGiven()) return;  // no ad before the player agreed
-    std::string unitId = manager && manager->adType == AdType::TestAds ? network->TestUnitId(AdFormat::Banner) : AndroidID;
+    std::string unitId =
+        manager && manager->adType == AdType::TestAds ? network->TestUnitId(AdFormat::Banner) : AndroidID;
     if (bannerView) bannerView->Destroy();
     AdSize size = _BannerType == BannerTypeNative::Banner ? AdSize::Banner : AdSize::MediumRectangle;
     bannerView = network->CreateBannerView(unitId, size, bannerPosition);
@@ -55,7 +56,8 @@ void NativeBanner::RequestBanner() {
 
 void NativeBanner::HandleAdLoaded(BannerView& sender, const AdEventArgs&) {
     Log::info("HandleAdLoaded event received");
-    Log::info("Ad Height: " + AdsNumber(sender.GetHeightInPixels()) + ", width: " + AdsNumber(sender.GetWidthInPixels()));
+    Log::info("Ad Height: " + AdsNumber(sender.GetHeightInPixels()) +
+              ", width: " + AdsNumber(sender.GetWidthInPixels()));
 }
 
 void NativeBanner::HandleAdFailedToLoad(BannerView&, const AdError&) {

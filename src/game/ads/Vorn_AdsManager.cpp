@@ -49,14 +49,17 @@ void Vorn_AdsManager::ShowInterstitial(PlaceholderName sequenceID, const std::st
         return;
     }
     Log::info("Show Ad Called ----------> Sequence ID : " + PlacementName(sequenceID) + " | Scene : " + SceneName);
-    manager->isShowBannerAfterCallBack = sequenceID != PlaceholderName::Gameplay && sequenceID != PlaceholderName::OnFailed;
+    manager->isShowBannerAfterCallBack =
+        sequenceID != PlaceholderName::Gameplay && sequenceID != PlaceholderName::OnFailed;
     manager->ShowInterstitialAds();
 }
 
 void Vorn_AdsManager::ShowRewardedVideo(std::function<void()> rewardedFuction) {
     if (!AdsOnline()) return;
-    if (MyAdsManager* manager = MyAdsManager::Instance()) manager->ShowRewardedVideo(std::move(rewardedFuction));
-    else Log::warning("Ads Instance Not Found !");
+    if (MyAdsManager* manager = MyAdsManager::Instance())
+        manager->ShowRewardedVideo(std::move(rewardedFuction));
+    else
+        Log::warning("Ads Instance Not Found !");
 }
 
 void Vorn_AdsManager::ShowBanner() {
@@ -86,8 +89,10 @@ void Vorn_AdsManager::showAdaptiveBanner() {
     if (!AdsOnline()) return;
     if (AdsRemoteConfigManager* remote = Remote())
         if (!remote->Adaptive || remote->HideAllAds) return;
-    if (MyAdsManager* manager = MyAdsManager::Instance()) manager->showAdaptiveBanner();
-    else Log::warning("Ads Instance Not Found !");
+    if (MyAdsManager* manager = MyAdsManager::Instance())
+        manager->showAdaptiveBanner();
+    else
+        Log::warning("Ads Instance Not Found !");
 }
 
 }  // namespace vorn

@@ -30,7 +30,7 @@ bool Read(const Json& object, std::string_view key, int& field, std::string* err
     if (it == object.end()) return true;
     bool fits = (it->is_number_integer() && !it->is_number_unsigned() && it->template get<long long>() >= INT_MIN &&
                  it->template get<long long>() <= INT_MAX) ||
-                (it->is_number_unsigned() && it->template get<unsigned long long>() <= INT_MAX);
+        (it->is_number_unsigned() && it->template get<unsigned long long>() <= INT_MAX);
     if (!fits) return Mismatch(error, key, "is not a whole number within 32 bits");
     field = static_cast<int>(it->template get<long long>());
     return true;

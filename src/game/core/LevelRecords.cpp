@@ -41,7 +41,9 @@ bool WholeNumber(const nlohmann::ordered_json& v, long long min, long long max) 
     return v.is_number_integer() && v.get<long long>() >= min && v.get<long long>() <= max;
 }
 
-bool Seconds(const nlohmann::ordered_json& v) { return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0; }
+bool Seconds(const nlohmann::ordered_json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0;
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ std::string LevelRecords::ModeKey(int mode) { return mode >= 0 && mode < kModes 
 
 std::string LevelRecords::Check(const nlohmann::ordered_json& doc) {
     if (!doc.is_object()) return "it is not an object";
-    if (auto f = doc.find("format"); f != doc.end() && !WholeNumber(*f, 1, INT_MAX)) return "\"format\" is not a positive whole number";
+    if (auto f = doc.find("format"); f != doc.end() && !WholeNumber(*f, 1, INT_MAX))
+        return "\"format\" is not a positive whole number";
     auto modes = doc.find("modes");
     if (modes == doc.end()) return {};
     if (!modes->is_object()) return "\"modes\" is not an object";
@@ -79,7 +82,8 @@ std::string LevelRecords::Check(const nlohmann::ordered_json& doc) {
             if (!l->is_object()) return where + " is not an object";
             if (auto v = l->find("bestStuntScore"); v != l->end() && !WholeNumber(*v, 0, INT_MAX))
                 return where + ": \"bestStuntScore\" is not a whole number from 0";
-            if (auto v = l->find("bestTime"); v != l->end() && !Seconds(*v)) return where + ": \"bestTime\" is not seconds";
+            if (auto v = l->find("bestTime"); v != l->end() && !Seconds(*v))
+                return where + ": \"bestTime\" is not seconds";
             if (auto v = l->find("medal"); v != l->end() && !v->is_string()) return where + ": \"medal\" is not a text";
             if (auto v = l->find("splits"); v != l->end()) {
                 if (!v->is_array()) return where + ": \"splits\" is not a list";
@@ -117,8 +121,8 @@ std::string LevelRecords::KeepAside(const std::string& file, const std::string& 
     for (int n = 1; PathExists(aside); ++n) aside = file + ".corrupt-" + stamp + "-" + std::to_string(n);
     std::string reason;
     if (!MovePath(file, aside, &reason)) {
-        Log::error("The records file " + file + " cannot be used (" + problem + ") and cannot be moved aside (" + reason +
-                   "); it is left as it is and records are not written this run");
+        Log::error("The records file " + file + " cannot be used (" + problem + ") and cannot be moved aside (" +
+                   reason + "); it is left as it is and records are not written this run");
         return {};
     }
     return aside;
@@ -148,8 +152,8 @@ void LevelRecords::Load() {
         // The next write would replace the unusable backup: keep it for a bug report too.
         std::string backupAside = KeepAside(backup, backupProblem);
         if (!backupAside.empty())
-            Log::error("The records backup " + backup + " cannot be used either (" + backupProblem + "); it is kept as " +
-                       backupAside);
+            Log::error("The records backup " + backup + " cannot be used either (" + backupProblem +
+                       "); it is kept as " + backupAside);
     }
     Log::error("The records file " + path_ + " cannot be used (" + loadProblem_ + "); it is kept as " + aside +
                " and the records start empty");
@@ -194,7 +198,8 @@ LevelRecord LevelRecords::Get(int mode, int level) const {
 bool LevelRecords::Set(int mode, int level, const LevelRecord& record) {
     nlohmann::ordered_json* s = Slot(mode, level, true);
     if (!s) {
-        Log::error("Records: no level " + std::to_string(level) + " of mode " + std::to_string(mode) + " to keep a record for");
+        Log::error("Records: no level " + std::to_string(level) + " of mode " + std::to_string(mode) +
+                   " to keep a record for");
         return false;
     }
     (*s)["bestStuntScore"] = std::max(0, record.bestStuntScore);

@@ -29,8 +29,8 @@ namespace vorn {
 struct LevelRecord {
     int bestStuntScore = 0;
     std::optional<double> bestTime;  // seconds of the fastest win
-    std::string medal;               // the best medal won; empty for none
-    std::vector<double> splits;      // seconds at each checkpoint of the fastest win
+    std::string medal;  // the best medal won; empty for none
+    std::vector<double> splits;  // seconds at each checkpoint of the fastest win
 };
 
 class LevelRecords {

@@ -45,8 +45,7 @@ void LogEvents::LevelStarted(int mode, int selectedLevel) {
 }
 
 void LogEvents::LevelCompleted(int mode, int selectedLevel, bool lastLevelOfMode) {
-    std::string name =
-        lastLevelOfMode ? ModeCompletedName(mode) : LevelEventName(mode, selectedLevel, "_completed");
+    std::string name = lastLevelOfMode ? ModeCompletedName(mode) : LevelEventName(mode, selectedLevel, "_completed");
     if (!name.empty()) Event(name, name, "completed");
 }
 

@@ -21,10 +21,10 @@ bool PlayerProps::Overwrite(const nlohmann::ordered_json& record, std::string* e
     }
     PlayerProps next = *this;
     bool ok = JsonField::Read(record, "playerName", next.playerName, error) &&
-              JsonField::Read(record, "playerHealth", next.playerHealth, error) &&
-              JsonField::Read(record, "playerDamage", next.playerDamage, error) &&
-              JsonField::Read(record, "playerRange", next.playerRange, error) &&
-              JsonField::Read(record, "isLocked", next.isLocked, error);
+        JsonField::Read(record, "playerHealth", next.playerHealth, error) &&
+        JsonField::Read(record, "playerDamage", next.playerDamage, error) &&
+        JsonField::Read(record, "playerRange", next.playerRange, error) &&
+        JsonField::Read(record, "isLocked", next.isLocked, error);
     if (ok) *this = std::move(next);
     return ok;
 }

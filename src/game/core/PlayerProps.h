@@ -11,7 +11,7 @@ struct PlayerProps {
     std::string playerName;
     int playerHealth = 0;  // shown as speed
     int playerDamage = 0;  // shown as acceleration
-    int playerRange = 0;   // shown as brake power
+    int playerRange = 0;  // shown as brake power
     bool isLocked = true;  // still to be bought
 
     bool operator==(const PlayerProps&) const = default;

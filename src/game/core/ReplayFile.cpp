@@ -86,19 +86,29 @@ std::int64_t Unzig(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^
 
 // A pose as whole centimetres and quaternion steps.
 std::array<std::int64_t, 7> PoseUnits(const ReplayPose& p) {
-    auto cm = [](float v) { return static_cast<std::int64_t>(std::lround(std::clamp(v, -ReplayFile::kMaxCoordinate, ReplayFile::kMaxCoordinate) * 100.0f)); };
+    auto cm = [](float v) {
+        return static_cast<std::int64_t>(
+            std::lround(std::clamp(v, -ReplayFile::kMaxCoordinate, ReplayFile::kMaxCoordinate) * 100.0f));
+    };
     glm::quat q = glm::normalize(p.rotation);
     if (!std::isfinite(q.w)) q = glm::quat(1, 0, 0, 0);
     auto step = [](float v) { return static_cast<std::int64_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
     auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
-    return {cm(finite(p.position.x)), cm(finite(p.position.y)), cm(finite(p.position.z)), step(q.x), step(q.y), step(q.z), step(q.w)};
+    return {cm(finite(p.position.x)),
+            cm(finite(p.position.y)),
+            cm(finite(p.position.z)),
+            step(q.x),
+            step(q.y),
+            step(q.z),
+            step(q.w)};
 }
 
 ReplayPose FromUnits(const std::array<std::int64_t, 7>& u) {
     ReplayPose p;
-    p.position = glm::vec3(static_cast<float>(u[0]) / 100.0f, static_cast<float>(u[1]) / 100.0f, static_cast<float>(u[2]) / 100.0f);
-    p.rotation = glm::quat(static_cast<float>(u[6]) / 32767.0f, static_cast<float>(u[3]) / 32767.0f, static_cast<float>(u[4]) / 32767.0f,
-                           static_cast<float>(u[5]) / 32767.0f);
+    p.position = glm::vec3(static_cast<float>(u[0]) / 100.0f, static_cast<float>(u[1]) / 100.0f,
+                           static_cast<float>(u[2]) / 100.0f);
+    p.rotation = glm::quat(static_cast<float>(u[6]) / 32767.0f, static_cast<float>(u[3]) / 32767.0f,
+                           static_cast<float>(u[4]) / 32767.0f, static_cast<float>(u[5]) / 32767.0f);
     return p;
 }
 
@@ -128,8 +138,8 @@ std::string ReplayFile::Encode(const ReplayRun& run) {
     h["began"] = run.began == ReplayRun::Began::InFrame ? "inFrame" : "betweenFrames";
     h["recordedAt"] = run.recordedAt;
     const Time::State& t = run.time;
-    h["time"] = {Bits(t.frameReal), Bits(t.delta), Bits(t.unscaledDelta), Bits(t.time), Bits(t.unscaledTime),
-                 Bits(t.fixedTime), Bits(t.accumulator), Bits(t.timeScale), Bits(t.tick)};
+    h["time"] = {Bits(t.frameReal), Bits(t.delta),       Bits(t.unscaledDelta), Bits(t.time), Bits(t.unscaledTime),
+                 Bits(t.fixedTime), Bits(t.accumulator), Bits(t.timeScale),     Bits(t.tick)};
     h["lastTick"] = t.lastTick;
     h["frame"] = t.frame;
     h["result"] = run.result;
@@ -178,24 +188,29 @@ std::string ReplayFile::Encode(const ReplayRun& run) {
     PutU32(out, static_cast<std::uint32_t>(body.size()));
     PutU32(out, static_cast<std::uint32_t>(packed.size()));
     out += packed;
-    PutU32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size()))));
+    PutU32(out,
+           static_cast<std::uint32_t>(
+               crc32(0, reinterpret_cast<const Bytef*>(out.data()), static_cast<uInt>(out.size()))));
     return out;
 }
 
 std::optional<ReplayRun> ReplayFile::Decode(std::string_view b, std::string* problem) {
     // The frame of the file: magic, format, lengths that fit, and the check sum.
-    if (b.size() > kMaxFileBytes) return Fail(problem, "larger than " + std::to_string(kMaxFileBytes) + " bytes"), std::nullopt;
+    if (b.size() > kMaxFileBytes)
+        return Fail(problem, "larger than " + std::to_string(kMaxFileBytes) + " bytes"), std::nullopt;
     if (!LooksLikeReplay(b)) return Fail(problem, "not a replay file"), std::nullopt;
     if (static_cast<std::uint8_t>(b[4]) != kFormat)
-        return Fail(problem, "replay format " + std::to_string(static_cast<unsigned char>(b[4])) + ", this build reads " +
-                                 std::to_string(kFormat)),
+        return Fail(problem,
+                    "replay format " + std::to_string(static_cast<unsigned char>(b[4])) + ", this build reads " +
+                        std::to_string(kFormat)),
                std::nullopt;
     if (b.size() < 5 + 4 + 8 + 4) return Fail(problem, "cut short"), std::nullopt;
     std::uint32_t crc = GetU32(b, b.size() - 4);
     if (crc != crc32(0, reinterpret_cast<const Bytef*>(b.data()), static_cast<uInt>(b.size() - 4)))
         return Fail(problem, "damaged (check sum)"), std::nullopt;
     std::size_t headerLen = GetU32(b, 5);
-    if (headerLen > kMaxHeaderBytes || 9 + headerLen + 8 + 4 > b.size()) return Fail(problem, "bad header length"), std::nullopt;
+    if (headerLen > kMaxHeaderBytes || 9 + headerLen + 8 + 4 > b.size())
+        return Fail(problem, "bad header length"), std::nullopt;
     std::string_view header = b.substr(9, headerLen);
     std::size_t at = 9 + headerLen;
     std::size_t rawLen = GetU32(b, at), packedLen = GetU32(b, at + 4);
@@ -218,13 +233,14 @@ std::optional<ReplayRun> ReplayFile::Decode(std::string_view b, std::string* pro
         run.seed = j.at("seed").get<std::uint32_t>();
         run.eventsUnlocked = j.at("eventsUnlocked").get<int>();
         const std::string began = j.at("began").get<std::string>();
-        if (began != "inFrame" && began != "betweenFrames") return Fail(problem, "bad start '" + began + "'"), std::nullopt;
+        if (began != "inFrame" && began != "betweenFrames")
+            return Fail(problem, "bad start '" + began + "'"), std::nullopt;
         run.began = began == "inFrame" ? ReplayRun::Began::InFrame : ReplayRun::Began::BetweenFrames;
         run.recordedAt = j.at("recordedAt").get<std::string>();
         const nlohmann::json& t = j.at("time");
         Time::State& s = run.time;
-        double* fields[] = {&s.frameReal, &s.delta, &s.unscaledDelta, &s.time, &s.unscaledTime,
-                            &s.fixedTime, &s.accumulator, &s.timeScale, &s.tick};
+        double* fields[] = {&s.frameReal, &s.delta,       &s.unscaledDelta, &s.time, &s.unscaledTime,
+                            &s.fixedTime, &s.accumulator, &s.timeScale,     &s.tick};
         if (!t.is_array() || t.size() != std::size(fields)) return Fail(problem, "bad time readings"), std::nullopt;
         for (std::size_t i = 0; i < t.size(); ++i)
             if (!FromBits(t[i], *fields[i])) return Fail(problem, "bad time readings"), std::nullopt;

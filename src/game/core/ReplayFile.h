@@ -27,17 +27,22 @@ namespace vorn {
 
 struct ReplayEvent {
     enum class Kind : std::uint8_t { Controls = 1, Click = 2, Autopilot = 3 };
-    std::uint32_t frame = 0;   // index of the recorded frame it belongs to
+    std::uint32_t frame = 0;  // index of the recorded frame it belongs to
     Kind kind = Kind::Controls;
-    std::uint8_t value = 0;    // Controls: the held mask; Click: 1 when pressed inside the frame; Autopilot: who
-                               // drives from then on: 0 the inputs, 1 the autopilot, 2 the road driver
-    std::string name;          // Click: the button's object name
+    std::uint8_t value = 0;  // Controls: the held mask; Click: 1 when pressed inside the frame; Autopilot: who
+        // drives from then on: 0 the inputs, 1 the autopilot, 2 the road driver
+    std::string name;  // Click: the button's object name
 };
 
 // The held mask of a Controls event.
 enum ReplayControl : std::uint8_t {
-    kReplayThrottle = 1, kReplayBrake = 2, kReplayLeft = 4, kReplayRight = 8, kReplayNitro = 16,
-    kReplayHandbrake = 32, kReplayPause = 64,
+    kReplayThrottle = 1,
+    kReplayBrake = 2,
+    kReplayLeft = 4,
+    kReplayRight = 8,
+    kReplayNitro = 16,
+    kReplayHandbrake = 32,
+    kReplayPause = 64,
 };
 
 // Where the car was, every kPoseEvery seconds of the level timer from the hand-over: what a
@@ -52,27 +57,27 @@ struct ReplayRun {
 
     // What it was made with.
     std::string version;
-    std::string levelHash;    // of the level's content files
+    std::string levelHash;  // of the level's content files
     std::string vehicleHash;  // of the vehicle's content record (its handling)
     int mode = 0, level = 0, vehicle = 0, sky = 0;  // level 0-based, as GameManager holds it
     std::uint32_t seed = 0;
-    int eventsUnlocked = 0;   // the save's bought special levels: they shape the level list
+    int eventsUnlocked = 0;  // the save's bought special levels: they shape the level list
     // Where the level's scene was built: between frames (a direct load; the readings are those
     // after it) or inside the first recorded frame (an asynchronous load; the readings before it).
     enum class Began : std::uint8_t { BetweenFrames = 0, InFrame = 1 };
     Began began = Began::BetweenFrames;
-    Time::State time;         // the engine's readings as the recording began
-    std::string recordedAt;   // UTC, for lists
+    Time::State time;  // the engine's readings as the recording began
+    std::string recordedAt;  // UTC, for lists
 
     // What happened.
-    std::string result;       // "won", "failed", "quit"
-    double seconds = 0;       // from the hand-over to the result
+    std::string result;  // "won", "failed", "quit"
+    double seconds = 0;  // from the hand-over to the result
     std::vector<double> splits;
-    std::string hash;         // of the car's final pose and the outcome
+    std::string hash;  // of the car's final pose and the outcome
 
     // The inputs.
     std::vector<std::uint32_t> ticks;  // per frame
-    std::vector<ReplayEvent> events;   // in frame order
+    std::vector<ReplayEvent> events;  // in frame order
     std::vector<ReplayPose> poses;
 };
 
@@ -81,7 +86,7 @@ public:
     static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
     static constexpr std::size_t kMaxHeaderBytes = std::size_t{64} << 10;
     static constexpr std::size_t kMaxBodyBytes = std::size_t{16} << 20;  // after decompression
-    static constexpr std::size_t kMaxFrames = std::size_t{1} << 21;      // ten hours at 60 per second
+    static constexpr std::size_t kMaxFrames = std::size_t{1} << 21;  // ten hours at 60 per second
     static constexpr std::size_t kMaxNameBytes = 128;
     static constexpr float kMaxCoordinate = 1.0e6f;  // metres; a pose beyond is refused when written
     static constexpr std::uint8_t kFormat = 1;

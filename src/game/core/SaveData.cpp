@@ -77,18 +77,17 @@ bool SaveData::Overwrite(const nlohmann::ordered_json& object, std::string* erro
     SaveData next = *this;
     using JsonField::Read;
     bool ok = Read(object, "LevelsUnlocked", next.LevelsUnlocked, error) &&
-              Read(object, "EventsUnlocked", next.EventsUnlocked, error) &&
-              Read(object, "SelectedAvatar", next.SelectedAvatar, error) &&
-              Read(object, "GTLevelsUnlocked", next.GTLevelsUnlocked, error) &&
-              Read(object, "MegaLevelsUnlocked", next.MegaLevelsUnlocked, error) &&
-              Read(object, "ImpossibleLevelsUnlocked", next.ImpossibleLevelsUnlocked, error) &&
-              Read(object, "MultiplayerLevelsUnlocked", next.MultiplayerLevelsUnlocked, error) &&
-              Read(object, "ProfileName", next.ProfileName, error) &&
-              Read(object, "ProfileCreated", next.ProfileCreated, error) &&
-              Read(object, "isSound", next.isSound, error) && Read(object, "isMusic", next.isMusic, error) &&
-              Read(object, "isVibration", next.isVibration, error) &&
-              Read(object, "isRightControls", next.isRightControls, error) && Read(object, "Coins", next.Coins, error) &&
-              Read(object, "hashOfSaveData", next.hashOfSaveData, error);
+        Read(object, "EventsUnlocked", next.EventsUnlocked, error) &&
+        Read(object, "SelectedAvatar", next.SelectedAvatar, error) &&
+        Read(object, "GTLevelsUnlocked", next.GTLevelsUnlocked, error) &&
+        Read(object, "MegaLevelsUnlocked", next.MegaLevelsUnlocked, error) &&
+        Read(object, "ImpossibleLevelsUnlocked", next.ImpossibleLevelsUnlocked, error) &&
+        Read(object, "MultiplayerLevelsUnlocked", next.MultiplayerLevelsUnlocked, error) &&
+        Read(object, "ProfileName", next.ProfileName, error) &&
+        Read(object, "ProfileCreated", next.ProfileCreated, error) && Read(object, "isSound", next.isSound, error) &&
+        Read(object, "isMusic", next.isMusic, error) && Read(object, "isVibration", next.isVibration, error) &&
+        Read(object, "isRightControls", next.isRightControls, error) && Read(object, "Coins", next.Coins, error) &&
+        Read(object, "hashOfSaveData", next.hashOfSaveData, error);
     if (!ok) return false;
     if (auto it = object.find("Players"); it != object.end()) {
         if (!it->is_array()) {

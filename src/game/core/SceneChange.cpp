@@ -5,7 +5,8 @@
 
 namespace vorn {
 
-void SceneChange::Begin(const Ref<Image>& progressBar, const Ref<GameObject>& loadingPanel, std::string_view eventName) {
+void SceneChange::Begin(const Ref<Image>& progressBar, const Ref<GameObject>& loadingPanel,
+                        std::string_view eventName) {
     if (progressBar) progressBar->SetFillAmount(0);
     if (loadingPanel) loadingPanel->SetActive(true);
     if (!eventName.empty()) {

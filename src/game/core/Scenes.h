@@ -21,9 +21,9 @@ enum class Scenes : int {
 };
 
 inline constexpr std::array<Scenes, 9> kAllScenes = {
-    Scenes::MySplashScreen, Scenes::MyMainMenu,     Scenes::MyLevelSelection,
-    Scenes::MyPlayerSelection, Scenes::MyGamePlay,  Scenes::MyGamePlayGT,
-    Scenes::MyGamePlayMega,  Scenes::MyGamePlayImpossible, Scenes::MyGamePlayMultiPlayer,
+    Scenes::MySplashScreen,    Scenes::MyMainMenu,           Scenes::MyLevelSelection,
+    Scenes::MyPlayerSelection, Scenes::MyGamePlay,           Scenes::MyGamePlayGT,
+    Scenes::MyGamePlayMega,    Scenes::MyGamePlayImpossible, Scenes::MyGamePlayMultiPlayer,
 };
 
 // The member's name; empty for a value that is not a member.

@@ -136,7 +136,8 @@ void Vorn_SaveLoad::LoadProgress() {
             Log::error("The backup " + backup + " cannot be used either (" + backupProblem + ")");
     }
     if (saveRefused_) {
-        Log::error("The saved game " + path + " cannot be used (" + problem + ") and cannot be moved aside; it is "
+        Log::error("The saved game " + path + " cannot be used (" + problem +
+                   ") and cannot be moved aside; it is "
                    "left as it is and this run is not saved");
         return;
     }
@@ -154,7 +155,8 @@ void Vorn_SaveLoad::KeepBackupApart(const std::string& path, const std::string& 
     if (WriteBackupCopy(backup, bytes, &reason))
         Log::warning("The backup " + backup + " was the same file as the saved game; it is a copy of its own again");
     else
-        Log::error("The backup " + backup + " is the same file as the saved game and cannot be made again (" + reason + ")");
+        Log::error("The backup " + backup + " is the same file as the saved game and cannot be made again (" + reason +
+                   ")");
 }
 
 std::string Vorn_SaveLoad::UniqueAside(const std::string& path) {
@@ -170,8 +172,8 @@ std::string Vorn_SaveLoad::KeepAside(const std::string& path, const std::string&
     if (!MovePath(path, aside, &reason)) {
         // Writing now would replace what the player had; keep the file and do not save this run.
         StopSaving(path + " could not be moved aside");
-        Log::error("The saved game " + path + " cannot be used (" + problem + ") and cannot be moved aside (" +
-                   reason + ")");
+        Log::error("The saved game " + path + " cannot be used (" + problem + ") and cannot be moved aside (" + reason +
+                   ")");
         return {};
     }
     return aside;

@@ -33,14 +33,16 @@ public:
     static constexpr std::string_view kFileName = "SavedGame.json";
     static constexpr std::string_view kBackupSuffix = ".bak";
     static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;  // beyond this it is not a save
-    static constexpr int kMaxJsonDepth = 16;                            // a save is three levels deep
+    static constexpr int kMaxJsonDepth = 16;  // a save is three levels deep
 
     // The data folder joined with "SavedGame.json"; empty when the run has no data folder. Kept
     // from the first use, and made again only when the running engine's data folder is another one.
     static inline std::string filePath;
     static const std::string& FilePath();
     // filePath + ".bak": the file as it was before the last save.
-    static std::string BackupPath() { return FilePath().empty() ? std::string() : FilePath() + std::string(kBackupSuffix); }
+    static std::string BackupPath() {
+        return FilePath().empty() ? std::string() : FilePath() + std::string(kBackupSuffix);
+    }
 
     // Writes the live record (with a fresh digest) to the file.
     static void SaveProgress();

@@ -18,9 +18,9 @@ class Rigidbody;
 class AngleAdjuster final : public Behaviour {
 public:
     Ref<GameObject> carDirection;  // created when empty
-    float initialDelay = 1;        // seconds airborne before correcting
+    float initialDelay = 1;  // seconds airborne before correcting
     float adjustSpeed = 5;
-    float safeDistance = 1.5f;     // height from which the vehicle counts as airborne
+    float safeDistance = 1.5f;  // height from which the vehicle counts as airborne
     LayerMask detectionLayer = Layers::kDefaultRaycastLayers;
     UpdateMode updateMode = UpdateMode::perFrame;
     float maxRayLength = 100;

@@ -20,8 +20,9 @@ void Autopilot::Start() {
         vehicle_->externalController = true;
         // The steering geometry of this car: between its front and rear axles.
         if (vehicle_->frontLeftWheel && vehicle_->rearLeftWheel)
-            wheelBase_ = std::max(1.0f, std::abs(vehicle_->frontLeftWheel->transform().localPosition().z -
-                                                 vehicle_->rearLeftWheel->transform().localPosition().z));
+            wheelBase_ = std::max(1.0f,
+                                  std::abs(vehicle_->frontLeftWheel->transform().localPosition().z -
+                                           vehicle_->rearLeftWheel->transform().localPosition().z));
     }
     if (!line) line = FindObjectOfType<RacingLine>();
     if (!controller) controller = FindObjectOfType<Vorn_GameController>();
@@ -47,8 +48,10 @@ void Autopilot::SetNitro(bool on) {
     if (on == nitro) return;
     nitro = on;
     if (!controller) return;
-    if (on) controller->NitroDown();
-    else controller->NitroUp();
+    if (on)
+        controller->NitroDown();
+    else
+        controller->NitroUp();
 }
 
 float Autopilot::PlannedSpeed(float speedKmh) const {

@@ -17,17 +17,17 @@ class Vorn_GameController;
 
 class Autopilot final : public Behaviour {
 public:
-    static constexpr float kBrakingDecel = 6;   // m/s² the speed plan counts on
-    static constexpr float kStuckSeconds = 2;   // slower than walking pace for this long: back up
+    static constexpr float kBrakingDecel = 6;  // m/s² the speed plan counts on
+    static constexpr float kStuckSeconds = 2;  // slower than walking pace for this long: back up
     static constexpr float kReverseSeconds = 1.5f;
 
-    Ref<RacingLine> line;                // found in the scene when empty
+    Ref<RacingLine> line;  // found in the scene when empty
     Ref<Vorn_GameController> controller;  // for nitro; found in the scene when empty
     bool useNitro = true;
 
     // State, for tests and the demo's progress lines.
-    int index = 0;            // nearest racing-line point
-    float targetSpeed = 0;    // km/h the plan wants now
+    int index = 0;  // nearest racing-line point
+    float targetSpeed = 0;  // km/h the plan wants now
     bool airborne = false;
     bool nitro = false;
 

@@ -30,7 +30,7 @@ public:
     // Designer-set.
     Ref<GameObject> sideCamera;
     std::vector<Ref<Transform>> cameraPositionsToReach;  // local pivot poses; at least one
-    float resetTime = 2;                                 // scaled seconds
+    float resetTime = 2;  // scaled seconds
     float slowDownTimeScale = 0.2f;
     bool stopFollowing = false;
     std::vector<std::shared_ptr<AudioClip>> voiceOvers;  // at most three

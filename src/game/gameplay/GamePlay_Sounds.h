@@ -14,12 +14,12 @@ struct GamePlay_Sounds {
     Ref<AudioSource> nitroPickSFX;
     Ref<AudioSource> checkPointSFX;
     Ref<AudioSource> cheerUpSFX;
-    Ref<AudioSource> crashSFX;     // the car hits a hurdle or falls into a dead zone
-    Ref<AudioSource> reviveSFX;    // the car is brought back
-    Ref<AudioSource> coinSFX;      // coins are counted on a result panel, or doubled
-    Ref<AudioSource> fanfareSFX;   // a won level's result panel
+    Ref<AudioSource> crashSFX;  // the car hits a hurdle or falls into a dead zone
+    Ref<AudioSource> reviveSFX;  // the car is brought back
+    Ref<AudioSource> coinSFX;  // coins are counted on a result panel, or doubled
+    Ref<AudioSource> fanfareSFX;  // a won level's result panel
     Ref<AudioSource> resultMusic;  // loops under the result panels (the race music stops at the end)
-    Ref<AudioSource> clickSFX;     // the panels' buttons
+    Ref<AudioSource> clickSFX;  // the panels' buttons
 };
 
 }  // namespace vorn

@@ -22,7 +22,8 @@ void GameplayKeys::Update() {
     // Nitro from the keys, a game controller, the script's `input nitro` or a touch area: it
     // burns while any of them holds it. Only while the player drives: a dead or finished car has
     // nothing to boost.
-    bool wanted = input.GetControl("nitro") || input.GetKey("left shift") || input.GetKey("n") || input.GetKey("gamepad_a");
+    bool wanted =
+        input.GetControl("nitro") || input.GetKey("left shift") || input.GetKey("n") || input.GetKey("gamepad_a");
     if (wanted && !nitroHeld) {
         nitroHeld = true;
         if (!GameManager::Instance().isFinished) gc.NitroDown();

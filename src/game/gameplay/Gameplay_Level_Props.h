@@ -11,9 +11,9 @@ namespace vorn {
 struct Gameplay_Level_Props {
     ObjectTemplate gameLevel;  // level content, instanced in the race and impossible modes
     Ref<Transform> spawnPoint;  // start of the player vehicle and its first revive point
-    int winReward = 0;          // 0–50000
-    int loseReward = 0;         // 0–50000
-    int survivalChances = 0;    // 0–5 deaths revived automatically
+    int winReward = 0;  // 0–50000
+    int loseReward = 0;  // 0–50000
+    int survivalChances = 0;  // 0–5 deaths revived automatically
     bool isKillingIncluded = false;
     int targetsToKill = 0;
     int perKillReward = 0;
@@ -22,7 +22,7 @@ struct Gameplay_Level_Props {
     int perObjectiveReward = 0;
     bool isTimeBased = false;
     int timeInSeconds = 0;  // 0–500
-    int timeReward = 0;     // 0–500
+    int timeReward = 0;  // 0–500
     bool failOnTimeUp = false;
     bool showInstruction = false;
     std::string levelInstruction;

@@ -10,8 +10,8 @@
 namespace vorn {
 
 struct Gameplay_PlayerProps {
-    ObjectTemplate player;            // the vehicle
-    Ref<GameObject> playerControls;   // its on-screen driving controls
+    ObjectTemplate player;  // the vehicle
+    Ref<GameObject> playerControls;  // its on-screen driving controls
     std::vector<std::shared_ptr<Texture>> playerTextures;  // liveries; not applied here
 };
 

@@ -28,7 +28,7 @@ struct Gameplay_UI {
     Ref<Text> levelCompleteTotal;
     Ref<Text> levelFailTotal;
     Ref<Text> gameCompleteTotal;
-    Ref<Text> splitText;            // the split against the best run, at each checkpoint
+    Ref<Text> splitText;  // the split against the best run, at each checkpoint
     Ref<Text> levelCompleteSplits;  // the result panels' table of splits, this run against the best
     Ref<Text> levelFailedSplits;
     Ref<Text> gameCompleteSplits;

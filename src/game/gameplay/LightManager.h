@@ -25,7 +25,7 @@ public:
     float backLightIntensity = 2;
     float lightDelay = 0;  // seconds since enabled, capped
     Ref<VehicleController> carController;  // found under the object when empty
-    Ref<ChaseCamera> followCamera;          // found in the scene when empty
+    Ref<ChaseCamera> followCamera;  // found in the scene when empty
 
     void OnEnable() override;
     void Update() override;

@@ -41,7 +41,8 @@ int RacingLine::Ahead(int index, float distance) const {
     while (gone < distance) {
         int j = Next(i);
         if (j == i) break;
-        gone += glm::distance(points[static_cast<std::size_t>(i)].position, points[static_cast<std::size_t>(j)].position);
+        gone +=
+            glm::distance(points[static_cast<std::size_t>(i)].position, points[static_cast<std::size_t>(j)].position);
         i = j;
         if (i == index) break;
     }

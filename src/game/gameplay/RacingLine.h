@@ -16,8 +16,8 @@ struct RacingLinePoint {
     glm::vec3 position{0};
     RacingLineKind kind = RacingLineKind::Road;
     float speedLimit = 0;  // km/h; 0: as fast as the car goes
-    float width = 10;      // of the road here
-    bool spiral = false;   // between "SpiralEnter" and "SpiralExit"
+    float width = 10;  // of the road here
+    bool spiral = false;  // between "SpiralEnter" and "SpiralExit"
     bool checkPoint = false;
 };
 

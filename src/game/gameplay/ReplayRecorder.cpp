@@ -113,7 +113,8 @@ void ReplayRecorder::Begin(Vorn_GameController& gc) {
     started_ = true;
     // What this play is measured against; a replay's outcome does not depend on it.
     if (!playing) best_ = LoadBest(run_.mode, run_.level);
-    if (e.inFrame()) run_.ticks.push_back(static_cast<std::uint32_t>(std::clamp<std::int64_t>(e.time.FrameTicks(), 0, 0xffffffff)));
+    if (e.inFrame())
+        run_.ticks.push_back(static_cast<std::uint32_t>(std::clamp<std::int64_t>(e.time.FrameTicks(), 0, 0xffffffff)));
     e.random.Seed(run_.seed);
     e.AddSystem(this);
     joined_ = true;
@@ -123,7 +124,8 @@ void ReplayRecorder::Begin(Vorn_GameController& gc) {
 
 void ReplayRecorder::PollInput() {
     if (!started_ || finished_) return;
-    run_.ticks.push_back(static_cast<std::uint32_t>(std::clamp<std::int64_t>(Engine::Current().time.FrameTicks(), 0, 0xffffffff)));
+    run_.ticks.push_back(
+        static_cast<std::uint32_t>(std::clamp<std::int64_t>(Engine::Current().time.FrameTicks(), 0, 0xffffffff)));
 }
 
 void ReplayRecorder::AfterUpdate(double) {
@@ -291,8 +293,9 @@ std::string ReplayRecorder::LevelContentHash(int mode, int level) {
     std::string key = LevelRecords::ModeKey(mode);
     std::string bytes;
     // The mode's level list and the level's own layout, and the stunt rules that score it.
-    for (const std::string& rel : {"levels/" + key + "/levels.json", "levels/" + key + "/" + TwoDigits(level + 1) + ".json",
-                                   std::string("stunts.json")}) {
+    for (const std::string& rel :
+         {"levels/" + key + "/levels.json", "levels/" + key + "/" + TwoDigits(level + 1) + ".json",
+          std::string("stunts.json")}) {
         bytes += rel;
         bytes.push_back('\0');
         if (auto text = ReadFile(Content::Folder() + "/" + rel, nullptr, std::size_t{8} << 20)) bytes += *text;
@@ -305,7 +308,8 @@ std::string ReplayRecorder::VehicleContentHash(int vehicle) {
     auto doc = Content::ReadJson("vehicles.json");
     if (!doc || !doc->contains("vehicles") || !(*doc)["vehicles"].is_array()) return Sha256Hex("no vehicles");
     const auto& list = (*doc)["vehicles"];
-    if (vehicle < 0 || vehicle >= static_cast<int>(list.size())) return Sha256Hex("no vehicle " + std::to_string(vehicle));
+    if (vehicle < 0 || vehicle >= static_cast<int>(list.size()))
+        return Sha256Hex("no vehicle " + std::to_string(vehicle));
     return Sha256Hex(list[static_cast<std::size_t>(vehicle)].dump());
 }
 
@@ -332,8 +336,10 @@ std::optional<ReplayRun> ReplayRecorder::LoadBest(int mode, int level) {
         // Not usable: kept aside, and the next best takes its place.
         std::string aside = best + ".aside-" + UtcStamp();
         std::string error;
-        if (MovePath(best, aside, &error)) Log::warning("Replay: " + best + " is not a usable best run (" + problem + "), moved to " + aside);
-        else return std::nullopt;  // it stays; nothing is written over it
+        if (MovePath(best, aside, &error))
+            Log::warning("Replay: " + best + " is not a usable best run (" + problem + "), moved to " + aside);
+        else
+            return std::nullopt;  // it stays; nothing is written over it
     }
     // The fastest win left in the folder becomes the best.
     namespace fs = std::filesystem;
@@ -355,7 +361,8 @@ std::optional<ReplayRun> ReplayRecorder::LoadBest(int mode, int level) {
     }
     if (!fastest) return std::nullopt;
     std::string error;
-    if (WriteFileAtomic(best, bytesOfFastest, &error)) Log::info("Replay: the next best run is the best now --> " + best);
+    if (WriteFileAtomic(best, bytesOfFastest, &error))
+        Log::info("Replay: the next best run is the best now --> " + best);
     LevelRecords& records = LevelRecords::Instance();
     LevelRecord rec = records.Get(mode, level);
     rec.bestTime = fastest->seconds;
@@ -378,7 +385,8 @@ std::string ReplayRecorder::Store(const ReplayRun& run) {
         return {};
     }
     auto runPath = [&folder](const ReplayRun& r) {
-        std::string base = folder + "/" + r.recordedAt + "-" + LevelRecords::ModeKey(r.mode) + "-" + TwoDigits(r.level + 1);
+        std::string base =
+            folder + "/" + r.recordedAt + "-" + LevelRecords::ModeKey(r.mode) + "-" + TwoDigits(r.level + 1);
         std::string path = base + std::string(kSuffix);
         for (int n = 1; PathExists(path); ++n) path = base + "-" + std::to_string(n) + std::string(kSuffix);
         return path;
@@ -396,7 +404,8 @@ std::string ReplayRecorder::Store(const ReplayRun& run) {
                 auto old = ReadFile(best, nullptr, ReplayFile::kMaxFileBytes);
                 auto oldRun = old ? ReplayFile::Decode(*old, nullptr) : std::nullopt;
                 std::string to = oldRun ? runPath(*oldRun) : best + ".aside-" + UtcStamp();
-                if (!MovePath(best, to, &error)) Log::warning("Replay: cannot move " + best + " to " + to + ": " + error);
+                if (!MovePath(best, to, &error))
+                    Log::warning("Replay: cannot move " + best + " to " + to + ": " + error);
             }
             if (!PathExists(best)) {
                 path = best;
@@ -420,7 +429,8 @@ std::string ReplayRecorder::Store(const ReplayRun& run) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         std::string name = entry.path().filename().string();
-        if (name.size() < kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0) continue;
+        if (name.size() < kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+            continue;
         if (name.rfind("best-", 0) == 0 || name[0] == '.') continue;
         std::string file = folder + "/" + name;
         std::string problem;
@@ -428,7 +438,8 @@ std::string ReplayRecorder::Store(const ReplayRun& run) {
         if (!head || !ReplayFile::Decode(*head, &problem)) {
             std::string aside = file + ".aside-" + UtcStamp();
             for (int n = 1; PathExists(aside); ++n) aside = file + ".aside-" + UtcStamp() + "-" + std::to_string(n);
-            if (MovePath(file, aside, &error)) Log::warning("Replay: " + file + " is not a usable replay (" + problem + "), moved to " + aside);
+            if (MovePath(file, aside, &error))
+                Log::warning("Replay: " + file + " is not a usable replay (" + problem + "), moved to " + aside);
             continue;
         }
         runs.push_back(file);

@@ -19,12 +19,12 @@ namespace vorn {
 namespace {
 
 constexpr float kG = 9.81f;
-constexpr float kFirstRow = 4;      // clear of the car's own nose
-constexpr float kAbove = 3;         // a down ray starts this far above where the road should be
-constexpr float kBelow = 7;         // and looks this far below it
-constexpr float kMaxHalfWidth = 14; // wider than any road: where the edge search gives up
+constexpr float kFirstRow = 4;  // clear of the car's own nose
+constexpr float kAbove = 3;  // a down ray starts this far above where the road should be
+constexpr float kBelow = 7;  // and looks this far below it
+constexpr float kMaxHalfWidth = 14;  // wider than any road: where the edge search gives up
 constexpr float kObstacleMemory = 3;  // seconds a thing seen on the road is remembered
-constexpr float kCarHalfWidth = 1.3f; // with a little room to spare
+constexpr float kCarHalfWidth = 1.3f;  // with a little room to spare
 
 glm::vec3 Flat(const glm::vec3& v) {
     glm::vec3 f(v.x, 0, v.z);
@@ -62,8 +62,9 @@ void RoadEyesDriver::Start() {
     vehicle_ = GetComponent<VehicleController>();
     body_ = GetComponent<Rigidbody>();
     if (vehicle_ && vehicle_->frontLeftWheel && vehicle_->rearLeftWheel)
-        wheelBase_ = std::max(1.0f, std::abs(vehicle_->frontLeftWheel->transform().localPosition().z -
-                                             vehicle_->rearLeftWheel->transform().localPosition().z));
+        wheelBase_ = std::max(1.0f,
+                              std::abs(vehicle_->frontLeftWheel->transform().localPosition().z -
+                                       vehicle_->rearLeftWheel->transform().localPosition().z));
 }
 
 void RoadEyesDriver::OnDisable() {
@@ -112,7 +113,8 @@ Probe Down(const glm::vec3& at, float expectY, const Rigidbody* own, float below
 
 // The edge between `inside` (on the road) and `outside` (off it) along `across`, to within a few
 // centimetres. Heights on the way stay near the road's so that a lower road beyond is no road.
-float Edge(const glm::vec3& centre, const glm::vec3& across, float inside, float outside, float y, const Rigidbody* own) {
+float Edge(const glm::vec3& centre, const glm::vec3& across, float inside, float outside, float y,
+           const Rigidbody* own) {
     for (int i = 0; i < 4; ++i) {
         float mid = (inside + outside) * 0.5f;
         Probe p = Down(centre + across * mid, y, own, 2);
@@ -123,8 +125,8 @@ float Edge(const glm::vec3& centre, const glm::vec3& across, float inside, float
 
 // Both edges of the road through `at` (a point on it), searched outward in unit steps, or from
 // the widths of the row before when they still hold.
-bool Edges(const glm::vec3& at, const glm::vec3& across, float y, float guessLeft, float guessRight, const Rigidbody* own,
-           float& left, float& right) {
+bool Edges(const glm::vec3& at, const glm::vec3& across, float y, float guessLeft, float guessRight,
+           const Rigidbody* own, float& left, float& right) {
     auto onRoad = [&](float off) {
         Probe p = Down(at + across * off, y, own, 2);
         return p.hit && std::abs(p.y - y) < 2.5f;
@@ -271,9 +273,9 @@ void RoadEyesDriver::See(const glm::vec3& pos, const glm::vec3& fwd) {
 // meet face-on (a block, a barrier, another car) is remembered as standing on the road there.
 
 void RoadEyesDriver::SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, double now) {
-    obstacles.erase(std::remove_if(obstacles.begin(), obstacles.end(),
-                                    [&](const Seen& s) { return now - s.at > kObstacleMemory; }),
-                     obstacles.end());
+    obstacles.erase(
+        std::remove_if(obstacles.begin(), obstacles.end(), [&](const Seen& s) { return now - s.at > kObstacleMemory; }),
+        obstacles.end());
     glm::vec3 across = RightOf(fwd);
     float half = rows.empty() ? 5 : rows.front().halfWidth;
     const Rigidbody* own = body_.get();
@@ -289,7 +291,8 @@ void RoadEyesDriver::SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, do
         RaycastHit top, near;
         glm::vec3 behind = hit.point - n * 0.3f, before = hit.point + n * 0.6f;
         if (!Physics::Raycast({behind.x, hit.point.y + 4, behind.z}, {0, -1, 0}, top, 6)) continue;
-        float roadY = Physics::Raycast({before.x, hit.point.y + 4, before.z}, {0, -1, 0}, near, 8) ? near.point.y : hit.point.y - 1;
+        float roadY = Physics::Raycast({before.x, hit.point.y + 4, before.z}, {0, -1, 0}, near, 8) ? near.point.y
+                                                                                                   : hit.point.y - 1;
         if (top.point.y - roadY < 0.5f) continue;
         obstacles.push_back({hit.point, now});
     }
@@ -381,7 +384,8 @@ float RoadEyesDriver::SteerFor(const glm::vec3& pos, const glm::vec3& fwd, float
     // runs straight, lean back towards it.
     if (rows.size() > 2 && rows[2].along - rows[0].along < 2 * kRowSpacing + 0.1f &&
         std::abs(SignedAngle(rows[0].dir, aim->dir)) < glm::radians(3.0f)) {
-        float off = glm::dot(pos - rows[0].centre, RightOf(rows[0].dir)) - std::clamp(laneOffset, -rows[0].halfWidth, rows[0].halfWidth);
+        float off = glm::dot(pos - rows[0].centre, RightOf(rows[0].dir)) -
+            std::clamp(laneOffset, -rows[0].halfWidth, rows[0].halfWidth);
         float beyond = std::max(0.0f, std::abs(off) - 1.0f) * (off > 0 ? 1.0f : -1.0f);
         wheel += glm::degrees(std::atan(-0.6f * beyond / (v + 3)));
     }
@@ -461,8 +465,10 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
             float rightLane = (half - kCarHalfWidth) - (hi + kCarHalfWidth);
             // The middle of where the car's centre may go in that lane (or of the lane, if tight).
             float a = -half + kCarHalfWidth, b = lo - kCarHalfWidth, c = hi + kCarHalfWidth, d = half - kCarHalfWidth;
-            if (leftLane >= rightLane) laneOffset = b > a ? (a + b) * 0.5f : (-half + lo) * 0.5f;
-            else laneOffset = d > c ? (c + d) * 0.5f : (hi + half) * 0.5f;
+            if (leftLane >= rightLane)
+                laneOffset = b > a ? (a + b) * 0.5f : (-half + lo) * 0.5f;
+            else
+                laneOffset = d > c ? (c + d) * 0.5f : (hi + half) * 0.5f;
         }
     }
     // The keys turn the wheels only as far as the speed allows them; the driver thinks in how far
@@ -474,18 +480,24 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
     float steer = KeyShare(vc);
     float coming = PredictSteer(steer, vc.speed(), now);
     constexpr float kSlack = 0.06f;
-    if (want > coming + kSlack) k.right = true;
-    else if (want < coming - kSlack) k.left = true;
-    else if (std::abs(want) > 0.02f && std::abs(want) > std::abs(coming)) (want > 0 ? k.right : k.left) = true;
+    if (want > coming + kSlack)
+        k.right = true;
+    else if (want < coming - kSlack)
+        k.left = true;
+    else if (std::abs(want) > 0.02f && std::abs(want) > std::abs(coming))
+        (want > 0 ? k.right : k.left) = true;
 
     float plan = PlanSpeed(v);
     targetSpeed = std::min(plan, 400.0f) * 3.6f;
     // Hard braking with the wheels turned spins this kind of car: lift off instead, and brake only
     // when well over, or straight, and never while the tail is out.
     float slip = 0;
-    if (body_ && glm::length(body_->velocity()) > 3) slip = std::abs(glm::degrees(SignedAngle(fwd, Flat(body_->velocity()))));
-    if (v < plan - 0.3f) k.throttle = true;
-    else if (v > plan + 1.2f && slip < 5) k.brake = true;
+    if (body_ && glm::length(body_->velocity()) > 3)
+        slip = std::abs(glm::degrees(SignedAngle(fwd, Flat(body_->velocity()))));
+    if (v < plan - 0.3f)
+        k.throttle = true;
+    else if (v > plan + 1.2f && slip < 5)
+        k.brake = true;
 
     // Nitro pulls hard towards its own top speed, far above a comfortable one: only for a jump.
     // A jump that asks for more than the engine gives in the room left: burn nitro towards it,
@@ -495,14 +507,15 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
         if (jumpSpeed_ > 24 && v < jumpSpeed_ - 9 && slowBeforeLip_ >= jumpSpeed_) k.nitro = true;
     }
 
-
     // Stuck against something: back up with the wheels the other way, then go on.
     if (reverseFor_ > 0) {
         reverseFor_ -= dt;
         Keys back;
         back.brake = true;  // held at a standstill, the brake drives backward
-        if (want > 0.2f) back.left = true;
-        else if (want < -0.2f) back.right = true;
+        if (want > 0.2f)
+            back.left = true;
+        else if (want < -0.2f)
+            back.right = true;
         return back;
     }
     stuckFor_ = v < 1 && k.throttle ? stuckFor_ + dt : 0;

@@ -28,10 +28,10 @@ class VehicleController;
 class RoadEyesDriver final : public Behaviour {
 public:
     static constexpr double kReactionSeconds = 0.2;  // scaled time from seeing to pressing
-    static constexpr float kRowSpacing = 3;          // units between rows of down rays
-    static constexpr float kLateralGrip = 6.5f;      // m/s² it dares to ask of the tyres in a bend
-    static constexpr float kBraking = 5;             // m/s² it counts on when braking
-    static constexpr float kCruise = 23;             // m/s it keeps to where nothing asks for more
+    static constexpr float kRowSpacing = 3;  // units between rows of down rays
+    static constexpr float kLateralGrip = 6.5f;  // m/s² it dares to ask of the tyres in a bend
+    static constexpr float kBraking = 5;  // m/s² it counts on when braking
+    static constexpr float kCruise = 23;  // m/s it keeps to where nothing asks for more
     static constexpr float kStuckSeconds = 2;
     static constexpr float kReverseSeconds = 1.5f;
 
@@ -42,18 +42,18 @@ public:
 
     // One row of what it saw: the road's middle there and its edges, or a gap.
     struct Row {
-        float along = 0;        // path length from the car, units
-        glm::vec3 centre{0};    // on the surface, halfway between the edges
-        glm::vec3 dir{0, 0, 1}; // the road's way on, horizontal
+        float along = 0;  // path length from the car, units
+        glm::vec3 centre{0};  // on the surface, halfway between the edges
+        glm::vec3 dir{0, 0, 1};  // the road's way on, horizontal
         float halfWidth = 0;
-        bool road = false;      // false: nothing to drive on here (a jump's gap)
+        bool road = false;  // false: nothing to drive on here (a jump's gap)
     };
     // A gap it saw ahead: where the road ends and where it comes back.
     struct Gap {
         float lip = -1, landing = 0;  // along the path from the car; lip < 0: no gap seen
-        float drop = 0;              // lip height minus landing height
-        float lipAngle = 0;          // degrees the road points up at the lip
-        bool found = false;          // a landing was seen
+        float drop = 0;  // lip height minus landing height
+        float lipAngle = 0;  // degrees the road points up at the lip
+        bool found = false;  // a landing was seen
     };
 
     bool useNitro = true;
@@ -62,10 +62,10 @@ public:
     std::vector<Row> rows;
     Gap gap;
     float targetSpeed = 0;  // km/h the plan wants now
-    float wantSteer = 0;    // steering input it aims for
-    float laneOffset = 0;   // units right of the road's middle it keeps to (to pass obstacles)
-    Keys decided;           // pressed a reaction time from now
-    Keys pressed;           // held now
+    float wantSteer = 0;  // steering input it aims for
+    float laneOffset = 0;  // units right of the road's middle it keeps to (to pass obstacles)
+    Keys decided;  // pressed a reaction time from now
+    Keys pressed;  // held now
     // Things seen standing on the road: world points and when, kept a while (they may move).
     struct Seen {
         glm::vec3 point;
@@ -104,8 +104,8 @@ private:
     int steadyFrames_ = 0;
     Keys lastApplied_;
     float stuckFor_ = 0, reverseFor_ = 0;
-    float jumpSpeed_ = 0;       // m/s the gap ahead asks for at its lip, 0: none
-    float slowBeforeLip_ = 0;   // m/s the slowest place before that lip allows
+    float jumpSpeed_ = 0;  // m/s the gap ahead asks for at its lip, 0: none
+    float slowBeforeLip_ = 0;  // m/s the slowest place before that lip allows
     int frame_ = 0;
 };
 

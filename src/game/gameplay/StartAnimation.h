@@ -24,7 +24,7 @@ public:
     static constexpr int kRaceMode = 3;
 
     // Designer-set.
-    Ref<Camera> _MainCam;            // the chase camera, off during the intro
+    Ref<Camera> _MainCam;  // the chase camera, off during the intro
     Ref<GameObject> VehicleControls;  // the on-screen driving controls, hidden until the hand-over
     std::vector<Ref<AudioSource>> _Sounds;
     std::vector<Ref<GameObject>> _AnimCams;  // in cut order

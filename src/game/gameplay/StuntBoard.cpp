@@ -29,13 +29,15 @@ void StuntBoard::OnStunt(const StuntFlight& flight) {
     if (stuntName) stuntName->text = a.landing == StuntLanding::Crashed ? "CRASHED" : a.name;
     if (stuntPoints)
         stuntPoints->text = a.landing == StuntLanding::Crashed ? "STUNT LOST"
-                            : a.landing == StuntLanding::Rough ? JoinText({"+", std::to_string(a.points), " ROUGH LANDING"})
-                                                               : JoinText({"+", std::to_string(a.points)});
+            : a.landing == StuntLanding::Rough ? JoinText({"+", std::to_string(a.points), " ROUGH LANDING"})
+                                               : JoinText({"+", std::to_string(a.points)});
     if (stuntPopup) stuntPopup->SetActive(true);
     const Ref<AudioSource>& sound = a.landing == StuntLanding::Crashed ? stuntLostSFX : stuntSFX;
     if (AudioSource* s = sound.get(); s && s->isActiveAndEnabled()) s->Play();
-    if (a.landing == StuntLanding::Crashed) GameRumble::Play(RumbleCue::Crash);
-    else if (a.landing == StuntLanding::Rough) GameRumble::Play(RumbleCue::HardLanding);
+    if (a.landing == StuntLanding::Crashed)
+        GameRumble::Play(RumbleCue::Crash);
+    else if (a.landing == StuntLanding::Rough)
+        GameRumble::Play(RumbleCue::HardLanding);
     WriteScore();
     StopRoutine(hide_);
     hide_ = StartRoutine(HidePopup(), "HideStuntPopup");
@@ -56,7 +58,8 @@ int StuntBoard::PayAtResult(int mode, int level) {
     for (const Ref<Text>* t : {&levelCompleteStunts, &gameCompleteStunts, &levelFailedStunts})
         if (*t) (*t)->text = tally;
     if (LevelRecords::Instance().OfferStuntScore(mode, level, scorer_.total()))
-        Log::info(JoinText({"New best stunt score ", std::to_string(scorer_.total()), " on level ", std::to_string(level + 1)}));
+        Log::info(JoinText(
+            {"New best stunt score ", std::to_string(scorer_.total()), " on level ", std::to_string(level + 1)}));
     LogEvents::Instance().Event("stunt_score", "stunt_score", std::to_string(scorer_.total()));
     return owed > 0 ? owed : 0;
 }

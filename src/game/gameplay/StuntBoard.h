@@ -23,12 +23,12 @@ class StuntBoard final : public Behaviour {
 public:
     // Designer-set.
     StuntRules rules;
-    Ref<GameObject> stuntPopup;        // shown while a stunt's name is up
-    Ref<Text> stuntName;               // "DOUBLE BACKFLIP + 1.5 s AIR ×2"
-    Ref<Text> stuntPoints;             // "+1700", "+425 ROUGH LANDING", "STUNT LOST"
-    Ref<Text> stuntScore;              // the running score on the HUD
-    Ref<AudioSource> stuntSFX;         // a banked stunt
-    Ref<AudioSource> stuntLostSFX;     // a crash
+    Ref<GameObject> stuntPopup;  // shown while a stunt's name is up
+    Ref<Text> stuntName;  // "DOUBLE BACKFLIP + 1.5 s AIR ×2"
+    Ref<Text> stuntPoints;  // "+1700", "+425 ROUGH LANDING", "STUNT LOST"
+    Ref<Text> stuntScore;  // the running score on the HUD
+    Ref<AudioSource> stuntSFX;  // a banked stunt
+    Ref<AudioSource> stuntLostSFX;  // a crash
     Ref<Text> levelCompleteStunts, gameCompleteStunts, levelFailedStunts;  // the result panels' tally
     float popupSeconds = 2;
 

@@ -49,44 +49,42 @@ std::optional<StuntFlight> StuntDetector::Step(const StuntSample& s) {
     auto integrate = [&] { turned_ += (glm::inverse(s.rotation) * s.angularVelocity) * s.dt; };
 
     switch (phase_) {
-    case Phase::Ground:
-        if (airborne && !s.hazard) {
-            phase_ = Phase::Air;
-            flight_ = {};
-            flight_.takeOffAt = clock_;
-            flight_.airTime = s.dt;
-            turned_ = glm::vec3(0);
-            integrate();
-        }
-        return std::nullopt;
+        case Phase::Ground:
+            if (airborne && !s.hazard) {
+                phase_ = Phase::Air;
+                flight_ = {};
+                flight_.takeOffAt = clock_;
+                flight_.airTime = s.dt;
+                turned_ = glm::vec3(0);
+                integrate();
+            }
+            return std::nullopt;
 
-    case Phase::Air: {
-        const bool stunt = flight_.airTime + kTimeSlack >= rules_.minAirTime;
-        if (s.hazard) {
-            if (stunt) return Judge(StuntLanding::Crashed);
-            Reset();
-            return std::nullopt;
+        case Phase::Air: {
+            const bool stunt = flight_.airTime + kTimeSlack >= rules_.minAirTime;
+            if (s.hazard) {
+                if (stunt) return Judge(StuntLanding::Crashed);
+                Reset();
+                return std::nullopt;
+            }
+            if (airborne) {
+                flight_.airTime += s.dt;
+                integrate();
+                return std::nullopt;
+            }
+            // Touchdown. A short hop over a bump is no stunt.
+            if (!stunt) {
+                Reset();
+                return std::nullopt;
+            }
+            touchTilt_ = TiltDegrees(s.rotation, s.groundNormal);
+            if (touchTilt_ > rules_.crashTiltDegrees) return Judge(StuntLanding::Crashed);
+            phase_ = Phase::Landing;
+            sinceTouch_ = 0;
+            break;  // the touchdown step is the landing's first
         }
-        if (airborne) {
-            flight_.airTime += s.dt;
-            integrate();
-            return std::nullopt;
-        }
-        // Touchdown. A short hop over a bump is no stunt.
-        if (!stunt) {
-            Reset();
-            return std::nullopt;
-        }
-        touchTilt_ = TiltDegrees(s.rotation, s.groundNormal);
-        if (touchTilt_ > rules_.crashTiltDegrees) return Judge(StuntLanding::Crashed);
-        phase_ = Phase::Landing;
-        sinceTouch_ = 0;
-        break;  // the touchdown step is the landing's first
-    }
 
-    case Phase::Landing:
-        sinceTouch_ += s.dt;
-        break;
+        case Phase::Landing: sinceTouch_ += s.dt; break;
     }
 
     // Landing: judged once all wheels are down, or when the window closes.

@@ -27,13 +27,13 @@ namespace vorn {
 
 // What one physics step left.
 struct StuntSample {
-    glm::quat rotation{1, 0, 0, 0};   // the body's pose
-    glm::vec3 angularVelocity{0};     // rad/s, world axes: the spin physics integrated in the step
+    glm::quat rotation{1, 0, 0, 0};  // the body's pose
+    glm::vec3 angularVelocity{0};  // rad/s, world axes: the spin physics integrated in the step
     int wheels = 4;
     int wheelsGrounded = 0;
     glm::vec3 groundNormal{0, 1, 0};  // of what the wheels (or else the body) touch
-    bool bodyTouched = false;         // the body itself met something solid
-    bool hazard = false;              // a dead zone, a hurdle, or the run was stopped
+    bool bodyTouched = false;  // the body itself met something solid
+    bool hazard = false;  // a dead zone, a hurdle, or the run was stopped
     float dt = 0.02f;
 };
 
@@ -45,7 +45,7 @@ struct StuntFlight {
     glm::vec3 turned{0};  // radians about the side, up and long axes over the flight
     StuntLanding landing = StuntLanding::Rough;
     double takeOffAt = 0;  // the detector's clock at the first airborne step
-    double landedAt = 0;   // ... and at the step that judged the landing
+    double landedAt = 0;  // ... and at the step that judged the landing
 
     int rotations() const { return frontFlips + backFlips + rolls + spins; }
 };
@@ -77,8 +77,8 @@ private:
     double clock_ = 0;
     StuntFlight flight_;
     glm::vec3 turned_{0};
-    float touchTilt_ = 0;      // degrees from upright at touchdown
-    float sinceTouch_ = 0;     // seconds since touchdown
+    float touchTilt_ = 0;  // degrees from upright at touchdown
+    float sinceTouch_ = 0;  // seconds since touchdown
 };
 
 }  // namespace vorn

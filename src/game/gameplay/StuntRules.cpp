@@ -16,8 +16,10 @@ struct Reader {
     void Number(const char* key, float& field, float min, float max) {
         auto it = object.find(key);
         if (it == object.end()) return;
-        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < min || it->get<double>() > max) {
-            problems.push_back(JoinText({StuntRules::kFile, ": \"", key, "\" must be a number from ", Show(min), " to ", Show(max)}));
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < min ||
+            it->get<double>() > max) {
+            problems.push_back(
+                JoinText({StuntRules::kFile, ": \"", key, "\" must be a number from ", Show(min), " to ", Show(max)}));
             return;
         }
         field = it->get<float>();
@@ -26,8 +28,8 @@ struct Reader {
         auto it = object.find(key);
         if (it == object.end()) return;
         if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > max) {
-            problems.push_back(JoinText({StuntRules::kFile, ": \"", key, "\" must be a whole number from ", std::to_string(min), " to ",
-                                     std::to_string(max)}));
+            problems.push_back(JoinText({StuntRules::kFile, ": \"", key, "\" must be a whole number from ",
+                                         std::to_string(min), " to ", std::to_string(max)}));
             return;
         }
         field = static_cast<int>(it->get<long long>());
@@ -48,9 +50,9 @@ StuntRules StuntRules::FromJson(const nlohmann::json& object, std::vector<std::s
         problems.push_back(JoinText({kFile, " must hold an object"}));
         return r;
     }
-    static const char* kKnown[] = {"minAirTime",  "cleanUprightDegrees", "cleanWheelsWindow", "crashTiltDegrees",
-                                   "pointsPerAirSecond", "flipPoints", "rollPoints",       "spinPoints",
-                                   "comboStep",   "chainStep",           "chainWindow",       "maxMultiplier",
+    static const char* kKnown[] = {"minAirTime",         "cleanUprightDegrees", "cleanWheelsWindow", "crashTiltDegrees",
+                                   "pointsPerAirSecond", "flipPoints",          "rollPoints",        "spinPoints",
+                                   "comboStep",          "chainStep",           "chainWindow",       "maxMultiplier",
                                    "roughLandingFactor", "pointsPerCoin"};
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;

@@ -59,31 +59,32 @@ StuntAward StuntScorer::Score(const StuntFlight& f) {
     // Combo: every rotation beyond the first and every kind beyond the first (air is one).
     int kinds = 1 + (f.frontFlips > 0) + (f.backFlips > 0) + (f.rolls > 0) + (f.spins > 0);
     int rotations = f.rotations();
-    bool chained = f.landing == StuntLanding::Clean && lastCleanAt_ && f.takeOffAt - *lastCleanAt_ <= rules_.chainWindow + 1e-4;
+    bool chained =
+        f.landing == StuntLanding::Clean && lastCleanAt_ && f.takeOffAt - *lastCleanAt_ <= rules_.chainWindow + 1e-4;
     int chain = chained ? chain_ + 1 : 0;
     float m = 1.0f + rules_.comboStep * static_cast<float>(std::max(0, rotations - 1) + (kinds - 1)) +
-              rules_.chainStep * static_cast<float>(chain);
+        rules_.chainStep * static_cast<float>(chain);
     a.multiplier = std::min(m, rules_.maxMultiplier);
 
     double base = static_cast<double>(f.airTime) * rules_.pointsPerAirSecond +
-                  static_cast<double>(f.frontFlips + f.backFlips) * rules_.flipPoints +
-                  static_cast<double>(f.rolls) * rules_.rollPoints + static_cast<double>(f.spins) * rules_.spinPoints;
+        static_cast<double>(f.frontFlips + f.backFlips) * rules_.flipPoints +
+        static_cast<double>(f.rolls) * rules_.rollPoints + static_cast<double>(f.spins) * rules_.spinPoints;
     switch (f.landing) {
-    case StuntLanding::Clean:
-        a.points = Saturate(std::floor(base * a.multiplier));
-        chain_ = chain;
-        lastCleanAt_ = f.landedAt;
-        break;
-    case StuntLanding::Rough:
-        a.points = Saturate(std::floor(base * a.multiplier * rules_.roughLandingFactor));
-        chain_ = 0;
-        lastCleanAt_.reset();
-        break;
-    case StuntLanding::Crashed:
-        a.points = 0;
-        chain_ = 0;
-        lastCleanAt_.reset();
-        break;
+        case StuntLanding::Clean:
+            a.points = Saturate(std::floor(base * a.multiplier));
+            chain_ = chain;
+            lastCleanAt_ = f.landedAt;
+            break;
+        case StuntLanding::Rough:
+            a.points = Saturate(std::floor(base * a.multiplier * rules_.roughLandingFactor));
+            chain_ = 0;
+            lastCleanAt_.reset();
+            break;
+        case StuntLanding::Crashed:
+            a.points = 0;
+            chain_ = 0;
+            lastCleanAt_.reset();
+            break;
     }
     std::string mult = Multiplier(a.multiplier);
     a.name = mult.empty() ? name : name + " " + mult;

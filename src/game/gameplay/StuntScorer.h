@@ -16,8 +16,8 @@
 namespace vorn {
 
 struct StuntAward {
-    std::string name;        // "DOUBLE BACKFLIP + 1.5 s AIR ×2"
-    int points = 0;          // banked (0 for a crash)
+    std::string name;  // "DOUBLE BACKFLIP + 1.5 s AIR ×2"
+    int points = 0;  // banked (0 for a crash)
     float multiplier = 1;
     StuntLanding landing = StuntLanding::Clean;
 };
@@ -28,9 +28,9 @@ public:
 
     StuntAward Score(const StuntFlight& flight);
 
-    int total() const { return total_; }          // banked points of the play
-    int stunts() const { return stunts_; }        // stunts banked
-    int best() const { return best_; }            // the best single stunt's points
+    int total() const { return total_; }  // banked points of the play
+    int stunts() const { return stunts_; }  // stunts banked
+    int best() const { return best_; }  // the best single stunt's points
     int coins() const { return total_ / rules_.pointsPerCoin; }
     const StuntRules& rules() const { return rules_; }
 
@@ -44,8 +44,8 @@ private:
     int total_ = 0;
     int stunts_ = 0;
     int best_ = 0;
-    int chain_ = 0;                       // clean landings chained so far
-    std::optional<double> lastCleanAt_;   // when the last clean landing was judged
+    int chain_ = 0;  // clean landings chained so far
+    std::optional<double> lastCleanAt_;  // when the last clean landing was judged
 };
 
 }  // namespace vorn

@@ -54,9 +54,9 @@ private:
     std::vector<Ref<WheelCollider>> wheels_;
     std::uint64_t wheelsFoundAt_ = 0;
     bool wheelsFound_ = false;
-    bool touched_ = false;          // a solid contact of the body since the last step hook
+    bool touched_ = false;  // a solid contact of the body since the last step hook
     bool hurdle_ = false;
-    bool waitForGround_ = false;    // stopped since it last stood on its wheels
+    bool waitForGround_ = false;  // stopped since it last stood on its wheels
     glm::vec3 touchNormal_{0, 1, 0};
     std::optional<StuntFlight> last_;
     int flights_ = 0;

@@ -10,15 +10,16 @@
 namespace vorn {
 
 void EasyFramerateCounter::BuildInformation() {
-    pcSpecs = "CPU: " + SystemInfo::processorType() + " " + std::to_string(SystemInfo::processorCount()) +
-              " cores \n" + "RAM: " + std::to_string(SystemInfo::systemMemorySize()) + " MB\n" +
-              "GPU: " + SystemInfo::graphicsDeviceName() + " VRAM :" + std::to_string(SystemInfo::graphicsMemorySize());
+    pcSpecs = "CPU: " + SystemInfo::processorType() + " " + std::to_string(SystemInfo::processorCount()) + " cores \n" +
+        "RAM: " + std::to_string(SystemInfo::systemMemorySize()) + " MB\n" +
+        "GPU: " + SystemInfo::graphicsDeviceName() + " VRAM :" + std::to_string(SystemInfo::graphicsMemorySize());
     qualityLevels = QualitySettings::names();
     int level = QualitySettings::GetQualityLevel();
-    std::string levelName =
-        level >= 0 && level < static_cast<int>(qualityLevels.size()) ? qualityLevels[static_cast<std::size_t>(level)] : "";
+    std::string levelName = level >= 0 && level < static_cast<int>(qualityLevels.size())
+        ? qualityLevels[static_cast<std::size_t>(level)]
+        : "";
     qualitySettings = "Quality Settings: " + levelName + "\n" + "Display: " + std::to_string(Screen::width()) + " x " +
-                      std::to_string(Screen::height());
+        std::to_string(Screen::height());
 }
 
 void EasyFramerateCounter::Start() { BuildInformation(); }
@@ -47,7 +48,7 @@ void EasyFramerateCounter::Update() {
     deltaTime += (static_cast<float>(Time::unscaledDeltaTime()) - deltaTime) * kSmoothing;
     double rate = deltaTime > 0 ? 1.0 / deltaTime : 0.0;
     int fps = rate < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(rate)
-                                                                         : std::numeric_limits<int>::max();
+                                                                          : std::numeric_limits<int>::max();
     if (FramerateCounterText) FramerateCounterText->text = LabelText(fps);
 }
 

@@ -13,8 +13,8 @@ namespace vorn {
 
 class EasyFramerateCounter final : public Behaviour {
 public:
-    static constexpr int kRedBelow = 25;    // fps
-    static constexpr int kGreenFrom = 45;   // fps
+    static constexpr int kRedBelow = 25;  // fps
+    static constexpr int kGreenFrom = 45;  // fps
     static constexpr float kSmoothing = 0.1f;
 
     bool PcSpecs = true;

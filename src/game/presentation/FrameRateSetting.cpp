@@ -63,7 +63,8 @@ void FrameRateSetting::LateUpdate() {
     }
     if (!shown) return;
     glm::vec4 color;
-    shown->text = counter->visible && counter->FramerateCounterText ? Plain(counter->FramerateCounterText->text, &color) : std::string();
+    shown->text = counter->visible && counter->FramerateCounterText ? Plain(counter->FramerateCounterText->text, &color)
+                                                                    : std::string();
     shown->color = color;
 }
 

@@ -18,7 +18,7 @@ public:
     std::vector<Ref<GameObject>> Instruction;  // one object per message, in order
     Ref<GameObject> MsgPanel;
     bool nextMsg = false;  // a message is waiting to be acknowledged
-    int x = 0;             // messages shown so far
+    int x = 0;  // messages shown so far
 
     void Start() override;
     // count: the number, from 1, of the message the player has just completed. Ignored unless that

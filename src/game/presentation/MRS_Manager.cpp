@@ -16,8 +16,9 @@ namespace {
 // The three channels' EaseType and LoopType enumerations list the same members in the same order.
 template <class E>
 std::string_view EaseNameOf(E type) {
-    static constexpr std::array<std::string_view, 8> kNames = {
-        "linear", "spring", "easeOutBack", "easeInBack", "easeInBounce", "easeOutBounce", "easeOutElastic", "easeInElastic"};
+    static constexpr std::array<std::string_view, 8> kNames = {"linear",         "spring",       "easeOutBack",
+                                                               "easeInBack",     "easeInBounce", "easeOutBounce",
+                                                               "easeOutElastic", "easeInElastic"};
     auto i = static_cast<std::size_t>(type);
     return i < kNames.size() ? kNames[i] : "linear";
 }

@@ -12,8 +12,8 @@ public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
 
     Axis RotateAxis = Axis::X;
-    float RotarSpeed = 0;     // degrees per second
-    float rotateDegree = 0;   // current angle, kept within (-360, 360) with the sign of the turn
+    float RotarSpeed = 0;  // degrees per second
+    float rotateDegree = 0;  // current angle, kept within (-360, 360) with the sign of the turn
     glm::vec3 OriginalRotate{0};  // local Euler angles at the first frame
 
     void Start() override;

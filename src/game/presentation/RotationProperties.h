@@ -10,7 +10,16 @@ enum class RotationType { angle = 0, rotations = 1 };
 
 struct RotationProperties {
     // Passed to the tween layer by member name.
-    enum class EaseType { linear, spring, easeOutBack, easeInBack, easeInBounce, easeOutBounce, easeOutElastic, easeInElastic };
+    enum class EaseType {
+        linear,
+        spring,
+        easeOutBack,
+        easeInBack,
+        easeInBounce,
+        easeOutBounce,
+        easeOutElastic,
+        easeInElastic
+    };
     enum class LoopType { none = 0, loop = 1, pingPong = 2 };
 
     RotateNow rotateNow = RotateNow::no;
@@ -18,7 +27,7 @@ struct RotationProperties {
     LoopType loopType = LoopType::none;
     RotationType rotationType = RotationType::angle;
     glm::vec3 rotationAngle{0};  // Euler degrees
-    float rotationTime = 1;      // seconds per pass
+    float rotationTime = 1;  // seconds per pass
     bool isLocal = false;
     bool ignoreTimeScale = false;
     bool fixRotationDelay = false;

@@ -9,7 +9,16 @@ enum class ScaleNow { no = 0, yes = 1 };
 
 struct ScaleProperties {
     // Passed to the tween layer by member name.
-    enum class EaseType { linear, spring, easeOutBack, easeInBack, easeInBounce, easeOutBounce, easeOutElastic, easeInElastic };
+    enum class EaseType {
+        linear,
+        spring,
+        easeOutBack,
+        easeInBack,
+        easeInBounce,
+        easeOutBounce,
+        easeOutElastic,
+        easeInElastic
+    };
     enum class LoopType { none = 0, loop = 1, pingPong = 2 };
 
     ScaleNow scaleNow = ScaleNow::no;

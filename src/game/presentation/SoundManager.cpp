@@ -141,9 +141,10 @@ void SoundManager::PlayClip(const std::shared_ptr<AudioClip>& clip, const glm::v
         return;
     }
     bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
-                  std::isfinite(volume) && std::isfinite(minDistance);
+        std::isfinite(volume) && std::isfinite(minDistance);
     if (!finite) {
-        Log::warning("SoundManager: PlayClip of " + clip->name + " ignored, its position, volume or distance is not a number");
+        Log::warning("SoundManager: PlayClip of " + clip->name +
+                     " ignored, its position, volume or distance is not a number");
         return;
     }
     GameObject& holder = GameObject::Create("One shot audio");

@@ -57,7 +57,7 @@ public:
 
     // Run-time.
     Ref<AudioSource> bgmAudio;
-    int lastIndex = 0;   // track last started by PlayMusicTrack
+    int lastIndex = 0;  // track last started by PlayMusicTrack
     int musicIndex = 0;  // cursor of SwitchMusic, independent of lastIndex
 
     void StartMusic();

@@ -28,12 +28,30 @@ void BuildConsentScene() {
     Transform* d = &dialog.transform();
     SceneUi::Title("consentTitle", d, text("title"), 38, {820, 70}, {0, 190});
     SceneUi::Label("consentMessage", d, text("message"), 24, {820, 150}, {0, 75});
-    SceneUi::Styled(SceneUi::BoundButton("openPrivacyPolicy", d, text("privacy"), [s] { if (s) s->openPrivacyPolicy(); },
-                                         {320, 58}, {-175, -45}), SceneUi::kGrey);
-    SceneUi::Styled(SceneUi::BoundButton("openTermPolicy", d, text("terms"), [s] { if (s) s->openTermPolicy(); }, {320, 58},
-                                         {175, -45}), SceneUi::kGrey);
-    SceneUi::Styled(SceneUi::BoundButton("No", d, text("no"), [s] { if (s) s->No(); }, {280, 76}, {-175, -175}), SceneUi::kRed);
-    SceneUi::Styled(SceneUi::BoundButton("Yes", d, text("yes"), [s] { if (s) s->Yes(); }, {280, 76}, {175, -175}), SceneUi::kGreen)
+    SceneUi::Styled(SceneUi::BoundButton("openPrivacyPolicy", d, text("privacy"),
+                                         [s] {
+                                             if (s) s->openPrivacyPolicy();
+                                         },
+                                         {320, 58}, {-175, -45}),
+                    SceneUi::kGrey);
+    SceneUi::Styled(SceneUi::BoundButton("openTermPolicy", d, text("terms"),
+                                         [s] {
+                                             if (s) s->openTermPolicy();
+                                         },
+                                         {320, 58}, {175, -45}),
+                    SceneUi::kGrey);
+    SceneUi::Styled(SceneUi::BoundButton("No", d, text("no"),
+                                         [s] {
+                                             if (s) s->No();
+                                         },
+                                         {280, 76}, {-175, -175}),
+                    SceneUi::kRed);
+    SceneUi::Styled(SceneUi::BoundButton("Yes", d, text("yes"),
+                                         [s] {
+                                             if (s) s->Yes();
+                                         },
+                                         {280, 76}, {175, -175}),
+                    SceneUi::kGreen)
         ->focusFirst = true;
     dialog.SetActive(false);
 

@@ -17,7 +17,6 @@ void SetFolder(std::string folder);
 // missing or not JSON.
 std::optional<nlohmann::json> ReadJson(std::string_view relativePath);
 // A text field of a content object; the fallback (with an error line) when absent or not a text.
-std::string Text(const nlohmann::json& object, std::string_view key, std::string_view file,
-                 std::string fallback = {});
+std::string Text(const nlohmann::json& object, std::string_view key, std::string_view file, std::string fallback = {});
 
 }  // namespace vorn::Content

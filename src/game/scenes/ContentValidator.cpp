@@ -31,7 +31,8 @@ constexpr float kJumpSpeed = 42;
 constexpr float kMinLane = 3;  // free road beside a hurdle, units
 
 int Count(const LevelLayout& l, LayoutStepKind k) {
-    return static_cast<int>(std::count_if(l.steps.begin(), l.steps.end(), [k](const LayoutStep& s) { return s.kind == k; }));
+    return static_cast<int>(
+        std::count_if(l.steps.begin(), l.steps.end(), [k](const LayoutStep& s) { return s.kind == k; }));
 }
 
 void CheckVehicles(std::vector<std::string>& problems) {
@@ -48,7 +49,8 @@ void CheckVehicles(std::vector<std::string>& problems) {
     auto handling = VehicleHandling::FromContent(*json, problems);
     if (props.size() != 6 || handling.size() != 6) problems.push_back("vehicles.json must hold six complete vehicles");
     if (props.empty()) return;
-    if (props[0].isLocked || props[0].unlockCoins != 0) problems.push_back("vehicles.json: the first vehicle must be open and free");
+    if (props[0].isLocked || props[0].unlockCoins != 0)
+        problems.push_back("vehicles.json: the first vehicle must be open and free");
     for (std::size_t i = 1; i < props.size(); ++i) {
         if (!props[i].isLocked || props[i].unlockType != UnlockType::withCoins)
             problems.push_back("vehicles.json: vehicle " + std::to_string(i) + " must be locked and bought with coins");
@@ -58,17 +60,20 @@ void CheckVehicles(std::vector<std::string>& problems) {
     // The showroom's speed label reads the first stat plus 100 km/h: it must be the top speed.
     for (std::size_t i = 0; i < handling.size() && i < props.size(); ++i)
         if (std::abs(static_cast<float>(props[i].playerHealth + 100) - handling[i].design.maxspeed) > 0.5f)
-            problems.push_back("vehicles.json: vehicle " + std::to_string(i) + " shows " + std::to_string(props[i].playerHealth + 100) +
-                               " km/h but its handling \"maxspeed\" is " + std::to_string(static_cast<int>(handling[i].design.maxspeed)));
+            problems.push_back("vehicles.json: vehicle " + std::to_string(i) + " shows " +
+                               std::to_string(props[i].playerHealth + 100) + " km/h but its handling \"maxspeed\" is " +
+                               std::to_string(static_cast<int>(handling[i].design.maxspeed)));
     for (std::size_t i = 0; i < handling.size(); ++i)
         for (std::size_t j = i + 1; j < handling.size(); ++j) {
             const auto &a = handling[i], &b = handling[j];
-            if (a.design.mass == b.design.mass && a.design.maxspeed == b.design.maxspeed && a.engineTorque == b.engineTorque &&
-                a.steerAngle == b.steerAngle)
-                problems.push_back("vehicles.json: vehicles " + std::to_string(i) + " and " + std::to_string(j) + " handle alike");
+            if (a.design.mass == b.design.mass && a.design.maxspeed == b.design.maxspeed &&
+                a.engineTorque == b.engineTorque && a.steerAngle == b.steerAngle)
+                problems.push_back("vehicles.json: vehicles " + std::to_string(i) + " and " + std::to_string(j) +
+                                   " handle alike");
             if (props.size() == handling.size() && props[i].playerHealth == props[j].playerHealth &&
                 props[i].playerDamage == props[j].playerDamage && props[i].playerRange == props[j].playerRange)
-                problems.push_back("vehicles.json: vehicles " + std::to_string(i) + " and " + std::to_string(j) + " have the same stats");
+                problems.push_back("vehicles.json: vehicles " + std::to_string(i) + " and " + std::to_string(j) +
+                                   " have the same stats");
         }
 }
 
@@ -114,7 +119,8 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
     need(LayoutStepKind::Light, 1, "a light");
 
     // The spawn stands on the first piece, which is straight.
-    if (l.steps.empty() || l.steps.front().kind != LayoutStepKind::Straight || l.steps.front().length < l.spawnForward + 3)
+    if (l.steps.empty() || l.steps.front().kind != LayoutStepKind::Straight ||
+        l.steps.front().length < l.spawnForward + 3)
         problems.push_back(f + " must start with a straight longer than its spawnForward plus 3");
 
     // Walk from the spawn: road pieces connect by construction; the finish must come after the
@@ -138,18 +144,21 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
                 lastAngle = 0;
                 break;
             case LayoutStepKind::Loop:
-                if (kJumpSpeed * kJumpSpeed < 8 * 9.81f * s.radius) problems.push_back(where + " needs more speed than a car has");
+                if (kJumpSpeed * kJumpSpeed < 8 * 9.81f * s.radius)
+                    problems.push_back(where + " needs more speed than a car has");
                 lastAngle = 0;
                 break;
             case LayoutStepKind::Gap: {
                 float reach = LevelLoader::JumpReach(kJumpSpeed * 0.85f, lastAngle, s.drop);
                 if (reach < s.length + 2)
-                    problems.push_back(where + " cannot be cleared: a car flies " + std::to_string(static_cast<int>(reach)) +
-                                       " of its " + std::to_string(static_cast<int>(s.length)) + " units");
+                    problems.push_back(where + " cannot be cleared: a car flies " +
+                                       std::to_string(static_cast<int>(reach)) + " of its " +
+                                       std::to_string(static_cast<int>(s.length)) + " units");
                 const LayoutStep* next = i + 1 < l.steps.size() ? &l.steps[i + 1] : nullptr;
                 bool landing = next && next->length >= 25 &&
-                               (next->kind == LayoutStepKind::Straight || (next->kind == LayoutStepKind::Ramp && next->rise <= 0));
-                if (!landing) problems.push_back(where + " must land on a straight or a downhill ramp of at least 25 units");
+                    (next->kind == LayoutStepKind::Straight || (next->kind == LayoutStepKind::Ramp && next->rise <= 0));
+                if (!landing)
+                    problems.push_back(where + " must land on a straight or a downhill ramp of at least 25 units");
                 break;
             }
             case LayoutStepKind::SpiralEnter:
@@ -166,7 +175,8 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
                 float half = l.width * 0.5f;
                 float lo = s.offset - s.moveDistance * 0.5f - s.size.x * 0.5f;
                 float hi = s.offset + s.moveDistance * 0.5f + s.size.x * 0.5f;
-                if (std::max(lo + half, half - hi) < kMinLane) problems.push_back(where + " leaves no free lane past it");
+                if (std::max(lo + half, half - hi) < kMinLane)
+                    problems.push_back(where + " leaves no free lane past it");
                 break;
             }
             default: break;
@@ -185,15 +195,18 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
             if (gaps(5) < 1) problems.push_back(f + " (GT) needs a ramp jump");
             break;
         case 1: {
-            bool megaRamp = std::any_of(l.steps.begin(), l.steps.end(),
-                                        [](const LayoutStep& s) { return s.kind == LayoutStepKind::Ramp && s.rise >= 10 && s.length >= 40; });
-            if (!megaRamp) problems.push_back(f + " (mega ramp) needs a long steep ramp (rise 10 or more over 40 or more)");
+            bool megaRamp = std::any_of(l.steps.begin(), l.steps.end(), [](const LayoutStep& s) {
+                return s.kind == LayoutStepKind::Ramp && s.rise >= 10 && s.length >= 40;
+            });
+            if (!megaRamp)
+                problems.push_back(f + " (mega ramp) needs a long steep ramp (rise 10 or more over 40 or more)");
             if (gaps(25) < 1) problems.push_back(f + " (mega ramp) needs a big jump (a gap of 25 or more)");
             break;
         }
         case 2: {
-            bool moving = std::any_of(l.steps.begin(), l.steps.end(),
-                                      [](const LayoutStep& s) { return s.kind == LayoutStepKind::Hurdle && s.moveDistance > 0; });
+            bool moving = std::any_of(l.steps.begin(), l.steps.end(), [](const LayoutStep& s) {
+                return s.kind == LayoutStepKind::Hurdle && s.moveDistance > 0;
+            });
             if (l.width > 9) problems.push_back(f + " (impossible) must be narrow (width 9 or less)");
             if (gaps(5) < 2) problems.push_back(f + " (impossible) needs gaps");
             if (!moving) problems.push_back(f + " (impossible) needs a moving hurdle");
@@ -202,7 +215,8 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
         case 3: {
             if (!l.closed) problems.push_back(f + " (race) must be a closed circuit");
             if (Count(l, LayoutStepKind::Waypoint) < 4) problems.push_back(f + " (race) needs at least four waypoints");
-            if (Count(l, LayoutStepKind::BrakeZone) < 1) problems.push_back(f + " (race) needs brake zones before its turns");
+            if (Count(l, LayoutStepKind::BrakeZone) < 1)
+                problems.push_back(f + " (race) needs brake zones before its turns");
             if (Count(l, LayoutStepKind::CameraZone) < 1) problems.push_back(f + " (race) needs a camera-angle zone");
             int spawns = Count(l, LayoutStepKind::OpponentSpawn);
             if (spawns < 1 || spawns > 5) problems.push_back(f + " (race) needs one to five opponent spawn points");
@@ -219,7 +233,9 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
                     }
                     if (LevelLayoutReader::IsRoad(p.kind) && p.kind != LayoutStepKind::Straight) break;
                 }
-                if (!braked) problems.push_back(f + ": step " + std::to_string(i) + " (curve) is sharp and has no brake zone before it");
+                if (!braked)
+                    problems.push_back(f + ": step " + std::to_string(i) +
+                                       " (curve) is sharp and has no brake zone before it");
             }
             break;
         }
@@ -233,7 +249,8 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
         if (!GameObject::FindWithTag(tag)) problems.push_back(f + " has nothing tagged \"" + std::string(tag) + "\"");
     if (mode == 0)
         for (const char* tag : {"SpiralEnter", "SpiralExit"})
-            if (!GameObject::FindWithTag(tag)) problems.push_back(f + " has nothing tagged \"" + std::string(tag) + "\"");
+            if (!GameObject::FindWithTag(tag))
+                problems.push_back(f + " has nothing tagged \"" + std::string(tag) + "\"");
     auto* line = FindObjectOfType<RacingLine>();
     if (!line || line->points.size() < 2) {
         problems.push_back(f + " laid no racing line");
@@ -241,7 +258,8 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
     }
     // Reachable: the spawn sits on the line's start and the finish on the line.
     glm::vec3 spawn = LevelLoader::SpawnPosition(l);
-    if (glm::distance(line->points[static_cast<std::size_t>(line->Nearest(spawn))].position, spawn) > 2 + std::abs(l.lane))
+    if (glm::distance(line->points[static_cast<std::size_t>(line->Nearest(spawn))].position, spawn) >
+        2 + std::abs(l.lane))
         problems.push_back(f + ": the spawn is off the road");
     if (GameObject* finish = GameObject::FindWithTag("Finish")) {
         glm::vec3 at = finish->transform().position();
@@ -291,8 +309,9 @@ std::vector<std::string> ContentValidator::ValidateAll() {
                 CheckLayout(mode, *layout, own);
                 if (own.empty()) {
                     std::size_t before = Engine::Current().log.lines().size();
-                    Engine::Current().scenes.LoadBuilt("Validate" + std::to_string(mode) + "_" + std::to_string(index),
-                                                       [&] { LevelLoader::Build(*layout, LevelCatalogue::RootName(index)); });
+                    Engine::Current().scenes.LoadBuilt(
+                        "Validate" + std::to_string(mode) + "_" + std::to_string(index),
+                        [&] { LevelLoader::Build(*layout, LevelCatalogue::RootName(index)); });
                     CheckBuiltLevel(mode, *layout, own);
                     const auto& lines = Engine::Current().log.lines();
                     for (std::size_t i = before; i < lines.size(); ++i)
@@ -313,15 +332,17 @@ std::vector<std::string> ContentValidator::ValidateAll() {
     const char* keys[] = {"gt", "mega", "impossible", "multi"};
     const auto counts = selection->value("playableLevels", nlohmann::json::object());
     int specials = selection->contains("specialLevels") && (*selection)["specialLevels"].is_array()
-                       ? static_cast<int>((*selection)["specialLevels"].size())
-                       : -1;
+        ? static_cast<int>((*selection)["specialLevels"].size())
+        : -1;
     if (specials < 0) problems.push_back("level_selection.json needs a \"specialLevels\" array");
     for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
-        int normal = static_cast<int>(std::count_if(lists[mode].begin(), lists[mode].end(), [](const LevelEntry& e) { return !e.special; }));
+        int normal = static_cast<int>(
+            std::count_if(lists[mode].begin(), lists[mode].end(), [](const LevelEntry& e) { return !e.special; }));
         int special = static_cast<int>(lists[mode].size()) - normal;
-        if (!counts.contains(keys[mode]) || !counts[keys[mode]].is_number_integer() || counts[keys[mode]].get<int>() != normal)
-            problems.push_back(std::string("level_selection.json: playableLevels \"") + keys[mode] + "\" must be " + std::to_string(normal) +
-                               ", the normal levels of " + LevelCatalogue::ListFile(mode));
+        if (!counts.contains(keys[mode]) || !counts[keys[mode]].is_number_integer() ||
+            counts[keys[mode]].get<int>() != normal)
+            problems.push_back(std::string("level_selection.json: playableLevels \"") + keys[mode] + "\" must be " +
+                               std::to_string(normal) + ", the normal levels of " + LevelCatalogue::ListFile(mode));
         if (specials >= 0 && special != specials)
             problems.push_back(LevelCatalogue::ListFile(mode) + " must end with " + std::to_string(specials) +
                                " special levels, one per entry of level_selection.json's specialLevels");
@@ -335,17 +356,20 @@ std::vector<std::string> ContentValidator::ValidateAll() {
         for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
             const char* key = sky.contains(keys[mode]) ? keys[mode] : "levelToUnlock";
             if (!sky.contains(key) || !sky[key].is_number_integer()) continue;
-            int normal = static_cast<int>(std::count_if(lists[mode].begin(), lists[mode].end(), [](const LevelEntry& e) { return !e.special; }));
+            int normal = static_cast<int>(
+                std::count_if(lists[mode].begin(), lists[mode].end(), [](const LevelEntry& e) { return !e.special; }));
             int need = sky[key].get<int>();
             if (need < 1 || need > normal + 1)
-                problems.push_back("level_selection.json: sky " + std::to_string(k + 1) + " opens at " + std::to_string(need) +
-                                   " in mode \"" + keys[mode] + "\", which its " + std::to_string(normal) +
-                                   " levels never reach; give it a \"" + keys[mode] + "\" value from 1 to " + std::to_string(normal + 1));
+                problems.push_back("level_selection.json: sky " + std::to_string(k + 1) + " opens at " +
+                                   std::to_string(need) + " in mode \"" + keys[mode] + "\", which its " +
+                                   std::to_string(normal) + " levels never reach; give it a \"" + keys[mode] +
+                                   "\" value from 1 to " + std::to_string(normal + 1));
         }
     }
     if (specials > 0)
         for (const auto& s : (*selection)["specialLevels"])
-            if (!s.is_object() || !s.contains("unlockCoins") || !s["unlockCoins"].is_number_integer() || s["unlockCoins"].get<int>() <= 0)
+            if (!s.is_object() || !s.contains("unlockCoins") || !s["unlockCoins"].is_number_integer() ||
+                s["unlockCoins"].get<int>() <= 0)
                 problems.push_back("level_selection.json: every special level needs a positive \"unlockCoins\"");
     // Economy: the second vehicle after about three won levels, every vehicle after most of the game.
     auto json = Content::ReadJson("vehicles.json");
@@ -355,15 +379,15 @@ std::vector<std::string> ContentValidator::ValidateAll() {
         int three = two + lists[0][2].props.winReward;
         int price = vehicles[1].unlockCoins;
         if (price <= two || price > three + three / 4)
-            problems.push_back("economy: the second vehicle (" + std::to_string(price) + ") must take about three won GT levels (" +
-                               std::to_string(three) + ")");
+            problems.push_back("economy: the second vehicle (" + std::to_string(price) +
+                               ") must take about three won GT levels (" + std::to_string(three) + ")");
         long long total = 0, prices = 0;
         for (auto& [mode, list] : lists)
             for (const LevelEntry& e : list) total += e.props.winReward;
         for (const auto& v : vehicles) prices += v.unlockCoins;
         if (prices < total * 7 / 10 || prices > total)
-            problems.push_back("economy: all vehicles (" + std::to_string(prices) + ") must cost most of what the levels pay (" +
-                               std::to_string(total) + ")");
+            problems.push_back("economy: all vehicles (" + std::to_string(prices) +
+                               ") must cost most of what the levels pay (" + std::to_string(total) + ")");
     }
     const int kSkyLevels[] = {1, 4, 7, 10};
     auto skies = selection->value("skies", nlohmann::json::array());
@@ -372,7 +396,8 @@ std::vector<std::string> ContentValidator::ValidateAll() {
     } else {
         for (std::size_t i = 0; i < 4; ++i)
             if (!skies[i].is_object() || skies[i].value("levelToUnlock", -1) != kSkyLevels[i])
-                problems.push_back("level_selection.json: sky " + std::to_string(i) + " must open at level " + std::to_string(kSkyLevels[i]));
+                problems.push_back("level_selection.json: sky " + std::to_string(i) + " must open at level " +
+                                   std::to_string(kSkyLevels[i]));
     }
     return problems;
 }

@@ -54,11 +54,10 @@ IntroCue& Intro(Vorn_GameController& gc, ChaseCamera& chase, Transform* canvas, 
         const char* name;
         const char* clip;
     };
-    static const Cue kSounds[] = {{"introSting", "nitro_start"},  {"cutSwish_0", "select"},
-                                  {"cutSwish_1", "select"},       {"cutSwish_2", "select"},
-                                  {"cutSwish_3", "select"},       {"countBeep_3", "countdown_beep"},
-                                  {"countBeep_2", "countdown_beep"}, {"countBeep_1", "countdown_beep"},
-                                  {"goBeep", "countdown_go"}};
+    static const Cue kSounds[] = {
+        {"introSting", "nitro_start"},     {"cutSwish_0", "select"},          {"cutSwish_1", "select"},
+        {"cutSwish_2", "select"},          {"cutSwish_3", "select"},          {"countBeep_3", "countdown_beep"},
+        {"countBeep_2", "countdown_beep"}, {"countBeep_1", "countdown_beep"}, {"goBeep", "countdown_go"}};
     for (const Cue& cue : kSounds) {
         auto* s = GameObject::Create(cue.name, sounds).AddComponent<AudioSource>();
         s->playOnAwake = false;
@@ -76,9 +75,11 @@ IntroCue& Intro(Vorn_GameController& gc, ChaseCamera& chase, Transform* canvas, 
     Text* count = SceneUi::Label("introCount", canvas, "", 120, {400, 160}, {0, 60});
     count->gameObject().SetActive(false);
     cue->countText = count;
-    Button* skip = SceneUi::BoundButton("EnableCameras", canvas, "SKIP", [self] {
-        if (self) self->Skip();
-    }, {200, 60}, {540, -320});
+    Button* skip = SceneUi::BoundButton("EnableCameras", canvas, "SKIP",
+                                        [self] {
+                                            if (self) self->Skip();
+                                        },
+                                        {200, 60}, {540, -320});
     skip->gameObject().SetActive(false);
     cue->skipButton = &skip->gameObject();
 

@@ -16,7 +16,7 @@ namespace GameplayCameras {
 // The intro's timeline, in seconds of scaled time from its start.
 inline constexpr double kCutTimes[] = {0.0, 1.5, 3.0, 4.5};
 inline constexpr double kCountTimes[] = {5.5, 6.5, 7.5};  // "3", "2", "1"
-inline constexpr double kGoTime = 8.5;                     // "GO!" and the hand-over
+inline constexpr double kGoTime = 8.5;  // "GO!" and the hand-over
 
 // "Main Camera": the chase camera rig following the player's car; its drag area
 // ("mobileUIDrag") lies over the canvas under the driving controls.

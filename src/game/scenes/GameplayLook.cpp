@@ -76,7 +76,8 @@ void Dress(Vorn_GameController& gc, GameObject& cam) {
     // A scene that brings its own manager keeps it. Only this scene counts: on a retry the
     // scene being left is still loaded while this one is built, and its manager goes with it.
     auto managers = FindObjectsOfType<SoundManager>(true);
-    bool own = std::any_of(managers.begin(), managers.end(), [&](SoundManager* m) { return m->gameObject().scene() == cam.scene(); });
+    bool own = std::any_of(managers.begin(), managers.end(),
+                           [&](SoundManager* m) { return m->gameObject().scene() == cam.scene(); });
     if (!own) {
         auto* music = GameObject::Create("SoundManager").AddComponent<SoundManager>();
         if (auto clip = SceneSounds::Clip("music_race")) music->backgroundMusic.push_back(clip);

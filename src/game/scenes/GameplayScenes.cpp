@@ -95,8 +95,8 @@ Ref<GameObject> PlayerControls(int n, Transform* canvas, Vorn_GameController* gc
     using namespace SceneUi;
     GameObject& root = Rect("playerControls" + std::to_string(n + 1), canvas);
     auto* mc = root.AddComponent<MobileControls>();
-    auto button = [&](const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 at, float size, glm::vec4 color,
-                      const std::string& icon) {
+    auto button = [&](const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 at, float size,
+                      glm::vec4 color, const std::string& icon) {
         GameObject& g = Anchor(Rect(name, parent, {size, size}, at), anchor);
         auto* face = g.AddComponent<Image>();
         face->color = color;
@@ -122,9 +122,11 @@ Ref<GameObject> PlayerControls(int n, Transform* canvas, Vorn_GameController* gc
     mc->steeringWheel = wheel.AddComponent<SteeringWheelControl>();
     wheelLayout.SetActive(false);
     mc->brakeButton = button("brakeButton", &root.transform(), {1, 0}, {-250, 95}, 130, pad, "arrow-down");
-    mc->throttleButton = button("throttleButton", &root.transform(), {1, 0}, {-95, 95}, 130, {0.12f, 0.5f, 0.2f, 0.6f}, "arrow-up");
+    mc->throttleButton =
+        button("throttleButton", &root.transform(), {1, 0}, {-95, 95}, 130, {0.12f, 0.5f, 0.2f, 0.6f}, "arrow-up");
     mc->handbrakeButton = button("handbrakeButton", &root.transform(), {1, 0}, {-250, 245}, 110, pad, "handbrake");
-    TouchButton* nitro = button("NitroDown", &root.transform(), {1, 0}, {-95, 245}, 120, {0.12f, 0.45f, 1, 0.8f}, "bolt");
+    TouchButton* nitro =
+        button("NitroDown", &root.transform(), {1, 0}, {-95, 245}, 120, {0.12f, 0.45f, 1, 0.8f}, "bolt");
     Ref<Vorn_GameController> owner(gc);
     nitro->onDown.AddListener([owner] {
         if (owner) owner->NitroDown();
@@ -169,14 +171,16 @@ void Build(int mode) {
         GameObject& spawn = GameObject::Create("spawnPoint_" + std::to_string(i + 1), &spawns.transform());
         std::vector<std::string> problems;
         if (auto layout = LevelCatalogue::Layout(mode, entries[static_cast<std::size_t>(i)], problems))
-            spawn.transform().SetPositionAndRotation(LevelLoader::SpawnPosition(*layout),
-                                                     glm::angleAxis(glm::radians(LevelLoader::SpawnHeading(*layout)), glm::vec3(0, 1, 0)));
+            spawn.transform().SetPositionAndRotation(
+                LevelLoader::SpawnPosition(*layout),
+                glm::angleAxis(glm::radians(LevelLoader::SpawnHeading(*layout)), glm::vec3(0, 1, 0)));
         for (const auto& p : problems) Log::error("content: " + p);
         l.spawnPoint = &spawn.transform();
         if (mode == 2 || mode == 3) l.gameLevel = LevelCatalogue::Template(mode, i);
         levels.gameplay_Level_Props.push_back(l);
     }
-    if (levels.gameplay_Level_Props.empty()) levels.gameplay_Level_Props.emplace_back();  // the controller logs the missing level
+    if (levels.gameplay_Level_Props.empty())
+        levels.gameplay_Level_Props.emplace_back();  // the controller logs the missing level
     gc->modeProps.push_back(levels);
 
     GameObject& sounds = GameObject::Create("GamePlay_Sounds");
@@ -280,9 +284,14 @@ void Build(int mode) {
     ui.voiceOverText->gameObject().AddComponent<CaptionTimer>();
     StuntBoard& stunts = StuntObjects::Board(c, &sounds.transform());
     gc->stuntBoard = &stunts;
-    ui.pauseBtn = &Anchor(Styled(BoundButton("pauseBtn", c, "", [self] {
-        if (self) self->PauseGame();
-    }, {64, 64}, {-60, -40}), kOrange), {1, 1})->gameObject();
+    ui.pauseBtn = &Anchor(Styled(BoundButton("pauseBtn", c, "",
+                                             [self] {
+                                                 if (self) self->PauseGame();
+                                             },
+                                             {64, 64}, {-60, -40}),
+                                 kOrange),
+                          {1, 1})
+                       ->gameObject();
     Icon("pauseBtnIcon", &ui.pauseBtn->transform(), "pause", glm::vec4(1), {34, 34});
     // Every panel button clicks as it is pressed, before its operation (which may leave the scene).
     Ref<AudioSource> click = gc->soundProps.clickSFX;
@@ -314,24 +323,29 @@ void Build(int mode) {
     Transform* pp = card(ui.pausePanel, {480, 480});
     Icon("pauseIcon", pp, "pause", kGold, {56, 56}, {0, 170});
     Title("pauseTitle", pp, "PAUSED", 52, {400, 70}, {0, 110});
-    Styled(BoundButton("ResumeGame", pp, "RESUME", bind(&Vorn_GameController::ResumeGame), {300, 70}, {0, 15}), kGreen, "play");
-    Styled(BoundButton("RetryLevel", pp, "RETRY", bind(&Vorn_GameController::RetryLevel), {300, 70}, {0, -70}), kOrange, "retry");
-    Styled(BoundButton("MainMenu", pp, "MENU", bind(&Vorn_GameController::MainMenu), {300, 70}, {0, -155}), kBlue, "home");
+    Styled(BoundButton("ResumeGame", pp, "RESUME", bind(&Vorn_GameController::ResumeGame), {300, 70}, {0, 15}), kGreen,
+           "play");
+    Styled(BoundButton("RetryLevel", pp, "RETRY", bind(&Vorn_GameController::RetryLevel), {300, 70}, {0, -70}), kOrange,
+           "retry");
+    Styled(BoundButton("MainMenu", pp, "MENU", bind(&Vorn_GameController::MainMenu), {300, 70}, {0, -155}), kBlue,
+           "home");
 
     ui.instructionPanel = panel("instructionPanel");
     Transform* ip = card(ui.instructionPanel, {760, 320});
     Icon("instructionIcon", ip, "flag", glm::vec4(1), {64, 64}, {0, 100});
-    ui.startInstruction = Title("startInstruction", ip,
-                                levels.gameplay_Level_Props[static_cast<std::size_t>(std::clamp(
-                                    GameManager::Instance().selectedLevel, 0, static_cast<int>(levels.gameplay_Level_Props.size()) - 1))]
-                                    .levelInstruction,
-                                40, {700, 70}, {0, 25}, glm::vec4(1));
+    ui.startInstruction = Title(
+        "startInstruction", ip,
+        levels
+            .gameplay_Level_Props[static_cast<std::size_t>(std::clamp(
+                GameManager::Instance().selectedLevel, 0, static_cast<int>(levels.gameplay_Level_Props.size()) - 1))]
+            .levelInstruction,
+        40, {700, 70}, {0, 25}, glm::vec4(1));
     // The intro hands the car over (StartPlaying); the panel stays for levels with instructions.
 
     auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
                       const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won,
-                      const std::string& stuntsName, Ref<Text>& stuntTally, const std::string& splitsName, Ref<Text>& splits,
-                      Transform** content = nullptr) {
+                      const std::string& stuntsName, Ref<Text>& stuntTally, const std::string& splitsName,
+                      Ref<Text>& splits, Transform** content = nullptr) {
         Ref<GameObject> p = HiddenPanel(name, canvasRoot);
         Transform* t = AdBoxSafeContent(&p->transform(), name, {760, 660});  // the card and a margin
         if (content) *content = t;
@@ -347,16 +361,21 @@ void Build(int mode) {
         stuntTally->color = kGold;
         splits = Label(splitsName, t, "", 18, {660, 28}, {0, -88});
         splits->color = kDim;
-        if (next) Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}), kGreen, "play");
+        if (next)
+            Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}),
+                   kGreen, "play");
         float y = next ? -215.0f : -170.0f;
-        Styled(BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}), kOrange, "retry");
-        Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue, "home");
+        Styled(BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}),
+               kOrange, "retry");
+        Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue,
+               "home");
         return p;
     };
     Transform* completeContent = nullptr;
-    ui.levelCompletePanel = result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
-                                   ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, "levelCompleteStunts",
-                                   stunts.levelCompleteStunts, "levelCompleteSplits", ui.levelCompleteSplits, &completeContent);
+    ui.levelCompletePanel =
+        result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
+               ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, "levelCompleteStunts",
+               stunts.levelCompleteStunts, "levelCompleteSplits", ui.levelCompleteSplits, &completeContent);
     ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
                                   ui.gameCompleteCoins, ui.gameCompleteTotal, false, true, "gameCompleteStunts",
                                   stunts.gameCompleteStunts, "gameCompleteSplits", ui.gameCompleteSplits);
@@ -365,14 +384,17 @@ void Build(int mode) {
                                stunts.levelFailedStunts, "levelFailedSplits", ui.levelFailedSplits);
     // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
     Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
-    Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, completeContent, "DOUBLE",
-                                       {200, 60}, {235, 28}), kGreen, "video");
+    Styled(
+        &OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, completeContent, "DOUBLE", {200, 60}, {235, 28}),
+        kGreen, "video");
 
     ui.EnvironmentUnlockPanel = panel("EnvironmentUnlockPanel");
     Transform* ep = card(ui.EnvironmentUnlockPanel, {860, 340});
     Icon("environmentIcon", ep, "star", kGold, {80, 80}, {0, 100});
     Title("environmentText", ep, "NEW ENVIRONMENT UNLOCKED", 44, {820, 70}, {0, 20});
-    Styled(BoundButton("EnvironmentUnlockOK", ep, "OK", bind(&Vorn_GameController::EnvironmentUnlockOK), {240, 70}, {0, -95}), kGreen, "check");
+    Styled(BoundButton("EnvironmentUnlockOK", ep, "OK", bind(&Vorn_GameController::EnvironmentUnlockOK), {240, 70},
+                       {0, -95}),
+           kGreen, "check");
 
     ui.revivePanel = panel("revivePanel");
     Transform* rp = card(ui.revivePanel, {860, 360});
@@ -380,7 +402,9 @@ void Build(int mode) {
     Title("reviveText", rp, "WATCH A VIDEO TO CONTINUE?", 40, {820, 70}, {0, 25}, glm::vec4(1));
     Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::revivePlayer, rp, "REVIVE", {280, 72}, {-160, -95}),
            kGreen, "video");
-    Styled(BoundButton("ShowFinalPanels", rp, "NO THANKS", bind(&Vorn_GameController::ShowFinalPanels), {280, 72}, {160, -95}), kGrey);
+    Styled(BoundButton("ShowFinalPanels", rp, "NO THANKS", bind(&Vorn_GameController::ShowFinalPanels), {280, 72},
+                       {160, -95}),
+           kGrey);
 
     ui.chancePanel = panel("chancePanel");
     Icon("chanceIcon", &ui.chancePanel->transform(), "retry", kGold, {90, 90}, {0, 90});
@@ -391,12 +415,16 @@ void Build(int mode) {
     Title("doubleRewardText", cp, "DOUBLE YOUR COINS IN", 40, {720, 64}, {0, 150});
     Icon("CountdownRing", cp, "ring", kOrange, {150, 150}, {0, 30});
     gc->CountdownText = Title("CountdownText", cp, "03", 64, {150, 90}, {0, 30}, glm::vec4(1));
-    Styled(BoundButton("SkipDoubleReward", cp, "NO THANKS", bind(&Vorn_GameController::SkipDoubleReward), {280, 70}, {0, -140}), kGrey);
+    Styled(BoundButton("SkipDoubleReward", cp, "NO THANKS", bind(&Vorn_GameController::SkipDoubleReward), {280, 70},
+                       {0, -140}),
+           kGrey);
     gc->rewardedInterSuccessPopUp = panel("rewardedInterSuccessPopUp");
     Transform* sp = card(gc->rewardedInterSuccessPopUp, {720, 360});
     Icon("successIcon", sp, "coin", kGold, {100, 100}, {0, 100});
     Title("successText", sp, "COINS DOUBLED!", 54, {680, 80}, {0, 10});
-    Styled(BoundButton("CloseSuccessPanel", sp, "OK", bind(&Vorn_GameController::CloseSuccessPanel), {240, 70}, {0, -105}), kGreen, "check");
+    Styled(
+        BoundButton("CloseSuccessPanel", sp, "OK", bind(&Vorn_GameController::CloseSuccessPanel), {240, 70}, {0, -105}),
+        kGreen, "check");
 
     auto loading = LoadingPanel(canvasRoot, "loadingBarFill");
     ui.loadingPanel = loading.panel;

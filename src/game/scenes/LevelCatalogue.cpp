@@ -41,8 +41,8 @@ std::vector<LevelEntry> LevelCatalogue::Parse(const nlohmann::json& object, cons
         problems.push_back(file + " needs a \"levels\" array");
         return out;
     }
-    static const std::set<std::string> kKnown = {"layout",        "winReward",     "loseReward", "survivalChances",
-                                                 "isTimeBased",   "timeInSeconds", "timeReward", "failOnTimeUp",
+    static const std::set<std::string> kKnown = {"layout",           "winReward",     "loseReward", "survivalChances",
+                                                 "isTimeBased",      "timeInSeconds", "timeReward", "failOnTimeUp",
                                                  "levelInstruction", "special"};
     int index = 0;
     bool specialSeen = false;
@@ -68,16 +68,18 @@ std::vector<LevelEntry> LevelCatalogue::Parse(const nlohmann::json& object, cons
             }
             const auto& v = l[key];
             if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi) {
-                problems.push_back(where + " \"" + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
-                                   std::to_string(hi));
+                problems.push_back(where + " \"" + key + "\" must be a whole number from " + std::to_string(lo) +
+                                   " to " + std::to_string(hi));
                 return;
             }
             field = static_cast<int>(v.get<long long>());
         };
         auto boolean = [&](const char* key, bool& field) {
             if (!l.contains(key)) return;
-            if (!l[key].is_boolean()) problems.push_back(where + " \"" + key + "\" must be true or false");
-            else field = l[key].get<bool>();
+            if (!l[key].is_boolean())
+                problems.push_back(where + " \"" + key + "\" must be true or false");
+            else
+                field = l[key].get<bool>();
         };
         Gameplay_Level_Props& p = e.props;
         integer("winReward", p.winReward, 0, 50000, true);
@@ -123,7 +125,8 @@ std::vector<LevelEntry> LevelCatalogue::Entries(int mode, std::vector<std::strin
     return Parse(j, file, problems);
 }
 
-std::optional<LevelLayout> LevelCatalogue::Layout(int mode, const LevelEntry& entry, std::vector<std::string>& problems) {
+std::optional<LevelLayout> LevelCatalogue::Layout(int mode, const LevelEntry& entry,
+                                                  std::vector<std::string>& problems) {
     std::string file = LayoutFile(mode, entry);
     std::string reason;
     auto text = ReadFile(JoinPath(Content::Folder(), file), &reason, std::size_t{4} << 20);
@@ -150,8 +153,10 @@ std::optional<LevelLayout> LevelCatalogue::Layout(int mode, int index) {
     std::vector<std::string> problems;
     auto entries = Entries(mode, problems);
     std::optional<LevelLayout> layout;
-    if (index >= 0 && index < static_cast<int>(entries.size())) layout = Layout(mode, entries[static_cast<std::size_t>(index)], problems);
-    else problems.push_back(ListFile(mode) + " has no level " + std::to_string(index + 1));
+    if (index >= 0 && index < static_cast<int>(entries.size()))
+        layout = Layout(mode, entries[static_cast<std::size_t>(index)], problems);
+    else
+        problems.push_back(ListFile(mode) + " has no level " + std::to_string(index + 1));
     LogAll(problems);
     return layout;
 }
@@ -161,11 +166,12 @@ void LevelCatalogue::Lay(int mode, int index) {
 }
 
 ObjectTemplate LevelCatalogue::Template(int mode, int index) {
-    return ObjectTemplate(std::string(Folder(mode)) + "Level" + std::to_string(index + 1), [mode, index]() -> GameObject* {
-        auto layout = Layout(mode, index);
-        if (!layout) return nullptr;
-        return &LevelLoader::Build(*layout, RootName(index));
-    });
+    return ObjectTemplate(std::string(Folder(mode)) + "Level" + std::to_string(index + 1),
+                          [mode, index]() -> GameObject* {
+                              auto layout = Layout(mode, index);
+                              if (!layout) return nullptr;
+                              return &LevelLoader::Build(*layout, RootName(index));
+                          });
 }
 
 void LevelCatalogue::Register(SceneLoader& list) {
@@ -174,7 +180,8 @@ void LevelCatalogue::Register(SceneLoader& list) {
         auto entries = Entries(mode);
         int count = std::min(static_cast<int>(entries.size()), kLevelSceneSlots);
         if (static_cast<int>(entries.size()) > kLevelSceneSlots)
-            Log::error("content: " + ListFile(mode) + " has more levels than the " + std::to_string(kLevelSceneSlots) + " scene slots");
+            Log::error("content: " + ListFile(mode) + " has more levels than the " + std::to_string(kLevelSceneSlots) +
+                       " scene slots");
         for (int i = 0; i < count; ++i) list.Register(base + i, SceneName(mode, i), [mode, i] { Lay(mode, i); });
     }
 }

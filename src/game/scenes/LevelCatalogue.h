@@ -35,11 +35,12 @@ class LevelCatalogue {
 public:
     static constexpr int kModes = 4;
     static const char* Folder(int mode);
-    static std::string ListFile(int mode);                         // relative to content/
+    static std::string ListFile(int mode);  // relative to content/
     static std::string LayoutFile(int mode, const LevelEntry& entry);  // relative to content/
 
     // Reading and checking; every problem is one message (nothing is logged).
-    static std::vector<LevelEntry> Parse(const nlohmann::json& object, const std::string& file, std::vector<std::string>& problems);
+    static std::vector<LevelEntry> Parse(const nlohmann::json& object, const std::string& file,
+                                         std::vector<std::string>& problems);
     static std::vector<LevelEntry> Entries(int mode, std::vector<std::string>& problems);
     static std::optional<LevelLayout> Layout(int mode, const LevelEntry& entry, std::vector<std::string>& problems);
 

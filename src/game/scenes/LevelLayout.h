@@ -40,28 +40,28 @@ enum class LayoutStepKind {
 struct LayoutStep {
     LayoutStepKind kind = LayoutStepKind::Straight;
     std::string type;  // as written
-    float length = 0;       // straight, ramp, twist, gap; brake zone: the road before the cursor it covers
-    float rise = 0;         // ramp, curve (negative falls)
-    float radius = 0;       // curve, loop
-    float angle = 0;        // curve
-    float bank = 0;         // curve
-    float roll = 0;         // twist
-    float drop = 0;         // gap, loop
-    float shift = 0;        // loop: sideways shift of the way out
-    float offset = 0;       // markers: sideways from the centre line
-    float back = 0;         // opponent spawn: behind the cursor
+    float length = 0;  // straight, ramp, twist, gap; brake zone: the road before the cursor it covers
+    float rise = 0;  // ramp, curve (negative falls)
+    float radius = 0;  // curve, loop
+    float angle = 0;  // curve
+    float bank = 0;  // curve
+    float roll = 0;  // twist
+    float drop = 0;  // gap, loop
+    float shift = 0;  // loop: sideways shift of the way out
+    float offset = 0;  // markers: sideways from the centre line
+    float back = 0;  // opponent spawn: behind the cursor
     float targetSpeed = 0;  // brake zone, km/h
-    glm::vec3 size{0};      // hurdle
+    glm::vec3 size{0};  // hurdle
     float moveDistance = 0;  // hurdle: sideways travel, back and forth (0: standing)
-    float moveSeconds = 0;   // hurdle: seconds per pass
-    float intensity = 0;     // light
-    int count = 0;           // random props
+    float moveSeconds = 0;  // hurdle: seconds per pass
+    float intensity = 0;  // light
+    int count = 0;  // random props
 };
 
 // Planes and birds circling high over the track.
 struct LayoutFlyer {
     bool birds = false;
-    float height = 60;   // over the spawn
+    float height = 60;  // over the spawn
     float radius = 150;  // of the circle, around the track's middle
 };
 
@@ -71,10 +71,10 @@ struct LevelLayout {
     float width = 10;
     glm::vec3 start{0};
     float heading = 0;
-    float spawnForward = 5;    // the car starts this far along the first piece, which must be straight
+    float spawnForward = 5;  // the car starts this far along the first piece, which must be straight
     float deadZoneDepth = 15;  // the dead-zone floor lies this far under the lowest road
-    bool closed = false;       // a circuit: the road ends where it starts (race levels)
-    float lane = 0;            // the racing line keeps this far right of the centre (left: negative)
+    bool closed = false;  // a circuit: the road ends where it starts (race levels)
+    float lane = 0;  // the racing line keeps this far right of the centre (left: negative)
     std::vector<LayoutStep> steps;
     std::vector<LayoutFlyer> flyers;
 };

@@ -53,7 +53,8 @@ public:
         }
         double v = it->get<double>();
         if (v < lo || v > hi) {
-            Problem(std::string("\"") + key + "\" must be from " + Short(lo) + " to " + Short(hi) + ", not " + Short(v));
+            Problem(std::string("\"") + key + "\" must be from " + Short(lo) + " to " + Short(hi) + ", not " +
+                    Short(v));
             return;
         }
         out = static_cast<float>(v);
@@ -88,8 +89,10 @@ public:
         seen_.insert(key);
         auto it = o_.find(key);
         if (it == o_.end()) return;
-        if (!it->is_boolean()) Problem(std::string("\"") + key + "\" must be true or false");
-        else out = it->get<bool>();
+        if (!it->is_boolean())
+            Problem(std::string("\"") + key + "\" must be true or false");
+        else
+            out = it->get<bool>();
     }
     void Skip(const char* key) { seen_.insert(key); }
     // Keys that no field of this kind reads: a misspelt field must not pass silently.
@@ -133,14 +136,13 @@ bool LevelLayoutReader::IsRoad(LayoutStepKind kind) {
         case LayoutStepKind::Curve:
         case LayoutStepKind::Twist:
         case LayoutStepKind::Loop:
-        case LayoutStepKind::Gap:
-            return true;
-        default:
-            return false;
+        case LayoutStepKind::Gap: return true;
+        default: return false;
     }
 }
 
-LevelLayout LevelLayoutReader::Read(const nlohmann::json& object, const std::string& file, std::vector<std::string>& problems) {
+LevelLayout LevelLayoutReader::Read(const nlohmann::json& object, const std::string& file,
+                                    std::vector<std::string>& problems) {
     LevelLayout layout;
     layout.file = file;
     if (!object.is_object()) {
@@ -149,8 +151,10 @@ LevelLayout LevelLayoutReader::Read(const nlohmann::json& object, const std::str
     }
     Fields top(object, file + ":", problems);
     top.Skip("name");
-    if (auto it = object.find("name"); it != object.end() && it->is_string()) layout.name = it->get<std::string>();
-    else top.Problem("needs a text \"name\"");
+    if (auto it = object.find("name"); it != object.end() && it->is_string())
+        layout.name = it->get<std::string>();
+    else
+        top.Problem("needs a text \"name\"");
     top.Number("width", layout.width, 4, 30, false);
     top.Vector("start", layout.start, -5000, 5000, false);
     top.Number("heading", layout.heading, -360, 360, false);
@@ -209,9 +213,7 @@ LevelLayout LevelLayoutReader::Read(const nlohmann::json& object, const std::str
                     break;
                 case LayoutStepKind::Nitro:
                 case LayoutStepKind::TriggerAnimation:
-                case LayoutStepKind::Waypoint:
-                    f.Number("offset", step.offset, -15, 15, false);
-                    break;
+                case LayoutStepKind::Waypoint: f.Number("offset", step.offset, -15, 15, false); break;
                 case LayoutStepKind::Hurdle:
                     step.size = {2, 1.5f, 1};
                     f.Number("offset", step.offset, -15, 15, false);
@@ -252,7 +254,9 @@ LevelLayout LevelLayoutReader::Read(const nlohmann::json& object, const std::str
             for (const auto& fl : *flyers) {
                 std::string where = file + ": flyer " + std::to_string(index++);
                 LayoutFlyer flyer;
-                std::string type = fl.is_object() && fl.contains("type") && fl["type"].is_string() ? fl["type"].get<std::string>() : "";
+                std::string type = fl.is_object() && fl.contains("type") && fl["type"].is_string()
+                    ? fl["type"].get<std::string>()
+                    : "";
                 if (type != "plane" && type != "birds") {
                     problems.push_back(where + " needs \"type\" \"plane\" or \"birds\"");
                     continue;

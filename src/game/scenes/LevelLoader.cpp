@@ -63,12 +63,18 @@ public:
     GameObject& Run() {
         const auto& steps = layout_.steps;
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            if (steps[i].kind == LayoutStepKind::Gap) Jump(steps[i], i + 1 < steps.size() ? &steps[i + 1] : nullptr);
-            else if (IsRoadStep(steps[i].kind)) Crest(steps[i]);
-            if (IsRoadStep(steps[i].kind)) Road(steps[i]);
-            else Marker(steps[i]);
+            if (steps[i].kind == LayoutStepKind::Gap)
+                Jump(steps[i], i + 1 < steps.size() ? &steps[i + 1] : nullptr);
+            else if (IsRoadStep(steps[i].kind))
+                Crest(steps[i]);
+            if (IsRoadStep(steps[i].kind))
+                Road(steps[i]);
+            else
+                Marker(steps[i]);
             if (IsRoadStep(steps[i].kind)) {
-                slope_ = steps[i].kind == LayoutStepKind::Ramp ? glm::degrees(std::atan2(steps[i].rise, steps[i].length)) : 0;
+                slope_ = steps[i].kind == LayoutStepKind::Ramp
+                    ? glm::degrees(std::atan2(steps[i].rise, steps[i].length))
+                    : 0;
                 pieceStart_ = pieceEnd_;
                 pieceEnd_ = line_->points.size();
             }
@@ -113,8 +119,10 @@ private:
                 Sync(RacingLineKind::Ramp);
                 break;
             case LayoutStepKind::Curve:
-                if (s.rise == 0 && s.bank == 0) track_.Turn(s.radius, s.angle);
-                else track_.Curve(s.radius, s.angle, s.rise, s.bank);
+                if (s.rise == 0 && s.bank == 0)
+                    track_.Turn(s.radius, s.angle);
+                else
+                    track_.Curve(s.radius, s.angle, s.rise, s.bank);
                 Sync(RacingLineKind::Curve, LevelLoader::CurveSpeed(s.radius, s.bank) * (inSpiral_ ? 0.9f : 1.0f));
                 break;
             case LayoutStepKind::Twist:
@@ -174,7 +182,9 @@ private:
         }
     }
 
-    glm::vec3 At(float offset, float up = 0) const { return track_.cursor() + track_.right() * offset + glm::vec3(0, up, 0); }
+    glm::vec3 At(float offset, float up = 0) const {
+        return track_.cursor() + track_.right() * offset + glm::vec3(0, up, 0);
+    }
     static std::string Number(int& counter) {
         std::string n(1, '_');
         n += std::to_string(++counter);
@@ -211,13 +221,13 @@ private:
             case LayoutStepKind::BrakeZone: {
                 // Covers the road before this point, straight back along the heading.
                 glm::vec3 centre = track_.cursor() - track_.forward() * (s.length * 0.5f) + glm::vec3(0, 2, 0);
-                LevelPieces::BrakeZone(&track_.root().transform(), centre, {w + 2, 4, s.length}, h, s.targetSpeed).name =
-                    "AIBrakeZone" + Number(brakeZones_);
+                LevelPieces::BrakeZone(&track_.root().transform(), centre, {w + 2, 4, s.length}, h, s.targetSpeed)
+                    .name = "AIBrakeZone" + Number(brakeZones_);
                 break;
             }
             case LayoutStepKind::CameraZone:
-                LevelPieces::CameraAngleZone(&track_.root().transform(), At(0, 1) + track_.forward() * 3.0f, {w + 2, 8, 6}, h,
-                                             false, LevelPieces::VoiceOvers())
+                LevelPieces::CameraAngleZone(&track_.root().transform(), At(0, 1) + track_.forward() * 3.0f,
+                                             {w + 2, 8, 6}, h, false, LevelPieces::VoiceOvers())
                     .gameObject()
                     .name = "CameraAngleZone" + Number(cameraZones_);
                 break;
@@ -232,8 +242,11 @@ private:
                 group.transform().SetPositionAndRotation(At(s.offset), Yaw(h));
                 auto* pick = group.AddComponent<RandomActivate>();
                 // Billboards of different colours and heights; one shows.
-                static const glm::vec4 kColors[] = {{0.85f, 0.2f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.2f, 0.8f, 0.3f, 1},
-                                                    {0.95f, 0.75f, 0.1f, 1}, {0.6f, 0.3f, 0.8f, 1}};
+                static const glm::vec4 kColors[] = {{0.85f, 0.2f, 0.2f, 1},
+                                                    {0.2f, 0.5f, 0.9f, 1},
+                                                    {0.2f, 0.8f, 0.3f, 1},
+                                                    {0.95f, 0.75f, 0.1f, 1},
+                                                    {0.6f, 0.3f, 0.8f, 1}};
                 for (int i = 0; i < s.count; ++i) {
                     GameObject& prop = GameObject::Create("RandomProp_" + std::to_string(i), &group.transform());
                     prop.transform().SetLocalPosition({0, 3 + 0.5f * static_cast<float>(i), 0});
@@ -290,7 +303,9 @@ private:
         float left = lo + half, right = half - hi;
         // Keep to the side the line is on when there is room there, else take the wider one.
         float own = layout_.lane;
-        bool leftSide = own < lo ? left >= kLane || right < kLane : own <= hi ? left >= right : !(right >= kLane || left < kLane);
+        bool leftSide = own < lo ? left >= kLane || right < kLane
+            : own <= hi          ? left >= right
+                                 : !(right >= kLane || left < kLane);
         float lane = leftSide ? (-half + lo) * 0.5f : (hi + half) * 0.5f;
         if (leftSide && own < lo && own > -half + 1) lane = std::min(lane, own);
         if (!leftSide && own > hi && own < half - 1) lane = std::max(lane, own);
@@ -299,10 +314,12 @@ private:
 
     void TriggerAnimation(const LayoutStep& s) {
         float h = track_.heading();
-        GameObject& zone = track_.Trigger({layout_.width + 2, 5, 2}, "Untagged", "TriggerAnimation" + Number(triggerAnimations_));
+        GameObject& zone =
+            track_.Trigger({layout_.width + 2, 5, 2}, "Untagged", "TriggerAnimation" + Number(triggerAnimations_));
         // A sign beside the road that springs up once the player drives in.
         float side = s.offset != 0 ? s.offset : layout_.width * 0.5f + 3;
-        GameObject& sign = GameObject::Create("AnimatedProp" + std::to_string(triggerAnimations_), &props_->transform());
+        GameObject& sign =
+            GameObject::Create("AnimatedProp" + std::to_string(triggerAnimations_), &props_->transform());
         sign.transform().SetPositionAndRotation(At(side, -3), Yaw(h));
         Shape(sign, {1, 4, 1}, {0.95f, 0.6f, 0.1f, 1});
         auto* mover = sign.AddComponent<MRS_Manager>();
@@ -342,13 +359,15 @@ private:
             constexpr int kNodes = 16;
             for (int i = 0; i <= kNodes; ++i) {
                 float a = glm::two_pi<float>() * static_cast<float>(i) / kNodes;
-                path->nodes.push_back({middle.x + std::cos(a) * f.radius, layout_.start.y + f.height, middle.z + std::sin(a) * f.radius});
+                path->nodes.push_back(
+                    {middle.x + std::cos(a) * f.radius, layout_.start.y + f.height, middle.z + std::sin(a) * f.radius});
             }
             GameObject& body = GameObject::Create(f.birds ? "Flock" : "Aeroplane", &flight.transform());
             if (f.birds) {
                 for (int b = 0; b < 5; ++b) {
                     GameObject& bird = GameObject::Create("Bird_" + std::to_string(b), &body.transform());
-                    bird.transform().SetLocalPosition({static_cast<float>(b % 3) * 1.5f, 0, static_cast<float>(b) * -1.2f});
+                    bird.transform().SetLocalPosition(
+                        {static_cast<float>(b % 3) * 1.5f, 0, static_cast<float>(b) * -1.2f});
                     Shape(bird, {1.2f, 0.2f, 0.6f}, {0.15f, 0.15f, 0.18f, 1});
                 }
             } else {
@@ -383,9 +402,11 @@ private:
                 float along = 0;
                 for (int i = d.index; i >= 0 && i < n; i += dir) {
                     if (i != d.index)
-                        along += glm::distance(pts[static_cast<std::size_t>(i)].position, pts[static_cast<std::size_t>(i - dir)].position);
+                        along += glm::distance(pts[static_cast<std::size_t>(i)].position,
+                                               pts[static_cast<std::size_t>(i - dir)].position);
                     if (along > kReach) break;
-                    float weight = along < 10 ? 1.0f : 0.5f + 0.5f * std::cos(glm::pi<float>() * (along - 10) / (kReach - 10));
+                    float weight =
+                        along < 10 ? 1.0f : 0.5f + 0.5f * std::cos(glm::pi<float>() * (along - 10) / (kReach - 10));
                     float want = layout_.lane + (d.lane - layout_.lane) * weight;
                     float& s = shift[static_cast<std::size_t>(i)];
                     if (std::abs(want - layout_.lane) > std::abs(s - layout_.lane)) s = want;
@@ -393,7 +414,8 @@ private:
             }
         }
         for (int i = 0; i < n; ++i)
-            pts[static_cast<std::size_t>(i)].position += rights[static_cast<std::size_t>(i)] * shift[static_cast<std::size_t>(i)];
+            pts[static_cast<std::size_t>(i)].position +=
+                rights[static_cast<std::size_t>(i)] * shift[static_cast<std::size_t>(i)];
     }
 
     const LevelLayout& layout_;
@@ -404,12 +426,12 @@ private:
     GameObject* props_ = nullptr;
     std::vector<Dodge> dodges_;
     std::size_t synced_ = 0;  // builder line points taken so far
-    float slope_ = 0;             // of the last road piece, degrees
+    float slope_ = 0;  // of the last road piece, degrees
     std::size_t pieceStart_ = 0;  // line points of the last road piece
     std::size_t pieceEnd_ = 0;
     bool inSpiral_ = false;
-    int checkPoints_ = 0, nitros_ = 0, hurdles_ = 0, spiralEnters_ = 0, spiralExits_ = 0, brakeZones_ = 0, cameraZones_ = 0,
-        opponentSpawns_ = 0, triggerAnimations_ = 0, randomProps_ = 0, lights_ = 0;
+    int checkPoints_ = 0, nitros_ = 0, hurdles_ = 0, spiralEnters_ = 0, spiralExits_ = 0, brakeZones_ = 0,
+        cameraZones_ = 0, opponentSpawns_ = 0, triggerAnimations_ = 0, randomProps_ = 0, lights_ = 0;
 };
 
 }  // namespace

@@ -66,7 +66,8 @@ GameObject& SpawnPoint(Transform* parent, int index, const glm::vec3& at, float 
 }
 
 std::vector<std::shared_ptr<AudioClip>> VoiceOvers() {
-    return {ContentSounds::Clip("voice_amazing"), ContentSounds::Clip("voice_impressive"), ContentSounds::Clip("voice_rock_on")};
+    return {ContentSounds::Clip("voice_amazing"), ContentSounds::Clip("voice_impressive"),
+            ContentSounds::Clip("voice_rock_on")};
 }
 
 CameraAngleChanger& CameraAngleZone(Transform* parent, const glm::vec3& center, const glm::vec3& size, float heading,

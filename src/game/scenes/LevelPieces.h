@@ -40,8 +40,8 @@ GameObject& SpawnPoint(Transform* parent, int index, const glm::vec3& at, float 
 std::vector<std::shared_ptr<AudioClip>> VoiceOvers();
 // A camera-angle zone across the road at `center`, facing `heading`: two swung pivot poses, and a
 // side camera beside the road (used when stopFollowing). `voiceOvers` may be empty.
-CameraAngleChanger& CameraAngleZone(Transform* parent, const glm::vec3& center, const glm::vec3& size,
-                                    float heading, bool stopFollowing = false,
+CameraAngleChanger& CameraAngleZone(Transform* parent, const glm::vec3& center, const glm::vec3& size, float heading,
+                                    bool stopFollowing = false,
                                     std::vector<std::shared_ptr<AudioClip>> voiceOvers = {});
 // The victory and defeat sequence under the finish object (inactive until the player's finish
 // activates the finish's children): the car is shown on the road at `display`, facing

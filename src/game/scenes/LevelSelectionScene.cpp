@@ -21,8 +21,8 @@ int Count(const nlohmann::json& object, const char* key, int fallback, int max =
         auto n = object[key].get<long long>();
         if (n >= 0 && n <= max) return static_cast<int>(n);
     }
-    Engine::Current().log.Error(std::string(kLevelSelectionFile) + ": \"" + key + "\" must be from 0 to " + std::to_string(max) + "; " +
-                                std::to_string(fallback) + " is used");
+    Engine::Current().log.Error(std::string(kLevelSelectionFile) + ": \"" + key + "\" must be from 0 to " +
+                                std::to_string(max) + "; " + std::to_string(fallback) + " is used");
     return fallback;
 }
 
@@ -57,7 +57,7 @@ void BuildLevelSelectionScene() {
     }
     int maxPlayable = std::max({screen->gtPlayableLevels, screen->megaPlayableLevels, screen->imposiblePlayableLevels,
                                 screen->multiPlayableLevels}) +
-                      static_cast<int>(screen->specialLevelProps.size());
+        static_cast<int>(screen->specialLevelProps.size());
 
     Transform* sounds = &GameObject::Create("LevelSelection_Sounds").transform();
     LevelSelection_Sounds& sfx = screen->soundProps;
@@ -74,9 +74,13 @@ void BuildLevelSelectionScene() {
     ui.totalCoins = Title("totalCoins", &coinBox.transform(), "0", 32, {150, 50}, {0, 0}, glm::vec4(1));
     CoinLabel::Follow(ui.totalCoins.get());
     // Back one step, as the back key does: from the grid to the modes, from the modes to the showroom.
-    Button* back = Anchor(Styled(BoundButton("BackBtn", root, "BACK", [screen] { screen->StepBack(); }, {190, 64}, {125, 62}), kBlue,
-                                 "arrow-left"), {0, 0});
-    Anchor(Styled(BoundButton("PromoBtn", root, "RATE", [screen] { screen->PromoBtn(); }, {160, 56}, {100, -52}), kGrey, "star"), {0, 1});
+    Button* back =
+        Anchor(Styled(BoundButton("BackBtn", root, "BACK", [screen] { screen->StepBack(); }, {190, 64}, {125, 62}),
+                      kBlue, "arrow-left"),
+               {0, 0});
+    Anchor(Styled(BoundButton("PromoBtn", root, "RATE", [screen] { screen->PromoBtn(); }, {160, 56}, {100, -52}), kGrey,
+                  "star"),
+           {0, 1});
 
     // Normal-level panel: a grid of cards, five to a row.
     GameObject& normal = SceneUi::Rect("normalLevelPanel", root);
@@ -86,28 +90,37 @@ void BuildLevelSelectionScene() {
     screen->levelsContent = &grid;
     for (int i = 0; i < maxPlayable; ++i) {
         glm::vec2 pos{-440.0f + 220.0f * static_cast<float>(i % 5), 150.0f - 135.0f * static_cast<float>(i / 5)};
-        Button* b = SceneUi::BoundButton("LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {190, 118}, pos);
+        Button* b = SceneUi::BoundButton(
+            "LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {190, 118}, pos);
         b->focusFirst = i == 0;
         b->GetComponent<Image>()->color = {0.22f, 0.36f, 0.66f, 1};
         b->GetComponent<Image>()->sprite = SceneUi::Shape("card-locked");
         auto* card = b->gameObject().AddComponent<LevelCard>();
         card->levelBtn = b;
         card->backgroundImage = b->GetComponent<Image>();
-        card->levelNo = Title("levelNo_" + std::to_string(i), &b->transform(), "", 40, {170, 56}, {0, 16}, glm::vec4(1));
-        card->levelStatus = Title("levelStatus_" + std::to_string(i), &b->transform(), "", 16, {170, 26}, {0, -24}, glm::vec4(1));
+        card->levelNo =
+            Title("levelNo_" + std::to_string(i), &b->transform(), "", 40, {170, 56}, {0, 16}, glm::vec4(1));
+        card->levelStatus =
+            Title("levelStatus_" + std::to_string(i), &b->transform(), "", 16, {170, 26}, {0, -24}, glm::vec4(1));
         GameObject& stars = SceneUi::Rect("filledStars_" + std::to_string(i), &b->transform(), {96, 26}, {0, -44});
         for (int k = 0; k < 3; ++k)
-            Icon("filledStars_" + std::to_string(i) + "_" + std::to_string(k), &stars.transform(), "star", kGold, {26, 26},
-                 {-32.0f + 32.0f * static_cast<float>(k), k == 1 ? 4.0f : 0.0f});
+            Icon("filledStars_" + std::to_string(i) + "_" + std::to_string(k), &stars.transform(), "star", kGold,
+                 {26, 26}, {-32.0f + 32.0f * static_cast<float>(k), k == 1 ? 4.0f : 0.0f});
         card->filledStars = &stars;
         card->bestStunt = Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {180, 22}, {0, 44});
         card->bestStunt->color = kGold;
         if (i < screen->gtPlayableLevels) screen->normalLevelProps.push_back({b});
     }
-    ui.eventsBtn = &Anchor(Styled(BoundButton("SpecialEvents", root, "SPECIAL", [screen] { screen->SpecialEvents(); }, {220, 64}, {-140, 62}),
-                                  kOrange, "trophy"), {1, 0})->gameObject();
-    ui.levelsBtn = &Anchor(Styled(BoundButton("NormalLevels", root, "LEVELS", [screen] { screen->NormalLevels(); }, {220, 64}, {-140, 62}),
-                                  kOrange, "flag"), {1, 0})->gameObject();
+    ui.eventsBtn = &Anchor(Styled(BoundButton("SpecialEvents", root, "SPECIAL", [screen] { screen->SpecialEvents(); },
+                                              {220, 64}, {-140, 62}),
+                                  kOrange, "trophy"),
+                           {1, 0})
+                        ->gameObject();
+    ui.levelsBtn = &Anchor(Styled(BoundButton("NormalLevels", root, "LEVELS", [screen] { screen->NormalLevels(); },
+                                              {220, 64}, {-140, 62}),
+                                  kOrange, "flag"),
+                           {1, 0})
+                        ->gameObject();
     ui.levelsBtn->SetActive(false);
 
     // Special-level panel.
@@ -117,10 +130,11 @@ void BuildLevelSelectionScene() {
     Title("specialTitle", &special.transform(), "SPECIAL LEVELS", 44, {600, 60}, {0, 290});
     for (int i = 0; i < static_cast<int>(screen->specialLevelProps.size()); ++i) {
         float x = -320.0f + 320.0f * static_cast<float>(i);
-        Button* b = SceneUi::BoundButton("UnlockBtn_" + std::to_string(i), &special.transform(),
-                                         "SPECIAL " + std::to_string(i + 1) + "\n" +
-                                             std::to_string(screen->specialLevelProps[static_cast<std::size_t>(i)].unlockCoins),
-                                         [screen, i] { screen->UnlockBtn(i); }, {270, 230}, {x, 40});
+        Button* b =
+            SceneUi::BoundButton("UnlockBtn_" + std::to_string(i), &special.transform(),
+                                 "SPECIAL " + std::to_string(i + 1) + "\n" +
+                                     std::to_string(screen->specialLevelProps[static_cast<std::size_t>(i)].unlockCoins),
+                                 [screen, i] { screen->UnlockBtn(i); }, {270, 230}, {x, 40});
         Styled(b, {0.5f, 0.28f, 0.7f, 1});
         if (Transform* l = b->transform().Find("UnlockBtn_" + std::to_string(i) + "Label"))
             if (auto* lr = l->gameObject().GetComponent<RectTransform>()) lr->anchoredPosition.y = -45;
@@ -131,14 +145,16 @@ void BuildLevelSelectionScene() {
     unlock.SetActive(false);
     ui.unlockPanel = &unlock;
     Title("unlockTitle", &unlock.transform(), "UNLOCK LEVEL", 36, {500, 56}, {0, 125});
-    Button* coinOption = SceneUi::BoundButton("PurchaseWithCoins", &unlock.transform(), "0", [screen] { screen->PurchaseWithCoins(); },
-                                              {280, 76}, {0, 35});
+    Button* coinOption = SceneUi::BoundButton("PurchaseWithCoins", &unlock.transform(), "0",
+                                              [screen] { screen->PurchaseWithCoins(); }, {280, 76}, {0, 35});
     Styled(coinOption, kGreen, "coin");
     ui.unlockCoinsLabel = coinOption->transform().GetChild(0)->gameObject().GetComponent<Text>();
     Text* refuse = Title("notEnoughCoins", &unlock.transform(), "Not enough coins", 28, {480, 40}, {0, -40}, kRed);
     refuse->SetEnabled(false);
     ui.notEnoughCoins = refuse;
-    Styled(BoundButton("CancleBtn", &unlock.transform(), "CLOSE", [screen] { screen->CancleBtn(); }, {200, 60}, {0, -115}), kOrange, "close");
+    Styled(
+        BoundButton("CancleBtn", &unlock.transform(), "CLOSE", [screen] { screen->CancleBtn(); }, {200, 60}, {0, -115}),
+        kOrange, "close");
 
     // Sky panel, opened by a card.
     GameObject& skyPanel = Dialog("skyPanel", root, {1060, 400});
@@ -148,9 +164,12 @@ void BuildLevelSelectionScene() {
     {
         // A player who picked the wrong card closes the skies and picks another.
         Ref<GameObject> panel = &skyPanel;
-        Button* close = Styled(BoundButton("CloseSkyPanel", &skyPanel.transform(), "", [panel] {
-            if (panel) panel->SetActive(false);
-        }, {60, 60}, {475, 145}), kGrey);
+        Button* close = Styled(BoundButton("CloseSkyPanel", &skyPanel.transform(), "",
+                                           [panel] {
+                                               if (panel) panel->SetActive(false);
+                                           },
+                                           {60, 60}, {475, 145}),
+                               kGrey);
         Icon("CloseSkyPanelIcon", &close->transform(), "close", glm::vec4(1), {28, 28});
     }
     GameObject& skies = SceneUi::Rect("skiesContent", &skyPanel.transform(), {1000, 260}, {0, -25});
@@ -159,18 +178,19 @@ void BuildLevelSelectionScene() {
     static const char* kSkyNames[] = {"DAY", "SUNSET", "NIGHT", "MIST"};
     for (int i = 0; i < static_cast<int>(skyList.size()); ++i) {
         const SkyMood& mood = SkyMood::Preset(i);
-        Button* b = SceneUi::BoundButton("SelectSky_" + std::to_string(i), &skies.transform(), i < 4 ? kSkyNames[i] : "SKY " + std::to_string(i + 1),
-                                         [screen, i] { screen->SelectSky(i); }, {230, 220},
-                                         {-375.0f + 250.0f * static_cast<float>(i), 0});
+        Button* b = SceneUi::BoundButton(
+            "SelectSky_" + std::to_string(i), &skies.transform(), i < 4 ? kSkyNames[i] : "SKY " + std::to_string(i + 1),
+            [screen, i] { screen->SelectSky(i); }, {230, 220}, {-375.0f + 250.0f * static_cast<float>(i), 0});
         Styled(b, {0.2f, 0.26f, 0.4f, 1});
         b->focusFirst = i == 0;
         // A window onto the sky: its colours over the horizon, the sun or moon in it.
-        Image* view = Picture("SelectSky_" + std::to_string(i) + "View", &b->transform(), glm::vec4(mood.horizon, 1), {200, 120}, {0, 30});
+        Image* view = Picture("SelectSky_" + std::to_string(i) + "View", &b->transform(), glm::vec4(mood.horizon, 1),
+                              {200, 120}, {0, 30});
         view->sprite = SceneUi::Shape("gradient");
         view->color = glm::vec4(glm::mix(mood.sky, mood.horizon, 0.5f), 1);
         view->raycastTarget = false;
-        Icon("SelectSky_" + std::to_string(i) + "Sun", &b->transform(), "circle", glm::vec4(glm::min(mood.sunColor * 1.1f, glm::vec3(1)), 1),
-             {36, 36}, {50, 55});
+        Icon("SelectSky_" + std::to_string(i) + "Sun", &b->transform(), "circle",
+             glm::vec4(glm::min(mood.sunColor * 1.1f, glm::vec3(1)), 1), {36, 36}, {50, 55});
         if (Transform* l = b->transform().Find("SelectSky_" + std::to_string(i) + "Label"))
             if (auto* lr = l->gameObject().GetComponent<RectTransform>()) {
                 lr->anchoredPosition.y = -60;
@@ -183,13 +203,15 @@ void BuildLevelSelectionScene() {
         // A mode whose levels are fewer than the count has its own, under its playableLevels key.
         const char* modeKeys[] = {"gt", "mega", "impossible", "multi"};
         for (int m = 0; m < 4; ++m)
-            if (entry.is_object() && entry.contains(modeKeys[m])) sky->modeLevelToUnlock[m] = Count(entry, modeKeys[m], 0);
+            if (entry.is_object() && entry.contains(modeKeys[m]))
+                sky->modeLevelToUnlock[m] = Count(entry, modeKeys[m], 0);
         sky->unlockInfo = Label("unlockInfo_" + std::to_string(i), &b->transform(), "", 15, {220, 28}, {0, -90});
         sky->unlockInfo->color = kGold;
     }
 
     // Back to the modes from the grid (the mode panel covers this button while it shows).
-    Button* modesBtn = Anchor(Styled(BoundButton("ShowModePanel", root, "MODES", [] {}, {190, 64}, {335, 62}), kBlue, "flag"), {0, 0});
+    Button* modesBtn =
+        Anchor(Styled(BoundButton("ShowModePanel", root, "MODES", [] {}, {190, 64}, {335, 62}), kBlue, "flag"), {0, 0});
     // Mode panel over the grid until a mode is picked.
     GameObject& modes = SceneUi::Rect("modePanel", root);
     {
@@ -205,12 +227,14 @@ void BuildLevelSelectionScene() {
     Title("modeTitle", &modes.transform(), "SELECT MODE", 44, {600, 60}, {0, 290});
     const char* names[] = {"GT STUNTS", "MEGA RAMP", "IMPOSSIBLE", "RACE"};
     const char* icons[] = {"flag", "arrow-up", "bolt", "trophy"};
-    const char* lines[] = {"Stunt tracks in the sky", "Huge ramps and long jumps", "Tracks no one should drive", "Beat the other cars"};
+    const char* lines[] = {"Stunt tracks in the sky", "Huge ramps and long jumps", "Tracks no one should drive",
+                           "Beat the other cars"};
     const glm::vec4 colors[] = {kOrange, kBlue, kRed, kGreen};
     std::vector<GameObject*> modeIcons;
     for (int m = 0; m < 4; ++m) {
         Button* b = SceneUi::BoundButton("SelectMode_" + std::to_string(m), &modes.transform(), names[m],
-                                         [screen, m] { screen->SelectMode(m); }, {260, 340}, {-435.0f + 290.0f * static_cast<float>(m), 10});
+                                         [screen, m] { screen->SelectMode(m); }, {260, 340},
+                                         {-435.0f + 290.0f * static_cast<float>(m), 10});
         Styled(b, colors[m]);
         if (Transform* l = b->transform().Find("SelectMode_" + std::to_string(m) + "Label"))
             if (auto* lr = l->gameObject().GetComponent<RectTransform>()) {
@@ -218,8 +242,10 @@ void BuildLevelSelectionScene() {
                 lr->sizeDelta.y = 50;
                 l->gameObject().GetComponent<Text>()->fontSize = 30;
             }
-        Icon("SelectMode_" + std::to_string(m) + "Back", &b->transform(), "circle", {1, 1, 1, 0.2f}, {140, 140}, {0, 70});
-        modeIcons.push_back(&Icon("SelectMode_" + std::to_string(m) + "Icon", &b->transform(), icons[m], glm::vec4(1), {90, 90}, {0, 70})
+        Icon("SelectMode_" + std::to_string(m) + "Back", &b->transform(), "circle", {1, 1, 1, 0.2f}, {140, 140},
+             {0, 70});
+        modeIcons.push_back(&Icon("SelectMode_" + std::to_string(m) + "Icon", &b->transform(), icons[m], glm::vec4(1),
+                                  {90, 90}, {0, 70})
                                  ->gameObject());
         Label("SelectMode_" + std::to_string(m) + "Line", &b->transform(), lines[m], 17, {230, 50}, {0, -105});
     }
@@ -246,8 +272,10 @@ void BuildLevelSelectionScene() {
     pages->previous = pages->next = [self] {
         if (!self) return;
         const auto& lists = self->levelSelectionUI;
-        if (lists.levelsBtn && lists.levelsBtn->activeInHierarchy()) self->NormalLevels();
-        else if (lists.eventsBtn && lists.eventsBtn->activeInHierarchy()) self->SpecialEvents();
+        if (lists.levelsBtn && lists.levelsBtn->activeInHierarchy())
+            self->NormalLevels();
+        else if (lists.eventsBtn && lists.eventsBtn->activeInHierarchy())
+            self->SpecialEvents();
     };
 }
 

@@ -25,7 +25,6 @@ using SceneUi::BoundButton;
 using SceneUi::Label;
 using SceneUi::Picture;
 
-
 std::unique_ptr<DailyRewardCalendar> LoadCalendar() {
     constexpr const char* kFile = "daily_rewards.json";
     auto json = Content::ReadJson(kFile);
@@ -73,24 +72,39 @@ void BuildMainMenuScene() {
     ui.profileName = Anchor(Label("profileName", m, "Player Name", 26, {260, 40}, {268, -50}), {0, 1});
     ui.profileName->alignment = TextAlignment::MiddleLeft;
     ui.profileName->bold = true;
-    Anchor(Styled(BoundButton("ShowProfile", m, "PROFILE", [menu] { menu->ShowProfile(); }, {170, 46}, {223, -98}), kGrey,
-                  "person"), {0, 1});
+    Anchor(Styled(BoundButton("ShowProfile", m, "PROFILE", [menu] { menu->ShowProfile(); }, {170, 46}, {223, -98}),
+                  kGrey, "person"),
+           {0, 1});
     Anchor(Icon("coinBack", m, "pill", {0.02f, 0.04f, 0.1f, 0.6f}, {230, 58}, {-145, -52}), {1, 1});
     Anchor(Icon("coinIcon", m, "coin", kGold, {44, 44}, {-228, -52}), {1, 1});
     ui.totalCoins = Anchor(Title("totalCoins", m, "0", 32, {150, 50}, {-128, -52}, glm::vec4(1)), {1, 1});
     CoinLabel::Follow(ui.totalCoins.get());
-    Anchor(Styled(BoundButton("dailyRewards", m, "DAILY", [menu] { menu->dailyRewards(); }, {170, 58}, {-370, -52}), kOrange,
-                  "gift"), {1, 1});
-    Styled(BoundButton("PlayBtn", m, "PLAY", [menu] { menu->PlayBtn(); }, {380, 120}, {0, -20}), kGreen, "play")->focusFirst = true;
-    Anchor(Styled(BoundButton("ShowSettingsPanel", m, "SETTINGS", [] {}, {190, 60}, {-512, 60}), kBlue, "gear"), {0.5f, 0});
-    Anchor(Styled(BoundButton("ShowHelp", m, "HELP", [menu] { menu->ShowHelp(); }, {190, 60}, {-307, 60}), kBlue), {0.5f, 0});
-    Anchor(Styled(BoundButton("RateUs", m, "RATE US", [menu] { menu->RateUs(); }, {190, 60}, {-102, 60}), kBlue, "star"), {0.5f, 0});
-    Anchor(Styled(BoundButton("MoreFunBtn", m, "MORE GAMES", [menu] { menu->MoreFunBtn(); }, {190, 60}, {102, 60}), kBlue), {0.5f, 0});
-    Anchor(Styled(BoundButton("PrivacyPolicy", m, "PRIVACY", [menu] { menu->PrivacyPolicy(); }, {190, 60}, {307, 60}), kBlue), {0.5f, 0});
-    Anchor(Styled(BoundButton("ShowExitDialogue", m, "EXIT", [menu] { menu->ShowExitDialogue(); }, {190, 60}, {512, 60}), kRed,
-                  "power"), {0.5f, 0});
-    Anchor(Styled(BoundButton("ShowResetConfirm", m, "RESET", [menu] { menu->ShowResetConfirm(); }, {170, 50}, {400, -98}), kGrey,
-                  "retry"), {0, 1});
+    Anchor(Styled(BoundButton("dailyRewards", m, "DAILY", [menu] { menu->dailyRewards(); }, {170, 58}, {-370, -52}),
+                  kOrange, "gift"),
+           {1, 1});
+    Styled(BoundButton("PlayBtn", m, "PLAY", [menu] { menu->PlayBtn(); }, {380, 120}, {0, -20}), kGreen, "play")
+        ->focusFirst = true;
+    Anchor(Styled(BoundButton("ShowSettingsPanel", m, "SETTINGS", [] {}, {190, 60}, {-512, 60}), kBlue, "gear"),
+           {0.5f, 0});
+    Anchor(Styled(BoundButton("ShowHelp", m, "HELP", [menu] { menu->ShowHelp(); }, {190, 60}, {-307, 60}), kBlue),
+           {0.5f, 0});
+    Anchor(
+        Styled(BoundButton("RateUs", m, "RATE US", [menu] { menu->RateUs(); }, {190, 60}, {-102, 60}), kBlue, "star"),
+        {0.5f, 0});
+    Anchor(
+        Styled(BoundButton("MoreFunBtn", m, "MORE GAMES", [menu] { menu->MoreFunBtn(); }, {190, 60}, {102, 60}), kBlue),
+        {0.5f, 0});
+    Anchor(Styled(BoundButton("PrivacyPolicy", m, "PRIVACY", [menu] { menu->PrivacyPolicy(); }, {190, 60}, {307, 60}),
+                  kBlue),
+           {0.5f, 0});
+    Anchor(
+        Styled(BoundButton("ShowExitDialogue", m, "EXIT", [menu] { menu->ShowExitDialogue(); }, {190, 60}, {512, 60}),
+               kRed, "power"),
+        {0.5f, 0});
+    Anchor(
+        Styled(BoundButton("ShowResetConfirm", m, "RESET", [menu] { menu->ShowResetConfirm(); }, {170, 50}, {400, -98}),
+               kGrey, "retry"),
+        {0, 1});
 
     // Settings panel: opening records the values, CANCEL puts them back.
     GameObject& settings = Dialog("settingsPanel", root, {720, 560});
@@ -152,24 +166,34 @@ void BuildMainMenuScene() {
     sp.vibrationOn = onOff("vibrationOn", {150, -12}, true, vibration);
     sp.vibrationOff = onOff("vibrationOff", {150, -12}, false, vibration);
     Label("controlsTitle", s, "DRIVING CONTROLS", 22, {400, 36}, {0, -72})->color = kDim;
-    Button* left = Styled(BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -125}), kBlue);
+    Button* left = Styled(
+        BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -125}), kBlue);
     Icon("leftControlSelected", &left->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
     sp.leftControlOn = &left->gameObject();
-    Button* right = Styled(BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {230, 64}, {125, -125}), kBlue);
-    Icon("rightControlSelected", &right->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
+    Button* right = Styled(
+        BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {230, 64}, {125, -125}), kBlue);
+    Icon("rightControlSelected", &right->transform(), "check", kGold, {30, 30}, {90, 0})
+        ->transform()
+        .SetAsFirstSibling();
     sp.rightControlOn = &right->gameObject();
     {
         // DONE keeps the new choices (each change is already saved); CANCEL puts back the values
         // the panel opened with. A single close that undid every change lost the player's settings.
         Ref<GameObject> panel = &settings;
-        Styled(BoundButton("HideSettingsPopup", s, "CANCEL", [menu, panel] {
-            menu->HideSettingsPopup();
-            if (panel) panel->SetActive(false);
-        }, {220, 62}, {-125, -220}), kGrey, "close");
-        Styled(BoundButton("CloseSettings", s, "DONE", [menu, panel] {
-            menu->PlayClick();
-            if (panel) panel->SetActive(false);
-        }, {220, 62}, {125, -220}), kGreen, "check");
+        Styled(BoundButton("HideSettingsPopup", s, "CANCEL",
+                           [menu, panel] {
+                               menu->HideSettingsPopup();
+                               if (panel) panel->SetActive(false);
+                           },
+                           {220, 62}, {-125, -220}),
+               kGrey, "close");
+        Styled(BoundButton("CloseSettings", s, "DONE",
+                           [menu, panel] {
+                               menu->PlayClick();
+                               if (panel) panel->SetActive(false);
+                           },
+                           {220, 62}, {125, -220}),
+               kGreen, "check");
     }
 
     // GRAPHICS page, over the settings: the preset and its parts, each a button stepping through
@@ -184,7 +208,8 @@ void BuildMainMenuScene() {
         for (int i = 0; i < 3; ++i) {
             auto preset = static_cast<GraphicsPreset>(i);
             Styled(BoundButton("SetGraphicsPreset_" + std::to_string(i), g, GraphicsSettings::PresetName(preset),
-                               [page, i] { page->SetGraphicsPreset(i); }, {200, 60}, {-220.0f + 220.0f * static_cast<float>(i), 155}),
+                               [page, i] { page->SetGraphicsPreset(i); }, {200, 60},
+                               {-220.0f + 220.0f * static_cast<float>(i), 155}),
                    kBlue);
         }
         page->presetLabel = Label("graphicsPresetShown", g, "", 20, {400, 30}, {0, 110});
@@ -217,13 +242,19 @@ void BuildMainMenuScene() {
             page->*part.label = b->transform().Find(std::string(part.op) + "Label")->gameObject().GetComponent<Text>();
         }
         Ref<GameObject> panel = &graphics;
-        Styled(BoundButton("HideGraphicsPanel", g, "DONE", [panel] {
-            if (panel) panel->SetActive(false);
-        }, {220, 62}, {0, -280}), kGreen, "check");
+        Styled(BoundButton("HideGraphicsPanel", g, "DONE",
+                           [panel] {
+                               if (panel) panel->SetActive(false);
+                           },
+                           {220, 62}, {0, -280}),
+               kGreen, "check");
         Ref<GameObject> opened = &graphics;
-        Styled(BoundButton("ShowGraphicsPanel", s, "GRAPHICS", [opened] {
-            if (opened) opened->SetActive(true);
-        }, {150, 46}, {-262, 222}), kBlue);
+        Styled(BoundButton("ShowGraphicsPanel", s, "GRAPHICS",
+                           [opened] {
+                               if (opened) opened->SetActive(true);
+                           },
+                           {150, 46}, {-262, 222}),
+               kBlue);
     }
 
     // Profile panel: name field and avatars.
@@ -248,7 +279,8 @@ void BuildMainMenuScene() {
     input->placeholder = "Enter your name";
     input->characterLimit = Vorn_MainMenu::kNameLength;
     ui.inputName = input;
-    Styled(BoundButton("CreateProfile", p, "OK", [menu] { menu->CreateProfile(); }, {220, 62}, {0, -220}), kGreen, "check");
+    Styled(BoundButton("CreateProfile", p, "OK", [menu] { menu->CreateProfile(); }, {220, 62}, {0, -220}), kGreen,
+           "check");
 
     // Help, exit and reset dialogs.
     GameObject& help = Dialog("HelpScreen", root, {820, 480});
@@ -258,19 +290,27 @@ void BuildMainMenuScene() {
           std::string("Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n") +
               GameplayKeys::kControlsLine,
           24, {740, 220}, {0, 30});
-    Styled(BoundButton("HideHelp", &help.transform(), "CLOSE", [menu] { menu->HideHelp(); }, {220, 62}, {0, -180}), kOrange, "close");
+    Styled(BoundButton("HideHelp", &help.transform(), "CLOSE", [menu] { menu->HideHelp(); }, {220, 62}, {0, -180}),
+           kOrange, "close");
     GameObject& exitDialog = Dialog("ExitDialogue", root, {620, 320});
     ui.ExitDialogue = &exitDialog;
     Icon("exitIcon", &exitDialog.transform(), "power", kRed, {64, 64}, {0, 95});
     Title("exitText", &exitDialog.transform(), "Leave the game?", 34, {540, 60}, {0, 25}, glm::vec4(1));
     Styled(BoundButton("Exit", &exitDialog.transform(), "YES", [menu] { menu->Exit(); }, {200, 64}, {-115, -90}), kRed);
-    Styled(BoundButton("HideExitDialogue", &exitDialog.transform(), "NO", [menu] { menu->HideExitDialogue(); }, {200, 64}, {115, -90}), kBlue);
+    Styled(BoundButton("HideExitDialogue", &exitDialog.transform(), "NO", [menu] { menu->HideExitDialogue(); },
+                       {200, 64}, {115, -90}),
+           kBlue);
     GameObject& reset = Dialog("resetConfirmPanel", root, {660, 320});
     ui.resetConfirmPanel = &reset;
     Icon("resetIcon", &reset.transform(), "retry", kOrange, {64, 64}, {0, 95});
-    Label("resetText", &reset.transform(), "Erase all progress and start a new game?", 28, {600, 80}, {0, 20})->bold = true;
-    Styled(BoundButton("ResetSaveData", &reset.transform(), "ERASE", [menu] { menu->ResetSaveData(); }, {200, 64}, {-115, -90}), kRed);
-    Styled(BoundButton("HideResetConfirm", &reset.transform(), "KEEP", [menu] { menu->HideResetConfirm(); }, {200, 64}, {115, -90}), kGreen);
+    Label("resetText", &reset.transform(), "Erase all progress and start a new game?", 28, {600, 80}, {0, 20})->bold =
+        true;
+    Styled(BoundButton("ResetSaveData", &reset.transform(), "ERASE", [menu] { menu->ResetSaveData(); }, {200, 64},
+                       {-115, -90}),
+           kRed);
+    Styled(BoundButton("HideResetConfirm", &reset.transform(), "KEEP", [menu] { menu->HideResetConfirm(); }, {200, 64},
+                       {115, -90}),
+           kGreen);
 
     // Daily-reward card on the right: content that the attention animation moves, and the reward panel.
     GameObject& daily = Panel("dailyRewardContent", root, {300, 290}, {541.05f, -40});
@@ -278,7 +318,8 @@ void BuildMainMenuScene() {
     daily.transform().SetSiblingIndex(settings.transform().GetSiblingIndex());
     // The attention sweep moves the card's local x to 541.05 and back there, so that is where it
     // rests: the anchor position makes up for it. Resting at 0 the sweep left the card off screen.
-    Anchor(daily, {1, 0.5f}).GetComponent<RectTransform>()->anchoredPosition = {-175 - Vorn_MainMenu::kAttentionRight, -30};
+    Anchor(daily, {1, 0.5f}).GetComponent<RectTransform>()->anchoredPosition = {-175 - Vorn_MainMenu::kAttentionRight,
+                                                                                -30};
     daily.transform().SetLocalPosition({Vorn_MainMenu::kAttentionRight, 0, 0});
     menu->dailyRewardContent = daily.GetComponent<RectTransform>();
     auto* window = daily.AddComponent<DailyRewardWindow>();
@@ -294,10 +335,13 @@ void BuildMainMenuScene() {
     window->nextReward->color = kGold;
     // A claim is a reward: it rings the coin sound.
     Ref<AudioSource> claimSFX = SceneSounds::Ui("claimSFX", sounds, "coin");
-    window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM", [window, claimSFX] {
-        if (claimSFX) claimSFX->Play();
-        window->ClaimRewardBtn();
-    }, {200, 60}, {0, -100}), kGreen);
+    window->ClaimReward = Styled(BoundButton("ClaimReward", d, "CLAIM",
+                                             [window, claimSFX] {
+                                                 if (claimSFX) claimSFX->Play();
+                                                 window->ClaimRewardBtn();
+                                             },
+                                             {200, 60}, {0, -100}),
+                                 kGreen);
     GameObject& rewardPanel = Dialog("rewardPanel", root, {560, 340});
     rewardPanel.SetActive(false);
     window->rewardPanel = &rewardPanel;
@@ -310,7 +354,8 @@ void BuildMainMenuScene() {
     CoinLabel::Follow(window->totalCoins.get());
     // The claim must show in the menu's own balance, not only inside the window.
     window->totalCoinsHeader = ui.totalCoins;
-    Styled(BoundButton("HideRewardPanel", &rewardPanel.transform(), "OK", [window] { window->HideRewardPanel(); }, {200, 60}, {0, -125}),
+    Styled(BoundButton("HideRewardPanel", &rewardPanel.transform(), "OK", [window] { window->HideRewardPanel(); },
+                       {200, 60}, {0, -125}),
            kGreen, "check");
 
     // Offer wall: a rewarded video for 1000 coins, under play.
@@ -337,11 +382,16 @@ void BuildMainMenuScene() {
         if (!self) return;
         MainMenu_UI& u = self->menu_UI;
         auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
-        if (dailyWindow && isOpen(dailyWindow->rewardPanel)) dailyWindow->HideRewardPanel();
-        else if (isOpen(u.resetConfirmPanel)) self->HideResetConfirm();
-        else if (isOpen(u.ExitDialogue)) self->HideExitDialogue();
-        else if (isOpen(u.HelpScreen)) self->HideHelp();
-        else if (isOpen(graphicsPanel)) graphicsPanel->SetActive(false);
+        if (dailyWindow && isOpen(dailyWindow->rewardPanel))
+            dailyWindow->HideRewardPanel();
+        else if (isOpen(u.resetConfirmPanel))
+            self->HideResetConfirm();
+        else if (isOpen(u.ExitDialogue))
+            self->HideExitDialogue();
+        else if (isOpen(u.HelpScreen))
+            self->HideHelp();
+        else if (isOpen(graphicsPanel))
+            graphicsPanel->SetActive(false);
         else if (isOpen(settingsPanel)) {
             self->HideSettingsPopup();
             settingsPanel->SetActive(false);

@@ -14,7 +14,7 @@ namespace vorn::OfferWallObjects {
 
 Vorn_OfferWall& CreateWall();
 // Adds an offer to the wall, its button under `parent`; rewardPanel (optional) shows and hides with it.
-Button& AddOffer(Vorn_OfferWall& wall, RewardType type, Transform* parent, const std::string& label,
-                 glm::vec2 size, glm::vec2 position, Ref<GameObject> rewardPanel = {});
+Button& AddOffer(Vorn_OfferWall& wall, RewardType type, Transform* parent, const std::string& label, glm::vec2 size,
+                 glm::vec2 position, Ref<GameObject> rewardPanel = {});
 
 }  // namespace vorn::OfferWallObjects

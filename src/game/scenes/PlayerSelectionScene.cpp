@@ -45,7 +45,9 @@ std::vector<PlayerProperties> VehiclesFromContent(const nlohmann::json& object) 
         p.playerName = v["playerName"].get<std::string>();
         p.isLocked = v["isLocked"].get<bool>();
         std::string unlock = v.value("unlockType", std::string("withCoins"));
-        p.unlockType = unlock == "none" ? UnlockType::none : unlock == "withVideo" ? UnlockType::withVideo : UnlockType::withCoins;
+        p.unlockType = unlock == "none" ? UnlockType::none
+            : unlock == "withVideo"     ? UnlockType::withVideo
+                                        : UnlockType::withCoins;
         p.updateNow = v.value("updateNow", false);
         out.push_back(std::move(p));
     }
@@ -73,7 +75,7 @@ void BuildPlayerSelectionScene() {
     for (std::size_t i = 0; i < screen->playerProps.size(); ++i) {
         GameObject& model = Showroom::Vehicle(static_cast<int>(i), "playerObject_" + std::to_string(i));
         Title("playerObjectName_" + std::to_string(i), &model.transform(), screen->playerProps[i].playerName, 40,
-                           {600, 60}, {-160, 140}, glm::vec4(1));  // under the title, which the banner's strip moves down
+              {600, 60}, {-160, 140}, glm::vec4(1));  // under the title, which the banner's strip moves down
         screen->playerProps[i].playerObject = &model;
     }
     // The canvas after the showroom: the vehicles' name labels are drawn first, so the pop-up's
@@ -97,8 +99,8 @@ void BuildPlayerSelectionScene() {
     GameObject& card = Anchor(Panel("statsPanel", root, {380, 300}, {-220, 40}), {1, 0.5f});
     Transform* c = &card.transform();
     Title("statsTitle", c, "PERFORMANCE", 26, {340, 40}, {0, 115});
-    auto stat = [&](const std::string& icon, const std::string& caption, const std::string& textName, const std::string& barName,
-                    float y, Ref<Text>& text, Ref<Image>& bar) {
+    auto stat = [&](const std::string& icon, const std::string& caption, const std::string& textName,
+                    const std::string& barName, float y, Ref<Text>& text, Ref<Image>& bar) {
         Icon(barName + "Icon", c, icon, kDim, {30, 30}, {-155, y + 14});
         Label(barName + "Caption", c, caption, 20, {160, 30}, {-55, y + 14})->alignment = TextAlignment::MiddleLeft;
         Text* t = Label(textName, c, "", 20, {150, 30}, {85, y + 14});
@@ -111,16 +113,21 @@ void BuildPlayerSelectionScene() {
     stat("bolt", "ACCELERATION", "accelText", "damageFill", -20, stats.accelText, stats.damageFill);
     stat("clock", "BRAKES", "brakeText", "rangeFill", -90, stats.brakeText, stats.rangeFill);
 
-    GameObject& left = Styled(BoundButton("SelectVehicle_-1", root, "", [screen] { screen->SelectVehicle(-1); }, {84, 84}, {-540, 20}),
-                              kOrange, "")->gameObject();
+    GameObject& left =
+        Styled(BoundButton("SelectVehicle_-1", root, "", [screen] { screen->SelectVehicle(-1); }, {84, 84}, {-540, 20}),
+               kOrange, "")
+            ->gameObject();
     Icon("SelectVehicle_-1Icon", &left.transform(), "arrow-left", glm::vec4(1), {48, 48});
-    GameObject& right = Styled(BoundButton("SelectVehicle_1", root, "", [screen] { screen->SelectVehicle(1); }, {84, 84}, {200, 20}),
-                               kOrange, "")->gameObject();
+    GameObject& right =
+        Styled(BoundButton("SelectVehicle_1", root, "", [screen] { screen->SelectVehicle(1); }, {84, 84}, {200, 20}),
+               kOrange, "")
+            ->gameObject();
     Icon("SelectVehicle_1Icon", &right.transform(), "arrow-right", glm::vec4(1), {48, 48});
     ui.leftBtn = &left;
     ui.rightBtn = &right;
 
-    Button* buy = Styled(BoundButton("BuyBtn", root, "BUY", [screen] { screen->BuyBtn(); }, {250, 76}, {-160, -220}), kGreen, "lock");
+    Button* buy = Styled(BoundButton("BuyBtn", root, "BUY", [screen] { screen->BuyBtn(); }, {250, 76}, {-160, -220}),
+                         kGreen, "lock");
     ui.buyBtn = buy;
     Image* slot = Picture("buyingCoinSlot", root, {0.02f, 0.04f, 0.1f, 0.7f}, {210, 48}, {-160, -150});
     slot->sprite = Shape("pill");
@@ -128,10 +135,13 @@ void BuildPlayerSelectionScene() {
     Icon("buyingCoinSlotIcon", &slot->transform(), "coin", kGold, {32, 32}, {-70, 0});
     ui.buyingCoinSlot = slot;
     buy->focusFirst = true;
-    ui.nextBtn = Anchor(Styled(BoundButton("PlayLevel", root, "NEXT", [screen] { screen->PlayLevel(); }, {250, 76}, {-160, 70}), kGreen,
-                               "play"), {1, 0});
+    ui.nextBtn =
+        Anchor(Styled(BoundButton("PlayLevel", root, "NEXT", [screen] { screen->PlayLevel(); }, {250, 76}, {-160, 70}),
+                      kGreen, "play"),
+               {1, 0});
     ui.nextBtn->focusFirst = true;
-    Anchor(Styled(BoundButton("BackBtn", root, "BACK", [screen] { screen->BackBtn(); }, {190, 64}, {125, 62}), kBlue, "arrow-left"),
+    Anchor(Styled(BoundButton("BackBtn", root, "BACK", [screen] { screen->BackBtn(); }, {190, 64}, {125, 62}), kBlue,
+                  "arrow-left"),
            {0, 0});
 
     GameObject& popup = Dialog("buyingPopup", root, {580, 320});
@@ -142,7 +152,9 @@ void BuildPlayerSelectionScene() {
     Text* refuse = Title("notEnoughCoins", &popup.transform(), "Not enough coins", 30, {500, 50}, {0, -15}, kRed);
     refuse->SetEnabled(false);
     ui.notEnoughCoins = refuse;
-    Styled(BoundButton("CancelPopup", &popup.transform(), "OK", [screen] { screen->CancelPopup(); }, {200, 62}, {0, -105}), kBlue);
+    Styled(
+        BoundButton("CancelPopup", &popup.transform(), "OK", [screen] { screen->CancelPopup(); }, {200, 62}, {0, -105}),
+        kBlue);
 
     auto loading = LoadingPanel(root, "loadingFillBar");
     ui.loadingPanel = loading.panel;
@@ -163,8 +175,10 @@ void BuildPlayerSelectionScene() {
     backKey->back = [self] {
         if (!self) return;
         const Ref<GameObject>& buying = self->uIElements.buyingPopup;
-        if (buying && buying->activeSelf()) self->CancelPopup();
-        else self->BackBtn();
+        if (buying && buying->activeSelf())
+            self->CancelPopup();
+        else
+            self->BackBtn();
     };
 }
 

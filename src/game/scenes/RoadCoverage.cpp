@@ -92,7 +92,8 @@ std::string At(const glm::vec3& p) {
 
 }  // namespace
 
-void RoadCoverage::Check(const RacingLine& line, GameObject& track, const std::string& file, std::vector<std::string>& problems) {
+void RoadCoverage::Check(const RacingLine& line, GameObject& track, const std::string& file,
+                         std::vector<std::string>& problems) {
     const auto& pts = line.points;
     if (pts.size() < 2) return;
     DrawnRoad drawn(track);
@@ -113,11 +114,14 @@ void RoadCoverage::Check(const RacingLine& line, GameObject& track, const std::s
         int n = std::max(1, static_cast<int>(std::ceil(length / kStep)));
         for (int k = 0; k < n; ++k) {
             // Mid-metre samples: never exactly on the seam where two pieces meet.
-            glm::vec3 p = from.position + (to.position - from.position) * ((static_cast<float>(k) + 0.5f) / static_cast<float>(n));
+            glm::vec3 p = from.position +
+                (to.position - from.position) * ((static_cast<float>(k) + 0.5f) / static_cast<float>(n));
             RaycastHit hit;
             // From just above the line: what a wheel there would stand on (triggers aside).
-            bool solid = Physics::Raycast(p + glm::vec3(0, kTolerance, 0), {0, -1, 0}, hit, 2 * kTolerance) && hit.normal.y > 0.3f;
-            if (!solid && !offCollider) problems.push_back(file + ": the racing line leaves the road's colliders at " + At(p));
+            bool solid = Physics::Raycast(p + glm::vec3(0, kTolerance, 0), {0, -1, 0}, hit, 2 * kTolerance) &&
+                hit.normal.y > 0.3f;
+            if (!solid && !offCollider)
+                problems.push_back(file + ": the racing line leaves the road's colliders at " + At(p));
             offCollider = !solid;
             float y;
             bool seen = drawn.HeightNear(p, kTolerance, y);

@@ -20,7 +20,8 @@ public:
 
     // Appends a problem (prefixed by `file`) for each place the line leaves the colliders or the
     // drawn road, one per stretch rather than per metre; the drawn road is every mesh under `track`.
-    static void Check(const RacingLine& line, GameObject& track, const std::string& file, std::vector<std::string>& problems);
+    static void Check(const RacingLine& line, GameObject& track, const std::string& file,
+                      std::vector<std::string>& problems);
 };
 
 }  // namespace vorn

@@ -38,8 +38,8 @@ const std::map<std::string, std::shared_ptr<AudioClip>>& Catalogue() {
     return clips;
 }
 
-Ref<AudioSource> Make(const std::string& objectName, Transform* parent, const std::string& clip, float volume, bool music,
-                      AudioGroup group) {
+Ref<AudioSource> Make(const std::string& objectName, Transform* parent, const std::string& clip, float volume,
+                      bool music, AudioGroup group) {
     auto* s = GameObject::Create(objectName, parent).AddComponent<AudioSource>();
     s->group = group;
     s->clip = Clip(clip);

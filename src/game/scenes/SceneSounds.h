@@ -28,7 +28,8 @@ std::shared_ptr<AudioClip> Clip(const std::string& name);
 Ref<AudioSource> Effect(const std::string& objectName, Transform* parent, const std::string& clip, float volume = 1,
                         AudioGroup group = AudioGroup::Effects);
 Ref<AudioSource> Ui(const std::string& objectName, Transform* parent, const std::string& clip, float volume = 1);
-Ref<AudioSource> Music(const std::string& objectName, Transform* parent, const std::string& clip, float volume = kMusicVolume);
+Ref<AudioSource> Music(const std::string& objectName, Transform* parent, const std::string& clip,
+                       float volume = kMusicVolume);
 // The designer's mix from content/sounds/mix.json: the master gain and each group's gain
 // ({"master": 0.7, "groups": {"music": 1, ...}}). A missing file or value keeps the engine's
 // level for it, with a log line for a bad one.

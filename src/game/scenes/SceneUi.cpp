@@ -33,8 +33,8 @@ Image* Picture(const std::string& name, Transform* parent, glm::vec4 color, glm:
     return image;
 }
 
-Button* BoundButton(const std::string& name, Transform* parent, const std::string& label,
-                    std::function<void()> onClick, glm::vec2 size, glm::vec2 position) {
+Button* BoundButton(const std::string& name, Transform* parent, const std::string& label, std::function<void()> onClick,
+                    glm::vec2 size, glm::vec2 position) {
     GameObject& o = Rect(name, parent, size, position);
     auto* face = o.AddComponent<Image>();
     face->color = kBlue;
@@ -98,7 +98,8 @@ Image* Icon(const std::string& name, Transform* parent, const std::string& shape
 
 Image* Bar(const std::string& name, Transform* parent, glm::vec2 size, glm::vec2 position, glm::vec4 color,
            const std::string& backName) {
-    Image* back = Picture(backName.empty() ? name + "Back" : backName, parent, {0.03f, 0.05f, 0.1f, 0.85f}, size, position);
+    Image* back =
+        Picture(backName.empty() ? name + "Back" : backName, parent, {0.03f, 0.05f, 0.1f, 0.85f}, size, position);
     back->sprite = Shape("pill");
     Image* bar = Picture(name, parent, color, size, position);
     bar->sprite = Shape("pill");

@@ -37,8 +37,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
 Image* Picture(const std::string& name, Transform* parent, glm::vec4 color, glm::vec2 size = {0, 0},
                glm::vec2 position = {0, 0});
 // A button whose click runs onClick, with a label child.
-Button* BoundButton(const std::string& name, Transform* parent, const std::string& label,
-                    std::function<void()> onClick, glm::vec2 size = {240, 64}, glm::vec2 position = {0, 0});
+Button* BoundButton(const std::string& name, Transform* parent, const std::string& label, std::function<void()> onClick,
+                    glm::vec2 size = {240, 64}, glm::vec2 position = {0, 0});
 
 std::shared_ptr<Sprite> Shape(const std::string& name);
 // Keeps the object's position relative to a point of its parent (0..1 each way; (0, 1) is the

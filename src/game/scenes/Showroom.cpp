@@ -33,7 +33,8 @@ void Draw(GameObject& o, std::shared_ptr<Mesh> mesh, glm::vec4 color, float glos
 
 void Build() {
     RenderSettings& rs = RenderSettings::Current();
-    rs.skybox = GradientSky::Make("ShowroomSky", {0.08f, 0.14f, 0.32f}, {0.32f, 0.46f, 0.72f}, {0.06f, 0.08f, 0.14f}, 0);
+    rs.skybox =
+        GradientSky::Make("ShowroomSky", {0.08f, 0.14f, 0.32f}, {0.32f, 0.46f, 0.72f}, {0.06f, 0.08f, 0.14f}, 0);
     rs.fog = true;
     rs.fogMode = FogMode::ExponentialSquared;
     rs.fogDensity = 0.012f;

@@ -17,7 +17,8 @@ StuntBoard& Board(Transform* canvas, Transform* sounds) {
     // The running score, under the level badge.
     Anchor(Icon("stuntScoreBack", canvas, "pill", {0.02f, 0.04f, 0.1f, 0.55f}, {230, 44}, {135, -100}), {0, 1});
     Anchor(Icon("stuntScoreIcon", canvas, "star", kGold, {30, 30}, {42, -100}), {0, 1});
-    board->stuntScore = Anchor(Title("stuntScore", canvas, "STUNTS 0", 24, {190, 40}, {150, -100}, glm::vec4(1)), {0, 1});
+    board->stuntScore =
+        Anchor(Title("stuntScore", canvas, "STUNTS 0", 24, {190, 40}, {150, -100}, glm::vec4(1)), {0, 1});
 
     // The pop-up, high in the middle where the road ahead is sky.
     GameObject& popup = SceneUi::Rect("stuntPopup", canvas, {900, 110}, {0, 225});

@@ -13,12 +13,12 @@ class ManualClock;
 
 struct LevelAir {
     int mode = 0;
-    int level = 0;        // 0-based
+    int level = 0;  // 0-based
     bool finished = false;
     int flights = 0;
-    float longest = 0;    // seconds
-    float total = 0;      // seconds
-    double driven = 0;    // seconds of game time
+    float longest = 0;  // seconds
+    float total = 0;  // seconds
+    double driven = 0;  // seconds of game time
     // "gt 3: 4 flights, longest 1.24 s, 3.10 s of air in 41.2 s (finished)".
     std::string Describe() const;
 };

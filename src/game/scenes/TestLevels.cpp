@@ -61,10 +61,10 @@ void Props(Transform* level, const glm::vec3& centre, float radius, const glm::v
         manager->animType = f.type;
         GameObject& path = GameObject::Create("Path", &route.transform());
         path.AddComponent<TweenPath>()->nodes = circle(f.radius, f.height, 12);
-        manager->_Target = &Prop(f.type == AnimType::FlyPlane ? "Plane" : "Birds", &route.transform(),
-                                 centre + glm::vec3(0, f.height, f.radius),
-                                 f.type == AnimType::FlyPlane ? glm::vec3(8, 1.5f, 7) : glm::vec3(3, 0.4f, 2),
-                                 {0.9f, 0.9f, 0.95f, 1});
+        manager->_Target =
+            &Prop(f.type == AnimType::FlyPlane ? "Plane" : "Birds", &route.transform(),
+                  centre + glm::vec3(0, f.height, f.radius),
+                  f.type == AnimType::FlyPlane ? glm::vec3(8, 1.5f, 7) : glm::vec3(3, 0.4f, 2), {0.9f, 0.9f, 0.95f, 1});
     }
 
     GameObject& trigger = GameObject::Create("BannerTrigger", level);
@@ -74,8 +74,8 @@ void Props(Transform* level, const glm::vec3& centre, float radius, const glm::v
     box->size = {10, 4, 2};
     box->isTrigger = true;
     glm::vec3 side = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)) * glm::vec3(1, 0, 0);
-    GameObject& banner = Prop("FinishBanner", level, bannerAt + side * 7.0f + glm::vec3(0, -3, 0), {1, 4, 1},
-                              {0.95f, 0.6f, 0.1f, 1});
+    GameObject& banner =
+        Prop("FinishBanner", level, bannerAt + side * 7.0f + glm::vec3(0, -3, 0), {1, 4, 1}, {0.95f, 0.6f, 0.1f, 1});
     auto* rise = banner.AddComponent<MRS_Manager>();
     rise->movementProps.moveNow = MoveNow::yes;
     rise->movementProps.moveToPosition = banner.transform().position() + glm::vec3(0, 5, 0);
@@ -121,8 +121,7 @@ GameObject& StuntTrack(int mode, int index) {
     float heading = track.heading();
     track.Straight(30);
     track.TriggerBox(kDeadZone, {600, 4, 600}, "DeadZone", "DeadZone");
-    Props(level, glm::vec3(end.x * 0.5f, 0, end.z * 0.5f), 90, bannerAt, heading,
-          end - track.right() * 12.0f);
+    Props(level, glm::vec3(end.x * 0.5f, 0, end.z * 0.5f), 90, bannerAt, heading, end - track.right() * 12.0f);
     return track.root();
 }
 
@@ -203,9 +202,8 @@ GameObject& RaceCircuit(int index) {
 GameObject& Lay(int mode, int index) { return mode == kRaceMode ? RaceCircuit(index) : StuntTrack(mode, index); }
 
 ObjectTemplate Template(int mode, int index) {
-    return ObjectTemplate("TestLevel" + std::to_string(mode) + "_" + std::to_string(index), [mode, index] {
-        return &Lay(mode, index);
-    });
+    return ObjectTemplate("TestLevel" + std::to_string(mode) + "_" + std::to_string(index),
+                          [mode, index] { return &Lay(mode, index); });
 }
 
 Gameplay_Level_Props Props(int mode, int index) {

@@ -35,9 +35,11 @@ GameTutorial& Create(Transform* canvas) {
     panel.GetComponent<Image>()->raycastTarget = false;
     panel.SetActive(false);
     tutorial->MsgPanel = &panel;
-    const char* lines[] = {"Hold UP or W to drive", "LEFT and RIGHT (or A and D) steer", "Left shift or N burns nitro: try it"};
+    const char* lines[] = {"Hold UP or W to drive", "LEFT and RIGHT (or A and D) steer",
+                           "Left shift or N burns nitro: try it"};
     for (int i = 0; i < 3; ++i) {
-        Text* t = Title("tutorialMessage_" + std::to_string(i + 1), &panel.transform(), lines[i], 26, {620, 60}, {0, 0}, glm::vec4(1));
+        Text* t = Title("tutorialMessage_" + std::to_string(i + 1), &panel.transform(), lines[i], 26, {620, 60}, {0, 0},
+                        glm::vec4(1));
         t->raycastTarget = false;
         t->gameObject().SetActive(false);
         tutorial->Instruction.emplace_back(&t->gameObject());

@@ -8,7 +8,8 @@
 
 namespace vorn {
 
-std::vector<VehicleHandling> VehicleHandling::FromContent(const nlohmann::json& object, std::vector<std::string>& problems) {
+std::vector<VehicleHandling> VehicleHandling::FromContent(const nlohmann::json& object,
+                                                          std::vector<std::string>& problems) {
     std::vector<VehicleHandling> out;
     if (!object.is_object() || !object.contains("vehicles") || !object["vehicles"].is_array()) {
         static const std::string kMissing = "vehicles.json needs a \"vehicles\" array";
@@ -23,16 +24,19 @@ std::vector<VehicleHandling> VehicleHandling::FromContent(const nlohmann::json& 
         h.design.tag = "Player";
         if (v.is_object() && v.contains("color") && v["color"].is_array() && v["color"].size() == 4) {
             for (int i = 0; i < 4; ++i)
-                if (v["color"][static_cast<std::size_t>(i)].is_number()) h.color[i] = v["color"][static_cast<std::size_t>(i)].get<float>();
+                if (v["color"][static_cast<std::size_t>(i)].is_number())
+                    h.color[i] = v["color"][static_cast<std::size_t>(i)].get<float>();
         }
-        const nlohmann::json handling = v.is_object() ? v.value("handling", nlohmann::json::object()) : nlohmann::json::object();
+        const nlohmann::json handling =
+            v.is_object() ? v.value("handling", nlohmann::json::object()) : nlohmann::json::object();
         if (!handling.is_object()) problems.push_back(where + " \"handling\" must be an object");
         auto number = [&](const char* key, float& field, float lo, float hi) {
             if (!handling.is_object() || !handling.contains(key)) return;
             const auto& n = handling[key];
             if (!n.is_number() || n.get<double>() < lo || n.get<double>() > hi) {
-                problems.push_back(where + " handling \"" + key + "\" must be a number from " + std::to_string(static_cast<int>(lo)) +
-                                   " to " + std::to_string(static_cast<int>(hi)));
+                problems.push_back(where + " handling \"" + key + "\" must be a number from " +
+                                   std::to_string(static_cast<int>(lo)) + " to " +
+                                   std::to_string(static_cast<int>(hi)));
                 return;
             }
             field = n.get<float>();
@@ -48,9 +52,12 @@ std::vector<VehicleHandling> VehicleHandling::FromContent(const nlohmann::json& 
         if (handling.is_object() && handling.contains("bodySize")) {
             const auto& s = handling["bodySize"];
             bool ok = s.is_array() && s.size() == 3;
-            for (std::size_t i = 0; ok && i < 3; ++i) ok = s[i].is_number() && s[i].get<double>() >= 0.3 && s[i].get<double>() <= 8;
-            if (ok) h.design.bodySize = {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()};
-            else problems.push_back(where + " handling \"bodySize\" must be three numbers from 0.3 to 8");
+            for (std::size_t i = 0; ok && i < 3; ++i)
+                ok = s[i].is_number() && s[i].get<double>() >= 0.3 && s[i].get<double>() <= 8;
+            if (ok)
+                h.design.bodySize = {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()};
+            else
+                problems.push_back(where + " handling \"bodySize\" must be three numbers from 0.3 to 8");
         }
         // The wheels sit at the body's corners.
         h.design.track = std::max(1.0f, h.design.bodySize.x - 0.2f);

@@ -12,8 +12,8 @@ namespace vorn {
 
 class CoinLabel final : public Behaviour {
 public:
-    Ref<Text> label;        // the label on this object when unset
-    std::string zeroText;   // shown for a balance of 0 or less when set ("000" in the showroom)
+    Ref<Text> label;  // the label on this object when unset
+    std::string zeroText;  // shown for a balance of 0 or less when set ("000" in the showroom)
 
     void Start() override;
     void LateUpdate() override;

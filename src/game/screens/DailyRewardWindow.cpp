@@ -28,8 +28,9 @@ void DailyRewardWindow::WriteCoins() {
 void DailyRewardWindow::Refresh() {
     // Once today's reward is taken the card says when the next one comes, not a day that looks open.
     if (dayText)
-        dayText->text = !calendar ? std::string()
-                                  : "Day " + std::to_string(calendar->NextDay()) + (calendar->CanClaim() ? "" : " tomorrow");
+        dayText->text = !calendar
+            ? std::string()
+            : "Day " + std::to_string(calendar->NextDay()) + (calendar->CanClaim() ? "" : " tomorrow");
     if (ClaimReward) ClaimReward->interactable = calendar && calendar->CanClaim();
     if (nextReward) {
         nextReward->text.clear();

@@ -24,14 +24,14 @@ namespace vorn {
 class DailyRewardWindow final : public Behaviour {
 public:
     std::unique_ptr<DailyRewardCalendar> calendar;
-    Ref<Text> totalCoins;        // the window's two coin labels
+    Ref<Text> totalCoins;  // the window's two coin labels
     Ref<Text> totalCoinsHeader;
     Ref<GameObject> rewardPanel;
     Ref<Image> rewardImage;
     Ref<Text> rewardText;
-    Ref<Text> dayText;           // "Day N" of the next claim
-    Ref<Text> nextReward;        // what that claim gives: "+500", or the unit of a shown-only reward
-    Ref<Button> ClaimReward;     // interactable while today's claim is open
+    Ref<Text> dayText;  // "Day N" of the next claim
+    Ref<Text> nextReward;  // what that claim gives: "+500", or the unit of a shown-only reward
+    Ref<Button> ClaimReward;  // interactable while today's claim is open
     std::vector<PlayerProperties> vehicles;  // the showroom's vehicles, in its order
 
     void Start() override;

@@ -44,14 +44,15 @@ DeveloperXml::Result DeveloperXml::Parse(std::string_view bytes) {
         return r;
     }
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (parsed.status == pugi::status_no_document_element) {
         r.error = "no root element";
         return r;
     }
     if (!parsed) {
         r.error = std::string("not well-formed XML (") + parsed.description() + " at byte " +
-                  std::to_string(parsed.offset) + ")";
+            std::to_string(parsed.offset) + ")";
         return r;
     }
     // The root is the last top-level element; declarations and comments around it do not count.

@@ -30,9 +30,9 @@ public:
     };
 
     struct Result {
-        std::vector<Game> games;           // in file order
+        std::vector<Game> games;  // in file order
         std::vector<std::string> skipped;  // one line per game left out, saying why
-        std::string error;                 // empty when the file was usable
+        std::string error;  // empty when the file was usable
         bool ok() const { return error.empty(); }
     };
 

@@ -27,9 +27,7 @@ std::string FPSDisplay::Label(double framesPerSecond) {
 // last rate on show, and the label is to say "Pause" for as long as the pause lasts.
 Routine FPSDisplay::WaitUnlessPaused(double seconds) {
     double start = Time::time();
-    co_await WaitUntil([start, seconds] {
-        return Time::timeScale() != 1 || Time::time() - start >= seconds - 1e-9;
-    });
+    co_await WaitUntil([start, seconds] { return Time::timeScale() != 1 || Time::time() - start >= seconds - 1e-9; });
 }
 
 Routine FPSDisplay::Measure() {

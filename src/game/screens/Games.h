@@ -13,11 +13,14 @@ struct Games {
     std::string Name;
     std::shared_ptr<Sprite> Icon;
     std::string BundleID;  // the store package id
-    std::string AppID;     // kept, not used
+    std::string AppID;  // kept, not used
 
     Games() = default;
     Games(std::string name_c, std::shared_ptr<Sprite> icon_c, std::string bundleid_c, std::string appid_c)
-        : Name(std::move(name_c)), Icon(std::move(icon_c)), BundleID(std::move(bundleid_c)), AppID(std::move(appid_c)) {}
+        : Name(std::move(name_c)),
+          Icon(std::move(icon_c)),
+          BundleID(std::move(bundleid_c)),
+          AppID(std::move(appid_c)) {}
 };
 
 }  // namespace vorn

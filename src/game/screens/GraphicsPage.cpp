@@ -52,8 +52,8 @@ void GraphicsPage::CycleRenderScale() {
 
 void GraphicsPage::CycleShadows() {
     GraphicsSettings& g = Engine::Current().graphics;
-    g.shadowMapSize =
-        GraphicsSettings::kShadowSizes[NextIndex(GraphicsSettings::kShadowSizes, [&](int v) { return v == g.shadowMapSize; })];
+    g.shadowMapSize = GraphicsSettings::kShadowSizes[NextIndex(GraphicsSettings::kShadowSizes,
+                                                               [&](int v) { return v == g.shadowMapSize; })];
     Changed();
 }
 
@@ -80,7 +80,8 @@ void GraphicsPage::ToggleVsync() {
 
 void GraphicsPage::CycleFrameCap() {
     GraphicsSettings& g = Engine::Current().graphics;
-    g.frameCap = GraphicsSettings::kFrameCaps[NextIndex(GraphicsSettings::kFrameCaps, [&](int v) { return v == g.frameCap; })];
+    g.frameCap =
+        GraphicsSettings::kFrameCaps[NextIndex(GraphicsSettings::kFrameCaps, [&](int v) { return v == g.frameCap; })];
     Changed();
 }
 
@@ -92,9 +93,10 @@ void GraphicsPage::CycleWindowMode() {
 
 void GraphicsPage::CycleWindowSize() {
     GraphicsSettings& g = Engine::Current().graphics;
-    const auto& s = GraphicsSettings::kWindowSizes[NextIndex(GraphicsSettings::kWindowSizes, [&](const GraphicsSettings::Size& v) {
-        return v.width == g.windowWidth && v.height == g.windowHeight;
-    })];
+    const auto& s =
+        GraphicsSettings::kWindowSizes[NextIndex(GraphicsSettings::kWindowSizes, [&](const GraphicsSettings::Size& v) {
+            return v.width == g.windowWidth && v.height == g.windowHeight;
+        })];
     g.windowWidth = s.width;
     g.windowHeight = s.height;
     Changed();

@@ -9,11 +9,11 @@
 namespace vorn {
 
 struct MainMenu_UI {
-    Ref<Image> profileImg;         // shows the chosen avatar
+    Ref<Image> profileImg;  // shows the chosen avatar
     Ref<Image> ReplaceableAvatar;  // shows the chosen avatar, elsewhere on the menu
-    Ref<Image> fillBar;            // loading progress, fill amount 0..1
+    Ref<Image> fillBar;  // loading progress, fill amount 0..1
     Ref<Text> profileName;
-    Ref<InputField> inputName;     // what the player typed as name
+    Ref<InputField> inputName;  // what the player typed as name
     Ref<Text> totalCoins;
     Ref<GameObject> HelpScreen;
     Ref<GameObject> profilePanel;

@@ -14,7 +14,7 @@ struct PlayerProperties {
     std::string playerName;
     int playerHealth = 0;  // speed: the label shows it plus 100
     int playerDamage = 0;  // acceleration
-    int playerRange = 0;   // brake power
+    int playerRange = 0;  // brake power
     Ref<GameObject> playerObject;  // showroom model
     bool isLocked = true;  // default of a new saved record; the saved state replaces it on opening
     UnlockType unlockType = UnlockType::withCoins;

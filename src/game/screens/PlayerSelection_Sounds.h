@@ -6,11 +6,11 @@
 namespace vorn {
 
 struct PlayerSelection_Sounds {
-    Ref<AudioSource> defaultBtnSFX;    // buy, cancel
+    Ref<AudioSource> defaultBtnSFX;  // buy, cancel
     Ref<AudioSource> selectionBtnSFX;  // another vehicle shown
-    Ref<AudioSource> purchaseSFX;      // a purchase succeeded
+    Ref<AudioSource> purchaseSFX;  // a purchase succeeded
     Ref<AudioSource> backBtnSFX;
-    Ref<AudioSource> nextBtnSFX;       // played when the forward load starts
+    Ref<AudioSource> nextBtnSFX;  // played when the forward load starts
 };
 
 }  // namespace vorn

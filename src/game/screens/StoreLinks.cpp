@@ -95,8 +95,10 @@ void StoreLinks::Open(const std::string& url, const char* what) {
     }
     // The player is told when the page cannot open, not only the log; a launch that fails later
     // is caught by the toast's watch.
-    if (!Application::OpenURL(web)) Toast::Show(Toast::kNoBrowser);
-    else Toast::Get();
+    if (!Application::OpenURL(web))
+        Toast::Show(Toast::kNoBrowser);
+    else
+        Toast::Get();
 }
 
 }  // namespace vorn

@@ -9,8 +9,8 @@ namespace vorn {
 
 struct StoreLinks {
     std::string storeDetailsPrefix;  // app-details page; a package id follows (ends in "?id=")
-    std::string gamePackageId;       // this game
-    std::string rateUsPackageId;     // the maker's other game that RateUs opens
+    std::string gamePackageId;  // this game
+    std::string rateUsPackageId;  // the maker's other game that RateUs opens
     std::string developerPage;
     std::string privacyPolicy;
     std::string developerPagePrefix;  // a store developer page; the account name follows

@@ -60,7 +60,8 @@ std::shared_ptr<Sprite> LoadIcon(Developers developer, const std::string& bundle
 }  // namespace
 
 std::string Vorn_CrossPromotion::DeveloperFilePath(Developers developer) {
-    return JoinPath(Content::Folder(), std::string(kDevelopersFolder) + std::string(DevelopersName(developer)) + ".xml");
+    return JoinPath(Content::Folder(),
+                    std::string(kDevelopersFolder) + std::string(DevelopersName(developer)) + ".xml");
 }
 
 std::string Vorn_CrossPromotion::IconPath(Developers developer, const std::string& bundleId) {

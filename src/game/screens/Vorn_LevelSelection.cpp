@@ -75,7 +75,8 @@ Routine Vorn_LevelSelection::delaySave() {
 
 void Vorn_LevelSelection::WriteCoins() {
     std::string coins = std::to_string(SaveData::Instance().Coins);
-    for (const Ref<Text>* label : {&levelSelectionUI.totalCoins, &levelSelectionUI.totalCoins2, &levelSelectionUI.totalCoins3})
+    for (const Ref<Text>* label :
+         {&levelSelectionUI.totalCoins, &levelSelectionUI.totalCoins2, &levelSelectionUI.totalCoins3})
         if (*label) (*label)->text = coins;
 }
 
@@ -213,8 +214,10 @@ void Vorn_LevelSelection::PlayLevel() {
     SceneChange::Begin(levelSelectionUI.barFill, levelSelectionUI.loadingPanel, {});
     Vorn_AdsManager::HideBanner();
     SendEvent("level_selection_completed", "completed");
-    if (auto scene = ModeScene(gm.currentMode)) StartRoutine(LoadScene(std::string(SceneName(*scene))), "LoadScene");
-    else Engine::Current().log.Warning("PlayLevel: no gameplay scene for mode " + std::to_string(gm.currentMode));
+    if (auto scene = ModeScene(gm.currentMode))
+        StartRoutine(LoadScene(std::string(SceneName(*scene))), "LoadScene");
+    else
+        Engine::Current().log.Warning("PlayLevel: no gameplay scene for mode " + std::to_string(gm.currentMode));
 }
 
 Routine Vorn_LevelSelection::LoadScene(std::string loadScene) {
@@ -236,12 +239,15 @@ void Vorn_LevelSelection::StepBack() {
     LevelSelectionUI& u = levelSelectionUI;
     auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
     if (isOpen(u.loadingPanel)) return;
-    if (isOpen(u.unlockPanel)) CancleBtn();
-    else if (isOpen(u.skyPanel)) u.skyPanel->SetActive(false);
+    if (isOpen(u.unlockPanel))
+        CancleBtn();
+    else if (isOpen(u.skyPanel))
+        u.skyPanel->SetActive(false);
     else if (u.modePanel && !u.modePanel->activeSelf()) {
         PlaySound(soundProps.backBtnSFX);
         u.modePanel->SetActive(true);
-    } else BackBtn();
+    } else
+        BackBtn();
 }
 
 void Vorn_LevelSelection::NormalLevels() {
@@ -288,7 +294,8 @@ void Vorn_LevelSelection::UnlockBtn(int levelIndex) {
     lockedLevelIndex = levelIndex;
     Show(levelSelectionUI.unlockPanel, true);
     if (levelSelectionUI.unlockCoinsLabel)
-        levelSelectionUI.unlockCoinsLabel->text = std::to_string(specialLevelProps[static_cast<std::size_t>(levelIndex)].unlockCoins);
+        levelSelectionUI.unlockCoinsLabel->text =
+            std::to_string(specialLevelProps[static_cast<std::size_t>(levelIndex)].unlockCoins);
 }
 
 void Vorn_LevelSelection::PurchaseWithCoins() {

@@ -49,7 +49,8 @@ void Vorn_MainMenu::Start() {
 // A returning player sees the name and avatar they chose, not the defaults.
 void Vorn_MainMenu::ShowSavedProfile() {
     const SaveData& save = SaveData::Instance();
-    if (save.ProfileCreated && !save.ProfileName.empty() && menu_UI.profileName) menu_UI.profileName->text = save.ProfileName;
+    if (save.ProfileCreated && !save.ProfileName.empty() && menu_UI.profileName)
+        menu_UI.profileName->text = save.ProfileName;
     int avatar = save.SelectedAvatar;
     if (avatar < 0 || avatar >= static_cast<int>(playerAvatars.size())) return;
     const auto& sprite = playerAvatars[static_cast<std::size_t>(avatar)];
@@ -208,10 +209,22 @@ void Vorn_MainMenu::RateUs() { StoreLinks::Open(StoreLinks::StorePage(StoreLinks
 void Vorn_MainMenu::MoreFunBtn() { StoreLinks::Open(StoreLinks::Get().developerPage, "MoreFunBtn"); }
 void Vorn_MainMenu::PrivacyPolicy() { StoreLinks::Open(StoreLinks::Get().privacyPolicy, "PrivacyPolicy"); }
 
-void Vorn_MainMenu::ShowExitDialogue() { PlayClick(); ShowIfSet(menu_UI.ExitDialogue, true); }
-void Vorn_MainMenu::HideExitDialogue() { PlayClick(); ShowIfSet(menu_UI.ExitDialogue, false); }
-void Vorn_MainMenu::ShowHelp() { PlayClick(); ShowIfSet(menu_UI.HelpScreen, true); }
-void Vorn_MainMenu::HideHelp() { PlayClick(); ShowIfSet(menu_UI.HelpScreen, false); }
+void Vorn_MainMenu::ShowExitDialogue() {
+    PlayClick();
+    ShowIfSet(menu_UI.ExitDialogue, true);
+}
+void Vorn_MainMenu::HideExitDialogue() {
+    PlayClick();
+    ShowIfSet(menu_UI.ExitDialogue, false);
+}
+void Vorn_MainMenu::ShowHelp() {
+    PlayClick();
+    ShowIfSet(menu_UI.HelpScreen, true);
+}
+void Vorn_MainMenu::HideHelp() {
+    PlayClick();
+    ShowIfSet(menu_UI.HelpScreen, false);
+}
 void Vorn_MainMenu::Exit() { Application::Quit(); }
 void Vorn_MainMenu::ShowAds() { Vorn_AdsManager::ShowBanner(); }
 
@@ -231,8 +244,14 @@ void Vorn_MainMenu::UpdateStatus() {
     StartRoutine(DeferredSave::delaySave(), "delaySave");
 }
 
-void Vorn_MainMenu::ShowResetConfirm() { PlayClick(); ShowIfSet(menu_UI.resetConfirmPanel, true); }
-void Vorn_MainMenu::HideResetConfirm() { PlayClick(); ShowIfSet(menu_UI.resetConfirmPanel, false); }
+void Vorn_MainMenu::ShowResetConfirm() {
+    PlayClick();
+    ShowIfSet(menu_UI.resetConfirmPanel, true);
+}
+void Vorn_MainMenu::HideResetConfirm() {
+    PlayClick();
+    ShowIfSet(menu_UI.resetConfirmPanel, false);
+}
 
 void Vorn_MainMenu::ResetSaveData() {
     PlayClick();

@@ -29,9 +29,10 @@ void Vorn_OfferWall::SetupOfferWalls() {
     Ref<Vorn_OfferWall> self = this;  // a button may outlive the wall
     for (int i = 0; i < static_cast<int>(videosProperties.size()); ++i) {
         const auto& offer = videosProperties[static_cast<std::size_t>(i)];
-        if (offer.AdVideoBtn) offer.AdVideoBtn->onClick.AddListener([self, i] {
-            if (self) self->ShowRewardedVideo(i);
-        });
+        if (offer.AdVideoBtn)
+            offer.AdVideoBtn->onClick.AddListener([self, i] {
+                if (self) self->ShowRewardedVideo(i);
+            });
     }
 }
 
@@ -80,9 +81,7 @@ void Vorn_OfferWall::RewardedVideoCompleted() {
             // Only the level controller revives; on a menu nothing is granted.
             if (auto* gc = FindObjectOfType<Vorn_GameController>()) gc->RevivePlayer();
             break;
-        case RewardType::skipLevel:
-            DisableOfferWalls();
-            break;
+        case RewardType::skipLevel: DisableOfferWalls(); break;
     }
 }
 

@@ -104,7 +104,8 @@ void Vorn_PlayerSelection::GetPlayerInfo() {
             ShowObject(v.playerObject, false);
             continue;
         }
-        if (playerStats.speedText) playerStats.speedText->text = Shortest(static_cast<float>(v.playerHealth) + 100.0f) + "km/h";
+        if (playerStats.speedText)
+            playerStats.speedText->text = Shortest(static_cast<float>(v.playerHealth) + 100.0f) + "km/h";
         if (playerStats.accelText) playerStats.accelText->text = std::to_string(v.playerDamage) + "m/s";
         if (playerStats.brakeText) playerStats.brakeText->text = std::to_string(v.playerRange) + "watt";
         ShowObject(v.playerObject, true);
@@ -188,7 +189,8 @@ void Vorn_PlayerSelection::ScrollSelect(int selectIndex) {
 void Vorn_PlayerSelection::BuyBtn() {
     PlayIfSet(soundProps.defaultBtnSFX);
     if (Valid(playerCounter) && uIElements.requiredCoins)
-        uIElements.requiredCoins->text = std::to_string(playerProps[static_cast<std::size_t>(playerCounter)].unlockCoins);
+        uIElements.requiredCoins->text =
+            std::to_string(playerProps[static_cast<std::size_t>(playerCounter)].unlockCoins);
     BuyWithCoins();
 }
 
@@ -234,8 +236,8 @@ void Vorn_PlayerSelection::PlayLevel() {
 Routine Vorn_PlayerSelection::LoadScene() {
     // Made first and awaited by name: GCC 12 destroys the temporaries of a co_await expression twice
     // when the routine is stopped while it waits (this scene unloading), and these hold Refs.
-    Routine load = SceneChange::LoadScene(std::string(SceneName(NextScene)), SceneChange::kMenuDelay, uIElements.loadingFillBar,
-                                          {});
+    Routine load = SceneChange::LoadScene(std::string(SceneName(NextScene)), SceneChange::kMenuDelay,
+                                          uIElements.loadingFillBar, {});
     co_await load;
 }
 

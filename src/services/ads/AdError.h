@@ -10,8 +10,8 @@ struct AdError {
     static constexpr int kNetworkError = 2;
     static constexpr int kNoFill = 3;
     static constexpr int kTimeout = 4;
-    static constexpr int kAlreadyUsed = 5;    // a full-screen ad is shown at most once
-    static constexpr int kAlreadyShowing = 6; // another full-screen ad is on screen
+    static constexpr int kAlreadyUsed = 5;  // a full-screen ad is shown at most once
+    static constexpr int kAlreadyShowing = 6;  // another full-screen ad is on screen
     static constexpr int kNotReady = 7;
 
     int code = kInternalError;

@@ -51,8 +51,8 @@ std::optional<AdLoadFailure> Failure(std::string_view s) {
     return std::nullopt;
 }
 
-constexpr std::string_view kFormatSettings[] = {"fill",    "latency", "error", "show",   "duration", "reward_at",
-                                                "duplicate", "reorder", "late", "late_by"};
+constexpr std::string_view kFormatSettings[] = {"fill",      "latency",   "error",   "show", "duration",
+                                                "reward_at", "duplicate", "reorder", "late", "late_by"};
 constexpr std::string_view kNetworkSettings[] = {"init_latency", "init"};
 
 bool IsIn(std::string_view s, auto& list) {
@@ -150,17 +150,25 @@ std::string ApplyOne(AdSimSettings& out, const std::string& entry) {
         if (!v || *v < 0 || *v > 1) return "'" + key + "' needs a number from 0 to 1, not '" + value + "'";
     } else if (!v || *v < 0 || (setting == "duration" && *v == 0)) {
         return "'" + key + "' needs " + std::string(setting == "duration" ? "a positive" : "a") +
-               " number of seconds, not '" + value + "'";
+            " number of seconds, not '" + value + "'";
     }
     for (auto* t : targets) {
-        if (setting == "fill") t->fill = *v;
-        else if (setting == "latency") t->latency = *v;
-        else if (setting == "duration") t->duration = *v;
-        else if (setting == "reward_at") t->rewardAt = *v;
-        else if (setting == "duplicate") t->duplicate = *v;
-        else if (setting == "reorder") t->reorder = *v;
-        else if (setting == "late") t->late = *v;
-        else if (setting == "late_by") t->lateBy = *v;
+        if (setting == "fill")
+            t->fill = *v;
+        else if (setting == "latency")
+            t->latency = *v;
+        else if (setting == "duration")
+            t->duration = *v;
+        else if (setting == "reward_at")
+            t->rewardAt = *v;
+        else if (setting == "duplicate")
+            t->duplicate = *v;
+        else if (setting == "reorder")
+            t->reorder = *v;
+        else if (setting == "late")
+            t->late = *v;
+        else if (setting == "late_by")
+            t->lateBy = *v;
     }
     return {};
 }

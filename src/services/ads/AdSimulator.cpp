@@ -27,9 +27,7 @@ AdSimulator::~AdSimulator() {
 
 double AdSimulator::Now() const { return engine_.time.FrameRealtime(); }
 
-bool AdSimulator::online() const {
-    return engine_.device.internetReachability() != NetworkReachability::NotReachable;
-}
+bool AdSimulator::online() const { return engine_.device.internetReachability() != NetworkReachability::NotReachable; }
 
 bool AdSimulator::Chance(double p) {
     if (p <= 0) return false;
@@ -43,10 +41,11 @@ double AdSimulator::Uniform(double lo, double hi) {
     return lo + (hi - lo) * unit;
 }
 
-void AdSimulator::Deliver(double delay, std::string what, AdNetworkId network, std::string id,
-                          std::function<void()> fn, std::uint64_t tag) {
+void AdSimulator::Deliver(double delay, std::string what, AdNetworkId network, std::string id, std::function<void()> fn,
+                          std::uint64_t tag) {
     double due = Now() + std::max(0.0, delay);
-    pending_.emplace(std::make_pair(due, ++nextSeq_), Pending{std::move(what), network, std::move(id), std::move(fn), tag});
+    pending_.emplace(std::make_pair(due, ++nextSeq_),
+                     Pending{std::move(what), network, std::move(id), std::move(fn), tag});
 }
 
 void AdSimulator::DeliverEvent(const AdFormatSim& sim, double delay, std::string what, AdNetworkId network,
@@ -59,11 +58,12 @@ void AdSimulator::DeliverEvent(const AdFormatSim& sim, double delay, std::string
 
 void AdSimulator::Cancel(std::uint64_t tag) {
     if (tag == 0) return;
-    for (auto& [presentation, held] : held_)
-        std::erase_if(held, [tag](const Held& h) { return h.pending.tag == tag; });
+    for (auto& [presentation, held] : held_) std::erase_if(held, [tag](const Held& h) { return h.pending.tag == tag; });
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (it->second.tag == tag) it = pending_.erase(it);
-        else ++it;
+        if (it->second.tag == tag)
+            it = pending_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -142,8 +142,10 @@ void AdSimulator::DeliverAtEnd(std::uint64_t presentation, const AdFormatSim* si
         held_[presentation].push_back(std::move(h));
         return;
     }
-    if (sim) DeliverEvent(*sim, delay, std::move(what), network, std::move(id), fn, tag);
-    else Deliver(delay, std::move(what), network, std::move(id), std::move(fn), tag);
+    if (sim)
+        DeliverEvent(*sim, delay, std::move(what), network, std::move(id), fn, tag);
+    else
+        Deliver(delay, std::move(what), network, std::move(id), std::move(fn), tag);
 }
 
 bool AdSimulator::OnScreen(const AdPresentation& p) const {

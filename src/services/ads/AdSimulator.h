@@ -35,7 +35,7 @@ struct AdCall {
     double time = 0;  // engine real time, seconds
     AdNetworkId network = AdNetworkId::Primary;
     std::string what;  // e.g. "banner.load", "interstitial.show", "initialize"; events: "rewarded.closed"
-    std::string id;    // unit id, placement id or game id
+    std::string id;  // unit id, placement id or game id
     std::string detail;
 };
 
@@ -52,7 +52,7 @@ struct AdPresentation {
     double countdown = 0;  // seconds from shownAt until the close control appears
     double endedAt = std::numeric_limits<double>::infinity();
     bool rewarded = false;  // the network reported a reward for it (at least once)
-    bool manual = false;    // waits for the real player's Close or Skip instead of closing by itself
+    bool manual = false;  // waits for the real player's Close or Skip instead of closing by itself
 };
 
 class AdSimulator final : public EngineSystem {
@@ -92,8 +92,8 @@ public:
     // it until the player's press, then delivers it `afterClose` seconds later; `rewardOnly` ones
     // only when the ad was watched to the end. A presentation ended otherwise drops what it holds.
     void DeliverAtEnd(std::uint64_t presentation, const AdFormatSim* sim, double delay, double afterClose,
-                      bool rewardOnly, std::string what, AdNetworkId network, std::string id,
-                      std::function<void()> fn, std::uint64_t tag = 0);
+                      bool rewardOnly, std::string what, AdNetworkId network, std::string id, std::function<void()> fn,
+                      std::uint64_t tag = 0);
     void Cancel(std::uint64_t tag);
     std::uint64_t NewTag() { return ++nextTag_; }
     std::size_t pendingCount() const { return pending_.size(); }

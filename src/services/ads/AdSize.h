@@ -8,7 +8,7 @@ struct AdSize {
     int width = 0;
     int height = 0;
 
-    static const AdSize Banner;           // the standard banner
+    static const AdSize Banner;  // the standard banner
     static const AdSize MediumRectangle;  // the larger box banner
 
     std::string ToString() const { return std::to_string(width) + "x" + std::to_string(height); }

@@ -38,7 +38,7 @@ public:
     Event<BannerView&, const AdEventArgs&> loaded;
     Event<BannerView&, const AdError&> failedToLoad;
     Event<BannerView&, const AdEventArgs&> opening;  // the player opened the ad from the banner
-    Event<BannerView&, const AdEventArgs&> closed;    // ... and came back
+    Event<BannerView&, const AdEventArgs&> closed;  // ... and came back
 };
 
 }  // namespace vorn

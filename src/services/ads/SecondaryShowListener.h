@@ -6,7 +6,13 @@
 namespace vorn {
 
 enum class SecondaryShowError {
-    NotInitialized, NotReady, VideoPlayerError, InvalidArgument, NoConnection, AlreadyShowing, InternalError
+    NotInitialized,
+    NotReady,
+    VideoPlayerError,
+    InvalidArgument,
+    NoConnection,
+    AlreadyShowing,
+    InternalError
 };
 
 constexpr std::string_view SecondaryShowErrorName(SecondaryShowError e) {

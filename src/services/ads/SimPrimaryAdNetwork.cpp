@@ -65,13 +65,14 @@ void BeginLoad(Ad& ad, AdSimulator& sim, const AdFormatSim& fs, OnAnswer onAnswe
     std::optional<AdError> error = DecideLoad(sim, fs, ad.id());
     std::weak_ptr<Ad> weak = ad.shared_from_this();
     std::uint64_t serial = ad.NextLoad();
-    sim.DeliverEvent(fs, fs.latency, Key(ad.format(), error ? "failedToLoad" : "loaded"), kPrimary, ad.id(),
-                     [weak, serial, error, onAnswer] {
-                         auto self = weak.lock();
-                         if (!self || self->destroyed() || !self->IsLoad(serial)) return;
-                         onAnswer(*self, error);
-                     },
-                     ad.Tag());
+    sim.DeliverEvent(
+        fs, fs.latency, Key(ad.format(), error ? "failedToLoad" : "loaded"), kPrimary, ad.id(),
+        [weak, serial, error, onAnswer] {
+            auto self = weak.lock();
+            if (!self || self->destroyed() || !self->IsLoad(serial)) return;
+            onAnswer(*self, error);
+        },
+        ad.Tag());
 }
 
 class SimAd {
@@ -125,8 +126,10 @@ protected:
         if (!sim) return;
         BeginLoad(self, *sim, Settings(*sim), [name](Self& ad, const std::optional<AdError>& error) {
             ad.state_ = error ? LoadState::Failed : LoadState::Loaded;
-            if (error) ad.failedToLoad.Invoke(ad, *error);
-            else ad.loaded.Invoke(ad, AdEventArgs{std::string(name) + " " + ad.unitId_});
+            if (error)
+                ad.failedToLoad.Invoke(ad, *error);
+            else
+                ad.loaded.Invoke(ad, AdEventArgs{std::string(name) + " " + ad.unitId_});
         });
     }
 
@@ -135,16 +138,20 @@ protected:
     template <class Self, class Raise>
     void Notify(AdSimulator& sim, const AdFormatSim& fs, double delay, const char* key, Self& self, Raise raise) {
         std::weak_ptr<Self> weak = self.shared_from_this();
-        sim.DeliverEvent(fs, delay, key, kPrimary, unitId_, [weak, raise] {
-            auto alive = weak.lock();
-            if (alive && !alive->destroyed()) raise(*alive);
-        }, tag_);
+        sim.DeliverEvent(
+            fs, delay, key, kPrimary, unitId_,
+            [weak, raise] {
+                auto alive = weak.lock();
+                if (alive && !alive->destroyed()) raise(*alive);
+            },
+            tag_);
     }
 
     // A show that cannot go ahead: the ad counts as used if it was ready, and `key` brings the
     // error to `raise`.
     template <class Self, class Raise>
-    void FailShow(AdSimulator& sim, const AdFormatSim& fs, const char* key, Self& self, const AdError& error, Raise raise) {
+    void FailShow(AdSimulator& sim, const AdFormatSim& fs, const char* key, Self& self, const AdError& error,
+                  Raise raise) {
         if (state_ == LoadState::Loaded) state_ = LoadState::Shown;
         Notify(sim, fs, 0, key, self, [raise, error](Self& ad) { raise(ad, error); });
     }
@@ -174,8 +181,8 @@ protected:
         const AdFormatSim& fs = Settings(sim);
         state_ = LoadState::Shown;
         presentation_ = sim.BeginPresentation(kPrimary, format_, unitId_, test(), fs).id;
-        double close = fs.show == AdShowOutcome::Completed ? fs.duration + AdSimulator::kCloseAfterCountdown
-                                                           : fs.duration * 0.5;
+        double close =
+            fs.show == AdShowOutcome::Completed ? fs.duration + AdSimulator::kCloseAfterCountdown : fs.duration * 0.5;
         std::weak_ptr<AdSimulator> weak = sim_;
         std::uint64_t id = presentation_;
         sim.DeliverAtEnd(id, nullptr, close, 0, false, {}, kPrimary, unitId_, [weak, id] {
@@ -189,8 +196,8 @@ protected:
     std::string unitId_;
     LoadState state_ = LoadState::None;
     bool destroyed_ = false;
-    std::uint64_t tag_ = 0;           // every delivery of this ad, cancelled when it is destroyed
-    std::uint64_t loadSerial_ = 0;    // answers of an older load are dropped
+    std::uint64_t tag_ = 0;  // every delivery of this ad, cancelled when it is destroyed
+    std::uint64_t loadSerial_ = 0;  // answers of an older load are dropped
     std::uint64_t presentation_ = 0;  // its turn on the screen, once shown
 
     // Whether the reward may still come: always while the real player decides, else only when the
@@ -212,9 +219,8 @@ public:
         if (!Call("load", Describe())) return;
         auto sim = Sim();
         if (!sim) return;
-        BeginLoad(*this, *sim, Settings(*sim), [](SimBanner& self, const std::optional<AdError>& error) {
-            self.Answer(error);
-        });
+        BeginLoad(*this, *sim, Settings(*sim),
+                  [](SimBanner& self, const std::optional<AdError>& error) { self.Answer(error); });
     }
     void Show() override {
         if (Call("show")) shown_ = true;
@@ -279,17 +285,23 @@ private:
         const AdFormatSim& fs = Settings(*sim);
         if (first && fs.show == AdShowOutcome::Closed) {
             std::weak_ptr<SimBanner> weak = shared_from_this();
-            sim->DeliverEvent(fs, fs.duration, "banner.opening", kPrimary, unitId_, [weak] {
-                auto self = weak.lock();
-                if (!self || self->destroyed_ || !self->isVisible()) return;
-                self->opened_ = true;
-                self->opening.Invoke(*self, AdEventArgs{"banner " + self->unitId_ + " opened"});
-            }, tag_);
-            sim->DeliverEvent(fs, fs.duration + 1.0, "banner.closed", kPrimary, unitId_, [weak] {
-                auto self = weak.lock();
-                if (!self || self->destroyed_ || !self->opened_) return;
-                self->closed.Invoke(*self, AdEventArgs{"banner " + self->unitId_ + " closed"});
-            }, tag_);
+            sim->DeliverEvent(
+                fs, fs.duration, "banner.opening", kPrimary, unitId_,
+                [weak] {
+                    auto self = weak.lock();
+                    if (!self || self->destroyed_ || !self->isVisible()) return;
+                    self->opened_ = true;
+                    self->opening.Invoke(*self, AdEventArgs{"banner " + self->unitId_ + " opened"});
+                },
+                tag_);
+            sim->DeliverEvent(
+                fs, fs.duration + 1.0, "banner.closed", kPrimary, unitId_,
+                [weak] {
+                    auto self = weak.lock();
+                    if (!self || self->destroyed_ || !self->opened_) return;
+                    self->closed.Invoke(*self, AdEventArgs{"banner " + self->unitId_ + " closed"});
+                },
+                tag_);
         }
     }
 
@@ -302,7 +314,9 @@ private:
 
 // ---- interstitial ------------------------------------------------------------------------------
 
-class SimInterstitial final : public InterstitialAd, public SimAd, public std::enable_shared_from_this<SimInterstitial> {
+class SimInterstitial final : public InterstitialAd,
+                              public SimAd,
+                              public std::enable_shared_from_this<SimInterstitial> {
 public:
     SimInterstitial(std::weak_ptr<AdSimulator> sim, const std::string& unitId)
         : SimAd(std::move(sim), AdFormat::Interstitial, unitId) {}
@@ -322,11 +336,14 @@ public:
             close = Present(*sim);
         }
         std::weak_ptr<SimInterstitial> weak = shared_from_this();
-        sim->DeliverAtEnd(problem ? 0 : presentation_, &fs, close, 0, false, "interstitial.closed", kPrimary, unitId_, [weak] {
-            auto self = weak.lock();
-            if (!self || self->destroyed_) return;
-            self->closed.Invoke(*self, AdEventArgs{"interstitial " + self->unitId_ + " closed"});
-        }, tag_);
+        sim->DeliverAtEnd(
+            problem ? 0 : presentation_, &fs, close, 0, false, "interstitial.closed", kPrimary, unitId_,
+            [weak] {
+                auto self = weak.lock();
+                if (!self || self->destroyed_) return;
+                self->closed.Invoke(*self, AdEventArgs{"interstitial " + self->unitId_ + " closed"});
+            },
+            tag_);
     }
     void Destroy() override {
         if (Call("destroy")) MarkDestroyed();
@@ -360,17 +377,24 @@ public:
             if (sim->Chance(fs.reorder)) reward = close + (afterClose = sim->Uniform(0.02, 0.3));
             std::uint64_t id = presentation_;
             std::weak_ptr<AdSimulator> weakSim = sim_;
-            sim->DeliverAtEnd(id, &fs, reward, afterClose, true, "rewarded.earnedReward", kPrimary, unitId_, [weak, weakSim, id] {
-                auto self = weak.lock();
-                if (!self || self->destroyed_) return;
-                if (auto s = weakSim.lock()) s->MarkRewarded(id);
-                self->earnedReward.Invoke(*self, Reward{});
-            }, tag_);
+            sim->DeliverAtEnd(
+                id, &fs, reward, afterClose, true, "rewarded.earnedReward", kPrimary, unitId_,
+                [weak, weakSim, id] {
+                    auto self = weak.lock();
+                    if (!self || self->destroyed_) return;
+                    if (auto s = weakSim.lock()) s->MarkRewarded(id);
+                    self->earnedReward.Invoke(*self, Reward{});
+                },
+                tag_);
         }
-        sim->DeliverAtEnd(presentation_, &fs, close, 0, false, "rewarded.closed", kPrimary, unitId_, [weak] {
-            auto self = weak.lock();
-            if (self && !self->destroyed_) self->closed.Invoke(*self, AdEventArgs{"rewarded " + self->unitId_ + " closed"});
-        }, tag_);
+        sim->DeliverAtEnd(
+            presentation_, &fs, close, 0, false, "rewarded.closed", kPrimary, unitId_,
+            [weak] {
+                auto self = weak.lock();
+                if (self && !self->destroyed_)
+                    self->closed.Invoke(*self, AdEventArgs{"rewarded " + self->unitId_ + " closed"});
+            },
+            tag_);
     }
     void Destroy() override {
         if (Call("destroy")) MarkDestroyed();
@@ -406,25 +430,32 @@ public:
         Notify(*sim, fs, 0, "rewarded_interstitial.presented", *this, [](SimRewardedInterstitial& ad) {
             ad.presented.Invoke(ad, AdEventArgs{"rewarded interstitial presented"});
         });
-        Notify(*sim, fs, 0, "rewarded_interstitial.paid", *this,
-               [](SimRewardedInterstitial& ad) { ad.paid.Invoke(ad, AdValue{12000, "USD"}); });
+        Notify(*sim, fs, 0, "rewarded_interstitial.paid", *this, [](SimRewardedInterstitial& ad) {
+            ad.paid.Invoke(ad, AdValue{12000, "USD"});
+        });
         if (MayReward(*sim, fs)) {
             double reward = fs.rewardAt >= 0 ? fs.rewardAt : fs.duration, afterClose = 0;
             if (sim->Chance(fs.reorder)) reward = close + (afterClose = sim->Uniform(0.02, 0.3));
             std::uint64_t id = presentation_;
             std::weak_ptr<AdSimulator> weakSim = sim_;
-            sim->DeliverAtEnd(id, &fs, reward, afterClose, true, "rewarded_interstitial.reward", kPrimary, unitId_,
-                              [weak, weakSim, id, onReward] {
-                                  auto self = weak.lock();
-                                  if (!self || self->destroyed_) return;
-                                  if (auto s = weakSim.lock()) s->MarkRewarded(id);
-                                  if (onReward) onReward(Reward{});
-                              }, tag_);
+            sim->DeliverAtEnd(
+                id, &fs, reward, afterClose, true, "rewarded_interstitial.reward", kPrimary, unitId_,
+                [weak, weakSim, id, onReward] {
+                    auto self = weak.lock();
+                    if (!self || self->destroyed_) return;
+                    if (auto s = weakSim.lock()) s->MarkRewarded(id);
+                    if (onReward) onReward(Reward{});
+                },
+                tag_);
         }
-        sim->DeliverAtEnd(presentation_, &fs, close, 0, false, "rewarded_interstitial.dismissed", kPrimary, unitId_, [weak] {
-            auto self = weak.lock();
-            if (self && !self->destroyed_) self->dismissed.Invoke(*self, AdEventArgs{"rewarded interstitial dismissed"});
-        }, tag_);
+        sim->DeliverAtEnd(
+            presentation_, &fs, close, 0, false, "rewarded_interstitial.dismissed", kPrimary, unitId_,
+            [weak] {
+                auto self = weak.lock();
+                if (self && !self->destroyed_)
+                    self->dismissed.Invoke(*self, AdEventArgs{"rewarded interstitial dismissed"});
+            },
+            tag_);
     }
     void Destroy() override {
         if (Call("destroy")) MarkDestroyed();
@@ -460,10 +491,13 @@ public:
         Notify(*sim, fs, 0, "app_open.impressionRecorded", *this,
                [](SimAppOpen& ad) { ad.impressionRecorded.Invoke(ad, AdEventArgs{"app open impression"}); });
         Notify(*sim, fs, 0, "app_open.paid", *this, [](SimAppOpen& ad) { ad.paid.Invoke(ad, AdValue{8000, "USD"}); });
-        sim->DeliverAtEnd(presentation_, &fs, close, 0, false, "app_open.dismissed", kPrimary, unitId_, [weak] {
-            auto self = weak.lock();
-            if (self && !self->destroyed_) self->dismissed.Invoke(*self, AdEventArgs{"app open dismissed"});
-        }, tag_);
+        sim->DeliverAtEnd(
+            presentation_, &fs, close, 0, false, "app_open.dismissed", kPrimary, unitId_,
+            [weak] {
+                auto self = weak.lock();
+                if (self && !self->destroyed_) self->dismissed.Invoke(*self, AdEventArgs{"app open dismissed"});
+            },
+            tag_);
     }
     void Destroy() override {
         if (Call("destroy")) MarkDestroyed();
@@ -595,7 +629,7 @@ void SimPrimaryAdNetwork::LoadAppOpenAd(const std::string& unitId, ScreenOrienta
 
 std::string SimPrimaryAdNetwork::TestUnitId(AdFormat format) const {
     return std::string(kUnitPrefix) + std::string(kTestPublisher) + "/000000000" +
-           std::to_string(static_cast<int>(IndexOf(format)) + 1);
+        std::to_string(static_cast<int>(IndexOf(format)) + 1);
 }
 
 std::vector<std::shared_ptr<BannerView>> SimPrimaryAdNetwork::banners() const {
@@ -609,7 +643,8 @@ std::vector<ShownBanner> SimPrimaryAdNetwork::VisibleBanners() const {
     std::vector<ShownBanner> out;
     for (auto& w : registry_->banners) {
         auto b = w.lock();
-        if (b && !b->isDestroyed() && b->isVisible()) out.push_back(ShownBanner{b->unitId(), b->ScreenRect(), b->test()});
+        if (b && !b->isDestroyed() && b->isVisible())
+            out.push_back(ShownBanner{b->unitId(), b->ScreenRect(), b->test()});
     }
     return out;
 }

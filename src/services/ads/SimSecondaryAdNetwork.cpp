@@ -73,8 +73,9 @@ struct SimSecondaryAdNetwork::Shared {
 
 SimSecondaryAdNetwork::SimSecondaryAdNetwork(std::shared_ptr<AdSimulator> simulator)
     : simulator_(std::move(simulator)), shared_(std::make_shared<Shared>()) {
-    AddGame(std::string(kTestGameId), {{TestPlacementId(AdFormat::Interstitial), AdFormat::Interstitial},
-                                       {TestPlacementId(AdFormat::Rewarded), AdFormat::Rewarded}});
+    AddGame(std::string(kTestGameId),
+            {{TestPlacementId(AdFormat::Interstitial), AdFormat::Interstitial},
+             {TestPlacementId(AdFormat::Rewarded), AdFormat::Rewarded}});
 }
 
 SimSecondaryAdNetwork::~SimSecondaryAdNetwork() = default;
@@ -98,9 +99,12 @@ void SimSecondaryAdNetwork::Initialize(const std::string& gameId, bool testMode,
     sim.Record(kSecondary, "initialize", gameId, testMode ? "test mode" : "live");
     std::optional<std::pair<SecondaryInitError, std::string>> failure;
     auto game = games_.find(gameId);
-    if (game == games_.end()) failure = {{SecondaryInitError::InvalidArgument, "unknown game id '" + gameId + "'"}};
-    else if (!sim.online()) failure = {{SecondaryInitError::NoConnection, "no network connection"}};
-    else if (sim.settings.secondary.initFails) failure = {{SecondaryInitError::InternalError, "initialisation failed"}};
+    if (game == games_.end())
+        failure = {{SecondaryInitError::InvalidArgument, "unknown game id '" + gameId + "'"}};
+    else if (!sim.online())
+        failure = {{SecondaryInitError::NoConnection, "no network connection"}};
+    else if (sim.settings.secondary.initFails)
+        failure = {{SecondaryInitError::InternalError, "initialisation failed"}};
 
     std::map<std::string, AdFormat> placements;
     if (game != games_.end()) placements = game->second;
@@ -118,8 +122,10 @@ void SimSecondaryAdNetwork::Initialize(const std::string& gameId, bool testMode,
                         for (auto& [id, format] : placements) s->placements[id].format = format;
                     }
                     if (!listener || s->EpochOf(key) != epoch) return;
-                    if (failure) listener->OnInitializationFailed(failure->first, failure->second);
-                    else listener->OnInitializationComplete();
+                    if (failure)
+                        listener->OnInitializationFailed(failure->first, failure->second);
+                    else
+                        listener->OnInitializationComplete();
                 });
 }
 
@@ -130,10 +136,14 @@ void SimSecondaryAdNetwork::Load(const std::string& placementId, SecondaryLoadLi
     const AdFormatSim& fs = sim.settings.secondary[placement ? placement->format : AdFormat::Interstitial];
 
     std::optional<std::pair<SecondaryLoadError, std::string>> failure;
-    if (!shared_->initialized) failure = {{SecondaryLoadError::InitializeFailed, "the network is not initialised"}};
-    else if (!placement) failure = {{SecondaryLoadError::InvalidArgument, "unknown placement '" + placementId + "'"}};
-    else if (!sim.online()) failure = {{SecondaryLoadError::Timeout, "no network connection"}};
-    else if (!sim.Chance(fs.fill)) failure = {{LoadErrorOf(fs.error), LoadMessageOf(fs.error)}};
+    if (!shared_->initialized)
+        failure = {{SecondaryLoadError::InitializeFailed, "the network is not initialised"}};
+    else if (!placement)
+        failure = {{SecondaryLoadError::InvalidArgument, "unknown placement '" + placementId + "'"}};
+    else if (!sim.online())
+        failure = {{SecondaryLoadError::Timeout, "no network connection"}};
+    else if (!sim.Chance(fs.fill))
+        failure = {{LoadErrorOf(fs.error), LoadMessageOf(fs.error)}};
 
     std::uint64_t serial = 0;
     if (placement && shared_->initialized) {
@@ -152,8 +162,10 @@ void SimSecondaryAdNetwork::Load(const std::string& placementId, SecondaryLoadLi
                              p->state = failure ? PlacementState::Failed : PlacementState::Loaded;
                          }
                          if (!listener || s->EpochOf(key) != epoch) return;
-                         if (failure) listener->OnSecondaryAdsFailedToLoad(placementId, failure->first, failure->second);
-                         else listener->OnSecondaryAdsAdLoaded(placementId);
+                         if (failure)
+                             listener->OnSecondaryAdsFailedToLoad(placementId, failure->first, failure->second);
+                         else
+                             listener->OnSecondaryAdsAdLoaded(placementId);
                      });
 }
 
@@ -163,12 +175,16 @@ void SimSecondaryAdNetwork::Show(const std::string& placementId, SecondaryShowLi
     const AdFormatSim& fs = sim.settings.secondary[placement ? placement->format : AdFormat::Interstitial];
 
     std::optional<std::pair<SecondaryShowError, std::string>> failure;
-    if (!shared_->initialized) failure = {{SecondaryShowError::NotInitialized, "the network is not initialised"}};
-    else if (!placement) failure = {{SecondaryShowError::InvalidArgument, "unknown placement '" + placementId + "'"}};
+    if (!shared_->initialized)
+        failure = {{SecondaryShowError::NotInitialized, "the network is not initialised"}};
+    else if (!placement)
+        failure = {{SecondaryShowError::InvalidArgument, "unknown placement '" + placementId + "'"}};
     else if (placement->state != PlacementState::Loaded)
         failure = {{SecondaryShowError::NotReady, "placement '" + placementId + "' is not ready"}};
-    else if (sim.screenBusy()) failure = {{SecondaryShowError::AlreadyShowing, "another ad is showing"}};
-    else if (fs.show == AdShowOutcome::Failed) failure = {{SecondaryShowError::VideoPlayerError, "the video could not be played"}};
+    else if (sim.screenBusy())
+        failure = {{SecondaryShowError::AlreadyShowing, "another ad is showing"}};
+    else if (fs.show == AdShowOutcome::Failed)
+        failure = {{SecondaryShowError::VideoPlayerError, "the video could not be played"}};
     sim.Record(kSecondary, "show", placementId, failure ? failure->second : std::string());
 
     std::weak_ptr<Shared> weak = shared_;
@@ -183,7 +199,8 @@ void SimSecondaryAdNetwork::Show(const std::string& placementId, SecondaryShowLi
         return !p || p->showSerial == serial ? s : nullptr;
     };
     if (failure) {
-        if (placement && placement->state == PlacementState::Loaded && failure->first == SecondaryShowError::VideoPlayerError)
+        if (placement && placement->state == PlacementState::Loaded &&
+            failure->first == SecondaryShowError::VideoPlayerError)
             placement->state = PlacementState::None;
         sim.DeliverEvent(fs, 0, "showFailure", kSecondary, placementId, [current, listener, failure, placementId] {
             if (current()) listener->OnSecondaryAdsShowFailure(placementId, failure->first, failure->second);
@@ -196,9 +213,9 @@ void SimSecondaryAdNetwork::Show(const std::string& placementId, SecondaryShowLi
         sim.BeginPresentation(kSecondary, placement->format, placementId, shared_->testMode, fs).id;
     bool completed = fs.show == AdShowOutcome::Completed;
     double close = completed ? fs.duration + AdSimulator::kCloseAfterCountdown : fs.duration * 0.5;
-    ShowCompletionState state = completed                           ? ShowCompletionState::Completed
-                                : fs.show == AdShowOutcome::Skipped ? ShowCompletionState::Skipped
-                                                                    : ShowCompletionState::Unknown;
+    ShowCompletionState state = completed   ? ShowCompletionState::Completed
+        : fs.show == AdShowOutcome::Skipped ? ShowCompletionState::Skipped
+                                            : ShowCompletionState::Unknown;
     std::weak_ptr<AdSimulator> weakSim = simulator_;
     sim.DeliverAtEnd(presentation, nullptr, close, 0, false, {}, kSecondary, placementId, [weakSim, presentation] {
         if (auto s = weakSim.lock()) s->EndPresentation(presentation);
@@ -206,18 +223,19 @@ void SimSecondaryAdNetwork::Show(const std::string& placementId, SecondaryShowLi
     sim.DeliverEvent(fs, 0, "showStart", kSecondary, placementId, [current, listener, placementId] {
         if (current()) listener->OnSecondaryAdsShowStart(placementId);
     });
-    sim.DeliverAtEnd(presentation, &fs, close, 0, false, "showComplete", kSecondary, placementId,
-                     [current, listener, placementId, state, weakSim, presentation, format = placement->format]() mutable {
-                         if (!current()) return;
-                         // The real player's press decides how a manual show ended.
-                         if (auto s = weakSim.lock(); s && s->Presentation(presentation) && s->Presentation(presentation)->manual)
-                             state = s->Presentation(presentation)->outcome == AdShowOutcome::Completed
-                                         ? ShowCompletionState::Completed
-                                         : ShowCompletionState::Skipped;
-                         if (state == ShowCompletionState::Completed && format == AdFormat::Rewarded)
-                             if (auto s = weakSim.lock()) s->MarkRewarded(presentation);
-                         listener->OnSecondaryAdsShowComplete(placementId, state);
-                     });
+    sim.DeliverAtEnd(
+        presentation, &fs, close, 0, false, "showComplete", kSecondary, placementId,
+        [current, listener, placementId, state, weakSim, presentation, format = placement->format]() mutable {
+            if (!current()) return;
+            // The real player's press decides how a manual show ended.
+            if (auto s = weakSim.lock(); s && s->Presentation(presentation) && s->Presentation(presentation)->manual)
+                state = s->Presentation(presentation)->outcome == AdShowOutcome::Completed
+                    ? ShowCompletionState::Completed
+                    : ShowCompletionState::Skipped;
+            if (state == ShowCompletionState::Completed && format == AdFormat::Rewarded)
+                if (auto s = weakSim.lock()) s->MarkRewarded(presentation);
+            listener->OnSecondaryAdsShowComplete(placementId, state);
+        });
 }
 
 void SimSecondaryAdNetwork::ForgetListener(const void* listener) {
@@ -235,7 +253,8 @@ nlohmann::ordered_json SimSecondaryAdNetwork::State() const {
     for (auto& [id, p] : shared_->placements) {
         placements[id] = json{{"format", AdFormatName(p.format)}, {"state", PlacementStateName(p.state)}};
         if (p.state == PlacementState::Loaded)
-            loaded.push_back(json{{"format", AdFormatName(p.format)}, {"placementId", id}, {"test", shared_->testMode}});
+            loaded.push_back(
+                json{{"format", AdFormatName(p.format)}, {"placementId", id}, {"test", shared_->testMode}});
     }
     s["placements"] = std::move(placements);
     s["loaded"] = std::move(loaded);

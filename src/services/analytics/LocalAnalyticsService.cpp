@@ -39,8 +39,8 @@ LocalAnalyticsService::LocalAnalyticsService(LocalAnalyticsSettings settings) : 
     if (settings_.queueLimit == 0) settings_.queueLimit = 1;
     std::string reason;
     if (!settings_.collectorUrl.empty() && !HttpAddress::Parse(settings_.collectorUrl, &reason)) {
-        Report("analytics: no collector: cannot use the address " + HttpAddress::Printable(settings_.collectorUrl) + ": " +
-                   reason,
+        Report("analytics: no collector: cannot use the address " + HttpAddress::Printable(settings_.collectorUrl) +
+                   ": " + reason,
                false);
         settings_.collectorUrl.clear();
     }
@@ -218,7 +218,8 @@ void LocalAnalyticsService::Work() {
                 posted = toPost.size();
                 retryPending = false;
                 retryDelay = settings_.retrySeconds;
-                if (collectorFailing_) Report("analytics: the collector at " + settings_.collectorUrl + " takes events again", false);
+                if (collectorFailing_)
+                    Report("analytics: the collector at " + settings_.collectorUrl + " takes events again", false);
                 collectorFailing_ = false;
             } else {
                 retryPending = true;

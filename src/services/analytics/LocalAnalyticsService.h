@@ -30,14 +30,14 @@
 namespace vorn {
 
 struct LocalAnalyticsSettings {
-    std::string folder;        // where analytics.jsonl goes; empty: no file
+    std::string folder;  // where analytics.jsonl goes; empty: no file
     std::string collectorUrl;  // http or https address events are posted to; empty: none
-    bool offline = false;      // no posts
+    bool offline = false;  // no posts
     int dependencyStatus = 0;  // what the readiness check reports; 0 is available
     std::size_t queueLimit = 1024;  // lines waiting for the worker, and lines kept for the collector
-    std::size_t keepSent = 500;     // events kept in memory for the state dump
-    double timeoutSeconds = 3;      // per post: connect, headers and body together
-    double retrySeconds = 2;        // first pause after a failed post; doubles up to maxRetrySeconds
+    std::size_t keepSent = 500;  // events kept in memory for the state dump
+    double timeoutSeconds = 3;  // per post: connect, headers and body together
+    double retrySeconds = 2;  // first pause after a failed post; doubles up to maxRetrySeconds
     double maxRetrySeconds = 60;
     std::uintmax_t maxFileBytes = std::uintmax_t{8} << 20;  // a file this large is moved to .old
     std::function<std::string()> now;  // the time stamp of an event; UTC ISO 8601 by default
@@ -100,9 +100,9 @@ private:
     std::size_t dropped_ = 0;
     bool busy_ = true;  // until the worker's start-up (old file, new file) is done
     bool stopping_ = false;
-    bool finished_ = false;                         // the worker has left its loop
+    bool finished_ = false;  // the worker has left its loop
     std::chrono::steady_clock::time_point stopAt_;  // when stopping_ was set
-    HttpDeadline* posting_ = nullptr;               // the post in flight, to cut short on the way out
+    HttpDeadline* posting_ = nullptr;  // the post in flight, to cut short on the way out
     bool enabled_ = false;
 
     // Main thread only.

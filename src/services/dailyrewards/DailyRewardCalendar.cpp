@@ -54,13 +54,15 @@ std::optional<std::vector<DailyReward>> DailyRewardCalendar::FromJson(const nloh
     if (!object.is_object() || !object.contains("days") || !object["days"].is_array())
         return fail("needs a \"days\" array");
     const auto& days = object["days"];
-    if (days.size() != kDays) return fail("needs " + std::to_string(kDays) + " days, has " + std::to_string(days.size()));
+    if (days.size() != kDays)
+        return fail("needs " + std::to_string(kDays) + " days, has " + std::to_string(days.size()));
     std::vector<DailyReward> rewards;
     for (std::size_t i = 0; i < days.size(); ++i) {
         const auto& d = days[i];
         std::string where = "day " + std::to_string(i + 1);
         if (!d.is_object()) return fail(where + " is not an object");
-        if (!d.contains("amount") || !d["amount"].is_number_integer()) return fail(where + ": \"amount\" must be an integer");
+        if (!d.contains("amount") || !d["amount"].is_number_integer())
+            return fail(where + ": \"amount\" must be an integer");
         if (!d.contains("unit") || !d["unit"].is_string()) return fail(where + ": \"unit\" must be a text");
         DailyReward r;
         auto amount = d["amount"].get<std::int64_t>();

@@ -30,7 +30,7 @@ struct DailyReward {
 class DailyRewardCalendar {
 public:
     static constexpr int kDays = 15;
-    static constexpr std::string_view kClaimedKey = "DailyRewardsClaimed";     // days claimed in this row
+    static constexpr std::string_view kClaimedKey = "DailyRewardsClaimed";  // days claimed in this row
     static constexpr std::string_view kLastClaimKey = "DailyRewardsLastClaim";  // calendar day, or absent
     using DateSource = std::function<std::int64_t()>;
     // Called after a claim is recorded: the claimed day (1-based) and its reward.

@@ -15,7 +15,7 @@ struct HttpAddress {
     static constexpr std::size_t kMaxLength = 2048;
 
     std::string origin;  // "http://127.0.0.1:8080"
-    std::string path;    // "/config.json?x=1"; "/" when the address has none
+    std::string path;  // "/config.json?x=1"; "/" when the address has none
 
     static std::optional<HttpAddress> Parse(std::string_view url, std::string* reason = nullptr);
     // The address as a log line may show it: clipped, control characters as '?'.

@@ -101,7 +101,9 @@ void HttpRemoteConfigService::FetchConfigs(const nlohmann::json& userAttributes,
 
 namespace {
 
-bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 // Where a redirect may lead: the same scheme, host and port only. Empty (with the reason) otherwise.
 std::optional<std::string> SameHostTarget(const HttpAddress& from, const std::string& location, std::string* why) {
@@ -196,8 +198,9 @@ void HttpRemoteConfigService::Run(std::shared_ptr<Shared> shared, HttpAddress ad
                 if (shared->owner) shared->owner->Apply(std::move(config));
             });
         } else if (failure != "cancelled") {
-            dispatcher->Post([shared, line = "remote config: no configuration from " + HttpAddress::Printable(url) +
-                                             " (" + failure + "); the stored ad switches stay"] {
+            dispatcher->Post([shared,
+                              line = "remote config: no configuration from " + HttpAddress::Printable(url) + " (" +
+                                  failure + "); the stored ad switches stay"] {
                 if (shared->owner) Log::info(line);
             });
         }

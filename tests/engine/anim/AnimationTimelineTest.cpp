@@ -40,12 +40,12 @@ TEST_F(TimelineTest, EventsFireOnTheFrameTheirTimeIsReached) {
     t->Play();
     Frames(29);  // 0.4833 s
     EXPECT_TRUE(fired.empty());
-    Frames(1);   // 0.5 s
+    Frames(1);  // 0.5 s
     EXPECT_EQ(fired, (std::vector<std::string>{"a"}));
     Frames(29);
     EXPECT_EQ(fired.size(), 1u);
     EXPECT_TRUE(t->isPlaying());
-    Frames(1);   // 1.0 s
+    Frames(1);  // 1.0 s
     EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(t->isPlaying());
 }
@@ -192,7 +192,7 @@ TEST_F(TimelineTest, LoopFiresEachEventOncePerPass) {
     t->Play();
     Frames(44);  // 0.733 s, one frame before the second pass reaches its event
     EXPECT_EQ(fired.size(), 1u);
-    Frames(1);   // 0.75 s
+    Frames(1);  // 0.75 s
     EXPECT_EQ(fired.size(), 2u);
     Frames(45);  // 1.5 s
     EXPECT_EQ(fired.size(), 3u);
@@ -219,9 +219,11 @@ TEST_F(TimelineTest, StopFromAnActionEndsTheFrame) {
 TEST_F(TimelineTest, PlayFromAnActionStartsOver) {
     auto* t = Timeline();
     int restarts = 0;
-    t->events = {Mark(0.1, "a"), {0.2, "again", [&] {
-                                      if (restarts++ == 0) t->Play();
-                                  }},
+    t->events = {Mark(0.1, "a"),
+                 {0.2, "again",
+                  [&] {
+                      if (restarts++ == 0) t->Play();
+                  }},
                  Mark(0.3, "c")};
     t->length = 0.3;
     t->Play();
@@ -275,7 +277,8 @@ TEST_F(TimelineTest, EventPastTheLengthEndsThePassWithIt) {
     t->events = {Mark(0.75, "late")};
     t->length = 0.5;
     t->Play();
-    EXPECT_TRUE(engine.log.Contains("timeline introSequence: event 'late' is past the length 0.500000; the pass ends with it"));
+    EXPECT_TRUE(
+        engine.log.Contains("timeline introSequence: event 'late' is past the length 0.500000; the pass ends with it"));
     Frames(44);
     EXPECT_TRUE(t->isPlaying());
     Frames(1);

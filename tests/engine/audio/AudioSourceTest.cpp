@@ -304,8 +304,9 @@ TEST_F(AudioTest, AnotherBackendHearsTheSameCalls) {
     AudioListener::SetPause(true);
     AudioListener::SetPause(true);  // no change, not heard
     s->Stop();
-    EXPECT_EQ(backend->calls,
-              (std::vector<std::string>{"play engine", "pause", "unpause", "shot beep", "listener pause", "stop engine"}));
+    EXPECT_EQ(
+        backend->calls,
+        (std::vector<std::string>{"play engine", "pause", "unpause", "shot beep", "listener pause", "stop engine"}));
     engine.audio.SetBackend(nullptr);
     ASSERT_NE(engine.audio.recorder(), nullptr);
     EXPECT_TRUE(engine.audio.recorder()->events().empty());

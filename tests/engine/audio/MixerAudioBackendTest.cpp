@@ -87,9 +87,10 @@ TEST_F(MixerBackend, AClipThatCannotBeReadStaysSilentAndIsReportedOnce) {
     s->Play();
     s->Play();
     EXPECT_TRUE(mixer->Playing().empty());
-    EXPECT_EQ(engine.log.lines().size() > 0 ? std::count_if(engine.log.lines().begin(), engine.log.lines().end(),
-                                                            [](const LogLine& l) { return l.text.find("sound missing: cannot load") == 0; })
-                                            : 0,
+    EXPECT_EQ(engine.log.lines().size() > 0
+                  ? std::count_if(engine.log.lines().begin(), engine.log.lines().end(),
+                                  [](const LogLine& l) { return l.text.find("sound missing: cannot load") == 0; })
+                  : 0,
               1);
 }
 

@@ -51,8 +51,14 @@ TEST_F(DeviceTest, FrameRateAndSleepTimeoutRefuseNonsense) {
         int value;
         bool taken;
     };
-    for (auto c : std::vector<Case>{{60, true}, {1, true}, {1000, true}, {-1, true}, {0, false}, {-2, false},
-                                    {1001, false}, {INT_MIN, false}}) {
+    for (auto c : std::vector<Case>{{60, true},
+                                    {1, true},
+                                    {1000, true},
+                                    {-1, true},
+                                    {0, false},
+                                    {-2, false},
+                                    {1001, false},
+                                    {INT_MIN, false}}) {
         SCOPED_TRACE(c.value);
         Application::SetTargetFrameRate(30);
         engine.log.Clear();
@@ -60,8 +66,8 @@ TEST_F(DeviceTest, FrameRateAndSleepTimeoutRefuseNonsense) {
         EXPECT_EQ(Application::targetFrameRate(), c.taken ? c.value : 30);
         EXPECT_EQ(engine.log.lines().size(), c.taken ? 0u : 1u);
         if (!c.taken) {
-            EXPECT_EQ(LastLine().text, "target frame rate " + std::to_string(c.value) +
-                                           " is not valid (use -1 or 1..1000); keeping 30");
+            EXPECT_EQ(LastLine().text,
+                      "target frame rate " + std::to_string(c.value) + " is not valid (use -1 or 1..1000); keeping 30");
         }
     }
     Application::SetTargetFrameRate(50);
@@ -69,8 +75,11 @@ TEST_F(DeviceTest, FrameRateAndSleepTimeoutRefuseNonsense) {
     Application::SetTargetFrameRate(-1);
     EXPECT_EQ(engine.device.TargetFramePeriod(), 0.0);
 
-    for (auto c : std::vector<Case>{{SleepTimeout::NeverSleep, true}, {SleepTimeout::SystemSetting, true}, {30, true},
-                                    {0, false}, {-3, false}}) {
+    for (auto c : std::vector<Case>{{SleepTimeout::NeverSleep, true},
+                                    {SleepTimeout::SystemSetting, true},
+                                    {30, true},
+                                    {0, false},
+                                    {-3, false}}) {
         SCOPED_TRACE(c.value);
         Screen::SetSleepTimeout(120);
         engine.log.Clear();
@@ -78,9 +87,10 @@ TEST_F(DeviceTest, FrameRateAndSleepTimeoutRefuseNonsense) {
         EXPECT_EQ(Screen::sleepTimeout(), c.taken ? c.value : 120);
         EXPECT_EQ(engine.log.lines().size(), c.taken ? 0u : 1u);
         if (!c.taken) {
-            EXPECT_EQ(LastLine().text, "screen sleep time-out " + std::to_string(c.value) +
-                                           " is not valid (use seconds, -1 never sleep or -2 system setting); "
-                                           "keeping 120");
+            EXPECT_EQ(LastLine().text,
+                      "screen sleep time-out " + std::to_string(c.value) +
+                          " is not valid (use seconds, -1 never sleep or -2 system setting); "
+                          "keeping 120");
         }
     }
 }
@@ -203,25 +213,34 @@ TEST_F(DeviceTest, BadURLsAreRefusedWithAReason) {
         {"vorn.example/page", "open URL refused: not an http or https address: vorn.example/page"},
         {"--help", "open URL refused: not an http or https address: --help"},
         // Another scheme would start whatever program claims it: only the browser is handed anything.
-        {"market://details?id=vorn.stunts", "open URL refused: not an http or https address: market://details?id=vorn.stunts"},
+        {"market://details?id=vorn.stunts",
+         "open URL refused: not an http or https address: market://details?id=vorn.stunts"},
         {"intent://x#Intent;end", "open URL refused: not an http or https address: intent://x#Intent;end"},
         // Text that reads as one address and opens another; shown masked in the log.
-        {"https://vorn.example/\xE2\x80\xAEtxt.exe", "open URL refused: the address holds invisible, bidirectional or "
-                                                  "control characters: https://vorn.example/???txt.exe"},
-        {"https://vorn.example/\xE2\x81\xA6x\xE2\x81\xA9", "open URL refused: the address holds invisible, "
-                                                         "bidirectional or control characters: https://vorn.example/???x???"},
-        {"https://vorn.example/\xE2\x80\x8F" "a", "open URL refused: the address holds invisible, bidirectional or "
-                                            "control characters: https://vorn.example/???a"},
-        {"https://vorn.example/\xC2\x85", "open URL refused: the address holds invisible, bidirectional or "
-                                      "control characters: https://vorn.example/??"},
-        {"https://vorn.example/\xFF", "open URL refused: the address holds invisible, bidirectional or "
-                                  "control characters: https://vorn.example/?"},
+        {"https://vorn.example/\xE2\x80\xAEtxt.exe",
+         "open URL refused: the address holds invisible, bidirectional or "
+         "control characters: https://vorn.example/???txt.exe"},
+        {"https://vorn.example/\xE2\x81\xA6x\xE2\x81\xA9",
+         "open URL refused: the address holds invisible, "
+         "bidirectional or control characters: https://vorn.example/???x???"},
+        {"https://vorn.example/\xE2\x80\x8F"
+         "a",
+         "open URL refused: the address holds invisible, bidirectional or "
+         "control characters: https://vorn.example/???a"},
+        {"https://vorn.example/\xC2\x85",
+         "open URL refused: the address holds invisible, bidirectional or "
+         "control characters: https://vorn.example/??"},
+        {"https://vorn.example/\xFF",
+         "open URL refused: the address holds invisible, bidirectional or "
+         "control characters: https://vorn.example/?"},
         {"https://", "open URL refused: nothing follows the scheme: https://"},
         {"http:///etc", "open URL refused: nothing follows the scheme: http:///etc"},
-        {"https://a.example/ b", "open URL refused: the address holds spaces or control characters: "
-                                 "https://a.example/ b"},
-        {"https://a.example/\nfake line", "open URL refused: the address holds spaces or control characters: "
-                                          "https://a.example/?fake line"},
+        {"https://a.example/ b",
+         "open URL refused: the address holds spaces or control characters: "
+         "https://a.example/ b"},
+        {"https://a.example/\nfake line",
+         "open URL refused: the address holds spaces or control characters: "
+         "https://a.example/?fake line"},
         {"https://a.example/" + std::string(2100, 'a'),
          "open URL refused: the address is longer than 2048 characters: https://a.example/" + std::string(182, 'a') +
              "..."},
@@ -266,8 +285,8 @@ TEST_F(OpenURLLaunchTest, SpawnsXdgOpenWithTheAddressAsOneArgument) {
     int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     // Shell syntax without spaces: a shell would run the touch, xdg-open must not.
-    std::string url = "https://vorn.example/a?b=1&c=$(touch${IFS}" + (bin / "pwned") + ");x`touch${IFS}" +
-                      (bin / "pwned") + "`";
+    std::string url =
+        "https://vorn.example/a?b=1&c=$(touch${IFS}" + (bin / "pwned") + ");x`touch${IFS}" + (bin / "pwned") + "`";
     EXPECT_TRUE(Application::OpenURL(url));
     EXPECT_TRUE(engine.log.Contains("open URL: " + url));
 

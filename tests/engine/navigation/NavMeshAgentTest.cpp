@@ -175,8 +175,8 @@ TEST_F(NavMeshAgentTest, AvoidanceYieldsToAgentsOfTheSameOrMoreImportantPriority
     follower.SetDestination({-20, 0, 15});
     Advance(1);
     glm::vec3 lv = lead.desiredVelocity(), fv = follower.desiredVelocity();
-    EXPECT_GT(std::abs(fv.z), 0.3f);    // the less important one steps aside
-    EXPECT_LT(std::abs(lv.z), 0.05f);   // the important one holds its line
+    EXPECT_GT(std::abs(fv.z), 0.3f);  // the less important one steps aside
+    EXPECT_LT(std::abs(lv.z), 0.05f);  // the important one holds its line
 }
 
 TEST(NavMeshBuilderTest, NothingWalkableIsAWarningAndNoMesh) {

@@ -68,8 +68,9 @@ TEST_F(HookOrder, SceneBuildDefersHooksUntilTheTreeIsComplete) {
     EXPECT_EQ(hooks, (Hooks{"parent:Awake", "parent:OnEnable", "child:Awake", "child:OnEnable"}));
     hooks.clear();
     Frame(0.01);  // no physics step owed yet
-    EXPECT_EQ(hooks, (Hooks{"parent:Start", "child:Start", "parent:Update", "child:Update", "parent:LateUpdate",
-                            "child:LateUpdate"}));
+    EXPECT_EQ(hooks,
+              (Hooks{"parent:Start", "child:Start", "parent:Update", "child:Update", "parent:LateUpdate",
+                     "child:LateUpdate"}));
 }
 
 TEST_F(HookOrder, InstantiatedTemplateAwakensAfterItsBuilderAndStartsNextFrame) {

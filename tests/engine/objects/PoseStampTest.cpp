@@ -28,18 +28,48 @@ TEST_F(PoseStampTest, RisesForEveryChangeAboveOrAtTheTransformAndOnlyThen) {
         bool rises;
     } cases[] = {
         {"nothing", [] {}, false},
-        {"its own position", [&] { leaf.SetLocalPosition({1, 0, 0}); }, true},
-        {"the parent turned", [&] { mid.SetLocalEulerAngles({0, 30, 0}); }, true},
-        {"the root scaled", [&] { root.SetLocalScale({2, 2, 2}); }, true},
-        {"two changes above before a look", [&] {
+        {"its own position",
+         [&] {
+             leaf.SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"the parent turned",
+         [&] {
+             mid.SetLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"the root scaled",
+         [&] {
+             root.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"two changes above before a look",
+         [&] {
              root.SetLocalPosition({0, 5, 0});
              mid.SetLocalPosition({0, 0, 3});
-         }, true},
-        {"a sibling moved", [&] { sibling.SetLocalPosition({4, 0, 0}); }, false},
-        {"a child moved", [&] { below.SetLocalPosition({0, 1, 0}); }, false},
-        {"an unrelated object moved", [&] { elsewhere.SetPosition({9, 9, 9}); }, false},
+         },
+         true},
+        {"a sibling moved",
+         [&] {
+             sibling.SetLocalPosition({4, 0, 0});
+         },
+         false},
+        {"a child moved",
+         [&] {
+             below.SetLocalPosition({0, 1, 0});
+         },
+         false},
+        {"an unrelated object moved",
+         [&] {
+             elsewhere.SetPosition({9, 9, 9});
+         },
+         false},
         {"moved under another parent", [&] { leaf.SetParent(&elsewhere); }, true},
-        {"the new parent moved", [&] { elsewhere.SetPosition({0, 0, 0}); }, true},
+        {"the new parent moved",
+         [&] {
+             elsewhere.SetPosition({0, 0, 0});
+         },
+         true},
     };
     for (const Case& c : cases) {
         leaf.localToWorldMatrix();  // the stamp speaks of what was read
@@ -94,17 +124,43 @@ TEST_F(PoseStampTest, TheWatchedCountRisesForEveryMoveOfAWatchedTransformAndOnly
         bool rises;
     } cases[] = {
         {"nothing", [] {}, false},
-        {"itself", [&] { watched.SetLocalPosition({1, 0, 0}); }, true},
-        {"its parent", [&] { mid.SetLocalEulerAngles({0, 30, 0}); }, true},
-        {"the root, twice before a look", [&] {
+        {"itself",
+         [&] {
+             watched.SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"its parent",
+         [&] {
+             mid.SetLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"the root, twice before a look",
+         [&] {
              root.SetLocalPosition({0, 5, 0});
              root.SetLocalScale({2, 2, 2});
-         }, true},
-        {"a child of it", [&] { below.SetLocalPosition({0, 1, 0}); }, false},
-        {"a sibling", [&] { sibling.SetLocalPosition({4, 0, 0}); }, false},
-        {"an unrelated object", [&] { elsewhere.SetPosition({9, 9, 9}); }, false},
+         },
+         true},
+        {"a child of it",
+         [&] {
+             below.SetLocalPosition({0, 1, 0});
+         },
+         false},
+        {"a sibling",
+         [&] {
+             sibling.SetLocalPosition({4, 0, 0});
+         },
+         false},
+        {"an unrelated object",
+         [&] {
+             elsewhere.SetPosition({9, 9, 9});
+         },
+         false},
         {"moved under another parent", [&] { watched.SetParent(&elsewhere); }, true},
-        {"the new parent", [&] { elsewhere.SetPosition({0, 0, 0}); }, true},
+        {"the new parent",
+         [&] {
+             elsewhere.SetPosition({0, 0, 0});
+         },
+         true},
     };
     for (const Case& c : cases) {
         watched.localToWorldMatrix();  // as the physics world leaves it after a sync

@@ -46,8 +46,8 @@ TEST_F(RaycastTest, ReportsPointNormalDistanceAndTheObjectHit) {
     EXPECT_EQ(hit.transform(), &box.transform());
 
     EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 8.5f));  // out of reach
-    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, -1}, hit));       // the other way
-    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 0}, hit));        // no direction
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, -1}, hit));  // the other way
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 0}, hit));  // no direction
 }
 
 TEST_F(RaycastTest, HonoursTheLayerMask) {
@@ -126,7 +126,9 @@ TEST_F(RaycastTest, TheNearestOfSeveralAlongTheRayIsReportedWhateverTheOrder) {
     auto road = std::make_shared<TriangleMesh>();
     road->AddQuad({-5, 0, 0}, {-5, 0, 40}, {5, 0, 40}, {5, 0, 0});  // faces up, under the whole row
     std::vector<std::function<void()>> makers = {
-        [&] { Box("crate", {0, 1, 10}); },
+        [&] {
+            Box("crate", {0, 1, 10});
+        },
         [&] {
             auto& o = GameObject::Create("ball");
             o.transform().SetPosition({0, 1, 20});
@@ -237,19 +239,19 @@ TEST_F(RaycastTest, RaysAmongGatheredCandidatesAnswerAsTheWholeWorldDoes) {
     road->AddQuad({-6, 0, -6}, {-6, 0, 6}, {6, 0, 6}, {6, 0, -6});  // faces up
     GameObject::Create("road").AddComponent<MeshCollider>()->mesh = road;
     GameObject::Find("road")->layer = kTrack;
-    Box("kerb", {2, -0.6f, 0}, kTrack);                              // top at 0.4
+    Box("kerb", {2, -0.6f, 0}, kTrack);  // top at 0.4
     Box("tilted", {-2, -0.5f, 2}, kTrack).transform().SetEulerAngles({0, 30, 12});
-    Box("sign", {0, 0.2f, -2}, kScenery);                             // another layer
-    Box("zone", {0, 0, 0}, kTrack, true);                             // a trigger
+    Box("sign", {0, 0.2f, -2}, kScenery);  // another layer
+    Box("zone", {0, 0, 0}, kTrack, true);  // a trigger
     auto& ball = GameObject::Create("ball");
     ball.transform().SetPosition({-2, 0.3f, -2});
     ball.layer = kTrack;
     ball.AddComponent<SphereCollider>()->radius = 0.5f;
-    auto& car = Box("car", {0, 1.2f, 0}, kTrack);                     // the body the rays leave out
+    auto& car = Box("car", {0, 1.2f, 0}, kTrack);  // the body the rays leave out
     car.GetComponent<BoxCollider>()->size = {1, 0.4f, 1};
     auto* body = car.AddComponent<Rigidbody>();
     body->isKinematic = true;
-    Box("far", {30, 0, 0}, kTrack);                                   // outside the gathered box
+    Box("far", {30, 0, 0}, kTrack);  // outside the gathered box
     Frame(0.02);
 
     PhysicsWorld& world = Engine::Current().physics();
@@ -265,10 +267,10 @@ TEST_F(RaycastTest, RaysAmongGatheredCandidatesAnswerAsTheWholeWorldDoes) {
     std::vector<Ray> rays;
     for (float x = -2.75f; x <= 2.75f; x += 0.5f)
         for (float z = -2.75f; z <= 2.75f; z += 0.5f) rays.push_back({{x, 1.5f, z}, {x, -0.9f, z}, mask});
-    rays.push_back({{2, 1.5f, 0}, {2, 1.0f, 0}, mask});            // too short: a miss
-    rays.push_back({{-3, 0.2f, 0}, {3, 0.2f, 0}, mask});           // across, into the kerb's side
-    rays.push_back({{0, 1.5f, 0}, {0, -0.5f, 0}, mask});           // through the car it leaves out
-    rays.push_back({{2.5f, 0.5f, 0}, {40, 0.5f, 0}, mask});        // leaves the box: reaches "far"
+    rays.push_back({{2, 1.5f, 0}, {2, 1.0f, 0}, mask});  // too short: a miss
+    rays.push_back({{-3, 0.2f, 0}, {3, 0.2f, 0}, mask});  // across, into the kerb's side
+    rays.push_back({{0, 1.5f, 0}, {0, -0.5f, 0}, mask});  // through the car it leaves out
+    rays.push_back({{2.5f, 0.5f, 0}, {40, 0.5f, 0}, mask});  // leaves the box: reaches "far"
     rays.push_back({{0, 1.5f, -2}, {0, -0.5f, -2}, Layers::kEverything});  // another mask: the sign
     int hits = 0;
     for (const Ray& r : rays) {
@@ -333,8 +335,8 @@ TEST_F(RaycastTest, RaysCastTogetherAnswerEachAsAlone) {
             for (auto& q : set) {
                 RaycastHit alone;
                 bool hit = world.Raycast(q.origin, q.direction, alone, q.maxDistance, Layers::kEverything, triggers);
-                SCOPED_TRACE(testing::Message() << "ray from " << q.origin.x << " reach " << q.maxDistance << " triggers "
-                                                << (triggers == QueryTriggerInteraction::Collide));
+                SCOPED_TRACE(testing::Message() << "ray from " << q.origin.x << " reach " << q.maxDistance
+                                                << " triggers " << (triggers == QueryTriggerInteraction::Collide));
                 ASSERT_EQ(q.hitSomething, hit);
                 if (!hit) continue;
                 EXPECT_EQ(q.hit.collider, alone.collider);

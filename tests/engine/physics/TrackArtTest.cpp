@@ -61,7 +61,7 @@ TEST_F(TrackArtTest, ZonesDrawByTheirTag) {
     ASSERT_EQ(Renderers(nitro), 1u);
     EXPECT_TRUE(nitro.GetComponentInChildren<Spin>());
     EXPECT_FALSE(dead.GetComponent<MeshRenderer>());  // the zone itself is not drawn...
-    ASSERT_EQ(Renderers(dead), 1u);                   // ...but the land at its floor is
+    ASSERT_EQ(Renderers(dead), 1u);  // ...but the land at its floor is
     EXPECT_NEAR(dead.transform().Find("DeadZoneFloor")->position().y, -17, 1e-3);
     EXPECT_EQ(Renderers(spiral), 0u);
     // A picked-up pickup hides its crystal with it.
@@ -73,7 +73,9 @@ TEST_F(TrackArtTest, HurdlesAreStripedAndOtherBlocksPlain) {
     TrackBuilder t("Track");
     GameObject& hurdle = t.Block({0, 1, 0}, {2, 1.5f, 1}, 0, "Hurdle");
     GameObject& block = t.Block({5, 1, 0}, {2, 2, 2});
-    auto texture = [](GameObject& o) { return o.GetComponent<MeshRenderer>()->materials.at(0)->GetTexture("_MainTex"); };
+    auto texture = [](GameObject& o) {
+        return o.GetComponent<MeshRenderer>()->materials.at(0)->GetTexture("_MainTex");
+    };
     ASSERT_TRUE(texture(hurdle));
     EXPECT_EQ(texture(hurdle)->path, "builtin:stripes");
     EXPECT_FALSE(texture(block));
@@ -98,7 +100,8 @@ TEST_F(TrackArtTest, PillarsStandOnTheGroundLevelWhenThereIsOne) {
     EXPECT_EQ(MeshOf(a)->subMeshCount(), 1u);
     ASSERT_EQ(MeshOf(b)->subMeshCount(), 2u);  // road, pillars
     EXPECT_EQ(b.GetComponent<MeshRenderer>()->materials.size(), 2u);
-    EXPECT_NEAR(MeshOf(b)->bounds().min.y + b.transform().position().y, -20, 1e-3);  // feet on the ground, in world terms
+    EXPECT_NEAR(MeshOf(b)->bounds().min.y + b.transform().position().y, -20,
+                1e-3);  // feet on the ground, in world terms
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ protected:
                 o.AddComponent<MeshFilter>()->sharedMesh = mesh;
                 auto* r = o.AddComponent<MeshRenderer>();
                 auto m = std::make_shared<Material>(name, "Standard");
-                m->color = std::string(name) == "box" ? glm::vec4(0.9f, 0.1f, 0.1f, 1) : glm::vec4(0.3f, 0.6f, 0.25f, 1);
+                m->color =
+                    std::string(name) == "box" ? glm::vec4(0.9f, 0.1f, 0.1f, 1) : glm::vec4(0.3f, 0.6f, 0.25f, 1);
                 r->materials.push_back(m);
             }
         });
@@ -134,7 +135,8 @@ TEST_F(GraphicsRender, LowDrawsAQuarterOfThePixelsWithoutShadowsAndStillFillsThe
     // The same picture, scaled: the box in the middle, the ground below, no corner left black.
     glm::vec3 centre = low.Mean(kWidth / 2 - 8, kHeight / 2 - 2, kWidth / 2 + 8, kHeight / 2 + 14);
     EXPECT_GT(centre.r, centre.g + 0.2f);
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{kWidth - 8, 0}, std::pair{0, kHeight - 8}, std::pair{kWidth - 8, kHeight - 8}}) {
+    for (auto [x, y] :
+         {std::pair{0, 0}, std::pair{kWidth - 8, 0}, std::pair{0, kHeight - 8}, std::pair{kWidth - 8, kHeight - 8}}) {
         glm::vec3 corner = low.Mean(x, y, x + 8, y + 8);
         EXPECT_GT(corner.r + corner.g + corner.b, 0.3f) << "a corner left undrawn at " << x << "," << y;
     }

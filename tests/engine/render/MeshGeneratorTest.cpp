@@ -47,14 +47,37 @@ TEST_P(Shapes, AreValidClosedAndFaceOutward) {
 
 INSTANTIATE_TEST_SUITE_P(
     Generators, Shapes,
-    ::testing::Values(ShapeCase{"box", [] { return MeshGenerator::Box({2, 4, 6}); }, {0, 0, 0}, {-1, -2, -3}, {1, 2, 3}},
-                      ShapeCase{"wedge", [] { return MeshGenerator::Wedge({2, 1, 4}); }, {0, 0.3f, 0.8f}, {-1, 0, -2}, {1, 1, 2}},
-                      ShapeCase{"cylinder", [] { return MeshGenerator::Cylinder(1, 2, 16); }, {0, 0, 0}, {-1, -1, -1}, {1, 1, 1}},
-                      ShapeCase{"wheel", [] { return MeshGenerator::Wheel(0.5f, 0.4f, 16); }, {0, 0, 0}, {-0.2f, -0.5f, -0.5f}, {0.2f, 0.5f, 0.5f}},
-                      ShapeCase{"cone", [] { return MeshGenerator::Cone(1, 2, 12); }, {0, 0.5f, 0}, {-1, 0, -1}, {1, 2, 1}},
-                      ShapeCase{"sphere", [] { return MeshGenerator::Sphere(2, 16, 12); }, {0, 0, 0}, {-2, -2, -2}, {2, 2, 2}},
-                      // Bad sizes become 1 rather than an empty mesh.
-                      ShapeCase{"badBox", [] { return MeshGenerator::Box({-1, NAN, 0}); }, {0, 0, 0}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
+    ::testing::Values(
+        ShapeCase{"box",
+                  [] {
+                      return MeshGenerator::Box({2, 4, 6});
+                  },
+                  {0, 0, 0},
+                  {-1, -2, -3},
+                  {1, 2, 3}},
+        ShapeCase{"wedge",
+                  [] {
+                      return MeshGenerator::Wedge({2, 1, 4});
+                  },
+                  {0, 0.3f, 0.8f},
+                  {-1, 0, -2},
+                  {1, 1, 2}},
+        ShapeCase{"cylinder", [] { return MeshGenerator::Cylinder(1, 2, 16); }, {0, 0, 0}, {-1, -1, -1}, {1, 1, 1}},
+        ShapeCase{"wheel",
+                  [] { return MeshGenerator::Wheel(0.5f, 0.4f, 16); },
+                  {0, 0, 0},
+                  {-0.2f, -0.5f, -0.5f},
+                  {0.2f, 0.5f, 0.5f}},
+        ShapeCase{"cone", [] { return MeshGenerator::Cone(1, 2, 12); }, {0, 0.5f, 0}, {-1, 0, -1}, {1, 2, 1}},
+        ShapeCase{"sphere", [] { return MeshGenerator::Sphere(2, 16, 12); }, {0, 0, 0}, {-2, -2, -2}, {2, 2, 2}},
+        // Bad sizes become 1 rather than an empty mesh.
+        ShapeCase{"badBox",
+                  [] {
+                      return MeshGenerator::Box({-1, NAN, 0});
+                  },
+                  {0, 0, 0},
+                  {-0.5f, -0.5f, -0.5f},
+                  {0.5f, 0.5f, 0.5f}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MeshGenerator, UncappedCylinderAndConeKeepOnlyTheirSides) {

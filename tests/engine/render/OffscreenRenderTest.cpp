@@ -34,9 +34,9 @@ protected:
             sun.transform().SetEulerAngles({50, 30, 0});
             light = sun.AddComponent<Light>();
             light->shadows = true;
-            RenderSettings::Current().skybox =
-                sky == 0 ? GradientSky::Make("day", {0.2f, 0.45f, 0.9f}, {0.75f, 0.85f, 0.95f}, {0.3f, 0.3f, 0.3f})
-                         : GradientSky::Make("night", {0.02f, 0.02f, 0.08f}, {0.1f, 0.12f, 0.25f}, {0.05f, 0.05f, 0.05f});
+            RenderSettings::Current().skybox = sky == 0
+                ? GradientSky::Make("day", {0.2f, 0.45f, 0.9f}, {0.75f, 0.85f, 0.95f}, {0.3f, 0.3f, 0.3f})
+                : GradientSky::Make("night", {0.02f, 0.02f, 0.08f}, {0.1f, 0.12f, 0.25f}, {0.05f, 0.05f, 0.05f});
             ground = Add("ground", MeshGenerator::Plane(200, 200), {0.3f, 0.6f, 0.25f, 1}, {0, 0, 0});
             box = Add("box", MeshGenerator::Box({3, 3, 3}), boxColor, {0, 1.5f, 0});
         });
@@ -60,7 +60,9 @@ protected:
             for (int x = 0; x < a.width; x += 2) n += glm::length(a.At(x, y) - b.At(x, y)) > 0.04f;
         return n;
     }
-    glm::vec3 Centre(const Picture& p) const { return p.Mean(p.width / 2 - 8, p.height / 2 - 2, p.width / 2 + 8, p.height / 2 + 14); }
+    glm::vec3 Centre(const Picture& p) const {
+        return p.Mean(p.width / 2 - 8, p.height / 2 - 2, p.width / 2 + 8, p.height / 2 + 14);
+    }
 
     Light* light = nullptr;
     MeshRenderer* ground = nullptr;
@@ -193,7 +195,11 @@ TEST_F(OffscreenRender, TheShadowMapIsKeptOnlyWhileNothingInItMoves) {
     };
     const Case cases[] = {
         {"nothing", [] {}, true},
-        {"the caster moved", [&] { box->transform().SetPosition({1.5f, 1.5f, 0}); }, false},
+        {"the caster moved",
+         [&] {
+             box->transform().SetPosition({1.5f, 1.5f, 0});
+         },
+         false},
         {"the caster's mesh was edited in place",
          [&] {
              auto mesh = box->GetComponent<MeshFilter>()->sharedMesh;
@@ -201,8 +207,16 @@ TEST_F(OffscreenRender, TheShadowMapIsKeptOnlyWhileNothingInItMoves) {
              mesh->MarkChanged();
          },
          false},
-        {"the camera moved, and the light's box with it", [&] { Camera::main()->transform().SetPosition({2, 2, -10}); }, false},
-        {"the sun turned", [&] { light->transform().SetEulerAngles({30, 100, 0}); }, false},
+        {"the camera moved, and the light's box with it",
+         [&] {
+             Camera::main()->transform().SetPosition({2, 2, -10});
+         },
+         false},
+        {"the sun turned",
+         [&] {
+             light->transform().SetEulerAngles({30, 100, 0});
+         },
+         false},
         {"the caster stopped casting", [&] { box->castShadows = false; }, false},
     };
     for (const Case& c : cases) {
@@ -218,8 +232,10 @@ TEST_F(OffscreenRender, TheShadowMapIsKeptOnlyWhileNothingInItMoves) {
         int freshDraws = system->scene().stats().drawCalls;
         system->scene().reuseShadowMap = true;
         EXPECT_EQ(Differing(reused, fresh), 0) << c.change;
-        if (c.kept) EXPECT_LT(reusedDraws, freshDraws) << c.change << ": the casters need not be drawn again";
-        else EXPECT_EQ(reusedDraws, freshDraws) << c.change << ": the map is drawn again";
+        if (c.kept)
+            EXPECT_LT(reusedDraws, freshDraws) << c.change << ": the casters need not be drawn again";
+        else
+            EXPECT_EQ(reusedDraws, freshDraws) << c.change << ": the map is drawn again";
     }
 }
 
@@ -229,7 +245,8 @@ TEST_F(OffscreenRender, CastersOutOfViewCastOnlyWhereTheCameraLooks) {
     BuildScene(0);
     ground->castShadows = false;
     box->gameObject().SetActive(false);
-    MeshRenderer* behind = Add("tower behind the camera", MeshGenerator::Box({3, 6, 3}), {0.5f, 0.5f, 0.5f, 1}, {0, 3, -20});
+    MeshRenderer* behind =
+        Add("tower behind the camera", MeshGenerator::Box({3, 6, 3}), {0.5f, 0.5f, 0.5f, 1}, {0, 3, -20});
     struct Case {
         const char* sun;
         float yaw;
@@ -347,7 +364,8 @@ TEST_F(OffscreenRender, OutlinesDarkenEdgesOnly) {
                           {"the near ground", 0, kHeight - 20, kWidth, kHeight},
                           {"the middle of the box's lit face", 140, 95, 150, 105}};
     for (const Spot& s : spots)
-        EXPECT_LT(glm::length(plain.Mean(s.x0, s.y0, s.x1, s.y1) - outlined.Mean(s.x0, s.y0, s.x1, s.y1)), 0.01f) << s.what;
+        EXPECT_LT(glm::length(plain.Mean(s.x0, s.y0, s.x1, s.y1) - outlined.Mean(s.x0, s.y0, s.x1, s.y1)), 0.01f)
+            << s.what;
 }
 
 TEST_F(OffscreenRender, PlayingParticlesShowAsBillboards) {

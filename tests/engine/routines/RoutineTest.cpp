@@ -70,9 +70,9 @@ TEST_P(TimedWaits, ResumeAtOrAfterTheDeadlineAndNotBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, TimedWaits,
-                         ::testing::Values(TimedCase{"real_0_2", true, 0.2, 11}, TimedCase{"scaled_0_2", false, 0.2, 11},
-                                           TimedCase{"real_1", true, 1.0, 59}, TimedCase{"scaled_0_5", false, 0.5, 29},
-                                           TimedCase{"zero", false, 0.0, 0}),
+                         ::testing::Values(TimedCase{"real_0_2", true, 0.2, 11},
+                                           TimedCase{"scaled_0_2", false, 0.2, 11}, TimedCase{"real_1", true, 1.0, 59},
+                                           TimedCase{"scaled_0_5", false, 0.5, 29}, TimedCase{"zero", false, 0.0, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Routines, ScaledWaitStandsStillAtTimeScaleZeroWhileRealWaitCompletes) {

@@ -40,9 +40,15 @@ TEST(DataFolder, ResolutionOrder) {
         {"game variable next", "", all, "/env/dir", "VORN_STUNTS_DATA_DIR"},
         {"then XDG", "", {{"XDG_DATA_HOME", "/xdg/"}, {"HOME", "/home/p"}}, "/xdg/vorn-stunts", "XDG_DATA_HOME"},
         {"then HOME", "", {{"HOME", "/home/p"}}, "/home/p/.local/share/vorn-stunts", "HOME"},
-        {"empty values are unset", "", {{"VORN_STUNTS_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/h"}},
-         "/h/.local/share/vorn-stunts", "HOME"},
-        {"relative XDG is ignored", "", {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/h"}}, "/h/.local/share/vorn-stunts",
+        {"empty values are unset",
+         "",
+         {{"VORN_STUNTS_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/h"}},
+         "/h/.local/share/vorn-stunts",
+         "HOME"},
+        {"relative XDG is ignored",
+         "",
+         {{"XDG_DATA_HOME", "xdg"}, {"HOME", "/h"}},
+         "/h/.local/share/vorn-stunts",
          "HOME"},
         {"root home", "", {{"HOME", "/"}}, "/.local/share/vorn-stunts", "HOME"},
         {"nothing to go on", "", {{"XDG_DATA_HOME", "relative"}}, std::nullopt, ""},
@@ -78,8 +84,9 @@ TEST(DataFolder, PrepareCreatesTheFolderOrSaysWhyNot) {
     EXPECT_TRUE(engine.log.Contains("data folder: " + reason + "; progress is kept in memory only"));
 
     EXPECT_EQ(PrepareDataFolder("", engine.log, EnvOf({})), std::nullopt);
-    EXPECT_TRUE(engine.log.Contains("data folder: none found (no --data-dir, VORN_STUNTS_DATA_DIR, XDG_DATA_HOME or "
-                                    "HOME); progress is kept in memory only"));
+    EXPECT_TRUE(
+        engine.log.Contains("data folder: none found (no --data-dir, VORN_STUNTS_DATA_DIR, XDG_DATA_HOME or "
+                            "HOME); progress is kept in memory only"));
 }
 
 TEST(DataFolder, EngineKeepsLogAndPrefsThere) {

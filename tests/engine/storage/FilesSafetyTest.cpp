@@ -24,7 +24,8 @@ TEST(FilesSafety, AFifoIsNeverOpenedForReadingAndSaysSo) {
     // Appending does not wait for a reader either: refused at once (no reader: ENXIO).
     std::string error;
     EXPECT_FALSE(AppendFile(fifo, "line\n", &error));
-    EXPECT_TRUE(error.starts_with("cannot open " + fifo + " to append") || error.ends_with("not a regular file")) << error;
+    EXPECT_TRUE(error.starts_with("cannot open " + fifo + " to append") || error.ends_with("not a regular file"))
+        << error;
     EXPECT_FALSE(IsRegularFile(fifo));
 }
 
@@ -85,11 +86,12 @@ TEST(FilesSafety, ATornLastLineIsCutBackToTheLastWholeOne) {
     struct Case {
         std::string text, kept;
     };
-    std::vector<Case> cases = {{"{\"a\":1}\n{\"b\"", "{\"a\":1}\n"},
-                               {"{\"a\":1}\n", "{\"a\":1}\n"},
-                               {"{\"torn", ""},
-                               {"", ""},
-                               {std::string(10000, 'x') + "\n" + std::string(9000, 'y'), std::string(10000, 'x') + "\n"}};
+    std::vector<Case> cases = {
+        {"{\"a\":1}\n{\"b\"", "{\"a\":1}\n"},
+        {"{\"a\":1}\n", "{\"a\":1}\n"},
+        {"{\"torn", ""},
+        {"", ""},
+        {std::string(10000, 'x') + "\n" + std::string(9000, 'y'), std::string(10000, 'x') + "\n"}};
     for (auto& c : cases) {
         TempFolder dir;
         std::string path = dir / "analytics.jsonl";

@@ -19,9 +19,7 @@ using vorn::test::TempFolder;
 
 namespace {
 
-void WriteRaw(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteRaw(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
@@ -72,11 +70,11 @@ TEST(Files, FailedAtomicWriteKeepsOldContentAndRemovesTemporaryFile) {
     struct Case {
         const char* name;
         std::function<void(const TempFolder&)> setup;
-        std::string target;           // relative to the folder
-        std::string reasonStart;      // what the reason says first
+        std::string target;  // relative to the folder
+        std::string reasonStart;  // what the reason says first
         std::set<std::string> after;  // entries of the folder afterwards: nothing new
-        std::string kept;             // a file that must still hold "old"
-        bool limitFileSize = false;   // run in a child that may not write more than a few bytes
+        std::string kept;  // a file that must still hold "old"
+        bool limitFileSize = false;  // run in a child that may not write more than a few bytes
     };
     std::vector<Case> cases = {
         {"target is a folder",
@@ -84,10 +82,23 @@ TEST(Files, FailedAtomicWriteKeepsOldContentAndRemovesTemporaryFile) {
              ::mkdir((d / "prefs.json").c_str(), 0755);
              WriteRaw(d / "prefs.json/keep", "old");
          },
-         "prefs.json", "cannot replace ", {"prefs.json"}, "prefs.json/keep"},
-        {"folder is missing", [](const TempFolder&) {}, "missing/prefs.json", "cannot create a temporary file in ", {}, ""},
-        {"disk refuses the bytes", [](const TempFolder& d) { WriteRaw(d / "prefs.json", "old"); }, "prefs.json",
-         "cannot write ", {"prefs.json"}, "prefs.json", true},
+         "prefs.json",
+         "cannot replace ",
+         {"prefs.json"},
+         "prefs.json/keep"},
+        {"folder is missing",
+         [](const TempFolder&) {},
+         "missing/prefs.json",
+         "cannot create a temporary file in ",
+         {},
+         ""},
+        {"disk refuses the bytes",
+         [](const TempFolder& d) { WriteRaw(d / "prefs.json", "old"); },
+         "prefs.json",
+         "cannot write ",
+         {"prefs.json"},
+         "prefs.json",
+         true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +202,8 @@ TEST(Files, PathPieces) {
     struct Case {
         std::string folder, name, joined;
     };
-    for (auto& c : std::vector<Case>{{"a", "b", "a/b"}, {"a/", "b", "a/b"}, {"a", "/b", "a/b"}, {"", "b", "b"}, {"/", "b", "/b"}})
+    for (auto& c :
+         std::vector<Case>{{"a", "b", "a/b"}, {"a/", "b", "a/b"}, {"a", "/b", "a/b"}, {"", "b", "b"}, {"/", "b", "/b"}})
         EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
 
     struct Parent {

@@ -154,8 +154,9 @@ TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(store.Keys().empty());
         ASSERT_EQ(engine.log.lines().size(), 1u);
         EXPECT_EQ(engine.log.lines()[0].level, LogLevel::Warning);
-        EXPECT_EQ(engine.log.lines()[0].text, "prefs: store file " + path + " is unusable (" + c.reason +
-                                                  "); moved it to " + path + ".corrupt, starting empty");
+        EXPECT_EQ(engine.log.lines()[0].text,
+                  "prefs: store file " + path + " is unusable (" + c.reason + "); moved it to " + path +
+                      ".corrupt, starting empty");
         EXPECT_EQ(ReadFile(path + ".corrupt"), c.bytes) << "kept byte for byte";
         EXPECT_FALSE(PathExists(path));
 
@@ -227,7 +228,8 @@ TEST_F(KeyValueStoreTest, BadKeysAndOversizedStoresChangeNothingOnDisk) {
     // A store the loader would refuse is never written.
     std::string huge(KeyValueStore::kMaxFileBytes, 'k');
     engine.prefs.SetInt(huge, 1);
-    EXPECT_TRUE(engine.log.Contains("prefs: could not save " + path + ": the store would be larger than 1048576 bytes"));
+    EXPECT_TRUE(
+        engine.log.Contains("prefs: could not save " + path + ": the store would be larger than 1048576 bytes"));
     EXPECT_EQ(ReadFile(path), before);
     engine.prefs.DeleteKey(huge);
     EXPECT_TRUE(engine.prefs.saved());

@@ -20,12 +20,12 @@ TEST(FrameStats, AnEvenRunIsSteadyAtItsOwnRate) {
 
 TEST(FrameStats, RareHitchesUnderOnePercentOfTheTimeLeaveTheRateAndTheirShareSetsIt) {
     struct Case {
-        int hitches;        // 50 ms frames among 1000 of 10 ms
+        int hitches;  // 50 ms frames among 1000 of 10 ms
         double steadyRate;  // frames a second
     } cases[] = {
         {1, 100},  // 0.05 s of 10.04 s: under 1 %, the budget stays at 10 ms
         {2, 100},  // 0.1 s of 10.08 s: still under 1 %
-        {3, 20},   // 0.15 s of 10.12 s: over; 50 ms is the budget they keep
+        {3, 20},  // 0.15 s of 10.12 s: over; 50 ms is the budget they keep
         {5, 20},
     };
     for (const Case& c : cases) {

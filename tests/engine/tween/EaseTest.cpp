@@ -53,11 +53,12 @@ TEST(Ease, NamedCurvesHaveTheirKnownValues) {
 }
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsExactlyOnOne) {
-    const char* required[] = {"linear", "spring", "easeInQuad", "easeOutQuad", "easeInOutQuad", "easeInCubic",
-                              "easeOutCubic", "easeInOutCubic", "easeInSine", "easeOutSine", "easeInOutSine",
-                              "easeInExpo", "easeOutExpo", "easeInCirc", "easeOutCirc", "easeOutBack", "easeInBack",
-                              "easeInOutBack", "easeInBounce", "easeOutBounce", "easeInOutBounce", "easeOutElastic",
-                              "easeInElastic", "easeInOutElastic", "punch"};
+    const char* required[] = {
+        "linear",          "spring",         "easeInQuad",     "easeOutQuad",      "easeInOutQuad",
+        "easeInCubic",     "easeOutCubic",   "easeInOutCubic", "easeInSine",       "easeOutSine",
+        "easeInOutSine",   "easeInExpo",     "easeOutExpo",    "easeInCirc",       "easeOutCirc",
+        "easeOutBack",     "easeInBack",     "easeInOutBack",  "easeInBounce",     "easeOutBounce",
+        "easeInOutBounce", "easeOutElastic", "easeInElastic",  "easeInOutElastic", "punch"};
     for (const char* name : required) EXPECT_NE(FindEase(name), nullptr) << name;
     for (std::string_view name : EaseNames()) {
         SCOPED_TRACE(std::string(name));

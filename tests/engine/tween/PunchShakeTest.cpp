@@ -32,14 +32,31 @@ TEST_F(PunchShake, EveryKindMovesWithinItsAmountAndReturnsToTheStart) {
     auto fromScale = [=](GameObject& o) { return glm::length(o.transform().localScale() - startScale); };
     auto fromRot = [=](GameObject& o) { return Angle(o.transform().localRotation(), startRot); };
     const OffsetCase cases[] = {
-        {"PunchPosition", [](GameObject& o) { return Tween::PunchPosition(o, {0, 1, 0}, 0.5); }, fromPos, 1.0f},
-        {"PunchScale", [](GameObject& o) { return Tween::PunchScale(o, {0.5f, 0.5f, 0.5f}, 0.5, 4); }, fromScale,
-         std::sqrt(0.75f)},
-        {"PunchRotation", [](GameObject& o) { return Tween::PunchRotation(o, {0, 0, 30}, 0.5); }, fromRot, 30.0f},
-        {"ShakePosition", [](GameObject& o) { return Tween::ShakePosition(o, {0.3f, 0.3f, 0}, 0.5, 7); }, fromPos,
-         std::sqrt(0.18f)},
-        {"ShakeRotation", [](GameObject& o) { return Tween::ShakeRotation(o, {10, 0, 10}, 0.5, 7); }, fromRot,
-         15.0f},
+        {"PunchPosition",
+         [](GameObject& o) {
+             return Tween::PunchPosition(o, {0, 1, 0}, 0.5);
+         },
+         fromPos, 1.0f},
+        {"PunchScale",
+         [](GameObject& o) {
+             return Tween::PunchScale(o, {0.5f, 0.5f, 0.5f}, 0.5, 4);
+         },
+         fromScale, std::sqrt(0.75f)},
+        {"PunchRotation",
+         [](GameObject& o) {
+             return Tween::PunchRotation(o, {0, 0, 30}, 0.5);
+         },
+         fromRot, 30.0f},
+        {"ShakePosition",
+         [](GameObject& o) {
+             return Tween::ShakePosition(o, {0.3f, 0.3f, 0}, 0.5, 7);
+         },
+         fromPos, std::sqrt(0.18f)},
+        {"ShakeRotation",
+         [](GameObject& o) {
+             return Tween::ShakeRotation(o, {10, 0, 10}, 0.5, 7);
+         },
+         fromRot, 15.0f},
     };
     for (const OffsetCase& c : cases) {
         SCOPED_TRACE(c.name);

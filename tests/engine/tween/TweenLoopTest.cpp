@@ -32,9 +32,9 @@ TEST_F(TweenLoop, LoopRestartsFromTheStartAndPingPongComesBack) {
         SCOPED_TRACE(c.name);
         float value = -1;
         int completions = 0;
-        TweenHandle h = Tween::Value(0, 1, 0.5, [&](float v) { value = v; })
-                            .SetLoop(c.type, c.count)
-                            .OnComplete([&] { ++completions; });
+        TweenHandle h = Tween::Value(0, 1, 0.5, [&](float v) { value = v; }).SetLoop(c.type, c.count).OnComplete([&] {
+            ++completions;
+        });
         int done = 0;
         for (int i = 0; i < 6; ++i) {
             Frames(frames[i] - done);
@@ -68,7 +68,7 @@ TEST_F(TweenLoop, AChangedDelayTakesEffectOnTheNextRepeat) {
     TweenHandle h = Tween::Value(0, 1, 0.5, [&](float v) { value = v; }).SetDelay(0.5).SetLoop(LoopType::Loop, 1);
     Frames(29);
     EXPECT_EQ(value, -1);  // still in the first wait
-    Frames(1 + 15);        // 0.75 s: halfway through the first pass
+    Frames(1 + 15);  // 0.75 s: halfway through the first pass
     EXPECT_NEAR(value, 0.5f, 1e-4f);
     h.SetDelay(0.25);
     Frames(15);  // 1.0 s: the first pass ends

@@ -20,16 +20,34 @@ class TweenTiming : public TweenTest {};
 TEST_F(TweenTiming, EveryKindReachesItsTargetExactlyAtItsDurationAndNotBefore) {
     float value = 0;
     const TimedCase cases[] = {
-        {"Scale", [](GameObject& o) { return Tween::Scale(o, {2, 3, 4}, 0.5); },
-         [](GameObject& o) { return o.transform().localScale(); }, {2, 3, 4}},
-        {"Move", [](GameObject& o) { return Tween::Move(o, {1, -2, 3}, 0.5); },
-         [](GameObject& o) { return o.transform().position(); }, {1, -2, 3}},
-        {"MoveLocal", [](GameObject& o) { return Tween::MoveLocal(o, {-4, 5, 6}, 0.5); },
-         [](GameObject& o) { return o.transform().localPosition(); }, {-4, 5, 6}},
-        {"MoveLocalY", [](GameObject& o) { return Tween::MoveLocalY(o, 7, 0.5); },
-         [](GameObject& o) { return o.transform().localPosition(); }, {0, 7, 0}},
-        {"MovePath", [](GameObject& o) { return Tween::MovePath(o, {{1, 0, 0}, {1, 0, 2}}, 0.5); },
-         [](GameObject& o) { return o.transform().position(); }, {1, 0, 2}},
+        {"Scale",
+         [](GameObject& o) {
+             return Tween::Scale(o, {2, 3, 4}, 0.5);
+         },
+         [](GameObject& o) { return o.transform().localScale(); },
+         {2, 3, 4}},
+        {"Move",
+         [](GameObject& o) {
+             return Tween::Move(o, {1, -2, 3}, 0.5);
+         },
+         [](GameObject& o) { return o.transform().position(); },
+         {1, -2, 3}},
+        {"MoveLocal",
+         [](GameObject& o) {
+             return Tween::MoveLocal(o, {-4, 5, 6}, 0.5);
+         },
+         [](GameObject& o) { return o.transform().localPosition(); },
+         {-4, 5, 6}},
+        {"MoveLocalY",
+         [](GameObject& o) { return Tween::MoveLocalY(o, 7, 0.5); },
+         [](GameObject& o) { return o.transform().localPosition(); },
+         {0, 7, 0}},
+        {"MovePath",
+         [](GameObject& o) {
+             return Tween::MovePath(o, {{1, 0, 0}, {1, 0, 2}}, 0.5);
+         },
+         [](GameObject& o) { return o.transform().position(); },
+         {1, 0, 2}},
         {"Value", [&](GameObject&) { return Tween::Value(0, 10, 0.5, [&](float v) { value = v; }); },
          [&](GameObject&) { return glm::vec3(value); }, glm::vec3(10)},
     };
@@ -79,7 +97,7 @@ TEST_F(TweenTiming, StartValuesAreReadWhenTheFirstPassBeginsAfterTheDelay) {
     TweenHandle h = Tween::MoveLocalX(o, 10, 0.5).SetDelay(0.25);
     Frames(10);
     o.transform().SetLocalPosition({4, 1, 0});  // moved during the delay
-    Frames(5);                                  // 0.25 s: the delay is over, nothing has moved yet
+    Frames(5);  // 0.25 s: the delay is over, nothing has moved yet
     EXPECT_FLOAT_EQ(o.transform().localPosition().x, 4);
     Frames(15);  // half of the pass
     EXPECT_NEAR(o.transform().localPosition().x, 7, 1e-3);

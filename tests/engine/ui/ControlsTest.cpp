@@ -40,7 +40,8 @@ TEST_F(ControlsTest, ButtonClickCallsListenersInOrder) {
 
 struct ClickCase {
     const char* what;
-    bool interactable, enabled, activeSelf, parentActive, groupInteractable, groupIgnoresParents, outerGroupInteractable;
+    bool interactable, enabled, activeSelf, parentActive, groupInteractable, groupIgnoresParents,
+        outerGroupInteractable;
     bool clicks;
 };
 
@@ -159,11 +160,11 @@ TEST_F(ControlsTest, SliderClampsRoundsAndRaisesOnChange) {
     std::vector<float> seen;
     s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
     s->SetValue(4);
-    s->SetValue(14);   // clamped to 10
-    s->SetValue(12);   // still 10: no event
-    s->SetValue(-3);   // 0
+    s->SetValue(14);  // clamped to 10
+    s->SetValue(12);  // still 10: no event
+    s->SetValue(-3);  // 0
     s->wholeNumbers = true;
-    s->SetValue(2.6f); // 3
+    s->SetValue(2.6f);  // 3
     EXPECT_EQ(seen, (std::vector<float>{4, 10, 0, 3}));
     EXPECT_FLOAT_EQ(s->normalizedValue(), 0.3f);
     s->maxValue = 2;  // the range shrank under the value
@@ -200,11 +201,9 @@ TEST_P(InputFieldLimits, SetTextCutsToTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, InputFieldLimits,
                          ::testing::Values(LimitCase{0, "anything at all", "anything at all"},
-                                           LimitCase{5, "abc", "abc"},
-                                           LimitCase{5, "abcde", "abcde"},
-                                           LimitCase{5, "abcdef", "abcde"},
-                                           LimitCase{1, "xyz", "x"},
-                                           LimitCase{2, "h\xc3\xa9llo", "h\xc3\xa9"},            // é is one character
+                                           LimitCase{5, "abc", "abc"}, LimitCase{5, "abcde", "abcde"},
+                                           LimitCase{5, "abcdef", "abcde"}, LimitCase{1, "xyz", "x"},
+                                           LimitCase{2, "h\xc3\xa9llo", "h\xc3\xa9"},  // é is one character
                                            LimitCase{3, "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac",
                                                      "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"},  // four euro signs
                                            LimitCase{4, "", ""}));

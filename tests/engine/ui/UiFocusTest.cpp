@@ -81,9 +81,18 @@ TEST_F(Focus, ArrowsFollowTheLayoutAndEnterPresses) {
     struct Step {
         const char* key;
         const char* to;
-    } steps[] = {{"left", "Left"}, {"left", "Left"}, {"up", "Top"}, {"up", "Top"}, {"down", "Mid"},
-                 {"right", "Right"}, {"down", "Bottom"}, {"up", "Mid"}, {"gamepad_dpleft", "Left"},
-                 {"gamepad_dpright", "Mid"}, {"gamepad_dpup", "Top"}, {"gamepad_dpdown", "Mid"}};
+    } steps[] = {{"left", "Left"},
+                 {"left", "Left"},
+                 {"up", "Top"},
+                 {"up", "Top"},
+                 {"down", "Mid"},
+                 {"right", "Right"},
+                 {"down", "Bottom"},
+                 {"up", "Mid"},
+                 {"gamepad_dpleft", "Left"},
+                 {"gamepad_dpright", "Mid"},
+                 {"gamepad_dpup", "Top"},
+                 {"gamepad_dpdown", "Mid"}};
     for (const Step& s : steps) {
         Key(s.key);
         EXPECT_EQ(Focused(), s.to) << "after " << s.key;

@@ -216,14 +216,14 @@ TEST_F(Ui, TheWheelTurnsWithThePointerRoundItsCentreAndIsDrawnTurned) {
     auto* wheel = Child(c, "steeringWheel", {0, 0}, {200, 200}).AddComponent<SteeringWheelControl>();
     wheel->maximumSteeringAngle = 200;
     Lay();
-    input.PointerDown(layout, {640, 260});   // the top of the wheel
-    input.PointerMove(layout, {740, 360});   // a quarter turn clockwise
+    input.PointerDown(layout, {640, 260});  // the top of the wheel
+    input.PointerMove(layout, {740, 360});  // a quarter turn clockwise
     EXPECT_NEAR(wheel->angle(), 90, 0.5f);
-    input.PointerMove(layout, {640, 460});   // half a turn
-    input.PointerMove(layout, {540, 360});   // past the bottom: three quarters, clamped to the limit
+    input.PointerMove(layout, {640, 460});  // half a turn
+    input.PointerMove(layout, {540, 360});  // past the bottom: three quarters, clamped to the limit
     EXPECT_NEAR(wheel->angle(), 200, 0.5f);
     EXPECT_NEAR(wheel->input(), 1, 1e-4f);
-    input.PointerMove(layout, {640, 460});   // back a quarter
+    input.PointerMove(layout, {640, 460});  // back a quarter
     EXPECT_NEAR(wheel->angle(), 110, 0.5f);
     Frame();
     EXPECT_NEAR(wheel->transform().localEulerAngles().z, 360 - 110, 0.5f);

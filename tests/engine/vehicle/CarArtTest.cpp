@@ -69,9 +69,9 @@ TEST(EngineNote, PitchAndVolumeRiseWithSpeedAndStayFinite) {
         last = p;
     }
     EXPECT_FLOAT_EQ(note.TargetPitch(0, 0, top), note.idlePitch);
-    EXPECT_FLOAT_EQ(note.TargetPitch(400, 0, top), note.topPitch);        // past top speed: held
+    EXPECT_FLOAT_EQ(note.TargetPitch(400, 0, top), note.topPitch);  // past top speed: held
     EXPECT_FLOAT_EQ(note.TargetPitch(-120, 0, top), note.TargetPitch(120, 0, top));  // reversing revs too
-    EXPECT_GT(note.TargetPitch(0, 1, top), note.idlePitch);                 // blipping the throttle
+    EXPECT_GT(note.TargetPitch(0, 1, top), note.idlePitch);  // blipping the throttle
     EXPECT_GT(note.TargetVolume(150, 0, top), note.TargetVolume(0, 0, top));
     for (float bad : {std::nanf(""), INFINITY}) {
         EXPECT_FLOAT_EQ(note.TargetPitch(bad, 0, top), note.idlePitch);

@@ -18,7 +18,8 @@ class ChaseCameraTest : public test::DrivingFixture {
 protected:
     void SetUp() override {
         // The road cases lay their own roads.
-        if (!std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).starts_with("TheRoad")) Flat();
+        if (!std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).starts_with("TheRoad"))
+            Flat();
     }
     ChaseCamera& Rig() {
         auto& o = GameObject::Create("ChaseCamera");
@@ -32,7 +33,8 @@ protected:
     // How far the view is off the point ahead of the car that it aims at.
     static float LookError(const ChaseCamera& cam, const VehicleController& car) {
         const Transform& t = cam.camera()->transform();
-        glm::vec3 aim = car.transform().position() + glm::vec3(0, cam.lookHeight, 0) + car.transform().forward() * cam.lookAhead;
+        glm::vec3 aim =
+            car.transform().position() + glm::vec3(0, cam.lookHeight, 0) + car.transform().forward() * cam.lookAhead;
         glm::vec3 to = glm::normalize(aim - t.position());
         return glm::degrees(std::acos(std::clamp(glm::dot(to, t.forward()), -1.0f, 1.0f)));
     }

@@ -230,7 +230,7 @@ TEST_F(VehicleControllerTest, CoastsWithTheHaltHookSet) {
     EXPECT_GT(vc.speed(), 10);  // rolling on, not braked
     float turned = Heading(vc) - startHeading;
     if (turned < 0) turned += 360;
-    EXPECT_GT(turned, 15);   // full lock to the right
+    EXPECT_GT(turned, 15);  // full lock to the right
     EXPECT_LT(turned, 180);
     EXPECT_GT(Uprightness(vc), 0.9f);
 
@@ -304,8 +304,8 @@ TEST_F(VehicleControllerTest, WheelModelsSitAtTheirWheelsThroughAnyObjectBetween
     vc.throttleInput = 0.5f;
     auto expectAtTheWheel = [&](const char* when) {
         EXPECT_LT(glm::distance(model.position(), wheel.wheelCenter()), 1e-3f) << when;
-        glm::vec3 axle = vc.transform().rotation() * glm::angleAxis(glm::radians(wheel.steerAngle()), glm::vec3(0, 1, 0)) *
-                         glm::vec3(1, 0, 0);
+        glm::vec3 axle = vc.transform().rotation() *
+            glm::angleAxis(glm::radians(wheel.steerAngle()), glm::vec3(0, 1, 0)) * glm::vec3(1, 0, 0);
         EXPECT_GT(glm::dot(model.right(), axle), 0.9999f) << when;
     };
     Advance(0.5);

@@ -22,7 +22,8 @@ TEST(KeyNames, AreLowerCaseNames) {
 TEST(DrivingControls, ComeFromArrowsWasdAndSpace) {
     using S = std::set<std::string>;
     EXPECT_EQ(DrivingControls::FromKeys({"up", "left"}), (S{"throttle", "left"}));
-    EXPECT_EQ(DrivingControls::FromKeys({"w", "a", "s", "d", "left shift"}), (S{"throttle", "left", "brake", "right", "nitro"}));
+    EXPECT_EQ(DrivingControls::FromKeys({"w", "a", "s", "d", "left shift"}),
+              (S{"throttle", "left", "brake", "right", "nitro"}));
     EXPECT_EQ(DrivingControls::FromKeys({"space"}), S{});  // the hand brake, read by the vehicle
     EXPECT_EQ(DrivingControls::FromKeys({"escape", "q"}), S{});
 }

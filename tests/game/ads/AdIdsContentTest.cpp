@@ -38,11 +38,11 @@ TEST_F(AdIds, TheShippedFileIsCompleteAndInTheNetworksForms) {
     ids->ApplyTo(*n);
     EXPECT_EQ(m->adType, AdType::LiveAds);
     EXPECT_EQ(m->adPriority, AdPriority::Primary);
-    for (const std::string* id : {&m->primaryInterstitalId, &m->primaryBannerId, &m->primaryRewardedId,
-                                  &m->primaryRewardedInterstitalId, &m->primaryInterstitalId_Two,
-                                  &m->primaryBannerId_Two, &m->primaryInterstitalId_Greater,
-                                  &m->primaryBannerId_Greater, &m->primaryAdaptiveId, &m->primaryAdaptiveTwoGb,
-                                  &m->primaryOpenAppAdsId, &n->AndroidID}) {
+    for (const std::string* id :
+         {&m->primaryInterstitalId, &m->primaryBannerId, &m->primaryRewardedId, &m->primaryRewardedInterstitalId,
+          &m->primaryInterstitalId_Two, &m->primaryBannerId_Two, &m->primaryInterstitalId_Greater,
+          &m->primaryBannerId_Greater, &m->primaryAdaptiveId, &m->primaryAdaptiveTwoGb, &m->primaryOpenAppAdsId,
+          &n->AndroidID}) {
         EXPECT_TRUE(SimPrimaryAdNetwork::IsUnitId(*id)) << *id;
         EXPECT_FALSE(SimPrimaryAdNetwork::IsTestUnitId(*id)) << *id;
     }
@@ -59,10 +59,14 @@ TEST_F(AdIds, BadEntriesAreWarnedAboutAndSkipped) {
         "MyAdsManager": {"adType": "SometimesAds", "adPriority": 1, "bannerPosition": "Sideways",
                          "primaryBannerId": 42, "secondaryId": "5000001", "colour": "red"},
         "Extras": {}
-    })", "ad_ids.json", engine.log);
+    })",
+                                   "ad_ids.json", engine.log);
     ASSERT_TRUE(ids);
-    EXPECT_TRUE(LogHas("ad_ids.json: MyAdsManager.adType 'SometimesAds' is not TestAds or LiveAds; the value in code stays"));
-    EXPECT_TRUE(LogHas("ad_ids.json: MyAdsManager.bannerPosition 'Sideways' is not a banner position (Top, Bottom, TopLeft, ..., Center); the value in code stays"));
+    EXPECT_TRUE(
+        LogHas("ad_ids.json: MyAdsManager.adType 'SometimesAds' is not TestAds or LiveAds; the value in code stays"));
+    EXPECT_TRUE(
+        LogHas("ad_ids.json: MyAdsManager.bannerPosition 'Sideways' is not a banner position (Top, Bottom, TopLeft, "
+               "..., Center); the value in code stays"));
     EXPECT_TRUE(LogHas("ad_ids.json: MyAdsManager.primaryBannerId needs a text; the value in code stays"));
     EXPECT_TRUE(LogHas("ad_ids.json: MyAdsManager: unknown entry 'colour' is ignored"));
     EXPECT_TRUE(LogHas("ad_ids.json: unknown section 'Extras' is ignored"));

@@ -25,8 +25,8 @@ protected:
     }
     std::size_t Shows() const {
         return calls.Count(Primary, "interstitial.show") + calls.Count(Secondary, "show") +
-               calls.Count(Primary, "app_open.show") + calls.Count(Primary, "rewarded.show") +
-               calls.Count(Primary, "rewarded_interstitial.show");
+            calls.Count(Primary, "app_open.show") + calls.Count(Primary, "rewarded.show") +
+            calls.Count(Primary, "rewarded_interstitial.show");
     }
     std::optional<double> LastEvent(AdNetworkId network, const std::string& what) const {
         std::optional<double> t;
@@ -233,7 +233,8 @@ TEST_P(LateReward, AWatchedVideoWhoseRewardComesAfterItsClosePaysOnce) {
         EXPECT_EQ(rewards, 1) << "round " << round;
     }
     // Each reward did come after its close.
-    auto reward = LastEvent(Primary, GetParam().memory > 3584 ? "rewarded.earnedReward" : "rewarded_interstitial.reward");
+    auto reward =
+        LastEvent(Primary, GetParam().memory > 3584 ? "rewarded.earnedReward" : "rewarded_interstitial.reward");
     auto closed = LastEvent(Primary, GetParam().memory > 3584 ? "rewarded.closed" : "rewarded_interstitial.dismissed");
     ASSERT_TRUE(reward && closed);
     EXPECT_GT(*reward, *closed);
@@ -260,7 +261,7 @@ TEST_F(Pacing, APrimaryVideoClosedLongAfterItsRewardIsLoadedAgain) {
     int rewards = 0;
     manager->ShowRewardedVideo([&] { ++rewards; });
     Advance(1.5);  // the countdown is over, the reward ready
-    Advance(5);    // the player looks at the close control for a while
+    Advance(5);  // the player looks at the close control for a while
     ASSERT_TRUE(ads.simulator().showing());
     ads.simulator().Close(ads.simulator().showing()->id);
     Advance(2);

@@ -24,10 +24,10 @@ constexpr int kReloadFrame = 97;
 // The designer values of the test scene: every switch the opposite of its storage default, so
 // each phase can be told apart.
 void SetDesignerValues(M& m) {
-    for (bool M::*f : {&M::BannerShow, &M::MainMenu, &M::ModeSelection, &M::LevelSelection, &M::PlayerSelection,
-                    &M::TrackSelection, &M::LoadingScreen1, &M::LoadingScreen2, &M::Gameplay, &M::OnPause,
-                    &M::OnComplete, &M::OnFailed, &M::onReward, &M::Native, &M::MidScene1, &M::MidScene2,
-                    &M::Adaptive, &M::ApOpen, &M::IsSecondaryAdPeriority})
+    for (bool M::*f :
+         {&M::BannerShow, &M::MainMenu, &M::ModeSelection, &M::LevelSelection, &M::PlayerSelection, &M::TrackSelection,
+          &M::LoadingScreen1, &M::LoadingScreen2, &M::Gameplay, &M::OnPause, &M::OnComplete, &M::OnFailed, &M::onReward,
+          &M::Native, &M::MidScene1, &M::MidScene2, &M::Adaptive, &M::ApOpen, &M::IsSecondaryAdPeriority})
         m.*f = false;
     m.HideAllAds = true;
 }
@@ -221,14 +221,22 @@ struct PlacementCase {
 
 TEST(PlaceholderNames, EachPlacementConsultsItsOwnSwitch) {
     const PlacementCase cases[] = {
-        {PlaceholderName::MainMenu, &M::MainMenu},         {PlaceholderName::ModeSelection, &M::ModeSelection},
-        {PlaceholderName::LevelSelection, &M::LevelSelection}, {PlaceholderName::TrackSelection, &M::TrackSelection},
-        {PlaceholderName::PlayerSelection, &M::PlayerSelection}, {PlaceholderName::LoadingScreen1, &M::LoadingScreen1},
-        {PlaceholderName::LoadingScreen2, &M::LoadingScreen2}, {PlaceholderName::Gameplay, &M::Gameplay},
-        {PlaceholderName::OnPause, &M::OnPause},           {PlaceholderName::OnComplete, &M::OnComplete},
-        {PlaceholderName::OnFailed, &M::OnFailed},         {PlaceholderName::onReward, &M::onReward},
-        {PlaceholderName::Native, &M::Native},             {PlaceholderName::MidScene2, &M::MidScene2},
-        {PlaceholderName::MidScene1, &M::MidScene1},       {PlaceholderName::Adaptive, &M::Adaptive},
+        {PlaceholderName::MainMenu, &M::MainMenu},
+        {PlaceholderName::ModeSelection, &M::ModeSelection},
+        {PlaceholderName::LevelSelection, &M::LevelSelection},
+        {PlaceholderName::TrackSelection, &M::TrackSelection},
+        {PlaceholderName::PlayerSelection, &M::PlayerSelection},
+        {PlaceholderName::LoadingScreen1, &M::LoadingScreen1},
+        {PlaceholderName::LoadingScreen2, &M::LoadingScreen2},
+        {PlaceholderName::Gameplay, &M::Gameplay},
+        {PlaceholderName::OnPause, &M::OnPause},
+        {PlaceholderName::OnComplete, &M::OnComplete},
+        {PlaceholderName::OnFailed, &M::OnFailed},
+        {PlaceholderName::onReward, &M::onReward},
+        {PlaceholderName::Native, &M::Native},
+        {PlaceholderName::MidScene2, &M::MidScene2},
+        {PlaceholderName::MidScene1, &M::MidScene1},
+        {PlaceholderName::Adaptive, &M::Adaptive},
         {PlaceholderName::ApOpen, &M::ApOpen},
     };
     EXPECT_EQ(static_cast<int>(PlaceholderName::MidScene2), 13);

@@ -68,7 +68,9 @@ TEST_F(Banners, AFailedBannerIsDroppedAndRetriedThreeTimesThenOnlyWhenAScreenAsk
     auto loads = CallTimes("banner.load");
     ASSERT_EQ(loads.size(), 4u);
     // A failure 0.5 s after each load; the retry 0.2 s after the failure.
-    for (std::size_t i = 1; i < loads.size(); ++i) { EXPECT_NEAR(loads[i] - loads[i - 1], 0.7, 1e-6); }
+    for (std::size_t i = 1; i < loads.size(); ++i) {
+        EXPECT_NEAR(loads[i] - loads[i - 1], 0.7, 1e-6);
+    }
     EXPECT_EQ(calls.Count(Primary, "banner.destroy"), 4u);
     EXPECT_EQ(manager->bannerRecheckCounter, 3);
     EXPECT_FALSE(Standard());

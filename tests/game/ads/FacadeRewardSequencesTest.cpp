@@ -41,7 +41,7 @@ protected:
     void Shake() {
         static constexpr AdShowOutcome kOutcomes[] = {AdShowOutcome::Completed, AdShowOutcome::Completed,
                                                       AdShowOutcome::Completed, AdShowOutcome::Skipped,
-                                                      AdShowOutcome::Closed, AdShowOutcome::Failed};
+                                                      AdShowOutcome::Closed,    AdShowOutcome::Failed};
         for (AdNetworkId n : {Primary, Secondary})
             for (AdFormat f : {AdFormat::Rewarded, AdFormat::RewardedInterstitial, AdFormat::Interstitial}) {
                 if (n == Secondary && f == AdFormat::RewardedInterstitial) continue;
@@ -99,7 +99,8 @@ TEST_P(FacadeSequences, RewardsReachOnlyTheirOwnLivingScreenOnce) {
                 if (!owner) r.screenGone = true;
                 r.rewards.push_back(RunTime());
             });
-            if (MyAdsManager::rewardedVideoActionNumber() != video || MyAdsManager::rewardedInterstitialActionNumber() != ri)
+            if (MyAdsManager::rewardedVideoActionNumber() != video ||
+                MyAdsManager::rewardedInterstitialActionNumber() != ri)
                 r.installedAt = RunTime() + 1e-6;
         }
         Advance(Coin(0.3) ? Draw(0, 0.4) : Draw(0.4, 6));
@@ -127,7 +128,8 @@ TEST_P(FacadeSequences, RewardsReachOnlyTheirOwnLivingScreenOnce) {
 
     int paid = 0;
     for (auto& r : requests) {
-        SCOPED_TRACE("request of screen " + std::to_string(r->screen) + " installed at " + std::to_string(r->installedAt));
+        SCOPED_TRACE("request of screen " + std::to_string(r->screen) + " installed at " +
+                     std::to_string(r->installedAt));
         EXPECT_FALSE(r->offMainThread);
         EXPECT_LE(r->rewards.size(), 1u) << "paid twice";
         if (r->installedAt < 0) {

@@ -53,7 +53,8 @@ TEST_P(InterstitialPriority, ThePreferredNetworkIsTriedFirstAndTheOtherSecond) {
     auto show = After(at, c.shown, c.shown == Primary ? "interstitial.show" : "show");
     ASSERT_TRUE(show);
     EXPECT_NEAR(*show, c.after, 1e-6);
-    EXPECT_FALSE(After(at, c.shown == Primary ? Secondary : Primary, c.shown == Primary ? "show" : "interstitial.show"));
+    EXPECT_FALSE(
+        After(at, c.shown == Primary ? Secondary : Primary, c.shown == Primary ? "show" : "interstitial.show"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NothingReadyCase {
     const char* name;
     AdPriority priority;
-    double primaryRequest;   // RequestPrimaryInterstitial, seen on the network 0.2 s later
+    double primaryRequest;  // RequestPrimaryInterstitial, seen on the network 0.2 s later
     double secondaryLoad;
 };
 
@@ -133,12 +134,16 @@ TEST_P(AfterAClose, TheInterstitialIsDestroyedTheBannerComesBackAsAskedAndANewOn
     EXPECT_NEAR(*After(closedAt, Primary, "interstitial.destroy"), 0.2, 1e-6);
     auto bannerBack = After(closedAt, Primary, "banner.show");
     EXPECT_EQ(bannerBack.has_value(), GetParam().flag);
-    if (bannerBack) { EXPECT_NEAR(*bannerBack, 0.4, 1e-6); }
+    if (bannerBack) {
+        EXPECT_NEAR(*bannerBack, 0.4, 1e-6);
+    }
     EXPECT_NEAR(*After(closedAt, Primary, "interstitial.load"), 1.0, 1e-6);
     EXPECT_EQ(manager->isBannerShowing, GetParam().flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flag, AfterAClose, ::testing::Values(BannerBackCase{"banner_back", true}, BannerBackCase{"banner_stays_hidden", false}),
+INSTANTIATE_TEST_SUITE_P(Flag, AfterAClose,
+                         ::testing::Values(BannerBackCase{"banner_back", true},
+                                           BannerBackCase{"banner_stays_hidden", false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Interstitials, FourFailedLoadsInARowAreRetriedThreeTimesThenNeverAgain) {
@@ -149,7 +154,9 @@ TEST_F(Interstitials, FourFailedLoadsInARowAreRetriedThreeTimesThenNeverAgain) {
     auto loads = calls.Times(Primary, "interstitial.load");
     ASSERT_EQ(loads.size(), 4u);
     // Each retry 1.0 s after the failure, which comes 0.5 s after its load.
-    for (std::size_t i = 1; i < loads.size(); ++i) { EXPECT_NEAR(loads[i] - loads[i - 1], 1.5, 1e-6); }
+    for (std::size_t i = 1; i < loads.size(); ++i) {
+        EXPECT_NEAR(loads[i] - loads[i - 1], 1.5, 1e-6);
+    }
     EXPECT_EQ(manager->interRecheckCounter, 3);
     // The last failed object stays held; asking for an interstitial requests nothing more.
     EXPECT_TRUE(manager->primaryInterstitial);
@@ -210,8 +217,12 @@ TEST_P(SecondaryInterstitialEnd, CompletedAndSkippedReloadAndBringTheBannerBack)
     auto banner = After(*endAt, Primary, "banner.show");
     EXPECT_EQ(reload.has_value(), GetParam().reloadAndBanner);
     EXPECT_EQ(banner.has_value(), GetParam().reloadAndBanner);
-    if (reload) { EXPECT_NEAR(*reload, 0.2, 1e-6); }
-    if (banner) { EXPECT_NEAR(*banner, 0.2, 1e-6); }
+    if (reload) {
+        EXPECT_NEAR(*reload, 0.2, 1e-6);
+    }
+    if (banner) {
+        EXPECT_NEAR(*banner, 0.2, 1e-6);
+    }
     EXPECT_EQ(LogHas("Secondary Ads interstitial Completed"), GetParam().reloadAndBanner);
 }
 
@@ -231,8 +242,12 @@ TEST_F(Interstitials, SecondaryLoadFailuresAreLoggedAndRetriedTwice) {
     for (auto& l : loads)
         if (l.id == kInterstitialPlacement) interstitial.push_back(l.time);
     ASSERT_EQ(interstitial.size(), 3u);
-    for (std::size_t i = 1; i < interstitial.size(); ++i) { EXPECT_NEAR(interstitial[i] - interstitial[i - 1], 0.7, 1e-6); }
-    EXPECT_EQ(engine.log.Count("Error loading Ad Unit: Interstitial_Vorn - NoFill - no ad is available for this placement"), 3u);
+    for (std::size_t i = 1; i < interstitial.size(); ++i) {
+        EXPECT_NEAR(interstitial[i] - interstitial[i - 1], 0.7, 1e-6);
+    }
+    EXPECT_EQ(
+        engine.log.Count("Error loading Ad Unit: Interstitial_Vorn - NoFill - no ad is available for this placement"),
+        3u);
     EXPECT_EQ(manager->secondaryInterstitialLoadCount, 3);
 }
 

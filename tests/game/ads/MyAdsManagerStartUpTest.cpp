@@ -99,14 +99,20 @@ TEST_P(StartUpTimetable, RequestsEveryFormatOfTheTierAtItsOffset) {
     if (t.appOpenShow) expected.insert("app_open.show");
     if (t.memory > 3584) expected.insert("rewarded.create");
     for (const AdCall& c : calls.All())
-        if (c.network == Primary) { EXPECT_TRUE(expected.count(c.what)) << "unexpected " << c.what; }
+        if (c.network == Primary) {
+            EXPECT_TRUE(expected.count(c.what)) << "unexpected " << c.what;
+        }
 
     auto init = OffsetOf(Secondary, "initialize");
     EXPECT_EQ(init.has_value(), t.secondaryInit.has_value());
-    if (init && t.secondaryInit) { EXPECT_NEAR(*init, *t.secondaryInit, 1e-6); }
+    if (init && t.secondaryInit) {
+        EXPECT_NEAR(*init, *t.secondaryInit, 1e-6);
+    }
     auto show = OffsetOf(Primary, "app_open.show");
     EXPECT_EQ(show.has_value(), t.appOpenShow.has_value());
-    if (show && t.appOpenShow) { EXPECT_NEAR(*show, *t.appOpenShow, 1e-6); }
+    if (show && t.appOpenShow) {
+        EXPECT_NEAR(*show, *t.appOpenShow, 1e-6);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -103,15 +103,16 @@ TEST_P(RemoteConfigFaults, KeepTheStoredSwitches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteConfigFaults,
-    ::testing::Values(Fault{"malformed", 200, R"({"HideAllAds": false,, "MainMenu": true})", "the answer is not valid JSON"},
+    ::testing::Values(Fault{"malformed", 200, R"({"HideAllAds": false,, "MainMenu": true})",
+                            "the answer is not valid JSON"},
                       Fault{"truncated", 200, R"({"HideAllAds": fal)", "the answer is not valid JSON"},
                       Fault{"array", 200, R"([{"HideAllAds": false}])", "the answer is not a JSON object"},
                       Fault{"string", 200, R"("HideAllAds=false")", "the answer is not a JSON object"},
                       Fault{"number", 200, "0", "the answer is not a JSON object"},
                       Fault{"huge", 200, "{\"HideAllAds\": false, \"pad\": \"" + std::string(1 << 20, 'x') + "\"}",
                             "the answer is larger than"},
-                      Fault{"too_deep", 200, "{\"HideAllAds\": false, \"x\": " + std::string(5000, '[') +
-                                                 std::string(5000, ']') + "}",
+                      Fault{"too_deep", 200,
+                            "{\"HideAllAds\": false, \"x\": " + std::string(5000, '[') + std::string(5000, ']') + "}",
                             "the answer is nested deeper than"},
                       Fault{"server_error", 500, R"({"HideAllAds": false})", "the server answered 500"},
                       Fault{"unavailable", 503, "", "the server answered 503"},

@@ -17,7 +17,6 @@ using test::AdsManagerFixture;
 
 enum class Slot { Video, RewardedInterstitial };
 
-
 struct Caller {
     Slot slot = Slot::Video;
     double installedAt = -1;  // below 0: the request installed nothing
@@ -37,7 +36,7 @@ protected:
         // rewarded interstitial that fails to load is not asked for again) checks little.
         static constexpr AdShowOutcome kOutcomes[] = {AdShowOutcome::Completed, AdShowOutcome::Completed,
                                                       AdShowOutcome::Completed, AdShowOutcome::Skipped,
-                                                      AdShowOutcome::Closed, AdShowOutcome::Failed};
+                                                      AdShowOutcome::Closed,    AdShowOutcome::Failed};
         for (AdNetworkId n : {Primary, Secondary})
             for (AdFormat f : {AdFormat::Rewarded, AdFormat::RewardedInterstitial, AdFormat::Interstitial}) {
                 if (n == Secondary && f == AdFormat::RewardedInterstitial) continue;
@@ -99,7 +98,7 @@ TEST_P(RewardSequences, NeverRewardTwiceOrTheWrongCaller) {
     // Which caller each presentation belonged to: the latest install of its slot before it began.
     auto slotOf = [](const AdPresentation& p) {
         return p.format == AdFormat::RewardedInterstitial ? std::optional(Slot::RewardedInterstitial)
-               : p.format == AdFormat::Rewarded           ? std::optional(Slot::Video)
+            : p.format == AdFormat::Rewarded              ? std::optional(Slot::Video)
                                                           : std::nullopt;
     };
     std::map<const Caller*, std::vector<const AdPresentation*>> owned;
@@ -127,7 +126,8 @@ TEST_P(RewardSequences, NeverRewardTwiceOrTheWrongCaller) {
             ++rewarded;
             // One of its own shown ads reported a reward, before the callback.
             bool earned = false;
-            for (const AdPresentation* p : owned[c.get()]) earned = earned || (p->rewarded && p->shownAt < c->rewards[0]);
+            for (const AdPresentation* p : owned[c.get()])
+                earned = earned || (p->rewarded && p->shownAt < c->rewards[0]);
             EXPECT_TRUE(earned) << "rewarded without an ad of its own that earned it";
         }
         if (!c->skips.empty()) {

@@ -292,15 +292,13 @@ TEST_P(TieBreak, RewardOrSkipFiresOnceAndNeverBoth) {
     EXPECT_TRUE(manager->isRewardedInterstitialAdReady());
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, TieBreak,
-                         ::testing::Values(TieCase{"reward_well_before", 1.0, true, 1},
-                                           TieCase{"together", 2.5, true, 2},
-                                           TieCase{"dismissed_0_05_before", 2.55, true, 2},
-                                           TieCase{"dismissed_0_15_before", 2.65, true, 2},
-                                           TieCase{"dismissed_0_8_before", 3.3, true, 2},
-                                           TieCase{"dismissed_0_95_before", 3.45, false, 2},
-                                           TieCase{"dismissed_1_5_before", 4.0, false, 1}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, TieBreak,
+    ::testing::Values(TieCase{"reward_well_before", 1.0, true, 1}, TieCase{"together", 2.5, true, 2},
+                      TieCase{"dismissed_0_05_before", 2.55, true, 2}, TieCase{"dismissed_0_15_before", 2.65, true, 2},
+                      TieCase{"dismissed_0_8_before", 3.3, true, 2}, TieCase{"dismissed_0_95_before", 3.45, false, 2},
+                      TieCase{"dismissed_1_5_before", 4.0, false, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Rewarded, ARewardedInterstitialAskedForWhileNoneIsHeldShowsNothingAndKeepsTheCallbacks) {
     Started(3000);
@@ -395,7 +393,6 @@ TEST_F(Rewarded, ASecondRequestBeforeTheFirstFinishedReplacesTheFirstCallersCall
     EXPECT_EQ(second.at.size(), 1u);
     EXPECT_EQ(calls.Count(Primary, "rewarded.show"), 1u);
 }
-
 
 struct NoRewardCase {
     const char* name;

@@ -56,7 +56,8 @@ TEST_P(FacadeSwitches, ForwardOnlyWhatTheSwitchesAllow) {
         case Op::Interstitial:
             Vorn_AdsManager::ShowInterstitial(PlaceholderName::LevelSelection, "MyLevelSelection");
             Advance(0.5);
-            EXPECT_EQ(LogHas("Show Ad Called ----------> Sequence ID : LevelSelection | Scene : MyLevelSelection"), c.forwarded);
+            EXPECT_EQ(LogHas("Show Ad Called ----------> Sequence ID : LevelSelection | Scene : MyLevelSelection"),
+                      c.forwarded);
             EXPECT_EQ(calls.Count(Primary, "interstitial.show"), c.forwarded ? 1u : 0u);
             break;
         case Op::Banner:
@@ -71,18 +72,18 @@ TEST_P(FacadeSwitches, ForwardOnlyWhatTheSwitchesAllow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, FacadeSwitches,
-    ::testing::Values(SwitchCase{"interstitial_allowed", Op::Interstitial, false, true, true},
-                      SwitchCase{"interstitial_placement_off", Op::Interstitial, false, false, false},
-                      SwitchCase{"interstitial_hide_all", Op::Interstitial, true, true, false},
-                      SwitchCase{"banner_allowed", Op::Banner, false, true, true},
-                      SwitchCase{"banner_off", Op::Banner, false, false, false},
-                      SwitchCase{"banner_hide_all", Op::Banner, true, true, false},
-                      SwitchCase{"adaptive_allowed", Op::Adaptive, false, true, true},
-                      SwitchCase{"adaptive_off", Op::Adaptive, false, false, false},
-                      SwitchCase{"adaptive_hide_all", Op::Adaptive, true, true, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Switches, FacadeSwitches,
+                         ::testing::Values(SwitchCase{"interstitial_allowed", Op::Interstitial, false, true, true},
+                                           SwitchCase{"interstitial_placement_off", Op::Interstitial, false, false,
+                                                      false},
+                                           SwitchCase{"interstitial_hide_all", Op::Interstitial, true, true, false},
+                                           SwitchCase{"banner_allowed", Op::Banner, false, true, true},
+                                           SwitchCase{"banner_off", Op::Banner, false, false, false},
+                                           SwitchCase{"banner_hide_all", Op::Banner, true, true, false},
+                                           SwitchCase{"adaptive_allowed", Op::Adaptive, false, true, true},
+                                           SwitchCase{"adaptive_off", Op::Adaptive, false, false, false},
+                                           SwitchCase{"adaptive_hide_all", Op::Adaptive, true, true, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Facade, HideAllAdsLeavesHidingTheBannerAndRewardedVideosWorking) {
     Started();
@@ -128,7 +129,8 @@ TEST_F(Facade, OnlyGameplayAndOnFailedKeepTheBannerHiddenAfterTheInterstitial) {
 }
 
 TEST_F(Facade, WithoutTheManagerEachOperationWarnsInItsOwnWords) {
-    Build("First", [&] { remote = GameObject::Create("AdsRemoteConfigManager").AddComponent<AdsRemoteConfigManager>(); });
+    Build("First",
+          [&] { remote = GameObject::Create("AdsRemoteConfigManager").AddComponent<AdsRemoteConfigManager>(); });
     Vorn_AdsManager::ShowInterstitial(PlaceholderName::MainMenu, "MyMainMenu");
     EXPECT_TRUE(Warned("Instance Not Found !"));
     Vorn_AdsManager::ShowRewardedVideo([] {});

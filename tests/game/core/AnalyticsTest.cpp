@@ -38,8 +38,9 @@ TEST_F(Analytics, AnEventBeforeReadinessIsLostAndTheSameEventAfterwardsArrivesSi
               (AnalyticsEvent{test::AnalyticsCapture::kTime, "main_menu_started", "main_menu_started", "started"}));
     auto lines = analytics->FileLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].dump(),
-              R"({"name":"main_menu_started","parameter":"main_menu_started","time":"2030-01-01T00:00:00.000Z","value":"started"})");
+    EXPECT_EQ(
+        lines[0].dump(),
+        R"({"name":"main_menu_started","parameter":"main_menu_started","time":"2030-01-01T00:00:00.000Z","value":"started"})");
 }
 
 TEST_F(Analytics, ReadinessComesFromTheWorkerSixTenthsAfterTheFirstFrame) {

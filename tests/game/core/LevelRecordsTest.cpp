@@ -110,14 +110,15 @@ TEST_P(DamagedRecords, WithNoUsableBackupStartEmptyAndKeepBoth) {
     EXPECT_EQ(Reopen().Get(0, 0).bestStuntScore, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedRecords,
-                         ::testing::Values(RecordsDamage{"torn", R"({"format": 1, "modes": {"gt": {"1": {"bestSt)"},
-                                           RecordsDamage{"not_json", "\x01\x02 garbage"},
-                                           RecordsDamage{"wrong_type", R"({"modes": {"gt": {"1": {"bestStuntScore": "lots"}}}})"},
-                                           RecordsDamage{"negative", R"({"modes": {"gt": {"1": {"bestStuntScore": -4}}}})"},
-                                           RecordsDamage{"too_deep", std::string(40, '[') + std::string(40, ']')},
-                                           RecordsDamage{"oversized", "{\"pad\": \"" + std::string((4u << 20) + 10, 'x') + "\"}"}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedRecords,
+    ::testing::Values(RecordsDamage{"torn", R"({"format": 1, "modes": {"gt": {"1": {"bestSt)"},
+                      RecordsDamage{"not_json", "\x01\x02 garbage"},
+                      RecordsDamage{"wrong_type", R"({"modes": {"gt": {"1": {"bestStuntScore": "lots"}}}})"},
+                      RecordsDamage{"negative", R"({"modes": {"gt": {"1": {"bestStuntScore": -4}}}})"},
+                      RecordsDamage{"too_deep", std::string(40, '[') + std::string(40, ']')},
+                      RecordsDamage{"oversized", "{\"pad\": \"" + std::string((4u << 20) + 10, 'x') + "\"}"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(LevelRecordsTest, WithoutADataFolderTheyLastForTheRun) {
     engine.dataFolder.clear();

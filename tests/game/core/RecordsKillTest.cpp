@@ -57,8 +57,7 @@ TEST(RecordsKill, EveryStartAfterAKillFindsTheOldOrTheNewRecords) {
         int writes = std::uniform_int_distribution<int>(0, 4)(random);
         for (int i = 0; i < writes && child.ReadLine(line); ++i) acknowledged = std::stoi(line.substr(6));
         auto spin = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random));
-        for (auto until = std::chrono::steady_clock::now() + spin; std::chrono::steady_clock::now() < until;) {
-        }
+        for (auto until = std::chrono::steady_clock::now() + spin; std::chrono::steady_clock::now() < until;) {}
         child.Kill();
         while (child.ReadLine(line))
             if (line.starts_with("saved ")) acknowledged = std::stoi(line.substr(6));
@@ -75,9 +74,10 @@ TEST(RecordsKill, EveryStartAfterAKillFindsTheOldOrTheNewRecords) {
     EXPECT_EQ(check.Wait(), 0);
     std::set<std::string> left = dir.Entries();
     EXPECT_EQ(left, (std::set<std::string>{"records.json", "records.json.bak", "vornstunts.log"}));
-    std::printf("[ kill harness ] %d kills of the records file, %d landed between a write and its report, %d starts "
-                "cleaned up temporary files\n",
-                kills, midWrite, temporariesFound);
+    std::printf(
+        "[ kill harness ] %d kills of the records file, %d landed between a write and its report, %d starts "
+        "cleaned up temporary files\n",
+        kills, midWrite, temporariesFound);
 }
 
 }  // namespace

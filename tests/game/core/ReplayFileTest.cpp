@@ -44,8 +44,10 @@ ReplayRun MinuteOfDriving() {
         accumulated += t;
         run.ticks.push_back(t);
         if (i % 15 == 0)
-            run.events.push_back({static_cast<std::uint32_t>(i), ReplayEvent::Kind::Controls,
-                                  static_cast<std::uint8_t>((i / 15) % 13), {}});
+            run.events.push_back({static_cast<std::uint32_t>(i),
+                                  ReplayEvent::Kind::Controls,
+                                  static_cast<std::uint8_t>((i / 15) % 13),
+                                  {}});
     }
     // Five poses a second along a winding road with a jump in it.
     for (int i = 0; i < 300; ++i) {
@@ -112,8 +114,10 @@ const ReplayDamage kDamages[] = {
     {"empty", [](std::string& b) { b.clear(); }, "not a replay"},
     {"cut in the header", [](std::string& b) { b.resize(40); }, "check sum"},
     {"cut in the inputs", [](std::string& b) { b.resize(b.size() - 30); }, "check sum"},
-    {"one bit flipped", [](std::string& b) { b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x10); }, "check sum"},
-    {"another program's file", [](std::string& b) { b = "PK\x03\x04 not ours at all, though long enough to look"; }, "not a replay"},
+    {"one bit flipped", [](std::string& b) { b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x10); },
+     "check sum"},
+    {"another program's file", [](std::string& b) { b = "PK\x03\x04 not ours at all, though long enough to look"; },
+     "not a replay"},
     {"a later format", [](std::string& b) { b[4] = 9; }, "format 9"},
     {"oversized", [](std::string& b) { b.resize(ReplayFile::kMaxFileBytes + 1, 'x'); }, "larger than"},
 };
@@ -145,7 +149,10 @@ const BadRun kBadRuns[] = {
     {"unknown result", [](ReplayRun& r) { r.result = "draw"; }, "unknown result"},
     {"mode out of range", [](ReplayRun& r) { r.mode = 7; }, "out of range"},
     {"no tick length", [](ReplayRun& r) { r.time.tick = 0; }, "out of range"},
-    {"an event past the last frame", [](ReplayRun& r) { r.events.push_back({4000, ReplayEvent::Kind::Controls, 1, {}}); },
+    {"an event past the last frame",
+     [](ReplayRun& r) {
+         r.events.push_back({4000, ReplayEvent::Kind::Controls, 1, {}});
+     },
      "past the last frame"},
 };
 

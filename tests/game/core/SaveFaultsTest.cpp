@@ -47,9 +47,14 @@ Loaded RunCycler(const std::string& dir, const char* mode, const std::vector<std
 
 std::vector<std::string> Fault(const std::string& dir, const std::string& call, const std::string& err, long n,
                                const std::string& countFile = {}) {
-    return {"LD_PRELOAD=" + std::string(VORN_FAULT_SHIM), "VORN_FAULT=nth", "VORN_FAULT_DIR=" + dir,
-            "VORN_FAULT_CALL=" + call, "VORN_FAULT_ERRNO=" + err, "VORN_FAULT_N=" + std::to_string(n),
-            "VORN_FAULT_COUNT=" + countFile, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    return {"LD_PRELOAD=" + std::string(VORN_FAULT_SHIM),
+            "VORN_FAULT=nth",
+            "VORN_FAULT_DIR=" + dir,
+            "VORN_FAULT_CALL=" + call,
+            "VORN_FAULT_ERRNO=" + err,
+            "VORN_FAULT_N=" + std::to_string(n),
+            "VORN_FAULT_COUNT=" + countFile,
+            "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
 }
 
 void CopyFolder(const std::string& from, const std::string& to) {

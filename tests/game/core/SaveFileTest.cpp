@@ -50,11 +50,11 @@ TEST_F(SaveFile, FirstStartWritesEveryKeyInOrderWithNewGameValuesAndADigest) {
     ASSERT_TRUE(file.is_object()) << SavedText();
     std::vector<std::string> keys;
     for (auto& [k, v] : file.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"LevelsUnlocked", "EventsUnlocked", "SelectedAvatar", "GTLevelsUnlocked",
-                                              "MegaLevelsUnlocked", "ImpossibleLevelsUnlocked",
-                                              "MultiplayerLevelsUnlocked", "ProfileName", "ProfileCreated", "isSound",
-                                              "isMusic", "isVibration", "isRightControls", "Coins", "Players",
-                                              "hashOfSaveData"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"LevelsUnlocked", "EventsUnlocked", "SelectedAvatar", "GTLevelsUnlocked",
+                                        "MegaLevelsUnlocked", "ImpossibleLevelsUnlocked", "MultiplayerLevelsUnlocked",
+                                        "ProfileName", "ProfileCreated", "isSound", "isMusic", "isVibration",
+                                        "isRightControls", "Coins", "Players", "hashOfSaveData"}));
     for (const char* k : {"LevelsUnlocked", "GTLevelsUnlocked", "MegaLevelsUnlocked", "ImpossibleLevelsUnlocked",
                           "MultiplayerLevelsUnlocked"})
         EXPECT_EQ(file[k], 1) << k;
@@ -191,19 +191,20 @@ TEST_P(UnusableSaveFiles, AreKeptAsideWhileANewGameGoesOn) {
 
 const std::string kValid = R"({"Coins": 100, "Players": [{"playerName": "A", "isLocked": false}]})";
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UnusableSaveFiles,
-    ::testing::Values(BadFile{"not_json", "{{{ coins"}, BadFile{"empty", ""},
-                      BadFile{"truncated", kValid.substr(0, kValid.size() / 2)}, BadFile{"array", "[1, 2]"},
-                      BadFile{"null", "null"}, BadFile{"coins_text", R"({"Coins": "100"})"},
-                      BadFile{"coins_fraction", R"({"Coins": 1.5})"},
-                      BadFile{"coins_beyond_32_bits", R"({"Coins": 3000000000})"},
-                      BadFile{"setting_number", R"({"isMusic": 0})"}, BadFile{"name_null", R"({"ProfileName": null})"},
-                      BadFile{"players_object", R"({"Players": {"playerName": "A"}})"},
-                      BadFile{"vehicle_lock_text", R"({"Players": [{"isLocked": "no"}]})"},
-                      BadFile{"vehicle_not_object", R"({"Players": [3]})"},
-                      BadFile{"bad_utf8", "{\"ProfileName\": \"\xff\xfe\"}"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, UnusableSaveFiles,
+                         ::testing::Values(BadFile{"not_json", "{{{ coins"}, BadFile{"empty", ""},
+                                           BadFile{"truncated", kValid.substr(0, kValid.size() / 2)},
+                                           BadFile{"array", "[1, 2]"}, BadFile{"null", "null"},
+                                           BadFile{"coins_text", R"({"Coins": "100"})"},
+                                           BadFile{"coins_fraction", R"({"Coins": 1.5})"},
+                                           BadFile{"coins_beyond_32_bits", R"({"Coins": 3000000000})"},
+                                           BadFile{"setting_number", R"({"isMusic": 0})"},
+                                           BadFile{"name_null", R"({"ProfileName": null})"},
+                                           BadFile{"players_object", R"({"Players": {"playerName": "A"}})"},
+                                           BadFile{"vehicle_lock_text", R"({"Players": [{"isLocked": "no"}]})"},
+                                           BadFile{"vehicle_not_object", R"({"Players": [3]})"},
+                                           BadFile{"bad_utf8", "{\"ProfileName\": \"\xff\xfe\"}"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SaveFile, AWrongValueHalfWayChangesNothingInMemory) {
     WriteSave(R"({"Coins": 999, "GTLevelsUnlocked": 9, "isSound": "loud"})");
@@ -244,7 +245,8 @@ TEST_F(SaveFile, SavingReplacesTheWholeFileWithTheStateOfTheMoment) {
     auto file = SavedFile();
     EXPECT_EQ(file["Coins"], 2);
     EXPECT_EQ(file["Players"].size(), 1u);
-    EXPECT_EQ(file["Players"][0].dump(), R"({"playerName":"X","playerHealth":1,"playerDamage":1,"playerRange":1,"isLocked":true})");
+    EXPECT_EQ(file["Players"][0].dump(),
+              R"({"playerName":"X","playerHealth":1,"playerDamage":1,"playerRange":1,"isLocked":true})");
 }
 
 TEST_F(SaveFile, DeleteRemovesTheFileOnlyAndIsQuietWithoutOne) {

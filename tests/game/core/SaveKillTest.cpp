@@ -27,7 +27,8 @@ struct Report {
 };
 
 bool ParseReport(const std::string& line, Report& r) {
-    static const std::regex re(R"(loaded coins=(\d+) prefs=(\d+) digest=(ok|bad) backup=([01]) aside=(\d+) temps=(\d+))");
+    static const std::regex re(
+        R"(loaded coins=(\d+) prefs=(\d+) digest=(ok|bad) backup=([01]) aside=(\d+) temps=(\d+))");
     std::smatch m;
     if (!std::regex_match(line, m, re)) return false;
     r.coins = std::stoi(m[1]);
@@ -59,7 +60,8 @@ TEST(SaveKill, EveryStartAfterAKillFindsTheOldOrTheNewStateWithAValidDigest) {
         ASSERT_FALSE(r.backup) << "a kill never leaves an unreadable file";
         ASSERT_EQ(r.aside, 0);
         ASSERT_TRUE(r.coins == acknowledged || r.coins == acknowledged + 1) << "acknowledged " << acknowledged;
-        ASSERT_TRUE(r.prefs == prefsAcknowledged || r.prefs == acknowledged + 1) << "acknowledged " << prefsAcknowledged;
+        ASSERT_TRUE(r.prefs == prefsAcknowledged || r.prefs == acknowledged + 1)
+            << "acknowledged " << prefsAcknowledged;
         ASSERT_LE(r.prefs, r.coins) << "the store is written after the save";
         if (r.coins != acknowledged) ++midCycle;
         temporariesFound += r.temps > 0;
@@ -68,10 +70,10 @@ TEST(SaveKill, EveryStartAfterAKillFindsTheOldOrTheNewStateWithAValidDigest) {
 
         // Let it run through a few saves, then kill it somewhere inside the next one.
         int saves = std::uniform_int_distribution<int>(0, 4)(random);
-        for (int i = 0; i < saves && child.ReadLine(line); ++i) acknowledged = prefsAcknowledged = std::stoi(line.substr(6));
+        for (int i = 0; i < saves && child.ReadLine(line); ++i)
+            acknowledged = prefsAcknowledged = std::stoi(line.substr(6));
         auto spin = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random));
-        for (auto until = std::chrono::steady_clock::now() + spin; std::chrono::steady_clock::now() < until;) {
-        }
+        for (auto until = std::chrono::steady_clock::now() + spin; std::chrono::steady_clock::now() < until;) {}
         child.Kill();
         // Lines already in the pipe were saves that finished before the kill.
         while (child.ReadLine(line))
@@ -89,14 +91,16 @@ TEST(SaveKill, EveryStartAfterAKillFindsTheOldOrTheNewStateWithAValidDigest) {
     EXPECT_TRUE(r.digestOk);
     EXPECT_EQ(check.Wait(), 0);
     std::set<std::string> left = dir.Entries();
-    EXPECT_EQ(left, (std::set<std::string>{"SavedGame.json", "SavedGame.json.bak", "prefs.json", "prefs.json.bak",
-                                           "vornstunts.log"}));
+    EXPECT_EQ(left,
+              (std::set<std::string>{"SavedGame.json", "SavedGame.json.bak", "prefs.json", "prefs.json.bak",
+                                     "vornstunts.log"}));
     RecordProperty("kills", kills);
     RecordProperty("killedMidSave", midCycle);
     RecordProperty("startsThatFoundTemporaries", temporariesFound);
-    std::printf("[ kill harness ] %d kills, %d landed between a save and its report, %d starts cleaned up "
-                "temporary files\n",
-                kills, midCycle, temporariesFound);
+    std::printf(
+        "[ kill harness ] %d kills, %d landed between a save and its report, %d starts cleaned up "
+        "temporary files\n",
+        kills, midCycle, temporariesFound);
 }
 
 }  // namespace

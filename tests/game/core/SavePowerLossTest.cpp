@@ -33,8 +33,8 @@ namespace {
 // What a start on a rebuilt folder says is wrong; empty when it is right.
 using Judge = std::function<std::string(const std::string& folder, bool mustBeNew)>;
 
-std::string RunProgram(const char* program, const std::string& folder, const char* mode, const std::vector<std::string>& env,
-                int& status) {
+std::string RunProgram(const char* program, const std::string& folder, const char* mode,
+                       const std::vector<std::string>& env, int& status) {
     test::ChildProcess child({program, folder, mode}, env);
     std::string out = child.ReadAll();
     status = child.Wait();
@@ -53,7 +53,8 @@ std::string TemporariesLeft(const std::string& folder) {
 std::string JudgeSave(const std::string& folder, bool mustBeNew) {
     int status = 0;
     std::string out = RunProgram(VORN_SAVE_CYCLER, folder, "check", {}, status);
-    static const std::regex re(R"(loaded coins=(\d+) prefs=(\d+) digest=(ok|bad) backup=([01]) aside=(\d+) temps=\d+\n?)");
+    static const std::regex re(
+        R"(loaded coins=(\d+) prefs=(\d+) digest=(ok|bad) backup=([01]) aside=(\d+) temps=\d+\n?)");
     std::smatch m;
     if (status != 0 || !std::regex_match(out, m, re)) return "the start failed: " + out;
     int coins = std::stoi(m[1]), prefs = std::stoi(m[2]);
@@ -114,7 +115,8 @@ Replay ReplayEveryPrefix(const std::vector<test::TraceOp>& ops, const std::map<s
             }
         }
         ++r.prefixes;
-        const std::string when = k == 0 ? "before the first call" : "after call " + std::to_string(k) + " \"" + ops[k - 1].line + "\"";
+        const std::string when =
+            k == 0 ? "before the first call" : "after call " + std::to_string(k) + " \"" + ops[k - 1].line + "\"";
         for (const test::FolderState& state : model.CrashStates()) {
             judgeState(state, when, false);
             if (r.failures.size() >= enoughFailures) return r;
@@ -149,10 +151,11 @@ protected:
         std::string recorded = root / "recorded";
         std::filesystem::copy(good, recorded);
         std::string trace = root / "trace.txt";
-        std::string out = RunProgram(program, recorded, "once",
-                              {"LD_PRELOAD=" + std::string(VORN_FAULT_SHIM), "VORN_FAULT=record", "VORN_FAULT_DIR=" + recorded,
-                               "VORN_FAULT_RECORD=" + trace, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"},
-                              status);
+        std::string out =
+            RunProgram(program, recorded, "once",
+                       {"LD_PRELOAD=" + std::string(VORN_FAULT_SHIM), "VORN_FAULT=record", "VORN_FAULT_DIR=" + recorded,
+                        "VORN_FAULT_RECORD=" + trace, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"},
+                       status);
         ASSERT_EQ(status, 0) << out;
         ASSERT_NE(out.find(ack), std::string::npos) << out;
         ops = test::ParseTrace(ReadFile(trace).value_or(""), &error);
@@ -198,16 +201,26 @@ TEST(CrashModel, KeepsOnlyWhatWasSyncedAndTearsTheRest) {
         const char* record;
         std::set<std::string> f;  // "-" for no f at all
     } cases[] = {
-        {"a synced new file without the folder's fsync may have no name", {},
-         "open 3 41 f\nwrite 3 0 6e6577\nfsync 3\n", {"-", "new"}},
-        {"an unsynced write may be lost, torn, kept or zeros", {{"f", "old"}},
-         "open 3 1 f\nwrite 3 3 6e6577\n", {"old", "oldn", "oldne", "oldnew", std::string("old") + zeros}},
-        {"a rename before the data's fsync may put an empty file in place", {{"f", "old"}},
-         "open 3 41 t\nwrite 3 0 6e6577\nrename t f\n", {"old", "", "n", "ne", "new", zeros}},
-        {"data synced before the rename, then the folder's fsync: only the new file", {{"f", "old"}},
-         "open 3 41 t\nwrite 3 0 6e6577\nfsync 3\nrename t f\nopen 4 10000 .\nfsync 4\n", {"new"}},
-        {"a truncate in place loses the old bytes before the new ones are synced", {{"f", "old"}},
-         "open 3 201 f\nwrite 3 0 6e6577\n", {"old", "", "n", "ne", "new", zeros}},
+        {"a synced new file without the folder's fsync may have no name",
+         {},
+         "open 3 41 f\nwrite 3 0 6e6577\nfsync 3\n",
+         {"-", "new"}},
+        {"an unsynced write may be lost, torn, kept or zeros",
+         {{"f", "old"}},
+         "open 3 1 f\nwrite 3 3 6e6577\n",
+         {"old", "oldn", "oldne", "oldnew", std::string("old") + zeros}},
+        {"a rename before the data's fsync may put an empty file in place",
+         {{"f", "old"}},
+         "open 3 41 t\nwrite 3 0 6e6577\nrename t f\n",
+         {"old", "", "n", "ne", "new", zeros}},
+        {"data synced before the rename, then the folder's fsync: only the new file",
+         {{"f", "old"}},
+         "open 3 41 t\nwrite 3 0 6e6577\nfsync 3\nrename t f\nopen 4 10000 .\nfsync 4\n",
+         {"new"}},
+        {"a truncate in place loses the old bytes before the new ones are synced",
+         {{"f", "old"}},
+         "open 3 201 f\nwrite 3 0 6e6577\n",
+         {"old", "", "n", "ne", "new", zeros}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +239,8 @@ TEST(CrashModel, KeepsOnlyWhatWasSyncedAndTearsTheRest) {
 }
 
 TEST(CrashModel, RefusesARecordItCannotModel) {
-    for (const char* record : {"write 7 0 61\n", "rename a b\n", "mkdir sub\n", "open 3 41 sub/f\n", "outside rename f\n"}) {
+    for (const char* record :
+         {"write 7 0 61\n", "rename a b\n", "mkdir sub\n", "open 3 41 sub/f\n", "outside rename f\n"}) {
         SCOPED_TRACE(record);
         std::string error;
         auto ops = test::ParseTrace(record, &error);

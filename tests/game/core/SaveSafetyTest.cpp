@@ -56,7 +56,8 @@ TEST_F(SaveSafety, ASaveTheLoaderWouldRefuseIsNotWrittenAndTheLastOneStays) {
     Vorn_SaveLoad::SaveProgress();
     EXPECT_EQ(ReadFile(Path()), before);
     bool logged = false;
-    for (auto& l : engine.log.lines()) logged |= l.text.starts_with("Saving the game failed (the new " + Path() + " would be ");
+    for (auto& l : engine.log.lines())
+        logged |= l.text.starts_with("Saving the game failed (the new " + Path() + " would be ");
     EXPECT_TRUE(logged);
 }
 
@@ -68,12 +69,12 @@ TEST(Coins, AddCoinsSaturatesInsteadOfWrappingRound) {
     };
     Case cases[] = {
         {0, 500, 500},
-        {INT_MAX - 10, 100, INT_MAX},          // a reward past the limit
-        {INT_MAX, INT_MAX, INT_MAX},           // doubling a huge reward
-        {1000, 5000000000LL, INT_MAX},         // more than an int can say
-        {100, -30, 70},                        // a purchase
-        {100, -300, 0},                        // a spend never takes the balance below nothing
-        {-5, -10, -5},                         // a hand-edited negative balance is not pushed further
+        {INT_MAX - 10, 100, INT_MAX},  // a reward past the limit
+        {INT_MAX, INT_MAX, INT_MAX},  // doubling a huge reward
+        {1000, 5000000000LL, INT_MAX},  // more than an int can say
+        {100, -30, 70},  // a purchase
+        {100, -300, 0},  // a spend never takes the balance below nothing
+        {-5, -10, -5},  // a hand-edited negative balance is not pushed further
         {-5, 10, 5},
     };
     for (const Case& c : cases) {

@@ -320,7 +320,7 @@ TEST_F(AICarOnFlatTest, AStuckCarAgainstAWallBacksOutAndDrivesOnAt25) {
     ASSERT_GT(reversedAt, 0);
     ASSERT_GT(forwardAt, 0);
     EXPECT_LT(forwardAt - reversedAt, 2);  // at 25 km/h, before the 4 s mark
-    EXPECT_LT(nearest, -1);                // backed away from the wall
+    EXPECT_LT(nearest, -1);  // backed away from the wall
     EXPECT_LT(ai.resetTime, 2);
 }
 

@@ -72,8 +72,8 @@ TEST_F(AutopilotDrive, LiftsOffOverAGapAndLandsOnTheRoadBeyond) {
     Drive(8, [&] {
         if (flew && !pilot.airborne && landed == glm::vec3(0)) landed = vc->transform().position();
         if (std::getenv("VORN_DRIVE_TRACE") && engine.time.FrameCount() % 10 == 0)
-            std::cout << "  " << glm::to_string(vc->transform().position()) << " " << vc->speed() << " wants " << pilot.targetSpeed
-                      << (pilot.airborne ? " air" : "") << "\n";
+            std::cout << "  " << glm::to_string(vc->transform().position()) << " " << vc->speed() << " wants "
+                      << pilot.targetSpeed << (pilot.airborne ? " air" : "") << "\n";
         if (!pilot.airborne) return;
         flew = true;
         if (vc->throttleInput > 0 || vc->steerInput != 0) droveInTheAir = true;
@@ -93,7 +93,9 @@ TEST_F(AutopilotDrive, FindsTheLineAgainAfterTheCarIsMoved) {
     vc->rigidbody()->SetVelocity({0, 0, 0});
     Frames(5);
     EXPECT_GT(pilot.index, before + 40);
-    EXPECT_LT(glm::distance(pilot.line->points[static_cast<std::size_t>(pilot.index)].position, vc->transform().position()), 5);
+    EXPECT_LT(
+        glm::distance(pilot.line->points[static_cast<std::size_t>(pilot.index)].position, vc->transform().position()),
+        5);
 }
 
 TEST_F(AutopilotDrive, LeavesThePedalsAloneWhileTheCarIsHeld) {

@@ -176,9 +176,9 @@ TEST_F(CameraSequencesTest, TheFinishPlaysTheVictoryOrTheDefeatSequenceByRank) {
 
 struct SwingCase {
     const char* name;
-    bool pause;          // paused for 5 s of real time, 1 s into the swing
+    bool pause;  // paused for 5 s of real time, 1 s into the swing
     bool stopFollowing;  // cuts to the side camera
-    double resetAfter;   // real seconds from the entry to the reset
+    double resetAfter;  // real seconds from the entry to the reset
 };
 
 TEST_F(CameraSequencesTest, ACameraAngleZoneSlowsTimeSwingsTheViewAndResetsAfterItsScaledTime) {

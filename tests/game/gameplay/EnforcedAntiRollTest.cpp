@@ -36,10 +36,8 @@ struct StartCase {
 
 TEST_F(EnforcedAntiRollTest, StartsOnlyAfterTheRequiredAirTimeWithTheNoseTipped) {
     const StartCase cases[] = {
-        {"short jump", 30, true, 0.4f, false},
-        {"long enough", 30, true, 0.6f, true},
-        {"nose level", 5, true, 1.0f, false},
-        {"nose just up", 355, true, 1.0f, false},
+        {"short jump", 30, true, 0.4f, false},     {"long enough", 30, true, 0.6f, true},
+        {"nose level", 5, true, 1.0f, false},      {"nose just up", 355, true, 1.0f, false},
         {"automatic off", 30, false, 1.0f, false},
     };
     for (const auto& c : cases) {
@@ -92,7 +90,7 @@ TEST_F(EnforcedAntiRollTest, AboveARampSlopingDownItPitchesTheNoseDownToMatch) {
     ar.FixRotation();
     Advance(1.0);
     float pitch = car->transform().eulerAngles().x;
-    EXPECT_GT(pitch, 3);   // nose down, toward the slope
+    EXPECT_GT(pitch, 3);  // nose down, toward the slope
     EXPECT_LT(pitch, 16);  // never past it
 }
 

@@ -86,7 +86,8 @@ protected:
             gc->blurImage = blur;
             light = GameObject::Create("Sun").AddComponent<Light>();
             gc->directionalLight = light;
-            for (int i = 0; i < 4; ++i) gc->selectedSkies.push_back(std::make_shared<Material>("sky" + std::to_string(i)));
+            for (int i = 0; i < 4; ++i)
+                gc->selectedSkies.push_back(std::make_shared<Material>("sky" + std::to_string(i)));
             controls = Panel("playerControls");
             Gameplay_PlayerProps car;
             car.playerControls = controls;

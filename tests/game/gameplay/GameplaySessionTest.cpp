@@ -31,7 +31,8 @@ TEST_F(GameplaySession, EachModeLoadsTheChosenLevelWithTheChosenVehicle) {
             for (const char* tag : {"CheckPoint", "Nitro", "Finish", "DeadZone", "Hurdle"})
                 EXPECT_NE(GameObject::FindWithTag(tag), nullptr) << tag;
             if (mode == 0) {
-                for (const char* tag : {"SpiralEnter", "SpiralExit"}) EXPECT_NE(GameObject::FindWithTag(tag), nullptr) << tag;
+                for (const char* tag : {"SpiralEnter", "SpiralExit"})
+                    EXPECT_NE(GameObject::FindWithTag(tag), nullptr) << tag;
             }
             EXPECT_EQ(gc.gameplay_UI.gameLevel->text, std::to_string(level + 1));
         }
@@ -40,8 +41,11 @@ TEST_F(GameplaySession, EachModeLoadsTheChosenLevelWithTheChosenVehicle) {
 
 // The HUD clock shows on levels with a time limit, from the limit itself, and not on the others.
 TEST_F(GameplaySession, TheClockShowsOnlyOnTimedLevels) {
-    struct Case { int mode, level; bool shown; const char* text; } cases[] = {
-        {0, 0, false, ""}, {1, 0, false, ""}, {1, 1, true, "01 : 28"}, {3, 0, true, "01 : 40"}};
+    struct Case {
+        int mode, level;
+        bool shown;
+        const char* text;
+    } cases[] = {{0, 0, false, ""}, {1, 0, false, ""}, {1, 1, true, "01 : 28"}, {3, 0, true, "01 : 40"}};
     for (const Case& c : cases) {
         Vorn_GameController& gc = Open(c.mode, c.level);
         ASSERT_EQ(gc.Level()->isTimeBased, c.shown) << c.mode << "/" << c.level;
@@ -59,7 +63,7 @@ TEST_F(GameplaySession, TheClockShowsOnlyOnTimedLevels) {
 
 TEST_F(GameplaySession, WinningALevelPaysUnlocksAndSaves) {
     SaveData::Instance().MegaLevelsUnlocked = 2;  // the second level is the one to win
-    Vorn_GameController& gc = Open(1, 1);         // a timed mega-ramp level
+    Vorn_GameController& gc = Open(1, 1);  // a timed mega-ramp level
     const Gameplay_Level_Props& level = *gc.Level();
     ASSERT_TRUE(level.isTimeBased);
     WaitForHandOver();

@@ -238,8 +238,10 @@ TEST_F(LevelPropsTest, LightManagerSwitchesTheHeadlightsOnAFifthOfASecondAfterEn
     lm->frontLigthIntensity = 3;
     lm->backLightIntensity = 1.5f;
     for (VehicleLight* l : vc.lights()) {
-        if (l->lightType == VehicleLightType::HeadLight) lm->forntlights.push_back(l);
-        else lm->backlights.push_back(l);
+        if (l->lightType == VehicleLightType::HeadLight)
+            lm->forntlights.push_back(l);
+        else
+            lm->backlights.push_back(l);
     }
     lm->forntlights.push_back(nullptr);  // a slot the designer left empty
     EXPECT_EQ(lm->carController.get(), &vc);

@@ -61,7 +61,8 @@ TEST_F(Placements, OpponentsWearRandomLiveriesAndHurdlesLeaveWithTheDeadZone) {
     EXPECT_GT(opponents, 0);
     Open(0, 1);
     int hurdles = 0;
-    for (GameObject* h : GameObject::FindGameObjectsWithTag("Hurdle")) hurdles += h->GetComponent<HurdleDisabler>() ? 1 : 0;
+    for (GameObject* h : GameObject::FindGameObjectsWithTag("Hurdle"))
+        hurdles += h->GetComponent<HurdleDisabler>() ? 1 : 0;
     int all = static_cast<int>(GameObject::FindGameObjectsWithTag("Hurdle").size());
     EXPECT_GT(all, 0) << "GT level 2 has hurdles";
     EXPECT_EQ(hurdles, all);

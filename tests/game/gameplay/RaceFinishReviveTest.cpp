@@ -65,8 +65,8 @@ struct ReviveCase {
 };
 
 TEST_F(RaceFinishRevive, OnlyADeathIsOfferedARevive) {
-    for (ReviveCase c : {ReviveCase{"second over the line", "Finish", false},
-                         ReviveCase{"into a dead zone", "DeadZone", true}}) {
+    for (ReviveCase c :
+         {ReviveCase{"second over the line", "Finish", false}, ReviveCase{"into a dead zone", "DeadZone", true}}) {
         SCOPED_TRACE(c.name);
         Race();
         ASSERT_TRUE(manager->IsRewardedVideoesAvailable());

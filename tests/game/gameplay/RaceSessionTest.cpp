@@ -75,10 +75,10 @@ TEST_F(RaceSession, TheIntroCutsRoundTheCarCountsDownAndReleasesEveryoneTogether
 
     const double start = Now();
     Text& count = *Cue().countText;
-    for (CutCase c : {CutCase{0.1, "1000", ""}, CutCase{1.45, "1000", ""}, CutCase{1.55, "0100", ""},
-                      CutCase{3.05, "0010", ""}, CutCase{4.55, "0001", ""}, CutCase{5.45, "0001", ""},
-                      CutCase{5.55, "0001", "3"}, CutCase{6.55, "0001", "2"}, CutCase{7.55, "0001", "1"},
-                      CutCase{8.45, "0001", "1"}}) {
+    for (CutCase c :
+         {CutCase{0.1, "1000", ""}, CutCase{1.45, "1000", ""}, CutCase{1.55, "0100", ""}, CutCase{3.05, "0010", ""},
+          CutCase{4.55, "0001", ""}, CutCase{5.45, "0001", ""}, CutCase{5.55, "0001", "3"}, CutCase{6.55, "0001", "2"},
+          CutCase{7.55, "0001", "1"}, CutCase{8.45, "0001", "1"}}) {
         SCOPED_TRACE(c.at);
         Advance(start + c.at - Now());
         EXPECT_EQ(ShownCut(intro), c.cut);
@@ -200,7 +200,9 @@ namespace {
 
 // Whether two cars on the start straight (heading along z) touch: their boxes overlap, with a
 // little room for the bodies' rounding.
-bool Touching(const glm::vec3& a, const glm::vec3& b) { return std::abs(a.x - b.x) < 2.0f && std::abs(a.z - b.z) < 4.4f; }
+bool Touching(const glm::vec3& a, const glm::vec3& b) {
+    return std::abs(a.x - b.x) < 2.0f && std::abs(a.z - b.z) < 4.4f;
+}
 
 struct StartCase {
     int level;
@@ -240,7 +242,6 @@ TEST_F(RaceSession, TheGridGivesThePlayerAFairStartAndTheFieldSpreadsOverTheRoad
             EXPECT_GT(closest, 2.0f);
         }
 }
-
 
 TEST_F(RaceSession, TheHudShowsThePositionOfFourAndTheGapsOnceTheCarsDrive) {
     Vorn_GameController& gc = Open(3, 0);

@@ -39,7 +39,8 @@ protected:
 
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(ReplayRecorder::Folder())) out.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(ReplayRecorder::Folder()))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -56,8 +57,12 @@ TEST_F(ReplayStore, KeepsTheLastRunsAndTheFastestWinWithItsTimeInTheRecords) {
     EXPECT_EQ(names.size(), static_cast<std::size_t>(ReplayRecorder::kKeepRuns) + 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), ReplayRecorder::BestFileName(1, 2)), 1);
     // The oldest five went; the newest stayed.
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find("T000010Z") != std::string::npos; }), 0);
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find("T000034Z") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.find("T000010Z") != std::string::npos; }),
+              0);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.find("T000034Z") != std::string::npos; }),
+              1);
 
     auto best = ReplayFile::Decode(*ReadFile(Best()), nullptr);
     ASSERT_TRUE(best);
@@ -107,20 +112,27 @@ struct SplitCase {
 };
 
 TEST(ReplaySplit, IsSignedToTheHundredth) {
-    const SplitCase cases[] = {{-0.404, "-0.40"}, {1.256, "+1.26"}, {0.004, "+0.00"}, {-0.004, "+0.00"}, {-12.5, "-12.50"}, {0, "+0.00"}};
+    const SplitCase cases[] = {{-0.404, "-0.40"}, {1.256, "+1.26"},  {0.004, "+0.00"},
+                               {-0.004, "+0.00"}, {-12.5, "-12.50"}, {0, "+0.00"}};
     for (const SplitCase& c : cases) EXPECT_EQ(ReplayRecorder::SplitText(c.delta), c.text) << c.delta;
 }
 
 TEST(ReplayGhostPose, FollowsThePosesByTimeAndHoldsAtEitherEnd) {
     ReplayGhost ghost;
-    ghost.poses = {{{0, 0, 0}, glm::quat(1, 0, 0, 0)}, {{10, 0, 0}, glm::quat(1, 0, 0, 0)}, {{10, 0, 10}, glm::quat(1, 0, 0, 0)}};
+    ghost.poses = {
+        {{0, 0, 0}, glm::quat(1, 0, 0, 0)}, {{10, 0, 0}, glm::quat(1, 0, 0, 0)}, {{10, 0, 10}, glm::quat(1, 0, 0, 0)}};
     const double step = ReplayRun::kPoseEvery;
     struct Case {
         double at;
         glm::vec3 where;
     };
-    const Case cases[] = {{-1, {0, 0, 0}}, {0, {0, 0, 0}}, {step / 2, {5, 0, 0}}, {step, {10, 0, 0}}, {step * 1.25, {10, 0, 2.5f}},
-                          {step * 2, {10, 0, 10}}, {100, {10, 0, 10}}};
+    const Case cases[] = {{-1, {0, 0, 0}},
+                          {0, {0, 0, 0}},
+                          {step / 2, {5, 0, 0}},
+                          {step, {10, 0, 0}},
+                          {step * 1.25, {10, 0, 2.5f}},
+                          {step * 2, {10, 0, 10}},
+                          {100, {10, 0, 10}}};
     for (const Case& c : cases) {
         glm::vec3 p = ghost.At(c.at).position;
         EXPECT_NEAR(glm::length(p - c.where), 0.0f, 1e-4f) << c.at;

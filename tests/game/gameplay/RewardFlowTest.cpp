@@ -72,8 +72,8 @@ struct UnlockCase {
 };
 
 TEST_F(RewardFlow, CompletingTheHighestOpenLevelOpensTheNextOneAndIsSaved) {
-    for (UnlockCase c : {UnlockCase{4, 5, 6, "gt_stunts_level_5_completed"},
-                         UnlockCase{2, 6, 6, "gt_stunts_level_3_completed"}}) {
+    for (UnlockCase c :
+         {UnlockCase{4, 5, 6, "gt_stunts_level_5_completed"}, UnlockCase{2, 6, 6, "gt_stunts_level_3_completed"}}) {
         SCOPED_TRACE(c.level);
         SaveData::Instance().GTLevelsUnlocked = c.counterBefore;
         Play(0, c.level, {}, 8);

@@ -92,8 +92,10 @@ TEST_F(RewardedOffer, AfterAWatchedRewardedInterstitialPausingShowsNoInterstitia
         bool shown = false;
         for (const auto& c : calls.All())
             if (c.time >= at - 1e-9 && (c.what == "interstitial.show" || c.what == "show")) shown = true;
-        if (watched) EXPECT_FALSE(shown);
-        else EXPECT_TRUE(shown) << "the control case shows one";
+        if (watched)
+            EXPECT_FALSE(shown);
+        else
+            EXPECT_TRUE(shown) << "the control case shows one";
     }
 }
 

@@ -18,11 +18,11 @@ namespace {
 
 struct Launch {
     const char* name;
-    float speed;     // m/s up the ramp's line
+    float speed;  // m/s up the ramp's line
     glm::vec3 spin;  // rad/s about the car's side (+ takes the nose down), up and long axes
     int frontFlips, backFlips, rolls, spins;
     StuntLanding landing;
-    bool level;      // flies level: the ballistic air time is known
+    bool level;  // flies level: the ballistic air time is known
 };
 
 class StuntLaunch : public test::DrivingFixture, public ::testing::WithParamInterface<Launch> {

@@ -57,7 +57,7 @@ TEST(StuntScorer, CleanLandingsChainWhenTheNextTakesOffWithinTheWindow) {
     StuntScorer scorer;
     // One second of air each (100 points); the chain adds 0.5 per landing chained before.
     EXPECT_EQ(scorer.Score(Flight(1, 0, 0, 0, 0, StuntLanding::Clean, 9, 10)).points, 100);
-    EXPECT_EQ(scorer.Score(Flight(1, 0, 0, 0, 0, StuntLanding::Clean, 12.0, 13)).points, 150);   // 2.0 s on the ground
+    EXPECT_EQ(scorer.Score(Flight(1, 0, 0, 0, 0, StuntLanding::Clean, 12.0, 13)).points, 150);  // 2.0 s on the ground
     EXPECT_EQ(scorer.Score(Flight(1, 0, 0, 0, 0, StuntLanding::Clean, 14.5, 15.5)).points, 200);
     EXPECT_EQ(scorer.Score(Flight(1, 0, 0, 0, 0, StuntLanding::Clean, 17.52, 18.5)).points, 100);  // 2.02 s: broken
     EXPECT_EQ(scorer.total(), 550);

@@ -18,10 +18,10 @@ class VehicleManagerTest : public GameplayFixture {};
 
 struct BoostCase {
     const char* name;
-    float speedAhead;   // in shares of the boost speed
+    float speedAhead;  // in shares of the boost speed
     bool inSpiral;
     int wheels;
-    float expected;     // forward speed after one boost step, in shares of the boost speed
+    float expected;  // forward speed after one boost step, in shares of the boost speed
     bool held = false;  // can-control cleared, as during the intro
     bool airborne = false;
     float climbing = 0;  // m/s along the car's up, kept by the boost
@@ -31,12 +31,13 @@ TEST_F(VehicleManagerTest, NitroPullsTowardTheBoostSpeedAheadOnTheGroundAndNever
     const float k = 2 * 0.02f;  // the share of the gap taken per step
     const float boost = VehicleManager{}._BoostValue;
     ASSERT_GT(boost, 20);
-    for (BoostCase c : {BoostCase{"from rest", 0, false, 4, k}, BoostCase{"near the top", 0.98f, false, 4, 0.98f + 0.02f * k},
-                        BoostCase{"at the boost speed", 1, false, 4, 1}, BoostCase{"above", 1.2f, false, 4, 1.2f},
-                        BoostCase{"in a spiral", 0.2f, true, 4, 0.2f}, BoostCase{"three wheels", 0.2f, false, 3, 0.2f},
-                        BoostCase{"held at the start", 0, false, 4, 0, true},
-                        BoostCase{"in the air", 0.5f, false, 4, 0.5f, false, true},
-                        BoostCase{"bouncing on its springs", 0.5f, false, 4, 0.5f + 0.5f * k, false, false, 0.5f}}) {
+    for (BoostCase c :
+         {BoostCase{"from rest", 0, false, 4, k}, BoostCase{"near the top", 0.98f, false, 4, 0.98f + 0.02f * k},
+          BoostCase{"at the boost speed", 1, false, 4, 1}, BoostCase{"above", 1.2f, false, 4, 1.2f},
+          BoostCase{"in a spiral", 0.2f, true, 4, 0.2f}, BoostCase{"three wheels", 0.2f, false, 3, 0.2f},
+          BoostCase{"held at the start", 0, false, 4, 0, true},
+          BoostCase{"in the air", 0.5f, false, 4, 0.5f, false, true},
+          BoostCase{"bouncing on its springs", 0.5f, false, 4, 0.5f + 0.5f * k, false, false, 0.5f}}) {
         SCOPED_TRACE(c.name);
         Play(2, 0);
         TrackBuilder ground("Ground");
@@ -59,7 +60,8 @@ TEST_F(VehicleManagerTest, NitroPullsTowardTheBoostSpeedAheadOnTheGroundAndNever
         vm.AddVelocity();
         EXPECT_NEAR(glm::dot(rb.velocity(), fwd), c.expected * boost, 1e-3);
         EXPECT_NEAR(glm::dot(rb.velocity(), up), c.climbing, 1e-3);
-        EXPECT_NEAR(glm::length(rb.velocity() - fwd * glm::dot(rb.velocity(), fwd) - up * glm::dot(rb.velocity(), up)), 0, 1e-3);
+        EXPECT_NEAR(glm::length(rb.velocity() - fwd * glm::dot(rb.velocity(), fwd) - up * glm::dot(rb.velocity(), up)),
+                    0, 1e-3);
     }
 }
 
@@ -132,7 +134,9 @@ TEST_F(VehicleManagerTest, AComputerCarIsRespawnedAtItsDriversPoseAndNeverCounts
     gate.transform().SetEulerAngles({0, -30, 0});
     vm->OnTriggerEnter(gate);
     EXPECT_NEAR(glm::distance(driver->reSpawnPos, glm::vec3(4, 3, 11)), 0, 1e-3);
-    EXPECT_NEAR(glm::dot(Transform::FromEuler(driver->reSpawnRot) * glm::vec3(0, 0, 1), Transform::FromEuler({0, -30, 0}) * glm::vec3(0, 0, 1)), 1, 1e-4);
+    EXPECT_NEAR(glm::dot(Transform::FromEuler(driver->reSpawnRot) * glm::vec3(0, 0, 1),
+                         Transform::FromEuler({0, -30, 0}) * glm::vec3(0, 0, 1)),
+                1, 1e-4);
     ai.transform().SetPosition({50, -20, 80});
     vm->OnTriggerEnter(Zone("DeadZone"));
     EXPECT_NEAR(glm::distance(ai.transform().position(), glm::vec3(4, 3, 11)), 0, 1e-3);

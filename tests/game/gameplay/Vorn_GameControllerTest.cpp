@@ -22,8 +22,10 @@ struct GameControllerStartCase {
 };
 
 TEST_F(GameController, SendsTheStartEventOfItsModeCountingLevelsFromOne) {
-    for (GameControllerStartCase c : {GameControllerStartCase{0, 2, "gt_stunts_level_3_started"}, GameControllerStartCase{1, 4, "mega_ramp_level_5_started"},
-                        GameControllerStartCase{2, 0, "impossible_level_1_started"}, GameControllerStartCase{3, 1, "multiplayer_level_2_started"}}) {
+    for (GameControllerStartCase c : {GameControllerStartCase{0, 2, "gt_stunts_level_3_started"},
+                                      GameControllerStartCase{1, 4, "mega_ramp_level_5_started"},
+                                      GameControllerStartCase{2, 0, "impossible_level_1_started"},
+                                      GameControllerStartCase{3, 1, "multiplayer_level_2_started"}}) {
         SCOPED_TRACE(c.event);
         Play(c.mode, c.level, {}, 5);
         auto names = Events();
@@ -55,7 +57,8 @@ TEST_F(GameController, DebugSelectionPlaysTheGivenLevelAndCreatesTheCarAtTheSpaw
 
     Play(2, 1);
     ASSERT_TRUE(gc->activeCar);
-    EXPECT_NEAR(glm::distance(gc->activeCar->transform().position(), spawn->position()), 0, 0.02);  // two frames of falling
+    EXPECT_NEAR(glm::distance(gc->activeCar->transform().position(), spawn->position()), 0,
+                0.02);  // two frames of falling
     EXPECT_NEAR(gc->resetRotation.y, 30, 1e-3);
     EXPECT_TRUE(Shown(gc->gameplay_UI.pauseBtn));
 }
@@ -147,10 +150,10 @@ struct TimeCase {
 
 TEST_F(GameController, SetTimeFormatsAndCarriesAWholeMinuteAsSixtySeconds) {
     Play(2, 0);
-    for (TimeCase c : {TimeCase{2, 5, "02 : 05", 2, 5}, TimeCase{12, 40, "12 : 40", 12, 40},
-                       TimeCase{1, 0, "01 : 00", 0, 60}, TimeCase{0, 60, "01 : 00", 0, 60},
-                       TimeCase{1, 1, "01 : 01", 1, 1}, TimeCase{0, 59, "00 : 59", 0, 59},
-                       TimeCase{0, 0, "00 : 00", 0, 0}}) {
+    for (TimeCase c :
+         {TimeCase{2, 5, "02 : 05", 2, 5}, TimeCase{12, 40, "12 : 40", 12, 40}, TimeCase{1, 0, "01 : 00", 0, 60},
+          TimeCase{0, 60, "01 : 00", 0, 60}, TimeCase{1, 1, "01 : 01", 1, 1}, TimeCase{0, 59, "00 : 59", 0, 59},
+          TimeCase{0, 0, "00 : 00", 0, 0}}) {
         SCOPED_TRACE(c.shows);
         gc->totalMinutes = c.minutes;
         gc->totalSeconds = c.seconds;
@@ -315,7 +318,9 @@ TEST_F(GameController, TheClockTicksOnlyInItsLastTenSeconds) {
 // Pause and resume by the on-screen buttons and by the key, mixed: the key always does the
 // opposite of what the screen shows, and the level timer runs exactly while the game runs.
 TEST_F(GameController, ThePauseKeyAndThePauseButtonsAgree) {
-    struct Case { const char* steps; } cases[] = {{"BK"}, {"KR"}, {"KK"}, {"BR"}, {"BKBK"}, {"KRKR"}};
+    struct Case {
+        const char* steps;
+    } cases[] = {{"BK"}, {"KR"}, {"KK"}, {"BR"}, {"BKBK"}, {"KRKR"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
         Play(2, 0, [](Gameplay_Level_Props&, int) {});
@@ -382,18 +387,26 @@ TEST_F(GameController, TheControlsLineTellsTheRealKeys) {
     auto* keys = GameObject::Create("keys").AddComponent<GameplayKeys>();
     keys->controller = gc;
     Frames(2);
-    struct Case { const char* key; const char* named; char does; } cases[] = {
-        {"w", "WASD", 't'}, {"up", "Arrows", 't'}, {"space", "space is the hand brake", 'h'},
-        {"left shift", "left shift", 'n'}, {"n", "or N burns nitro", 'n'}, {"escape", "Escape", 'p'}, {"p", "or P pauses", 'p'}};
+    struct Case {
+        const char* key;
+        const char* named;
+        char does;
+    } cases[] = {{"w", "WASD", 't'},
+                 {"up", "Arrows", 't'},
+                 {"space", "space is the hand brake", 'h'},
+                 {"left shift", "left shift", 'n'},
+                 {"n", "or N burns nitro", 'n'},
+                 {"escape", "Escape", 'p'},
+                 {"p", "or P pauses", 'p'}};
     for (const Case& c : cases) {
         EXPECT_NE(line.find(c.named), std::string::npos) << c.named;
         engine.input.SetKey(c.key, true);
         Frames(2);
         VehicleInputs in = PlayerVehicleInput::Read(engine.input, nullptr);
-        bool done = c.does == 't'   ? in.throttle == 1
-                    : c.does == 'h' ? in.handbrake == 1
-                    : c.does == 'n' ? gc->isNitro
-                                    : Shown(gc->gameplay_UI.pausePanel);
+        bool done = c.does == 't' ? in.throttle == 1
+            : c.does == 'h'       ? in.handbrake == 1
+            : c.does == 'n'       ? gc->isNitro
+                                  : Shown(gc->gameplay_UI.pausePanel);
         EXPECT_TRUE(done) << c.key;
         engine.input.SetKey(c.key, false);
         Frames(2);

@@ -74,14 +74,11 @@ TEST_F(EasyFramerateCounterTest, ColoursByRate) {
         const char* colour;
     };
     EasyFramerateCounter* f = Make(false, false);
-    for (const Case& c : std::vector<Case>{{0, "#e80101"},
-                                           {24, "#e80101"},
-                                           {25, "#e8da01"},
-                                           {44, "#e8da01"},
-                                           {45, "#37e801"},
-                                           {120, "#37e801"}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, "#e80101"}, {24, "#e80101"}, {25, "#e8da01"}, {44, "#e8da01"}, {45, "#37e801"}, {120, "#37e801"}}) {
         SCOPED_TRACE(c.fps);
-        EXPECT_EQ(f->LabelText(c.fps), "FPS: <color=" + std::string(c.colour) + ">" + std::to_string(c.fps) + "</color>");
+        EXPECT_EQ(f->LabelText(c.fps),
+                  "FPS: <color=" + std::string(c.colour) + ">" + std::to_string(c.fps) + "</color>");
     }
 }
 

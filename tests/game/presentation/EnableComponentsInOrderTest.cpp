@@ -44,7 +44,7 @@ protected:
 TEST_F(EnableComponentsInOrderTest, ActivatesEachAfterTheDelayThenRemovesItself) {
     Make(0.25f);
     Time::SetTimeScale(0);  // real time: a pause does not hold it
-    Frame();                // the first frame makes the wait and starts
+    Frame();  // the first frame makes the wait and starts
     Frames(14);
     EXPECT_EQ(Active(), 0);
     Frame();  // 0.25 s after the start

@@ -55,7 +55,7 @@ protected:
 TEST_F(MRS_ManagerTest, MovesToTheTargetOverTheMoveTimeFromTheFirstFrame) {
     MRS_Manager* m = Make([](MRS_Manager& s) { MoveX(s, 10, 1, Loop::none); });
     EXPECT_FALSE(m->moveTween);  // nothing before the first frame
-    Frame();                     // Start makes the tween; it runs from the next frame
+    Frame();  // Start makes the tween; it runs from the next frame
     EXPECT_TRUE(m->moveTween);
     EXPECT_TRUE(m->canMove);
     EXPECT_EQ(X(), 0);
@@ -109,7 +109,7 @@ TEST_F(MRS_ManagerTest, LoopRestartsAndPingPongComesBack) {
 TEST_F(MRS_ManagerTest, AFixedDelayPausesEveryRepeatButNeverUnderIgnoreTimeScale) {
     struct Case {
         bool ignoreTimeScale;
-        float at76;   // a quarter into the pause after the first pass
+        float at76;  // a quarter into the pause after the first pass
         float at106;  // a quarter into the pass after the pause
     };
     for (const Case& c : std::vector<Case>{{false, 10, 2.5f}, {true, 2.5f, 7.5f}}) {

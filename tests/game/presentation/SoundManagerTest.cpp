@@ -42,8 +42,8 @@ protected:
             made->musicStart = start;
             made->playMode = mode;
             for (int i = 0; i < tracks; ++i) made->backgroundMusic.push_back(Clip("track" + std::to_string(i)));
-            made->additionalGameSounds = {{"coin", Clip("coinA", 0.2)}, {"coin", Clip("coinB", 0.3)},
-                                          {"crash", Clip("crash", 0.5)}};
+            made->additionalGameSounds = {
+                {"coin", Clip("coinA", 0.2)}, {"coin", Clip("coinB", 0.3)}, {"crash", Clip("crash", 0.5)}};
         });
         return made;
     }
@@ -310,8 +310,8 @@ TEST_F(SoundManagerTest, InstanceIsTheLatestManagerAndEmptyOnceItIsGone) {
     SoundManager* first = Make();
     EXPECT_EQ(SoundManager::instance.get(), first);
     SoundManager* second = nullptr;
-    engine.scenes.LoadBuilt("Other", [&] { second = GameObject::Create("SM").AddComponent<SoundManager>(); },
-                            LoadSceneMode::Additive);
+    engine.scenes.LoadBuilt(
+        "Other", [&] { second = GameObject::Create("SM").AddComponent<SoundManager>(); }, LoadSceneMode::Additive);
     EXPECT_EQ(SoundManager::instance.get(), second);
     Destroy(&second->gameObject());
     Frame();

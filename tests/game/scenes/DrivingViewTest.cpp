@@ -102,8 +102,10 @@ TEST_P(DrivingViewInAZone, ThroughTheCameraZoneTheRoadAheadStaysInViewOnTheWheel
     double began = Now();
     while (Now() - began < 40 && gc->deadCount == 0) {
         Frame();
-        if (!zone->canDetect) entered = true;
-        else if (entered) break;  // reset: the zone is over
+        if (!zone->canDetect)
+            entered = true;
+        else if (entered)
+            break;  // reset: the zone is over
         if (!entered || !car->isGrounded()) continue;
         Camera* seen = Seen();
         ASSERT_EQ(seen, chase->camera()) << "a cut-away while the car is on its wheels";

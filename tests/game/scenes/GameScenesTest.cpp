@@ -27,16 +27,16 @@ TEST_F(Catalogue, HoldsEverySceneMemberByItsExactName) {
 }
 
 TEST_F(Catalogue, FrontEndAndModeScenesFirstLevelSlotsFreeThenGeneralGameplayAndConsent) {
-    const char* first[] = {"MySplashScreen",       "MyMainMenu",          "MyLevelSelection",
-                           "MyPlayerSelection",    "MyGamePlayGT",        "MyGamePlayMega",
-                           "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
+    const char* first[] = {"MySplashScreen", "MyMainMenu",     "MyLevelSelection",     "MyPlayerSelection",
+                           "MyGamePlayGT",   "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
     for (int i = 0; i < 8; ++i) {
         const BuildEntry* e = engine.scenes.Entry(i);
         ASSERT_TRUE(e) << i;
         EXPECT_EQ(e->name, first[i]);
     }
     // The level slots hold the levels of the two scene-loaded modes, and nothing else.
-    const int counts[] = {static_cast<int>(LevelCatalogue::Entries(0).size()), static_cast<int>(LevelCatalogue::Entries(1).size())};
+    const int counts[] = {static_cast<int>(LevelCatalogue::Entries(0).size()),
+                          static_cast<int>(LevelCatalogue::Entries(1).size())};
     for (int i = kGTLevelSceneBase; i < kMegaLevelSceneBase + kLevelSceneSlots; ++i) {
         bool gt = i < kMegaLevelSceneBase;
         int slot = gt ? i - kGTLevelSceneBase : i - kMegaLevelSceneBase;
@@ -62,7 +62,8 @@ TEST_F(Catalogue, UiObjectsOfTheConsentSceneCarryRectanglesAndUniqueNames) {
         if (o->scene() && o->scene()->name() != kConsentScene) continue;
         EXPECT_TRUE(names.insert(o->name).second) << "two objects named " << o->name;
     }
-    for (const char* n : {"dialog", "consentTitle", "consentMessage", "Yes", "No", "openPrivacyPolicy", "openTermPolicy"})
+    for (const char* n :
+         {"dialog", "consentTitle", "consentMessage", "Yes", "No", "openPrivacyPolicy", "openTermPolicy"})
         EXPECT_TRUE(names.count(n)) << n;
     for (GameObject* o : engine.world.AllObjects(true)) {
         if (o->name == "AnalyticsBridge" || o->name == "AdsRemoteConfigManager" || o->name == "MyAdsManager" ||

@@ -28,7 +28,8 @@ protected:
         GameManager::Instance().Initialized = true;
     }
     std::size_t Played(const std::string& clip) const {
-        return engine.audio.recorder()->Count(AudioEventKind::Play, clip) + engine.audio.recorder()->Count(AudioEventKind::OneShot, clip);
+        return engine.audio.recorder()->Count(AudioEventKind::Play, clip) +
+            engine.audio.recorder()->Count(AudioEventKind::OneShot, clip);
     }
     void Click(const std::string& name) {
         GameObject* o = GameObject::Find(name);
@@ -46,7 +47,8 @@ protected:
         return FindObjectOfType<Vorn_GameController>();
     }
     bool MusicPlaying() const {
-        return SoundManager::instance && SoundManager::instance->bgmAudio && SoundManager::instance->bgmAudio->isPlaying();
+        return SoundManager::instance && SoundManager::instance->bgmAudio &&
+            SoundManager::instance->bgmAudio->isPlaying();
     }
 };
 
@@ -56,9 +58,12 @@ TEST_F(GameSounds, EveryMenuButtonClicksAtThePress) {
         const char* opener;  // the button that shows the one pressed, if any
         const char* button;
         const char* clip;
-    } cases[] = {{"MyMainMenu", nullptr, "ShowSettingsPanel", "click"},  {"MyMainMenu", "ShowSettingsPanel", "AdjustMusic", "click"},
-                 {"MyMainMenu", "ShowSettingsPanel", "AdjustSound", "click"}, {"MyMainMenu", "ShowSettingsPanel", "CloseSettings", "click"},
-                 {"MyMainMenu", nullptr, "ClaimReward", "coin"},           {"MyMainMenu", nullptr, "PlayBtn", "next"},
+    } cases[] = {{"MyMainMenu", nullptr, "ShowSettingsPanel", "click"},
+                 {"MyMainMenu", "ShowSettingsPanel", "AdjustMusic", "click"},
+                 {"MyMainMenu", "ShowSettingsPanel", "AdjustSound", "click"},
+                 {"MyMainMenu", "ShowSettingsPanel", "CloseSettings", "click"},
+                 {"MyMainMenu", nullptr, "ClaimReward", "coin"},
+                 {"MyMainMenu", nullptr, "PlayBtn", "next"},
                  {"MyPlayerSelection", nullptr, "PlayLevel", "next"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
@@ -89,8 +94,10 @@ TEST_F(GameSounds, ResultPanelsHaveTheirSoundsAndTheirButtonsClick) {
         bool win;
         const char* panel;
         const char* button;
-    } cases[] = {{true, "levelCompletePanel", "RetryLevel"}, {true, "levelCompletePanel", "MainMenu"},
-                 {false, "levelFailPanel", "RetryLevel"},    {false, "levelFailPanel", "MainMenu"}};
+    } cases[] = {{true, "levelCompletePanel", "RetryLevel"},
+                 {true, "levelCompletePanel", "MainMenu"},
+                 {false, "levelFailPanel", "RetryLevel"},
+                 {false, "levelFailPanel", "MainMenu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.panel) + " " + c.button);
         auto* gc = OpenLevel();
@@ -148,7 +155,8 @@ TEST_F(GameSounds, EveryStartOfALevelPlaysItsMusic) {
             gc = FindObjectOfType<Vorn_GameController>();
             ASSERT_TRUE(gc);
             EXPECT_TRUE(MusicPlaying()) << "retry " << retry + 1;
-            EXPECT_EQ(SoundManager::instance->gameObject().scene(), gc->gameObject().scene()) << "the new scene's own music";
+            EXPECT_EQ(SoundManager::instance->gameObject().scene(), gc->gameObject().scene())
+                << "the new scene's own music";
         }
     }
 }

@@ -79,16 +79,18 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     if (trace && pilot->line)
         for (std::size_t i = 0; i < pilot->line->points.size(); ++i)
             std::cout << "  line " << i << " " << glm::to_string(pilot->line->points[i].position) << " kind "
-                      << static_cast<int>(pilot->line->points[i].kind) << " limit " << pilot->line->points[i].speedLimit << "\n";
+                      << static_cast<int>(pilot->line->points[i].kind) << " limit " << pilot->line->points[i].speedLimit
+                      << "\n";
     while (Now() - began < limit) {
         Frame();
         if (trace && (engine.time.FrameCount() % 30 == 0 || gc->deadCount != deaths)) {
             deaths = gc->deadCount;
             auto* vc = gc->activeCar->GetComponent<VehicleController>();
-            std::cout << "  t " << Now() - began << " at " << glm::to_string(gc->activeCar->transform().position()) << " "
-                      << vc->speed() << " km/h, point " << pilot->index << ", wants " << pilot->targetSpeed
-                      << (pilot->airborne ? " air" : "") << (pilot->nitro ? " nitro" : "") << " deaths " << gc->deadCount << " up " << glm::to_string(gc->activeCar->transform().up())
-                      << " fwd " << glm::to_string(gc->activeCar->transform().forward()) << " steer " << vc->steerInput << "\n";
+            std::cout << "  t " << Now() - began << " at " << glm::to_string(gc->activeCar->transform().position())
+                      << " " << vc->speed() << " km/h, point " << pilot->index << ", wants " << pilot->targetSpeed
+                      << (pilot->airborne ? " air" : "") << (pilot->nitro ? " nitro" : "") << " deaths "
+                      << gc->deadCount << " up " << glm::to_string(gc->activeCar->transform().up()) << " fwd "
+                      << glm::to_string(gc->activeCar->transform().forward()) << " steer " << vc->steerInput << "\n";
         }
         if (gm.isFinished && gm.playerRank >= 1 && gc->totalReward > 0) {
             finished = true;
@@ -98,13 +100,14 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     }
     double driven = Now() - began;
     auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "[ level    ] mode " << c.mode << " level " << c.level + 1 << " vehicle " << gm.selectedPlayer + 1 << ": " << (finished ? "finished" : "NOT finished")
-              << " in " << driven << " s of game time, deaths " << gc->deadCount << ", line point " << pilot->index 
-              << ", wall "  << wall << " s\n";
+    std::cout << "[ level    ] mode " << c.mode << " level " << c.level + 1 << " vehicle " << gm.selectedPlayer + 1
+              << ": " << (finished ? "finished" : "NOT finished") << " in " << driven << " s of game time, deaths "
+              << gc->deadCount << ", line point " << pilot->index << ", wall " << wall << " s\n";
     if (c.mode == 3) {
         EXPECT_FALSE(FindObjectsOfType<AICarController>(true).empty()) << "a race against nobody";
     }
-    EXPECT_TRUE(finished) << "stopped at " << glm::to_string(gc->activeCar->transform().position()) << " after " << driven << " s";
+    EXPECT_TRUE(finished) << "stopped at " << glm::to_string(gc->activeCar->transform().position()) << " after "
+                          << driven << " s";
     EXPECT_EQ(gm.playerRank, 1);
     EXPECT_LE(gc->deadCount, level->survivalChances);
     if (level->isTimeBased) {
@@ -150,13 +153,15 @@ TEST_P(RaceLaps, TheOpponentsFinishTheirLap) {
         if (trace && engine.time.FrameCount() % 120 == 0)
             for (auto& ai : opponents)
                 if (ai)
-                    std::cout << "  " << ai->gameObject().name << " at " << glm::to_string(ai->transform().position()) << " waypoint "
-                              << ai->currentWaypoint << " passed " << ai->totalWaypointPassed << " lap " << ai->lap << " "
-                              << ai->carController->speed() << " km/h, steer " << ai->steerInput << " ray " << ai->rayInput
-                              << " brake " << ai->brakeInput << " gas " << ai->gasInput << " zone " << ai->inBrakeZone << " throttle " << ai->carController->throttleInput << " gear "
-                              << ai->carController->currentGear() << " dir " << ai->carController->direction << " can "
-                              << ai->carController->canControl << " rpm " << ai->carController->engineRPM() << " shifting "
-                              << ai->carController->changingGear() << " drag " << ai->rigid->drag << "\n";
+                    std::cout << "  " << ai->gameObject().name << " at " << glm::to_string(ai->transform().position())
+                              << " waypoint " << ai->currentWaypoint << " passed " << ai->totalWaypointPassed << " lap "
+                              << ai->lap << " " << ai->carController->speed() << " km/h, steer " << ai->steerInput
+                              << " ray " << ai->rayInput << " brake " << ai->brakeInput << " gas " << ai->gasInput
+                              << " zone " << ai->inBrakeZone << " throttle " << ai->carController->throttleInput
+                              << " gear " << ai->carController->currentGear() << " dir " << ai->carController->direction
+                              << " can " << ai->carController->canControl << " rpm " << ai->carController->engineRPM()
+                              << " shifting " << ai->carController->changingGear() << " drag " << ai->rigid->drag
+                              << "\n";
     }
     EXPECT_EQ(running(), 0) << "after " << Now() - began << " s";
     EXPECT_EQ(gm.playerRank, static_cast<int>(opponents.size()));
@@ -164,8 +169,8 @@ TEST_P(RaceLaps, TheOpponentsFinishTheirLap) {
         ASSERT_TRUE(ai);
         EXPECT_GE(ai->totalWaypointPassed, waypoints - 1) << ai->gameObject().name << " cut its lap short";
     }
-    std::cout << "[ race     ] level " << c.level + 1 << ": " << opponents.size() << " opponents finished in " << Now() - began
-              << " s of game time\n";
+    std::cout << "[ race     ] level " << c.level + 1 << ": " << opponents.size() << " opponents finished in "
+              << Now() - began << " s of game time\n";
 }
 
 std::vector<LevelCase> RaceLevels() {
@@ -174,7 +179,6 @@ std::vector<LevelCase> RaceLevels() {
         if (c.mode == 3) out.push_back(c);
     return out;
 }
-
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelDrive, ::testing::ValuesIn(test::ShippedLevels()), test::LevelCaseName);
 INSTANTIATE_TEST_SUITE_P(RaceLevels, RaceLaps, ::testing::ValuesIn(RaceLevels()), test::LevelCaseName);

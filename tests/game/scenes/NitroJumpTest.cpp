@@ -106,9 +106,11 @@ TEST_P(NitroJump, HeldIntoTheFirstJumpTheCarLandsOnTheRoad) {
         }
         wasDown = down;
     }
-    ASSERT_GE(touchdown, 0) << "no landing; deaths " << gc->deadCount << " at " << glm::to_string(gc->activeCar->transform().position());
-    std::cout << "[ jump     ] " << LevelCatalogue::Folder(c.mode) << " " << c.level + 1 << ": took off at " << takeoffSpeed
-              << " km/h, landed at line point " << touchdown << " of the landing " << airTo + 1 << ".." << landingEnd << "\n";
+    ASSERT_GE(touchdown, 0) << "no landing; deaths " << gc->deadCount << " at "
+                            << glm::to_string(gc->activeCar->transform().position());
+    std::cout << "[ jump     ] " << LevelCatalogue::Folder(c.mode) << " " << c.level + 1 << ": took off at "
+              << takeoffSpeed << " km/h, landed at line point " << touchdown << " of the landing " << airTo + 1 << ".."
+              << landingEnd << "\n";
     EXPECT_GT(touchdown, airTo - 1) << "short of the gap";
     EXPECT_LT(touchdown, landingEnd) << "past the landing road";
     EXPECT_LT(glm::distance(touchdownAt, points[static_cast<std::size_t>(touchdown)].position),

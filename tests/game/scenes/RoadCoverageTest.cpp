@@ -29,7 +29,7 @@ protected:
         t->Straight(20);
         t->Turn(25, 60);
         GameObject& curve = t->Curve(30, -90, 0, 12);  // a banked bend
-        t->Curve(24, 360, 10, 8);                         // a spiral
+        t->Curve(24, 360, 10, 8);  // a spiral
         t->Twist(40, 25);
         t->Ramp(10, 2);
         std::size_t lip = t->centreLine().size();

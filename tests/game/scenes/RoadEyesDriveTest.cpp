@@ -74,12 +74,16 @@ TEST_P(EyesDrive, APlayersEyeDriverFinishesWithinTheLimitAndTheChances) {
             deaths = gc->deadCount;
             auto* vc = gc->activeCar->GetComponent<VehicleController>();
             const auto& k = driver->pressed;
-            std::cout << "  t " << Now() - began << " at " << glm::to_string(gc->activeCar->transform().position()) << " "
-                      << vc->speed() << " km/h wants " << driver->targetSpeed << " steer " << vc->steerInput << " aim "
-                      << driver->wantSteer << " lane " << driver->laneOffset << " rows " << driver->rows.size()
-                      << (driver->gap.lip >= 0 ? " gap " + std::to_string(driver->gap.lip) + ".." + std::to_string(driver->gap.landing) : "")
-                      << " keys " << (k.throttle ? "T" : "") << (k.brake ? "B" : "") << (k.left ? "L" : "") << (k.right ? "R" : "")
-                      << (k.nitro ? "N" : "") << (vc->isGrounded() ? "" : " air") << " deaths " << gc->deadCount;
+            std::cout << "  t " << Now() - began << " at " << glm::to_string(gc->activeCar->transform().position())
+                      << " " << vc->speed() << " km/h wants " << driver->targetSpeed << " steer " << vc->steerInput
+                      << " aim " << driver->wantSteer << " lane " << driver->laneOffset << " rows "
+                      << driver->rows.size()
+                      << (driver->gap.lip >= 0
+                              ? " gap " + std::to_string(driver->gap.lip) + ".." + std::to_string(driver->gap.landing)
+                              : "")
+                      << " keys " << (k.throttle ? "T" : "") << (k.brake ? "B" : "") << (k.left ? "L" : "")
+                      << (k.right ? "R" : "") << (k.nitro ? "N" : "") << (vc->isGrounded() ? "" : " air") << " deaths "
+                      << gc->deadCount;
             if (auto* rb = gc->activeCar->GetComponent<Rigidbody>(); rb && glm::length(rb->velocity()) > 1) {
                 glm::vec3 f = gc->activeCar->transform().forward(), u = glm::normalize(rb->velocity());
                 std::cout << " slip " << glm::degrees(std::atan2(f.z * u.x - f.x * u.z, f.x * u.x + f.z * u.z));
@@ -89,7 +93,8 @@ TEST_P(EyesDrive, APlayersEyeDriverFinishesWithinTheLimitAndTheChances) {
                 for (const auto& o : driver->obstacles) std::cout << "    obstacle " << glm::to_string(o.point) << "\n";
             if (std::string(std::getenv("VORN_DRIVE_TRACE")) == "rows")
                 for (const auto& r : driver->rows)
-                    std::cout << "    row " << r.along << " " << glm::to_string(r.centre) << " half " << r.halfWidth << "\n";
+                    std::cout << "    row " << r.along << " " << glm::to_string(r.centre) << " half " << r.halfWidth
+                              << "\n";
         }
         if (gm.isFinished && gm.playerRank >= 1 && gc->totalReward > 0) {
             finished = true;
@@ -98,9 +103,11 @@ TEST_P(EyesDrive, APlayersEyeDriverFinishesWithinTheLimitAndTheChances) {
         if (gc->gameplay_UI.levelFailPanel->activeSelf() || gc->gameplay_UI.revivePanel->activeSelf()) break;
     }
     double driven = Now() - began;
-    std::cout << "[ eyes     ] mode " << c.mode << " level " << c.level + 1 << ": " << (finished ? "finished" : "NOT finished")
-              << " in " << driven << " s of game time, deaths " << gc->deadCount << "\n";
-    EXPECT_TRUE(finished) << "stopped at " << glm::to_string(gc->activeCar->transform().position()) << " after " << driven << " s";
+    std::cout << "[ eyes     ] mode " << c.mode << " level " << c.level + 1 << ": "
+              << (finished ? "finished" : "NOT finished") << " in " << driven << " s of game time, deaths "
+              << gc->deadCount << "\n";
+    EXPECT_TRUE(finished) << "stopped at " << glm::to_string(gc->activeCar->transform().position()) << " after "
+                          << driven << " s";
     EXPECT_EQ(gm.playerRank, 1);
     EXPECT_LE(gc->deadCount, level->survivalChances);
     if (level->isTimeBased) {
@@ -108,7 +115,6 @@ TEST_P(EyesDrive, APlayersEyeDriverFinishesWithinTheLimitAndTheChances) {
     }
     EXPECT_GE(SaveData::Instance().Coins, coins + level->winReward);
 }
-
 
 // Levels this driver does not finish yet, each with what defeats it; they run with
 // --gtest_also_run_disabled_tests. The rest of every mode must be finished.

@@ -40,7 +40,8 @@ protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         std::string why;
-        auto b = MixerAudioBackend::Open(engine.log, engine.world, Content::Folder(), &why, MixerAudioBackend::Mode::Clocked);
+        auto b = MixerAudioBackend::Open(engine.log, engine.world, Content::Folder(), &why,
+                                         MixerAudioBackend::Mode::Clocked);
         if (!b) GTEST_SKIP() << "no dummy audio device here: " << why;
         mixer = b.get();
         engine.audio.SetBackend(std::move(b));
@@ -142,7 +143,8 @@ TEST_F(SoundMix, ClicksAndTheClockTickSitNearTheMusic) {
     gc->soundProps.countDownSFX->Play();
     AudioLevels tick = Hear(0.06);
     EXPECT_GT(tick.PeakDb(), -40) << "the tick is heard";
-    EXPECT_LE(tick.PeakDb(), race.PeakDb()) << "the tick peaks " << tick.PeakDb() << " dBFS, the race " << race.PeakDb();
+    EXPECT_LE(tick.PeakDb(), race.PeakDb())
+        << "the tick peaks " << tick.PeakDb() << " dBFS, the race " << race.PeakDb();
 }
 
 // Each moment of a level, heard alone over silence, peaks where the mix puts it: effects well
@@ -158,10 +160,17 @@ TEST_F(SoundMix, EachGameplaySoundPeaksWhereTheMixPutsIt) {
         const char* name;
         Ref<AudioSource> source;
         double low, high;  // dBFS
-    } cases[] = {{"checkpoint", s.checkPointSFX, -18, -9},  {"pickup", s.nitroPickSFX, -18, -9}, {"crash", s.crashSFX, -18, -9},
-                 {"revive", s.reviveSFX, -18, -9},          {"win", s.winSFX, -18, -9},          {"lose", s.loseSFX, -18, -9},
-                 {"coin", s.coinSFX, -18, -9},              {"fanfare", s.fanfareSFX, -18, -9},  {"nitro start", s.nitroStartSFX, -18, -9},
-                 {"click", s.clickSFX, -20, -10},           {"tick", s.countDownSFX, -24, -12}};
+    } cases[] = {{"checkpoint", s.checkPointSFX, -18, -9},
+                 {"pickup", s.nitroPickSFX, -18, -9},
+                 {"crash", s.crashSFX, -18, -9},
+                 {"revive", s.reviveSFX, -18, -9},
+                 {"win", s.winSFX, -18, -9},
+                 {"lose", s.loseSFX, -18, -9},
+                 {"coin", s.coinSFX, -18, -9},
+                 {"fanfare", s.fanfareSFX, -18, -9},
+                 {"nitro start", s.nitroStartSFX, -18, -9},
+                 {"click", s.clickSFX, -20, -10},
+                 {"tick", s.countDownSFX, -24, -12}};
     for (const Case& c : cases) {
         ASSERT_TRUE(c.source) << c.name;
         c.source->Play();
@@ -209,7 +218,8 @@ TEST_F(SoundMix, EveryLoopedClipJoinsWithoutAJump) {
             for (std::size_t i = 1; i < b->frames(); ++i)
                 inside = std::max(inside, std::abs(x[i * 2 + ch] - x[(i - 1) * 2 + ch]));
             float across = std::abs(x[ch] - x[(b->frames() - 1) * 2 + ch]);
-            EXPECT_LE(across, inside) << clip->name << " jumps " << across << " at its loop point, at most " << inside << " inside";
+            EXPECT_LE(across, inside) << clip->name << " jumps " << across << " at its loop point, at most " << inside
+                                      << " inside";
         }
     };
     auto collect = [&] {
@@ -230,7 +240,8 @@ TEST_F(SoundMix, EveryLoopedClipJoinsWithoutAJump) {
         }
         collect();
     }
-    for (const char* expected : {"music_menu", "music_race", "engine_loop", "nitro"}) EXPECT_TRUE(checked.count(expected)) << expected;
+    for (const char* expected : {"music_menu", "music_race", "engine_loop", "nitro"})
+        EXPECT_TRUE(checked.count(expected)) << expected;
 }
 
 // The mix file is designer data: a bad value is a log line naming it, and the level it would have
@@ -248,7 +259,8 @@ protected:
 TEST_F(SoundMixFile, BadValuesAreReportedAndLeftOut) {
     if (std::getenv("VORN_STUNTS_CONTENT_DIR")) GTEST_SKIP() << "the content folder is fixed by the environment";
     std::filesystem::create_directories(folder / "sounds");
-    std::ofstream(folder / "sounds/mix.json") << R"({"master": 2, "groups": {"music": 0.5, "bass": 1, "ui": "loud", "voice": 0.25}})";
+    std::ofstream(folder / "sounds/mix.json")
+        << R"({"master": 2, "groups": {"music": 0.5, "bass": 1, "ui": "loud", "voice": 0.25}})";
     Content::SetFolder(folder.path());
     SceneSounds::ApplyMix(engine.audio);
     EXPECT_EQ(engine.audio.masterGain(), 1);

@@ -30,8 +30,8 @@ protected:
 TEST_F(CrossPromotionContent, EveryDeveloperHasItsGamesAndIcons) {
     Vorn_CrossPromotion* promo = nullptr;
     Build("Probe", [&] { promo = GameObject::Create("Vorn_CrossPromotion").AddComponent<Vorn_CrossPromotion>(); });
-    for (Developers d : {Developers::Quorvin, Developers::Heldane, Developers::Palustro, Developers::Mirebeck,
-                         Developers::Tolvance}) {
+    for (Developers d :
+         {Developers::Quorvin, Developers::Heldane, Developers::Palustro, Developers::Mirebeck, Developers::Tolvance}) {
         SCOPED_TRACE(std::string(DevelopersName(d)));
         engine.log.Clear();
         promo->Developr = d;

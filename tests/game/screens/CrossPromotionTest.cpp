@@ -26,7 +26,7 @@ std::string GameXml(const std::string& name, const std::string& bundle) {
     return "  <game><name>" + name + "</name><bundleid>" + bundle + "</bundleid><appid>7</appid></game>\n";
 }
 const std::string kThree = "<?xml version=\"1.0\"?>\n<developer>\n" + GameXml("Alpha", "com.a.alpha") +
-                           GameXml("Beta", "com.a.beta") + GameXml("Gamma", "com.a.gamma") + "</developer>\n";
+    GameXml("Beta", "com.a.beta") + GameXml("Gamma", "com.a.gamma") + "</developer>\n";
 
 // The header of a PNG of the given size (all the panel reads of an icon).
 std::string PngHeader(int w, int h) {
@@ -45,14 +45,17 @@ protected:
         if (const char* old = std::getenv("VORN_STUNTS_CONTENT_DIR")) oldContent = old;
         ::setenv("VORN_STUNTS_CONTENT_DIR", content.path().c_str(), 1);
         // The store addresses stay those the game ships.
-        std::filesystem::copy_file(std::string(VORN_SOURCE_DIR) + "/content/store_links.json", content / "store_links.json");
+        std::filesystem::copy_file(std::string(VORN_SOURCE_DIR) + "/content/store_links.json",
+                                   content / "store_links.json");
         ResetShared();
     }
     void TearDown() override {
         SceneFixture::TearDown();
         ResetShared();
-        if (oldContent) ::setenv("VORN_STUNTS_CONTENT_DIR", oldContent->c_str(), 1);
-        else ::unsetenv("VORN_STUNTS_CONTENT_DIR");
+        if (oldContent)
+            ::setenv("VORN_STUNTS_CONTENT_DIR", oldContent->c_str(), 1);
+        else
+            ::unsetenv("VORN_STUNTS_CONTENT_DIR");
     }
     static void ResetShared() {
         Vorn_CrossPromotion::Initialized = false;
@@ -106,7 +109,11 @@ TEST_F(CrossPromotion, ShowsTheGamesInTurnFirstAfterOneSecondThenEveryRepeatRate
     EXPECT_TRUE(promo->BannerPanel->activeSelf());
     EXPECT_FALSE(promo->FramePanel->activeSelf());
     ASSERT_EQ(Vorn_CrossPromotion::PromoGames.size(), 3u);
-    struct Step { double at; const char* before; const char* after; } steps[] = {
+    struct Step {
+        double at;
+        const char* before;
+        const char* after;
+    } steps[] = {
         {1, "", "Alpha"}, {6, "Alpha", "Beta"}, {11, "Beta", "Gamma"}, {16, "Gamma", "Alpha"}, {21, "Alpha", "Beta"}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.at);
@@ -249,10 +256,12 @@ TEST_F(CrossPromotion, ABadDeveloperFileIsLoggedAndHidesThePanel) {
     const BadFile cases[] = {
         {"missing", std::nullopt, Developers::Quorvin, "Cross promotion: cannot open " + path},
         {"empty", "", Developers::Quorvin, "Cross promotion: " + path + ": no root element; the promotion is hidden"},
-        {"malformed", "<developer><game><name>A", Developers::Quorvin, "Cross promotion: " + path + ": not well-formed XML"},
+        {"malformed", "<developer><game><name>A", Developers::Quorvin,
+         "Cross promotion: " + path + ": not well-formed XML"},
         {"no games", "<developer/>", Developers::Quorvin, path + ": lists no games; the promotion is hidden"},
         {"no usable game", "<d><g><name>A</name></g></d>", Developers::Quorvin, path + ": lists no usable game"},
-        {"unknown developer", kThree, static_cast<Developers>(9), "Cross promotion: developer 9 is not a known developer"},
+        {"unknown developer", kThree, static_cast<Developers>(9),
+         "Cross promotion: developer 9 is not a known developer"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);

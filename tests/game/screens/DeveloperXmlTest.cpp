@@ -17,8 +17,9 @@ std::string GameXml(const std::string& name, const std::string& bundle, const st
     return "<game><name>" + name + "</name><bundleid>" + bundle + "</bundleid><appid>" + app + "</appid></game>";
 }
 
-const std::string kDeveloperXmlThree = "<?xml version=\"1.0\"?>\n<!-- three -->\n<developer>" + GameXml("Alpha", "com.a.alpha", "1") +
-                           GameXml("Beta", "com.a.beta", "2") + GameXml("Gamma", "com.a.gamma", "3") + "</developer>\n";
+const std::string kDeveloperXmlThree = "<?xml version=\"1.0\"?>\n<!-- three -->\n<developer>" +
+    GameXml("Alpha", "com.a.alpha", "1") + GameXml("Beta", "com.a.beta", "2") + GameXml("Gamma", "com.a.gamma", "3") +
+    "</developer>\n";
 
 struct Good {
     const char* what;
@@ -29,20 +30,32 @@ struct Good {
 
 TEST(DeveloperXml, ReadsTheGamesOfUsableFiles) {
     const Good cases[] = {
-        {"three games in order", kDeveloperXmlThree,
-         {{"Alpha", "com.a.alpha", "1"}, {"Beta", "com.a.beta", "2"}, {"Gamma", "com.a.gamma", "3"}}, 0},
+        {"three games in order",
+         kDeveloperXmlThree,
+         {{"Alpha", "com.a.alpha", "1"}, {"Beta", "com.a.beta", "2"}, {"Gamma", "com.a.gamma", "3"}},
+         0},
         {"free element names, children in any order, spaces trimmed, entities and CDATA",
-         "<list>\n  <x>\n    <appid> 9 </appid>\n    <bundleid>\n      com.b_c.d1\n    </bundleid>\n    <name>  Rock &amp; Roll </name>\n  </x>\n"
+         "<list>\n  <x>\n    <appid> 9 </appid>\n    <bundleid>\n      com.b_c.d1\n    </bundleid>\n    <name>  Rock "
+         "&amp; Roll </name>\n  </x>\n"
          "  <y><name><![CDATA[<Cliff>]]></name><bundleid>Z9</bundleid><appid/></y>\n</list>",
-         {{"Rock & Roll", "com.b_c.d1", "9"}, {"<Cliff>", "Z9", ""}}, 0},
-        {"the root is the last top-level element", "<first>" + GameXml("No", "no.no", "0") + "</first><second>" +
-                                                       GameXml("Yes", "yes.yes", "1") + "</second>",
-         {{"Yes", "yes.yes", "1"}}, 0},
-        {"the first child of each name is read", "<d><g><name>One</name><name>Two</name><bundleid>p.q</bundleid><appid>1</appid></g></d>",
-         {{"One", "p.q", "1"}}, 0},
-        {"stray text between games is not a game", "<d>hello" + GameXml("A", "a.b", "1") + "</d>", {{"A", "a.b", "1"}}, 0},
+         {{"Rock & Roll", "com.b_c.d1", "9"}, {"<Cliff>", "Z9", ""}},
+         0},
+        {"the root is the last top-level element",
+         "<first>" + GameXml("No", "no.no", "0") + "</first><second>" + GameXml("Yes", "yes.yes", "1") + "</second>",
+         {{"Yes", "yes.yes", "1"}},
+         0},
+        {"the first child of each name is read",
+         "<d><g><name>One</name><name>Two</name><bundleid>p.q</bundleid><appid>1</appid></g></d>",
+         {{"One", "p.q", "1"}},
+         0},
+        {"stray text between games is not a game",
+         "<d>hello" + GameXml("A", "a.b", "1") + "</d>",
+         {{"A", "a.b", "1"}},
+         0},
         {"a game without name is left out, the rest kept",
-         "<d><g><bundleid>x.y</bundleid><appid>1</appid></g>" + GameXml("B", "b.c", "2") + "</d>", {{"B", "b.c", "2"}}, 1},
+         "<d><g><bundleid>x.y</bundleid><appid>1</appid></g>" + GameXml("B", "b.c", "2") + "</d>",
+         {{"B", "b.c", "2"}},
+         1},
     };
     for (const Good& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,8 +69,8 @@ TEST(DeveloperXml, ReadsTheGamesOfUsableFiles) {
 struct Bad {
     const char* what;
     std::string bytes;
-    std::string error;         // a part of the error
-    std::string skippedPart;   // a part of the first skip reason, when one is expected
+    std::string error;  // a part of the error
+    std::string skippedPart;  // a part of the first skip reason, when one is expected
 };
 
 TEST(DeveloperXml, SaysWhyAFileIsNotUsable) {
@@ -74,9 +87,11 @@ TEST(DeveloperXml, SaysWhyAFileIsNotUsable) {
         {"empty name", "<d>" + GameXml("  ", "a.b", "1") + "</d>", "lists no usable game", "empty name"},
         {"name with a line break", "<d>" + GameXml("A&#10;B", "a.b", "1") + "</d>", "lists no usable game", "control"},
         {"name too long", "<d>" + GameXml(std::string(81, 'n'), "a.b", "1") + "</d>", "lists no usable game", "longer"},
-        {"path in the bundle id", "<d>" + GameXml("A", "../../etc/passwd", "1") + "</d>", "lists no usable game", "package id"},
+        {"path in the bundle id", "<d>" + GameXml("A", "../../etc/passwd", "1") + "</d>", "lists no usable game",
+         "package id"},
         {"slash in the bundle id", "<d>" + GameXml("A", "com/x", "1") + "</d>", "lists no usable game", "package id"},
-        {"query in the bundle id", "<d>" + GameXml("A", "com.x&amp;y=1", "1") + "</d>", "lists no usable game", "package id"},
+        {"query in the bundle id", "<d>" + GameXml("A", "com.x&amp;y=1", "1") + "</d>", "lists no usable game",
+         "package id"},
         {"too large", "<d>" + std::string(DeveloperXml::kMaxBytes, ' ') + "</d>", "larger than", ""},
     };
     for (const Bad& c : cases) {
@@ -93,9 +108,12 @@ TEST(DeveloperXml, SaysWhyAFileIsNotUsable) {
 }
 
 TEST(DeveloperXml, PackageIds) {
-    struct Case { const char* id; bool ok; } cases[] = {
-        {"com.vorn.stunts", true}, {"a", true}, {"A_1.b2", true}, {"", false}, {".com", false}, {"com.", false},
-        {"com..x", false}, {"com x", false}, {"com/x", false}, {"..", false}, {"com.x?y", false}, {"ü.x", false}};
+    struct Case {
+        const char* id;
+        bool ok;
+    } cases[] = {{"com.vorn.stunts", true}, {"a", true},     {"A_1.b2", true},   {"", false},
+                 {".com", false},           {"com.", false}, {"com..x", false},  {"com x", false},
+                 {"com/x", false},          {"..", false},   {"com.x?y", false}, {"ü.x", false}};
     for (const Case& c : cases) EXPECT_EQ(DeveloperXml::IsPackageId(c.id), c.ok) << c.id;
     EXPECT_TRUE(DeveloperXml::IsPackageId(std::string(DeveloperXml::kMaxPackageIdBytes, 'a')));
     EXPECT_FALSE(DeveloperXml::IsPackageId(std::string(DeveloperXml::kMaxPackageIdBytes + 1, 'a')));

@@ -37,7 +37,11 @@ protected:
 };
 
 TEST_F(LevelSelection, CardsForCounters) {
-    struct Case { int counter; int cleared; int available; } cases[] = {{1, 0, 0}, {4, 3, 3}, {11, 10, -1}};
+    struct Case {
+        int counter;
+        int cleared;
+        int available;
+    } cases[] = {{1, 0, 0}, {4, 3, 3}, {11, 10, -1}};
     for (const Case& c : cases) {
         SaveData::Instance().GTLevelsUnlocked = c.counter;
         Open();
@@ -59,7 +63,10 @@ TEST_F(LevelSelection, CardsForCounters) {
 // and winning it (the counter goes to N + 1) opens the sky. The skies of content/level_selection.json
 // open at levels 1, 4, 7 and 10, so after levels 3, 6 and 9 are won.
 TEST_F(LevelSelection, SkyLabelNamesTheLevelWhoseWinOpensIt) {
-    struct Case { int sky; int won; } cases[] = {{1, 3}, {2, 6}, {3, 9}};
+    struct Case {
+        int sky;
+        int won;
+    } cases[] = {{1, 3}, {2, 6}, {3, 9}};
     for (const Case& c : cases) {
         for (int counter : {c.won, c.won + 1}) {
             SaveData::Instance().GTLevelsUnlocked = counter;
@@ -105,7 +112,10 @@ TEST_F(LevelSelection, SkiesCloseAndModesReopen) {
 
 TEST_F(LevelSelection, SpecialLevelPurchaseAtAndBelowThePrice) {
     // The special level of content/level_selection.json costs 2000.
-    struct Case { int coins; bool bought; } cases[] = {{2000, true}, {1999, false}};
+    struct Case {
+        int coins;
+        bool bought;
+    } cases[] = {{2000, true}, {1999, false}};
     for (const Case& c : cases) {
         SaveData::instance = std::make_shared<SaveData>();
         SaveData::Instance().Coins = c.coins;

@@ -40,8 +40,10 @@ protected:
 };
 
 TEST_F(MainMenu, ProfileNameInUpperCaseOrPlayerName) {
-    struct Case { const char* typed; const char* stored; } cases[] = {
-        {"rider", "RIDER"}, {"", "Player Name"}, {"  ", "  "}, {"Max7", "MAX7"}};
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"rider", "RIDER"}, {"", "Player Name"}, {"  ", "  "}, {"Max7", "MAX7"}};
     Open();
     for (const Case& c : cases) {
         menu->ShowProfile();
@@ -60,11 +62,16 @@ TEST_F(MainMenu, ProfileNameInUpperCaseOrPlayerName) {
 // Upper case by the Unicode tables, not only A-Z; the limit counts letters, and a byte that is not
 // UTF-8 becomes U+FFFD rather than half a letter.
 TEST_F(MainMenu, ProfileNameUpperCasesEveryLetterAndCountsLetters) {
-    struct Case { std::string typed, stored; } cases[] = {
-        {"jos\xC3\xA9", "JOS\xC3\x89"},                                    // josé
-        {"\xC3\xB1" "and\xC3\xBA", "\xC3\x91" "AND\xC3\x9A"},               // ñandú
-        {"\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C\xD0\x98\xD0\xA0"},          // мир
-        {"jos\xE9", "JOS\xEF\xBF\xBD"},                                      // a Latin-1 byte
+    struct Case {
+        std::string typed, stored;
+    } cases[] = {
+        {"jos\xC3\xA9", "JOS\xC3\x89"},  // josé
+        {"\xC3\xB1"
+         "and\xC3\xBA",
+         "\xC3\x91"
+         "AND\xC3\x9A"},  // ñandú
+        {"\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C\xD0\x98\xD0\xA0"},  // мир
+        {"jos\xE9", "JOS\xEF\xBF\xBD"},  // a Latin-1 byte
     };
     for (const Case& c : cases) EXPECT_EQ(Vorn_MainMenu::ProfileNameFor(c.typed), c.stored) << c.typed;
     std::string seventeen;
@@ -80,7 +87,10 @@ TEST_F(MainMenu, SettingsPillsToggleAndShowEverySetting) {
     // The pills sit in the settings panel, open as the player sees them.
     GameObject::Find("ShowSettingsPanel")->GetComponent<Button>()->onClick.Invoke();
     Settings_Props& sp = menu->settingsProps;
-    struct Case { Ref<GameObject> on, off; bool SaveData::*field; } cases[] = {
+    struct Case {
+        Ref<GameObject> on, off;
+        bool SaveData::*field;
+    } cases[] = {
         {sp.soundOn, sp.soundOff, &SaveData::isSound},
         {sp.musicOn, sp.musicOff, &SaveData::isMusic},
         {sp.vibrationOn, sp.vibrationOff, &SaveData::isVibration},
@@ -223,8 +233,13 @@ TEST_F(MainMenu, SelectAvatarIgnoresIndicesOutsideTheList) {
 
 // A returning player sees the saved name and avatar; a reset goes back to the defaults.
 TEST_F(MainMenu, ShowsTheSavedProfileOnOpeningAndTheDefaultsAfterAReset) {
-    struct Case { bool created; int avatar; const char* name; const char* shown; int shownAvatar; } cases[] = {
-        {true, 2, "RIDER", "RIDER", 2}, {false, 0, "", "Player Name", 0}, {true, 99, "MAX", "MAX", 0}};
+    struct Case {
+        bool created;
+        int avatar;
+        const char* name;
+        const char* shown;
+        int shownAvatar;
+    } cases[] = {{true, 2, "RIDER", "RIDER", 2}, {false, 0, "", "Player Name", 0}, {true, 99, "MAX", "MAX", 0}};
     for (const Case& c : cases) {
         SaveData& save = SaveData::Instance();
         save.ProfileCreated = c.created;
@@ -232,7 +247,8 @@ TEST_F(MainMenu, ShowsTheSavedProfileOnOpeningAndTheDefaultsAfterAReset) {
         save.SelectedAvatar = c.avatar;
         Open();
         EXPECT_EQ(menu->menu_UI.profileName->text, c.shown) << c.name;
-        EXPECT_EQ(menu->menu_UI.ReplaceableAvatar->sprite, menu->playerAvatars[static_cast<std::size_t>(c.shownAvatar)]) << c.name;
+        EXPECT_EQ(menu->menu_UI.ReplaceableAvatar->sprite, menu->playerAvatars[static_cast<std::size_t>(c.shownAvatar)])
+            << c.name;
     }
     SaveData::Instance().SelectedAvatar = 3;
     Open();
@@ -243,15 +259,21 @@ TEST_F(MainMenu, ShowsTheSavedProfileOnOpeningAndTheDefaultsAfterAReset) {
 
 // The vehicles drive with the layout the settings show: after a restart and after CANCEL.
 TEST_F(MainMenu, TheDrivingLayoutFollowsTheSavedControls) {
-    struct Case { bool saved; MobileController kind; } cases[] = {
-        {false, MobileController::SteeringWheel}, {true, MobileController::TouchScreen}};
+    struct Case {
+        bool saved;
+        MobileController kind;
+    } cases[] = {{false, MobileController::SteeringWheel}, {true, MobileController::TouchScreen}};
     for (const Case& c : cases) {
-        VehicleSettings::Instance().mobileController = c.saved ? MobileController::SteeringWheel : MobileController::TouchScreen;
+        VehicleSettings::Instance().mobileController =
+            c.saved ? MobileController::SteeringWheel : MobileController::TouchScreen;
         SaveData::Instance().isRightControls = c.saved;
         Open();
         EXPECT_EQ(VehicleSettings::Instance().mobileController, c.kind) << c.saved;
         menu->ShowSettingsPanel();
-        if (c.saved) menu->LeftControls(); else menu->RightControls();
+        if (c.saved)
+            menu->LeftControls();
+        else
+            menu->RightControls();
         menu->HideSettingsPopup();
         EXPECT_EQ(VehicleSettings::Instance().mobileController, c.kind) << "CANCEL puts the layout back";
     }
@@ -264,13 +286,14 @@ std::vector<PlayerProps> Records(int n) {
 }
 
 TEST_F(MainMenu, DailyRewardDaysUnlockVehicles) {
-    struct Case { int day; int records; std::vector<bool> locked; } cases[] = {
-        {2, 3, {true, false, true}},
-        {2, 2, {true, true}},
-        {10, 4, {true, true, true, true}},
-        {10, 5, {true, true, true, false, true}},
-        {15, 4, {false, false, false, false}},
-        {7, 5, {true, true, true, true, true}},
+    struct Case {
+        int day;
+        int records;
+        std::vector<bool> locked;
+    } cases[] = {
+        {2, 3, {true, false, true}},           {2, 2, {true, true}},
+        {10, 4, {true, true, true, true}},     {10, 5, {true, true, true, false, true}},
+        {15, 4, {false, false, false, false}}, {7, 5, {true, true, true, true, true}},
     };
     Open();
     window->vehicles.clear();  // the rule on the records alone; the showroom's vehicles come below
@@ -293,7 +316,10 @@ TEST_F(MainMenu, DailyRewardDaysUnlockVehicles) {
 // A new player who claims before ever opening the showroom still gets the vehicle the day
 // promises: the records are made from the showroom's vehicles first, and the showroom shows it.
 TEST_F(MainMenu, DailyRewardUnlocksVehiclesBeforeTheShowroomWasOpened) {
-    struct Case { int day; std::vector<bool> locked; } cases[] = {
+    struct Case {
+        int day;
+        std::vector<bool> locked;
+    } cases[] = {
         {2, {false, false, true, true, true, true}},
         {10, {false, true, true, false, true, true}},
         {15, {false, false, false, false, false, false}},

@@ -58,7 +58,8 @@ protected:
     }
     // Checks the screen as it stands now, at every window size.
     void Check(const std::string& what) {
-        for (glm::vec2 window : {glm::vec2(700, 700), glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(720, 1280)}) {
+        for (glm::vec2 window :
+             {glm::vec2(700, 700), glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(720, 1280)}) {
             SCOPED_TRACE(what + " at " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
             UiLayout layout;
             layout.Build(engine.world, window);
@@ -76,9 +77,10 @@ protected:
             ASSERT_FALSE(reachable.empty());
             for (const UiElement* e : reachable) {
                 Box b = BoxOf(*e);
-                EXPECT_TRUE(b.lo.x >= -0.5f && b.lo.y >= -0.5f && b.hi.x <= window.x + 0.5f && b.hi.y <= window.y + 0.5f)
-                    << e->object->name << " reaches outside the window: " << b.lo.x << "," << b.lo.y << " to " << b.hi.x << ","
-                    << b.hi.y;
+                EXPECT_TRUE(b.lo.x >= -0.5f && b.lo.y >= -0.5f && b.hi.x <= window.x + 0.5f &&
+                            b.hi.y <= window.y + 0.5f)
+                    << e->object->name << " reaches outside the window: " << b.lo.x << "," << b.lo.y << " to " << b.hi.x
+                    << "," << b.hi.y;
             }
             for (std::size_t i = 0; i < reachable.size(); ++i)
                 for (std::size_t k = i + 1; k < reachable.size(); ++k) {
@@ -96,9 +98,14 @@ protected:
 TEST_F(MenuLayout, MainMenuAndItsPopUps) {
     Open("MyMainMenu");
     Check("main menu");
-    struct PopUp { const char* open; const char* close; } popUps[] = {
-        {"ShowSettingsPanel", "CloseSettings"}, {"ShowProfile", "CreateProfile"}, {"ShowHelp", "HideHelp"},
-        {"ShowExitDialogue", "HideExitDialogue"}, {"ShowResetConfirm", "HideResetConfirm"}};
+    struct PopUp {
+        const char* open;
+        const char* close;
+    } popUps[] = {{"ShowSettingsPanel", "CloseSettings"},
+                  {"ShowProfile", "CreateProfile"},
+                  {"ShowHelp", "HideHelp"},
+                  {"ShowExitDialogue", "HideExitDialogue"},
+                  {"ShowResetConfirm", "HideResetConfirm"}};
     for (const PopUp& p : popUps) {
         Press(p.open);
         Check(p.open);

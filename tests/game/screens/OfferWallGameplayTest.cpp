@@ -133,10 +133,13 @@ TEST_F(OfferWallInGameplay, TheRevivePanelOfferRevives) {
 }
 
 TEST_F(OfferWallInGameplay, AVideoNotWatchedToTheEndGivesNothing) {
-    struct Case { const char* what; AdShowOutcome outcome; bool revive; } cases[] = {
-        {"skipped coins", AdShowOutcome::Skipped, false}, {"closed coins", AdShowOutcome::Closed, false},
-        {"failed coins", AdShowOutcome::Failed, false},   {"skipped revive", AdShowOutcome::Skipped, true},
-        {"closed revive", AdShowOutcome::Closed, true},   {"failed revive", AdShowOutcome::Failed, true}};
+    struct Case {
+        const char* what;
+        AdShowOutcome outcome;
+        bool revive;
+    } cases[] = {{"skipped coins", AdShowOutcome::Skipped, false}, {"closed coins", AdShowOutcome::Closed, false},
+                 {"failed coins", AdShowOutcome::Failed, false},   {"skipped revive", AdShowOutcome::Skipped, true},
+                 {"closed revive", AdShowOutcome::Closed, true},   {"failed revive", AdShowOutcome::Failed, true}};
     StartAds();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,8 +147,10 @@ TEST_F(OfferWallInGameplay, AVideoNotWatchedToTheEndGivesNothing) {
         sim().primary[AdFormat::Rewarded].show = c.outcome;
         sim().secondary[AdFormat::Rewarded].show = c.outcome;
         Level();
-        if (c.revive) Fail();
-        else Complete();
+        if (c.revive)
+            Fail();
+        else
+            Complete();
         Button* offer = c.revive ? reviveOffer : coinsOffer;
         ASSERT_TRUE(offer->Click());
         Advance(4);
@@ -207,9 +212,12 @@ TEST_F(OfferWallScene, TheGameplayScenesPlaceBothOffersInTheirPanels) {
     auto* gc = FindObjectOfType<Vorn_GameController>();
     ASSERT_TRUE(wall && gc);
     ASSERT_EQ(wall->videosProperties.size(), 2u);
-    struct Want { RewardType type; const char* name; Ref<GameObject> panel; } want[] = {
-        {RewardType::coinsBoost, "Offer_0", gc->gameplay_UI.levelCompletePanel},
-        {RewardType::revivePlayer, "Offer_1", gc->gameplay_UI.revivePanel}};
+    struct Want {
+        RewardType type;
+        const char* name;
+        Ref<GameObject> panel;
+    } want[] = {{RewardType::coinsBoost, "Offer_0", gc->gameplay_UI.levelCompletePanel},
+                {RewardType::revivePlayer, "Offer_1", gc->gameplay_UI.revivePanel}};
     for (std::size_t i = 0; i < 2; ++i) {
         const auto& offer = wall->videosProperties[i];
         EXPECT_EQ(offer.rewardType, want[i].type);

@@ -41,7 +41,11 @@ TEST_F(OfferWall, WithoutAVideoAPressPlaysNoVideoAnim) {
 }
 
 TEST_F(OfferWall, RewardsByType) {
-    struct Case { RewardType type; int coins; bool visible; } cases[] = {
+    struct Case {
+        RewardType type;
+        int coins;
+        bool visible;
+    } cases[] = {
         {RewardType::coinsBoost, 1000, true}, {RewardType::revivePlayer, 0, true}, {RewardType::skipLevel, 0, false}};
     for (const Case& c : cases) {
         wall->EnableOfferWalls();

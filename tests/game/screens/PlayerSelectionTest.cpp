@@ -58,8 +58,11 @@ TEST_F(PlayerSelection, SynchronisesThreeSavedRecordsWithFiveVehicles) {
 }
 
 TEST_F(PlayerSelection, CoinLabelAndPurchaseAtAndBelowThePrice) {
-    struct Case { int coins; bool bought; const char* label; } cases[] = {
-        {100, true, "000"}, {99, false, "99"}, {250, true, "150"}};
+    struct Case {
+        int coins;
+        bool bought;
+        const char* label;
+    } cases[] = {{100, true, "000"}, {99, false, "99"}, {250, true, "150"}};
     for (const Case& c : cases) {
         SaveData::instance = std::make_shared<SaveData>();
         SaveData::Instance().Coins = c.coins;
@@ -84,7 +87,11 @@ TEST_F(PlayerSelection, ZeroBalanceShowsThreeZeros) {
 
 // The showroom opens on the chosen vehicle when the player owns it, else on the first.
 TEST_F(PlayerSelection, OpensOnTheChosenVehicle) {
-    struct Case { int chosen; bool owned; int shown; } cases[] = {{3, true, 3}, {3, false, 0}, {9, true, 0}, {0, true, 0}};
+    struct Case {
+        int chosen;
+        bool owned;
+        int shown;
+    } cases[] = {{3, true, 3}, {3, false, 0}, {9, true, 0}, {0, true, 0}};
     for (const Case& c : cases) {
         SaveData::Instance().Players.clear();
         GameManager::Instance().selectedPlayer = c.chosen;

@@ -83,10 +83,10 @@ TEST_F(Splash, AnInitializedSessionIsNotLoadedAgain) {
 
 TEST_F(Splash, OpensTheNextSceneAfterWaitTimeAndNotBefore) {
     BuildSplash(3);
-    Frame();       // first frame: the wait begins
-    Frames(179);   // 2.98 s
+    Frame();  // first frame: the wait begins
+    Frames(179);  // 2.98 s
     EXPECT_EQ(engine.scenes.activeSceneName(), "TestSplash");
-    Frame();       // 3 s: the load is asked for and happens at the end of the frame
+    Frame();  // 3 s: the load is asked for and happens at the end of the frame
     EXPECT_EQ(engine.scenes.activeSceneName(), "MyMainMenu");
 }
 

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(Soak, SceneTransitionsComeBackToTheSameObjectsAndMemory) {
-    const char* kScenes[] = {"MyMainMenu", "MyPlayerSelection", "MyLevelSelection", "MyGamePlayGT",
+    const char* kScenes[] = {"MyMainMenu",     "MyPlayerSelection",    "MyLevelSelection",     "MyGamePlayGT",
                              "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
     const int kinds = static_cast<int>(std::size(kScenes));
     const int transitions = Count("VORN_SOAK_TRANSITIONS", 100);

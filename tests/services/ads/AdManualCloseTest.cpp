@@ -100,7 +100,9 @@ TEST_F(ManualClose, ADestroyedAdLeavesTheScreenAndDeliversNothingMore) {
 // The secondary network: the player's press decides the completion state.
 struct SecondaryListener : SecondaryShowListener {
     std::vector<std::string> heard;
-    void OnSecondaryAdsShowFailure(const std::string&, SecondaryShowError, const std::string&) override { heard.push_back("failure"); }
+    void OnSecondaryAdsShowFailure(const std::string&, SecondaryShowError, const std::string&) override {
+        heard.push_back("failure");
+    }
     void OnSecondaryAdsShowStart(const std::string&) override { heard.push_back("start"); }
     void OnSecondaryAdsShowClick(const std::string&) override {}
     void OnSecondaryAdsShowComplete(const std::string&, ShowCompletionState s) override {

@@ -99,7 +99,8 @@ TEST_P(LoadFailures, AnEmptyFillFailsWithTheChosenError) {
 INSTANTIATE_TEST_SUITE_P(Errors, LoadFailures,
                          ::testing::Values(LoadFailureCase{"nofill", AdLoadFailure::NoFill, AdError::kNoFill},
                                            LoadFailureCase{"network", AdLoadFailure::Network, AdError::kNetworkError},
-                                           LoadFailureCase{"internal", AdLoadFailure::Internal, AdError::kInternalError},
+                                           LoadFailureCase{"internal", AdLoadFailure::Internal,
+                                                           AdError::kInternalError},
                                            LoadFailureCase{"invalid", AdLoadFailure::Invalid, AdError::kInvalidRequest},
                                            LoadFailureCase{"timeout", AdLoadFailure::Timeout, AdError::kTimeout}),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -136,7 +137,8 @@ TEST_P(RewardedShows, FollowTheTimelineOfTheOutcome) {
     auto ad = net.CreateRewardedAd(Id(AdFormat::Rewarded));
     double shownAt = 0;
     int reward = -1, close = -1, fail = -1, rewards = 0;
-    ad->earnedReward.AddListener([&](RewardedAd&, const Reward&) { reward = FramesSince(shownAt, RunTime()), ++rewards; });
+    ad->earnedReward.AddListener(
+        [&](RewardedAd&, const Reward&) { reward = FramesSince(shownAt, RunTime()), ++rewards; });
     ad->closed.AddListener([&](RewardedAd&, const AdEventArgs&) { close = FramesSince(shownAt, RunTime()); });
     ad->failedToShow.AddListener([&](RewardedAd&, const AdError&) { fail = FramesSince(shownAt, RunTime()); });
     ad->LoadAd({});
@@ -227,8 +229,10 @@ TEST_F(PrimaryNetwork, TestKnobsReorderDuplicateAndDelayEvents) {
         auto ad = net.CreateRewardedAd(Id(AdFormat::Rewarded));
         std::vector<std::pair<std::string, double>> seen;
         double shownAt = 0;
-        ad->earnedReward.AddListener([&](RewardedAd&, const Reward&) { seen.emplace_back("reward", RunTime() - shownAt); });
-        ad->closed.AddListener([&](RewardedAd&, const AdEventArgs&) { seen.emplace_back("closed", RunTime() - shownAt); });
+        ad->earnedReward.AddListener(
+            [&](RewardedAd&, const Reward&) { seen.emplace_back("reward", RunTime() - shownAt); });
+        ad->closed.AddListener(
+            [&](RewardedAd&, const AdEventArgs&) { seen.emplace_back("closed", RunTime() - shownAt); });
         ad->LoadAd({});
         Advance(1.6);  // the load answer may be late too
         shownAt = RunTime();
@@ -317,13 +321,14 @@ TEST_F(PrimaryNetwork, ABannerIsDisplayedOnceLoadedUnlessHidden) {
     EXPECT_TRUE(view->isVisible());
     view->Destroy();
     EXPECT_TRUE(net.banners().empty());
-    EXPECT_EQ(calls.Lines(), (std::vector<std::string>{
-                                 "primary banner.create " + Id(AdFormat::Banner),
-                                 "primary banner.load " + Id(AdFormat::Banner),
-                                 "primary banner.hide " + Id(AdFormat::Banner),
-                                 "primary banner.show " + Id(AdFormat::Banner),
-                                 "primary banner.destroy " + Id(AdFormat::Banner),
-                             }));
+    EXPECT_EQ(calls.Lines(),
+              (std::vector<std::string>{
+                  "primary banner.create " + Id(AdFormat::Banner),
+                  "primary banner.load " + Id(AdFormat::Banner),
+                  "primary banner.hide " + Id(AdFormat::Banner),
+                  "primary banner.show " + Id(AdFormat::Banner),
+                  "primary banner.destroy " + Id(AdFormat::Banner),
+              }));
 }
 
 TEST_F(PrimaryNetwork, ABannerSetToClosedIsOpenedAndClosedOnce) {
@@ -333,8 +338,10 @@ TEST_F(PrimaryNetwork, ABannerSetToClosedIsOpenedAndClosedOnce) {
     std::vector<std::pair<std::string, int>> seen;
     double loadedAt = 0;
     view->loaded.AddListener([&](BannerView&, const AdEventArgs&) { loadedAt = RunTime(); });
-    view->opening.AddListener([&](BannerView&, const AdEventArgs&) { seen.emplace_back("opening", FramesSince(loadedAt, RunTime())); });
-    view->closed.AddListener([&](BannerView&, const AdEventArgs&) { seen.emplace_back("closed", FramesSince(loadedAt, RunTime())); });
+    view->opening.AddListener(
+        [&](BannerView&, const AdEventArgs&) { seen.emplace_back("opening", FramesSince(loadedAt, RunTime())); });
+    view->closed.AddListener(
+        [&](BannerView&, const AdEventArgs&) { seen.emplace_back("closed", FramesSince(loadedAt, RunTime())); });
     view->LoadAd({});
     Advance(6);
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"opening", 120}, {"closed", 180}}));

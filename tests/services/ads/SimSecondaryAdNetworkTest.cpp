@@ -55,8 +55,9 @@ TEST_F(SecondaryNetwork, InitialisationFailsForAnUnknownGameOrWhenTold) {
     Initialise("42");
     sim().secondary.initFails = true;
     Initialise();
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"init failed InvalidArgument unknown game id '42'",
-                                                        "init failed InternalError initialisation failed"}));
+    EXPECT_EQ(listener.heard,
+              (std::vector<std::string>{"init failed InvalidArgument unknown game id '42'",
+                                        "init failed InternalError initialisation failed"}));
     EXPECT_FALSE(net.isInitialized());
 }
 
@@ -68,10 +69,10 @@ TEST_F(SecondaryNetwork, LoadsAndShowsNeedAnInitialisedNetworkAndAKnownLoadedPla
     net.Load("Nowhere", &listener);
     net.Show("Interstitial_Vorn", &listener);
     Advance(0.6);
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"show failed Interstitial_Vorn NotInitialized",
-                                                        "load failed Interstitial_Vorn InitializeFailed",
-                                                        "init complete", "show failed Interstitial_Vorn NotReady",
-                                                        "load failed Nowhere InvalidArgument"}));
+    EXPECT_EQ(listener.heard,
+              (std::vector<std::string>{
+                  "show failed Interstitial_Vorn NotInitialized", "load failed Interstitial_Vorn InitializeFailed",
+                  "init complete", "show failed Interstitial_Vorn NotReady", "load failed Nowhere InvalidArgument"}));
 }
 
 struct CompletionCase {
@@ -142,7 +143,8 @@ TEST_F(SecondaryNetwork, LateAnswersNeverCrossIntoTheNextShowOfThePlacement) {
     listener.heard.clear();
     net.Show("Interstitial_Vorn", &listener);
     Advance(40);
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"start Interstitial_Vorn", "complete Interstitial_Vorn Completed"}));
+    EXPECT_EQ(listener.heard,
+              (std::vector<std::string>{"start Interstitial_Vorn", "complete Interstitial_Vorn Completed"}));
 }
 
 TEST_F(SecondaryNetwork, StateListsPlacementsAndTheAdOnScreen) {

@@ -160,8 +160,9 @@ TEST_F(AnalyticsServiceTest, AnUnusableCollectorAddressIsReportedOnceAndOnlyTheF
     EXPECT_EQ(c->FileLines().size(), 1u);
     EXPECT_EQ(c->service().collectorBacklog(), 0u);
     Frame();
-    EXPECT_TRUE(LogHas("analytics: no collector: cannot use the address collector.example/in: the address must start "
-                       "with http:// or https://"));
+    EXPECT_TRUE(
+        LogHas("analytics: no collector: cannot use the address collector.example/in: the address must start "
+               "with http:// or https://"));
 }
 
 TEST_F(AnalyticsServiceTest, ALargeOldFileIsMovedAsideAtStart) {

@@ -93,19 +93,18 @@ TEST_P(RemoteConfigBadAnswers, CompleteNothingKeepTheLastConfigurationAndSaySo) 
     EXPECT_FALSE(bad->GetBool("On", false));
     EXPECT_TRUE(bad->appConfig().empty());
     bool said = false;
-    for (auto& l : engine.log.lines()) said |= l.text.starts_with("remote config: no configuration from " + server.Url("/bad"));
+    for (auto& l : engine.log.lines())
+        said |= l.text.starts_with("remote config: no configuration from " + server.Url("/bad"));
     EXPECT_TRUE(said);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, RemoteConfigBadAnswers,
-                         ::testing::Values(BadAnswer{"server_error", 500, R"({"On": true})"},
-                                           BadAnswer{"not_found", 404, ""},
-                                           BadAnswer{"not_json", 200, "On=true"},
-                                           BadAnswer{"array", 200, R"([true])"},
-                                           BadAnswer{"truncated", 200, R"({"On": tr)"},
-                                           BadAnswer{"too_large", 200, "{\"On\": true, \"pad\": \"" +
-                                                                           std::string(4096, 'x') + "\"}"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RemoteConfigBadAnswers,
+    ::testing::Values(BadAnswer{"server_error", 500, R"({"On": true})"}, BadAnswer{"not_found", 404, ""},
+                      BadAnswer{"not_json", 200, "On=true"}, BadAnswer{"array", 200, R"([true])"},
+                      BadAnswer{"truncated", 200, R"({"On": tr)"},
+                      BadAnswer{"too_large", 200, "{\"On\": true, \"pad\": \"" + std::string(4096, 'x') + "\"}"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RemoteConfigFetch, ASilentServerTimesOut) {
     server.Serve("/cfg", 200, R"({"On": true})");

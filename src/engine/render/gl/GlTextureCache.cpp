@@ -32,15 +32,19 @@ bool Pattern(std::string_view name, int& size, std::vector<std::uint8_t>& px) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             std::uint8_t v = 255;
-            if (name == "checker") v = ((x / 32) ^ (y / 32)) & 1 ? 200 : 255;
-            else if (name == "stripes") v = ((x + y) / 16) % 2 ? 170 : 255;
-            else if (name == "grid") v = (x % 32 < 2 || y % 32 < 2) ? 150 : 255;
+            if (name == "checker")
+                v = ((x / 32) ^ (y / 32)) & 1 ? 200 : 255;
+            else if (name == "stripes")
+                v = ((x + y) / 16) % 2 ? 170 : 255;
+            else if (name == "grid")
+                v = (x % 32 < 2 || y % 32 < 2) ? 150 : 255;
             else if (name == "arrows") {
                 // Chevrons pointing up the texture (along +v once flipped): they scroll well.
                 int d = std::abs(x - size / 2);
                 v = ((y + d) % 32) < 12 ? 255 : 120;
             } else if (name == "noise") {
-                std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+                std::uint32_t h =
+                    static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
                 h = (h ^ (h >> 13)) * 1274126177u;
                 v = static_cast<std::uint8_t>(200 + (h >> 24) % 56);
             } else {
@@ -102,8 +106,8 @@ GlTexture GlTextureCache::Make(const std::string& path) {
             stbi_image_free(data);
             return t;
         }
-        log_.Warning("texture " + file + " cannot be read (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-                     "); drawn white");
+        log_.Warning("texture " + file + " cannot be read (" +
+                     (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + "); drawn white");
     }
     static const std::uint8_t white[4] = {255, 255, 255, 255};
     t.id = Upload(1, 1, white);
