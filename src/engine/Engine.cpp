@@ -84,6 +84,10 @@ void Engine::AddSystem(EngineSystem* system) {
 
 void Engine::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    // A system that leaves mid-frame may be gone before the frame's later passes: the frames
+    // under way skip it from now on.
+    for (auto* copy : frameCopies_)
+        std::replace(copy->begin(), copy->end(), system, static_cast<EngineSystem*>(nullptr));
 }
 
 void Engine::UseDataFolder(const std::string& dir) {
@@ -110,10 +114,12 @@ void Engine::RunFrame() {
     const bool outer = !inFrame_;
     auto& systems = outer ? frameSystems_ : nested;
     systems.assign(systems_.begin(), systems_.end());
+    frameCopies_.push_back(&systems);
     inFrame_ = true;
 
     int steps = time.BeginFrame();
-    for (auto* s : systems) s->PollInput();
+    for (auto* s : systems)
+        if (s) s->PollInput();
     input.BeginFrame();
     DrainDispatcher();
     scenes.Advance();
@@ -122,7 +128,8 @@ void Engine::RunFrame() {
     for (int i = 0; i < steps; ++i) {
         time.BeginFixedStep();
         world.RunFixedUpdates();
-        for (auto* s : systems) s->FixedStep(Time::kFixedStep);
+        for (auto* s : systems)
+            if (s) s->FixedStep(Time::kFixedStep);
         scheduler.NoteFixedStep();
         scheduler.RunFixedStepPass();
         time.EndFixedStep();
@@ -131,16 +138,20 @@ void Engine::RunFrame() {
     world.RunUpdates();
     scheduler.RunFramePass();
     tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
-    for (auto* s : systems) s->AfterUpdate(time.DeltaTime());
+    for (auto* s : systems)
+        if (s) s->AfterUpdate(time.DeltaTime());
     world.RunLateUpdates();
     audio.backend().Update();
 
-    for (auto* s : systems) s->Render();
+    for (auto* s : systems)
+        if (s) s->Render();
     scheduler.RunEndOfFramePass();
 
     world.FlushDestroys();
     scenes.RunPendingLoads();
-    for (auto* s : systems) s->EndFrame();
+    for (auto* s : systems)
+        if (s) s->EndFrame();
+    frameCopies_.pop_back();
     if (outer) inFrame_ = false;
     g_current = saved;
 }

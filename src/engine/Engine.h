@@ -95,6 +95,7 @@ private:
     Engine* previous_ = nullptr;
     std::vector<EngineSystem*> systems_;
     std::vector<EngineSystem*> frameSystems_;  // this frame's copy: systems may leave mid-frame
+    std::vector<std::vector<EngineSystem*>*> frameCopies_;  // the copies of the frames under way
     bool inFrame_ = false;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Navigation> navigation_;
