@@ -391,6 +391,18 @@ TEST_F(OffscreenRender, PlayingParticlesShowAsBillboards) {
 }
 
 TEST_F(OffscreenRender, TheBlurOverlaysSizeBlursTheView) {
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef VORN_LEAK_CHECKED
+    // On an idle machine LeakSanitizer's own exit check stops with a fatal error here (it cannot
+    // stop the GL driver's threads), though the test passes; the Release pass runs it.
+    GTEST_SKIP() << "LeakSanitizer's exit check fails on the GL driver's threads after this test";
+#endif
     BuildScene(0);
     box->transform().SetPosition({4, 1.5f, 0});  // off centre, where the blur streaks
     auto& overlay = GameObject::Create("blurImage");
