@@ -59,8 +59,7 @@ public:
     // A vertical loop, teardrop-shaped: its bend tightens evenly from the bottom to `radius` at
     // the top (about 3.4 radii high) and opens again, leaving about 4.5 radii further on. The way
     // out crosses the way in near the bottom, so it must be shifted sideways by at least twice
-    // the width (the loop winds as a helix at a constant angle to its bend, so a car driving
-    // straight ahead follows it). A drop alone never clears it: in one plane, the way down meets
+    // the width (the loop winds as a helix, and the car must hold its line). A drop alone never clears it: in one plane, the way down meets
     // the way up whatever the drop; `drop` only lowers the way out. A car needs about
     // 8·g·radius of speed² at the entry.
     GameObject& Loop(float radius, float lateralShift, float drop = 0, int segments = 48);
