@@ -11,7 +11,7 @@
 
 namespace vorn {
 
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class Rigidbody;
 
