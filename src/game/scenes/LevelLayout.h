@@ -1,11 +1,12 @@
 #pragma once
 // The designer's description of one track, as read from content/levels/<mode>/<n>.json: a cursor
 // walks the steps in order from `start`. Road steps lay a piece and move the cursor (straight,
-// ramp, curve with rise and bank, twist, loop, gap, half-pipe, jump, beam, moving platform, spiral);
-// marker steps place something at the cursor
-// (checkpoint, nitro, hurdle, spiral triggers, finish, brake zone, camera zone, waypoint,
-// opponent spawn, props, boost pad, swinging obstacle). The car starts `spawnForward` along the first piece. Lengths in units, angles in degrees; a heading of 0 drives along +z, positive
-// turns go right, a positive offset is to the right of the centre line.
+// ramp, curve with rise and bank, twist, loop, gap, half-pipe, jump, beam, moving platform,
+// spiral); marker steps place something at the cursor (checkpoint, nitro, hurdle, spiral
+// triggers, finish, brake zone, camera zone, waypoint, opponent spawn, props, boost pad, swinging
+// obstacle). The car starts `spawnForward` along the first piece. Lengths in units, angles in
+// degrees; a heading of 0 drives along +z, positive turns go right, a positive offset is to the
+// right of the centre line.
 #include <string>
 #include <vector>
 
