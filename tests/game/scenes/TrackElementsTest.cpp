@@ -20,6 +20,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/Files.h"
+#include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/BoostPad.h"
@@ -256,7 +257,7 @@ TEST_F(TrackElements, ASwingingHeadShovesOrKills) {
 }
 
 // The motion is a function of physics steps since the level began: frames of any length give the
-// same pose at the same step, and the same as the cycle's own formula says.
+// same pose at the same step, a pause holds it, and the pose is the cycle's at that time.
 TEST_F(TrackElements, MotionFollowsTheStepsNotTheFrames) {
     auto poseAfter = [&](double frame) {
         engine.scenes.LoadBuilt("Mover", [] {
@@ -276,6 +277,12 @@ TEST_F(TrackElements, MotionFollowsTheStepsNotTheFrames) {
         return std::make_pair(m->steps(), m->transform().rotation());
     };
     auto [stepsA, a] = poseAfter(1.0 / 60);
+    // Paused, the clock stands: no steps, no motion.
+    Time::SetTimeScale(0);
+    Frames(30);
+    EXPECT_EQ(FindObjectOfType<LevelMover>()->steps(), stepsA);
+    EXPECT_NEAR(std::abs(glm::dot(FindObjectOfType<LevelMover>()->transform().rotation(), a)), 1, 1e-6f);
+    Time::SetTimeScale(1);
     auto [stepsB, b] = poseAfter(1.0 / 25);
     ASSERT_EQ(stepsA, stepsB);
     EXPECT_LT(glm::length(glm::vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w)), 1e-5f);
@@ -358,6 +365,10 @@ TEST_F(TrackElements, BadElementParametersAreRefusedWithAClearLine) {
             return p.find(c.says) != std::string::npos && p.find("bad.json: step 1") != std::string::npos;
         });
         EXPECT_TRUE(said) << c.step << " gave: " << (problems.empty() ? "nothing" : problems.front());
+        // Laid anyway (as a game that skipped the check would), it builds without harm.
+        engine.scenes.LoadBuilt("Bad", [&] { LevelLoader::Build(l, "Level1"); });
+        Frames(5);
+        EXPECT_NE(FindObjectOfType<RacingLine>(), nullptr) << c.step;
     }
 }
 
