@@ -10,6 +10,8 @@
 //              (leaving fullscreen may send none). The pointer hides while the game asks for it
 //              and the mouse is still (PointerHider).
 //              Escape is the platform back key ("escape"), except while typing, where it cancels.
+//              Controllers are told apart by family (SDL's controller type): the one used last
+//              decides which of the player's controller bindings and glyphs apply.
 //   Render     lays out the UI, draws the scene with the speed blur the UI's blur overlay asks for,
 //              then the UI over it.
 //   EndFrame   shows the frame and waits out the rest of the frame period (not offscreen): the
@@ -111,6 +113,8 @@ private:
     glm::ivec2 reportedSize_{0};
     std::set<std::string> keysHeld_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::map<SDL_JoystickID, PadFamily> padFamilies_;
+    void UsedPad(SDL_JoystickID id);  // its family's bindings and glyphs from now on
     WindowOverlay* overlay_ = nullptr;
     UiFocus* focus_ = nullptr;
     bool overlayPressed_ = false;  // a left press began on the modal overlay
