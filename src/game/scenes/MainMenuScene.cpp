@@ -268,7 +268,7 @@ void BuildMainMenuScene() {
                            [opened] {
                                if (opened) opened->SetActive(true);
                            },
-                           {150, 46}, {270, -12}),
+                           {130, 46}, {282, -12}),
                kBlue);
     }
 
