@@ -16,12 +16,17 @@ std::string ControlsTimes(int n, const std::string& what) {
     for (int i = 0; i < n; ++i) s += what;
     return s;
 }
-// The settings, then the page on top of them.
-const char* kOpen =
-    "wait 1\nclick Yes\nwait 4\nexpect scene MyMainMenu\nclick ShowSettingsPanel\nclick "
-    "ShowControlsPanel\nframes 2\n";
+// From the consent to the page by one device: the settings from the menu's bottom row, the page
+// from beside the vibration switch. The arguments are script lines without their down|up.
+std::string OpenControls(const std::string& press, const std::string& down, const std::string& left,
+                         const std::string& right) {
+    return "wait 1\nclick Yes\nwait 4\nexpect scene MyMainMenu\n" + ControlsTap(press) + "expect focus PlayBtn\n" +
+        ControlsTimes(2, ControlsTap(down)) + ControlsTimes(3, ControlsTap(left)) + "expect focus ShowSettingsPanel\n" +
+        ControlsTap(press) + "frames 2\n" + ControlsTimes(3, ControlsTap(down)) + ControlsTimes(2, ControlsTap(right)) +
+        "expect focus ShowControlsPanel\n" + ControlsTap(press) + "frames 2\n";
+}
 
-// A later run: the consent is given already.
+// A later run, by the mouse: the consent is given already.
 const char* kOpenAgain =
     "wait 14\nexpect scene MyMainMenu\nclick ShowSettingsPanel\nclick ShowControlsPanel\nframes 2\n";
 
@@ -35,9 +40,9 @@ TEST(ControlsWalk, WithTheKeysAlone) {
     vorn::test::TempFolder dir;
     ASSERT_TRUE(dir.ok());
     std::string out;
-    // The first press shows the focus on the first row; the next waits for a key.
-    std::string first = std::string(kOpen) + ControlsTap("key return") + "expect focus Rebind_throttle\n" +
-        ControlsTap("key return") +
+    // The page opens with the focus on its first row; a press waits for a key.
+    std::string first = OpenControls("key return", "key down", "key left", "key right") +
+        "expect focus Rebind_throttle\n" + ControlsTap("key return") +
         "expect bindings.waiting true\nexpect texts.Rebind_throttleKeys \"PRESS A KEY\\u2026\"\n" +
         ControlsTap("key i") + "expect bindings.waiting false\nexpect bindings.keys.throttle [\"i\"]\n" +
         // Brake takes I from throttle, which has no key left.
@@ -66,7 +71,7 @@ TEST(ControlsWalk, WithAControllerAlone) {
     vorn::test::TempFolder dir;
     ASSERT_TRUE(dir.ok());
     std::string out;
-    std::string script = std::string(kOpen) + "pad family playstation\n" + ControlsTap("pad a") +
+    std::string script = "pad family playstation\n" + OpenControls("pad a", "pad dpdown", "pad dpleft", "pad dpright") +
         "expect focus Rebind_throttle\nexpect texts.Rebind_nitroPad \"\\u2715\"\n" +
         // North on throttle; then brake takes it.
         ControlsTap("pad a") + "expect bindings.waiting true\n" + ControlsTap("pad y") +
