@@ -152,13 +152,17 @@ void ControlsPage::Refresh() {
     for (Row& r : rows) {
         if (r.keys) r.keys->text = r.action == waitingFor_ ? kPressText : ActionKeysLabel(in.bindings, r.action);
         std::vector<std::string> pads = in.bindings.PadNames(r.action, in.padFamily);
-        if (r.pad) r.pad->text = ActionPadLabel(in.bindings, r.action, in.padFamily);
+        // One face button shows larger on its round badge; anything else on a pill.
+        const char* shape = pads.size() == 1 ? PadShape(pads[0]) : "pill";
+        bool face = std::string(shape) == "circle";
+        if (r.pad) {
+            r.pad->text = ActionPadLabel(in.bindings, r.action, in.padFamily);
+            r.pad->fontSize = face ? 20 : 15;
+        }
         if (r.padBadge) {
-            // One face button shows on its round badge; anything else on a pill.
-            const char* shape = pads.size() == 1 ? PadShape(pads[0]) : "pill";
             r.padBadge->sprite = SceneUi::Shape(shape);
             if (auto* rect = r.padBadge->gameObject().GetComponent<RectTransform>())
-                rect->sizeDelta = std::string(shape) == "circle" ? glm::vec2(40, 40) : glm::vec2(130, 36);
+                rect->sizeDelta = face ? glm::vec2(40, 40) : glm::vec2(130, 36);
             r.padBadge->gameObject().SetActive(!pads.empty());
         }
     }
