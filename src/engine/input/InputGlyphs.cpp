@@ -76,6 +76,16 @@ std::string PadLabel(std::string_view pad, PadFamily family) {
     return Capitals(std::string(pad));
 }
 
+std::string PadFamilyLabel(PadFamily family) {
+    switch (family) {
+        case PadFamily::Xbox: return "A B X Y  LB RB";
+        case PadFamily::PlayStation: return "\u2715 \u25CB \u25A1 \u25B3  L1 R1";
+        case PadFamily::Nintendo: return "A B X Y  L R ZL ZR";
+        case PadFamily::Generic: break;
+    }
+    return "STANDARD";
+}
+
 const char* PadShape(std::string_view pad) {
     return pad == "a" || pad == "b" || pad == "x" || pad == "y" ? "circle" : "pill";
 }

@@ -15,6 +15,9 @@ namespace vorn {
 std::string KeyLabel(std::string_view key);
 // "A", "✕", "RT", "R2", "ZR", "D-PAD ↑", "L-STICK ←".
 std::string PadLabel(std::string_view pad, PadFamily family);
+// How the page names a kind of controller to the player: by what its buttons show, never by a
+// maker's name ("✕ ○ □ △  L1 R1").
+std::string PadFamilyLabel(PadFamily family);
 // The shape drawn behind a controller input's label: "circle" for the face buttons, "pill" for
 // the rest.
 const char* PadShape(std::string_view pad);

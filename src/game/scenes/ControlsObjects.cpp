@@ -12,7 +12,7 @@ GameObject& Create(Transform* root) {
     Transform* c = &panel.transform();
     auto* page = panel.AddComponent<ControlsPage>();
     Title("controlsPageTitle", c, "CONTROLS", 40, {400, 60}, {0, 275});
-    page->familyText = Label("controlsFamily", c, "", 16, {260, 28}, {350, 275});
+    page->familyText = Label("controlsFamily", c, "", 14, {280, 28}, {345, 275});
     page->familyText->color = kDim;
     Label("drivingHeader", c, "DRIVING", 20, {460, 30}, {-245, 230})->color = kGold;
     Label("menusHeader", c, "MENUS", 20, {460, 30}, {245, 230})->color = kGold;

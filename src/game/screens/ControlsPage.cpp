@@ -1,6 +1,5 @@
 #include "game/screens/ControlsPage.h"
 
-#include <cctype>
 #include <cmath>
 #include <iterator>
 
@@ -166,11 +165,7 @@ void ControlsPage::Refresh() {
             r.padBadge->gameObject().SetActive(!pads.empty());
         }
     }
-    if (familyText) {
-        std::string family = PadFamilyName(in.padFamily);
-        for (char& c : family) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        familyText->text = "CONTROLLER: " + family;
-    }
+    if (familyText) familyText->text = "CONTROLLER: " + PadFamilyLabel(in.padFamily);
 }
 
 }  // namespace vorn

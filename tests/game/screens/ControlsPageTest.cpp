@@ -75,7 +75,8 @@ TEST_F(ControlsPageTest, ListsEveryActionWithItsKeysAndControllerInputs) {
     Frames(1);
     EXPECT_EQ(TextOf("Rebind_nitroPad"), "\u2715");
     EXPECT_EQ(TextOf("Rebind_throttlePad"), "R2 / D-PAD \u2191");
-    EXPECT_EQ(TextOf("controlsFamily"), "CONTROLLER: PLAYSTATION");
+    // Told by what its buttons show, not by a maker's name.
+    EXPECT_EQ(TextOf("controlsFamily"), "CONTROLLER: \u2715 \u25CB \u25A1 \u25B3  L1 R1");
 }
 
 // Each way a wait can end, from the defaults: what the row and the row that lost the input show,
