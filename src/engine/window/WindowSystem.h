@@ -2,8 +2,9 @@
 // The window's part in the frame loop (an EngineSystem): it turns SDL events into input, draws the
 // frame (3D scene, then the UI) and shows it, and paces the loop to the frame-rate target.
 //
-//   PollInput  keyboard keys into Input by name; the driving controls from keys, game controllers
-//              and on-screen touch areas; the mouse as a touch on the UI that was drawn last;
+//   PollInput  keyboard keys and controller buttons and axes into Input by name (its bindings
+//              make actions of them); the driving controls of the on-screen touch areas; the
+//              mouse as a touch on the UI that was drawn last;
 //              typed text into the focused input field; resizes reported to the Device; closing
 //              the window asks the Device to quit. F11 toggles fullscreen, F3 the debug overlay.
 //              A change of the drawable size is reported whether or not an event told of it
