@@ -1,7 +1,5 @@
 #include "engine/input/InputGlyphs.h"
 
-#include <SDL_keyboard.h>
-
 #include <cctype>
 
 namespace vorn {
@@ -23,15 +21,10 @@ std::string Joined(const std::vector<std::string>& parts) {
 }  // namespace
 
 std::string KeyLabel(std::string_view key) {
-    std::string name(key);
-    if (name == "enter") return "KEYPAD ENTER";
-    // SDL's table holds every key it names; the input keeps them in lower case.
-    SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
-    if (code != SDLK_UNKNOWN) {
-        const char* sdl = SDL_GetKeyName(code);
-        if (sdl && *sdl) return Capitals(sdl);
-    }
-    return Capitals(name);
+    // The input names keys by SDL's key names in lower case (KeyName): in capitals they are SDL's
+    // names again, as the game's labels write them. Keypad Enter goes by "enter" there.
+    if (key == "enter") return "KEYPAD ENTER";
+    return Capitals(std::string(key));
 }
 
 std::string PadLabel(std::string_view pad, PadFamily family) {

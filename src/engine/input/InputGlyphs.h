@@ -11,7 +11,7 @@
 
 namespace vorn {
 
-// "LEFT SHIFT", "UP", "W"; a name SDL does not know is shown in capitals as it is.
+// "LEFT SHIFT", "UP", "W": SDL's key name in capitals.
 std::string KeyLabel(std::string_view key);
 // "A", "✕", "RT", "R2", "ZR", "D-PAD ↑", "L-STICK ←".
 std::string PadLabel(std::string_view pad, PadFamily family);
