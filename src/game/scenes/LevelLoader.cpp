@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/objects/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TrackBuilder.h"
@@ -84,6 +85,9 @@ public:
         DeadZoneFloor();
         Flyers();
         Shift();
+        // A level with an opponents' route brings the navigation mesh their agents drive on, made
+        // from its road as it loads.
+        if (!waypoints_.empty()) track_.root().AddComponent<NavMeshSurface>();
         return track_.root();
     }
 

@@ -128,8 +128,6 @@ constexpr NotYet kNotYet[] = {
     {1, 9, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 10, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {2, 7, "the narrow road with moving hurdles and jumps"},
-    {3, 4, "an opponent alongside in a bend: no lane past it, and pushed wide when following"},
-    {3, 5, "an opponent alongside in a bend: no lane past it, and pushed wide when following"},
 };
 
 bool Finished(const LevelCase& c) {
