@@ -18,6 +18,7 @@
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AIWaypointsContainer.h"
 #include "game/gameplay/RacingLine.h"
+#include "game/gameplay/VehicleManager.h"
 
 namespace vorn {
 namespace {
@@ -370,6 +371,17 @@ void AICarController::ApplyTorques() {
 void AICarController::Resetting() {
     VehicleController& car = *carController;
     float v = car.speed();
+    // On its side or roof and going nowhere: backing up cannot help; after a while it is put
+    // back on the route, as a fall would put it.
+    const bool helpless = transform().up().y < 0.5f;
+    overturnedFor_ = helpless && v < 5 ? overturnedFor_ + static_cast<float>(Time::fixedDeltaTime()) : 0.0f;
+    if (overturnedFor_ >= kOverturnedSeconds) {
+        overturnedFor_ = 0;
+        resetTime = 0;
+        car.direction = 1;
+        if (auto* manager = GetComponent<VehicleManager>()) manager->ReSpawn();
+        return;
+    }
     float forwardVelocity = 0;
     if (rigid) forwardVelocity = transform().InverseTransformDirection(rigid->velocity()).z;
     if (v <= 5 && forwardVelocity < 1) resetTime += static_cast<float>(Time::fixedDeltaTime());

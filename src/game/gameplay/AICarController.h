@@ -104,6 +104,8 @@ private:
     static constexpr int kAirSteps = 5;  // physics steps off the ground before it counts as flight
     static constexpr float kFlightSpeed = 15;  // km/h
     static constexpr float kNearCorner = 5;  // units ahead
+    static constexpr float kOverturnedSeconds = 3;  // scaled time helpless before it is put back
+    float overturnedFor_ = 0;
     int airSteps_ = 0;
     double nextLineSearch_ = 0;
     // The cars to keep clear of, looked for once a second until there are any.
