@@ -4,7 +4,8 @@
 // and none is put back on the route more than twice at the same place (a place that throws a car
 // off again and again is a fault of the level or of the driving).
 //
-// One race per level in the suite; VORN_RACE_SOAK_RACES sets more (scripts/soak runs 100).
+// In the suite one race on every fourth race level (the laps of every level are driven by the race
+// level tests); VORN_RACE_SOAK_RACES sets the races of every level (scripts/soak runs 100).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +37,7 @@ int SoakRaces() {
     int n = v ? std::atoi(v) : 1;
     return n > 0 ? n : 1;
 }
+bool FullSoak() { return std::getenv("VORN_RACE_SOAK_RACES") != nullptr; }
 
 class RaceSoak : public test::GameFixture, public ::testing::WithParamInterface<LevelCase> {
 protected:
@@ -122,8 +124,9 @@ TEST_P(RaceSoak, EveryOpponentFinishesEveryRaceAndNoPlaceThrowsOneOffOverAndOver
 
 std::vector<LevelCase> SoakLevels() {
     std::vector<LevelCase> out;
+    int n = 0;
     for (const LevelCase& c : test::ShippedLevels())
-        if (c.mode == 3) out.push_back(c);
+        if (c.mode == 3 && (FullSoak() || n++ % 4 == 0)) out.push_back(c);
     return out;
 }
 
