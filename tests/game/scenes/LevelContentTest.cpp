@@ -37,7 +37,7 @@ TEST_F(LevelContent, EveryLevelSceneAndTemplateLoadsWithItsTags) {
     RegisterGameScenes(engine);
     for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
         auto entries = LevelCatalogue::Entries(mode);
-        EXPECT_GE(entries.size(), mode == 3 ? 6u : 10u);
+        EXPECT_GE(entries.size(), mode == 3 ? 6u : 15u);
         for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
             SCOPED_TRACE(std::string(LevelCatalogue::Folder(mode)) + " " + std::to_string(i + 1));
             if (mode <= 1) {
@@ -72,7 +72,7 @@ TEST_F(LevelContent, SpecialLevelsJoinTheGameplayListOnceBought) {
         ASSERT_TRUE(engine.scenes.LoadNow("MyGamePlayGT"));
         auto* gc = FindObjectOfType<Vorn_GameController>();
         ASSERT_NE(gc, nullptr);
-        EXPECT_EQ(gc->LevelCount(), 10 + bought) << "with " << bought << " bought";
+        EXPECT_EQ(gc->LevelCount(), 15 + bought) << "with " << bought << " bought";
     }
 }
 

@@ -123,11 +123,6 @@ struct NotYet {
     const char* why;
 };
 constexpr NotYet kNotYet[] = {
-    {1, 7, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {1, 8, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {1, 9, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {1, 10, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {2, 7, "the narrow road with moving hurdles and jumps"},
     {3, 0, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
     {3, 1, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
     {3, 2, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
