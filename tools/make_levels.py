@@ -260,15 +260,14 @@ def gt_banked_bowl():
 def gt_corkscrew():
     t = gt_track(9)
     opening(t, run=80, rise=4, gap=15)
+    # Rolls one way, then the other, then round a spiral and rolling again.
     twist(t, 70, 35, after=25)
+    twist(t, 60, -30, after=25)
     t.add("checkpoint")
-    t.straight(30)
-    crest(t, 27, 4.5)
-    bend(t, 44, 90, bank=12)
-    hurdle(t, -3, before=0)
-    spiral(t, 27, 360, 15)
+    hurdle(t, -3, before=10)
+    spiral(t, 27, -360, 15)
     props(t, 8)
-    twist(t, 60, -30)
+    twist(t, 60, 28)
     finish(t)
     return t
 
@@ -389,13 +388,13 @@ def gt_special():
     t.straight(30)
     crest(t, 32, 5.5)
     t.add("checkpoint")
-    twist(t, 70, 42)
-    bend(t, 36, -100, bank=16)
-    hurdle(t, -3, before=0, after=20)
     spiral(t, 24, 1080, 38, bank=10)
     t.add("checkpoint")
     props(t, 15)
     jump(t, 4, 20, drop=10, landing=70)
+    twist(t, 70, 42)
+    bend(t, 36, -100, bank=16)
+    hurdle(t, -3, before=0, after=20)
     t.straight(20)
     crest(t, 27, 4.5)
     bend(t, 38, 90, bank=14, after=20)
@@ -491,12 +490,13 @@ def mega_loop_drop():
     mega_start(t)
     mega_ramp(t, 14, 28, 10, camera=True)
     t.add("checkpoint")
-    t.straight(20)
-    crest(t, 30, 5)
+    twist(t, 60, 18, after=30)
     props(t, 3)
     hurdle(t, 4, before=0)
-    bend(t, 55, 90)
-    mega_ramp(t, 10, 25, 8, flat=30)
+    bend(t, 55, -60, bank=12)
+    crest(t, 30, 5)
+    twist(t, 60, -16, after=30)
+    bend(t, 55, 60, bank=12)
     finish(t)
     return t
 
@@ -653,7 +653,8 @@ def mega_triple():
     t.add("nitro")
     mega_ramp(t, 18, 36, 14, flat=30, hurdle_at=4)
     t.add("checkpoint")
-    bend(t, 50, -90, bank=12)
+    twist(t, 60, 20)
+    spiral(t, 34, -360, 10, bank=8, after=40)
     mega_ramp(t, 20, 38, 15, flat=30)
     t.add("checkpoint")
     hurdle(t, -4, before=0)
@@ -790,7 +791,10 @@ def imp_narrow_spiral():
     imp_start(t, gap=9)
     mover(t, -1, before=0)
     t.add("checkpoint")
-    spiral(t, 30, 360, 10, bank=6, after=30)
+    # Up a long slope, then round and down again.
+    t.add("ramp", length=60, rise=8)
+    t.straight(30)
+    spiral(t, 30, -360, -8, bank=6, after=30)
     props(t, 3)
     jump(t, 3, 11, landing=45)
     t.add("checkpoint")
@@ -813,16 +817,16 @@ def imp_wobble_bridge():
     return t
 
 
-def imp_loop_needle():
+def imp_twisted_needle():
     t = imp_track(6, 8)
     imp_start(t, gap=10)
-    t.straight(30)
-    crest(t, 25, 4)
+    twist(t, 50, 12)
+    mover(t, -1, before=10, seconds=1.7)
     t.add("checkpoint")
-    mover(t, -1, before=0, seconds=1.7)
-    bend(t, 36, -90, bank=6)
+    twist(t, 50, -14)
+    bend(t, 40, 60, bank=6)
     props(t, 5)
-    jump(t, 3, 12, landing=45)
+    jump(t, 3, 12, drop=6, landing=45)
     mover(t, 1, before=0, seconds=1.5)
     finish(t, run=10)
     return t
@@ -1002,7 +1006,7 @@ def imp_special():
     return t
 
 
-IMPOSSIBLE = [imp_first_steps, imp_tightrope, imp_hop_scotch, imp_narrow_spiral, imp_wobble_bridge, imp_loop_needle,
+IMPOSSIBLE = [imp_first_steps, imp_tightrope, imp_hop_scotch, imp_narrow_spiral, imp_wobble_bridge, imp_twisted_needle,
               imp_stepping_stones, imp_climbing_s, imp_hurdle_alley, imp_corkscrew_needle, imp_high_wire,
               imp_leap_of_faith, imp_serpent, imp_gauntlet, imp_last_stand]
 
