@@ -738,7 +738,7 @@ def imp_start(t, rise=2, gap=8, run=70):
     t.add("checkpoint")
     t.add("nitro")
     t.straight(run - 40)
-    jump(t, rise, gap, kicker=rise * 6, landing=45)
+    jump(t, rise, gap, kicker=rise * 6, landing=60)
 
 
 def mover(t, side, move=1.5, seconds=2, before=30, after=40, size=(1.6, 1.5, 1)):
@@ -1077,15 +1077,15 @@ BASE = {"gt": (300, 30), "mega": (320, 34), "impossible": (350, 38), "race": (60
 # Seconds a level may take, where it is timed: what a careful player needs, with less of a margin
 # as a mode goes on (the content table shows each against the autopilot's time).
 # Set from the time the road-eyes driver (tests/game/scenes/RoadEyesDriveTest.cpp) takes, revives
-# included: 1.5 times it (and 5 s) on a mode's first level, down to 1.2 times on its special.
+# included: 1.5 times it (and 10 s) on a mode's first level, down to 1.2 times on its special.
 LIMITS = {
-    "gt": {"09.json": 96, "10.json": 123, "11.json": 105, "12.json": 83, "13.json": 94, "14.json": 111,
-           "15.json": 111, "special_01.json": 128},
-    "mega": {"02.json": 78, "04.json": 96, "06.json": 134, "08.json": 115, "10.json": 99, "12.json": 152,
-             "14.json": 113, "special_01.json": 133},
-    "impossible": {"05.json": 57, "06.json": 56, "07.json": 55, "08.json": 62, "09.json": 52, "10.json": 72,
-                   "11.json": 66, "12.json": 102, "13.json": 72, "14.json": 94, "15.json": 117,
-                   "special_01.json": 95},
+    "gt": {"09.json": 93, "10.json": 128, "11.json": 110, "12.json": 88, "13.json": 99, "14.json": 116,
+            "15.json": 116, "special_01.json": 133},
+    "mega": {"02.json": 83, "04.json": 93, "06.json": 139, "08.json": 120, "10.json": 104, "12.json": 157,
+            "14.json": 118, "special_01.json": 138},
+    "impossible": {"05.json": 64, "06.json": 66, "07.json": 61, "08.json": 69, "09.json": 59, "10.json": 126,
+            "11.json": 73, "12.json": 63, "13.json": 79, "14.json": 80, "15.json": 101,
+            "special_01.json": 102},
 }
 INSTRUCTIONS = {"gt": "Jump, climb the spiral and reach the finish",
                 "mega": "Take the mega ramp at full speed",
