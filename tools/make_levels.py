@@ -1082,7 +1082,7 @@ LIMITS = {
     "gt": {"09.json": 93, "10.json": 128, "11.json": 110, "12.json": 88, "13.json": 99, "14.json": 116,
             "15.json": 116, "special_01.json": 133},
     "mega": {"02.json": 83, "04.json": 93, "06.json": 139, "08.json": 120, "10.json": 104, "12.json": 157,
-            "14.json": 118, "special_01.json": 138},
+            "13.json": 111, "14.json": 118, "15.json": 127, "special_01.json": 138},
     "impossible": {"05.json": 64, "06.json": 66, "07.json": 61, "08.json": 69, "09.json": 59, "10.json": 126,
             "11.json": 73, "12.json": 63, "13.json": 79, "14.json": 80, "15.json": 101,
             "special_01.json": 102},
