@@ -274,7 +274,9 @@ def gt_slalom_park():
     hurdle(t, 3, before=0, after=20)
     t.add("checkpoint")
     bend(t, 44, -70, bank=12, after=20)
-    bend(t, 44, 70, bank=12)
+    # A right-hand bend round a banked wall.
+    halfpipe(t, 90, radius=6, sides="left", angle=70)
+    t.straight(30)
     spiral(t, 28, -360, 14)
     props(t, 6)
     hurdle(t, -3, before=10)
@@ -544,6 +546,8 @@ def mega_loop_drop():
 
 def mega_canyon():
     t = mega_track(5)
+    t.straight(30)
+    boost(t, speed=110)
     mega_start(t)
     mega_ramp(t, 18, 32, 14, camera=True)
     t.add("checkpoint")
@@ -650,6 +654,8 @@ def mega_switchback():
     mega_start(t)
     mega_ramp(t, 18, 34, 13, camera=True)
     t.add("checkpoint")
+    halfpipe(t, 60, radius=5)
+    t.straight(30)
     bend(t, 48, 120, bank=14, after=20)
     hurdle(t, 4, before=0, after=20)
     bend(t, 48, -120, bank=14, after=30)
@@ -945,6 +951,9 @@ def imp_high_wire():
     t.straight(20)
     spiral(t, 30, -360, 12, bank=6, after=30)
     t.add("checkpoint")
+    # Across on a beam.
+    beam(t, 50, width=4)
+    t.straight(30)
     mover(t, 1, before=0, seconds=1.3)
     props(t, 9)
     jump(t, 3, 13, drop=10, landing=45)
@@ -977,6 +986,8 @@ def imp_serpent():
     bend(t, 38, -60, bank=6, after=30)
     mover(t, 1, before=0, seconds=1.2)
     t.add("checkpoint")
+    platform(t, 24, 3, seconds=4)
+    t.straight(30)
     bend(t, 38, -60, bank=6, after=25)
     bend(t, 38, 60, bank=6, after=30)
     props(t, 12)

@@ -33,7 +33,14 @@ float RoadLength(const vorn::LevelLayout& l) {
         switch (s.kind) {
             case vorn::LayoutStepKind::Straight:
             case vorn::LayoutStepKind::Twist:
+            case vorn::LayoutStepKind::HalfPipe:
+            case vorn::LayoutStepKind::Beam:
+            case vorn::LayoutStepKind::Platform:
             case vorn::LayoutStepKind::Gap: total += s.length; break;
+            case vorn::LayoutStepKind::Jump: total += s.ramp + s.length + s.landing; break;
+            case vorn::LayoutStepKind::Spiral:
+                total += std::hypot(2 * 3.14159265f * std::abs(s.turns) * s.radius, s.rise);
+                break;
             case vorn::LayoutStepKind::Ramp: total += std::hypot(s.length, s.rise); break;
             case vorn::LayoutStepKind::Curve:
                 total += std::hypot(glm::radians(std::abs(s.angle)) * s.radius, s.rise);
@@ -64,7 +71,7 @@ void PrintTable(vorn::ManualClock& clock) {
             int jumps = 0;
             float longest = 0;
             for (const vorn::LayoutStep& s : layout->steps)
-                if (s.kind == vorn::LayoutStepKind::Gap) {
+                if (s.kind == vorn::LayoutStepKind::Gap || s.kind == vorn::LayoutStepKind::Jump) {
                     ++jumps;
                     longest = std::max(longest, s.length);
                 }

@@ -440,6 +440,28 @@ std::vector<std::string> ContentValidator::ElementSequence(const LevelLayout& l)
                 e += Bin(s.drop, 6);
                 break;
             case LayoutStepKind::Hurdle: e = s.moveDistance > 0 ? "hurdle moving" : "hurdle"; break;
+            case LayoutStepKind::HalfPipe:
+                e = "halfpipe";
+                if (s.angle != 0) {
+                    e += s.angle > 0 ? " R" : " L";
+                    e += Bin(std::abs(s.angle), 30);
+                }
+                break;
+            case LayoutStepKind::Jump:
+                e = "jump ";
+                e += Bin(s.length, 8);
+                e += " drop ";
+                e += Bin(s.drop, 6);
+                break;
+            case LayoutStepKind::Beam: e = "beam"; break;
+            case LayoutStepKind::Platform: e = "platform"; break;
+            case LayoutStepKind::Spiral:
+                e = s.turns > 0 ? "spiral R" : "spiral L";
+                e += std::to_string(static_cast<int>(std::lround(std::abs(s.turns))));
+                e += s.rise >= 0 ? " up" : " down";
+                break;
+            case LayoutStepKind::Boost: e = "boost"; break;
+            case LayoutStepKind::Swing: e = s.deadly ? "swing deadly" : "swing"; break;
             default: continue;
         }
         out.push_back(std::move(e));
