@@ -82,17 +82,18 @@ void BuildLevelSelectionScene() {
                   "star"),
            {0, 1});
 
-    // Normal-level panel: a grid of cards, five to a row, or six when a mode has more than three
-    // rows of five (three rows fit above the bottom controls).
+    // Normal-level panel: a grid of cards, at most three rows of them (five to a row, or six when
+    // a mode has more than fifteen cards), clear of the buttons along the bottom.
     GameObject& normal = SceneUi::Rect("normalLevelPanel", root);
     ui.normalLevelPanel = &normal;
     Title("levelsTitle", &normal.transform(), "SELECT LEVEL", 44, {600, 60}, {0, 290});
     GameObject& grid = SceneUi::Rect("levelsContent", &normal.transform(), {1100, 440}, {0, 20});
     screen->levelsContent = &grid;
     const int columns = maxPlayable > 15 ? 6 : 5;
-    const float pitch = columns == 5 ? 220.0f : 182.0f, cardWidth = columns == 5 ? 190.0f : 170.0f;
+    const float step = columns == 6 ? 180.0f : 220.0f;
+    const float cardWidth = step - 30;
     for (int i = 0; i < maxPlayable; ++i) {
-        glm::vec2 pos{-pitch * static_cast<float>(columns - 1) * 0.5f + pitch * static_cast<float>(i % columns),
+        glm::vec2 pos{-step * 0.5f * static_cast<float>(columns - 1) + step * static_cast<float>(i % columns),
                       150.0f - 135.0f * static_cast<float>(i / columns)};
         Button* b = SceneUi::BoundButton(
             "LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {cardWidth, 118}, pos);
