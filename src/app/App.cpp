@@ -13,12 +13,14 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/ads/AdsState.h"
 #include "game/core/GameManager.h"
 #include "game/core/ProcessRecords.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/PlayerDrive.h"
 #include "game/gameplay/ReplayRecorder.h"
+#include "game/presentation/UiScaleSetting.h"
 #include "game/scenes/GameScenes.h"
 #include "Version.h"
 
@@ -44,6 +46,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
     engine_->graphics.Load(engine_->prefs, engine_->log);
     if (options_.graphics)
         if (auto preset = GraphicsSettings::ParsePreset(*options_.graphics)) engine_->graphics.ApplyPreset(*preset);
+    // The player's UI scale, or the one asked for this run.
+    UiScaleSetting::Load(engine_->prefs, engine_->log);
+    if (options_.uiScale) UiLayout::SetUserScalePercent(*options_.uiScale);
     if (options_.width > 0 && options_.height > 0) {
         engine_->graphics.windowWidth = options_.width;
         engine_->graphics.windowHeight = options_.height;
@@ -59,7 +64,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
     RegisterGameScenes(*engine_);
 }
 
-App::~App() { engine_->Shutdown(); }
+App::~App() {
+    engine_->Shutdown();
+    UiLayout::SetUserScalePercent(100);  // process-wide: the next App in this process starts from the store
+}
 
 bool App::Start() {
     const auto& list = engine_->scenes.buildList();

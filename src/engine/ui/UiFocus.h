@@ -89,6 +89,7 @@ private:
     bool ringShown_ = false;
     bool placed_ = false;  // the focus sits where the screen put it, not where the player moved it
     bool stickHeld_ = false;
+    const Selectable* revealed_ = nullptr;  // compared only, never used: the last focus scrolled into view
 };
 
 }  // namespace vorn

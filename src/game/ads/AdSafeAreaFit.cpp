@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiScroll.h"
 
 namespace vorn {
 
@@ -17,10 +18,21 @@ void AdSafeAreaFit::Fit() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     glm::vec2 canvas = CanvasSize();
-    glm::vec2 design = designSize.x > 0 && designSize.y > 0 ? designSize : canvas;
+    glm::vec2 design = designSize.x > 0 && designSize.y > 0
+        ? designSize
+        : glm::max(canvas, glm::vec2(UiLayout::kReferenceWidth, UiLayout::kReferenceHeight));
     glm::vec2 room = canvas;
     if (Transform* parent = transform().parent())
         if (auto* prt = parent->gameObject().GetComponent<RectTransform>()) room = prt->ScreenRect(canvas).size;
+    auto* scroller = GetComponent<UiScroll>();
+    if (scroll) {
+        if (!scroller) scroller = gameObject().AddComponent<UiScroll>();
+        scale_ = 1;
+        transform().SetLocalScale({1, 1, 1});
+        scroller->Place(design, room);
+        return;
+    }
+    if (scroller) scroller->Place(design, design);  // nothing to scroll
     scale_ = std::clamp(std::min(room.x / design.x, room.y / design.y), 0.0f, 1.0f);
     rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
     rt->anchoredPosition = {0, 0};

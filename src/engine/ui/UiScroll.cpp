@@ -1,0 +1,56 @@
+#include "engine/ui/UiScroll.h"
+
+#include <algorithm>
+
+#include "engine/objects/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
+
+namespace vorn {
+
+void UiScroll::Place(const glm::vec2& content, const glm::vec2& room) {
+    content_ = content;
+    room_ = room;
+    range_ = glm::max(content - room, glm::vec2(0));
+    Apply();
+}
+
+void UiScroll::ScrollBy(const glm::vec2& delta) {
+    offset += delta;
+    Apply();
+}
+
+void UiScroll::Apply() {
+    offset = glm::clamp(offset, glm::vec2(0), range_);
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = content_;
+    // Offset zero shows the top left; canvas y is up.
+    rt->anchoredPosition = {range_.x / 2 - offset.x, -range_.y / 2 + offset.y};
+}
+
+void UiScroll::Reveal(GameObject& object, const UiLayout& layout) {
+    const UiElement* e = layout.Find(object);
+    if (!e || !e->clipped || !(layout.scale() > 0)) return;
+    UiScroll* scroll = nullptr;
+    for (Transform* t = object.transform().parent(); t && !scroll; t = t->parent())
+        if (auto* s = t->gameObject().GetComponent<UiScroll>(); s && s->enabled() && s->scrolling()) scroll = s;
+    if (!scroll) return;
+    glm::vec2 lo = e->corners[0], hi = e->corners[0];
+    for (const glm::vec2& c : e->corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    // Window pixels, y down. Right and down first, then left and up, so a control bigger than the
+    // view shows its top left.
+    glm::vec2 d(0);
+    if (hi.x > e->clipMax.x) d.x = hi.x - e->clipMax.x;
+    if (lo.x - d.x < e->clipMin.x) d.x = lo.x - e->clipMin.x;
+    if (hi.y > e->clipMax.y) d.y = hi.y - e->clipMax.y;
+    if (lo.y - d.y < e->clipMin.y) d.y = lo.y - e->clipMin.y;
+    // The content moves by -d on screen: the offset (x right, y down) grows by d.
+    if (d != glm::vec2(0)) scroll->ScrollBy(d / layout.scale());
+}
+
+}  // namespace vorn
