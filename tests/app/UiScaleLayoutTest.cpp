@@ -306,5 +306,26 @@ INSTANTIATE_TEST_SUITE_P(Scales, UiScaleLayout, ::testing::ValuesIn(Cases()), []
         std::to_string(p.param.percent);
 });
 
+TEST(UiScaleOption, IsAWholePercentFrom75To200ForThisRunOnly) {
+    ParseResult good = ParseOptions({"--headless", "--ui-scale", "175"});
+    EXPECT_EQ(good.error, "");
+    EXPECT_EQ(good.options.uiScale, 175);
+    for (const char* bad : {"50", "250", "big", "150%"}) {
+        ParseResult r = ParseOptions({"--headless", "--ui-scale", bad});
+        std::string want = "--ui-scale needs a whole percent from 75 to 200, not '";
+        want.append(bad).append("'");
+        EXPECT_EQ(r.error, want);
+    }
+    // The run's scale is not stored: the next run starts from the player's own.
+    test::TempFolder folder;
+    {
+        ParseResult r = ParseOptions({"--headless", "--fast", "--data-dir", folder.path(), "--ui-scale", "150"});
+        App app(r.options);
+        EXPECT_EQ(UiLayout::UserScalePercent(), 150);
+        EXPECT_FALSE(app.engine().prefs.HasKey("UiScale"));
+    }
+    EXPECT_EQ(UiLayout::UserScalePercent(), 100);
+}
+
 }  // namespace
 }  // namespace vorn

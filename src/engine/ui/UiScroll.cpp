@@ -9,9 +9,18 @@
 namespace vorn {
 
 void UiScroll::Place(const glm::vec2& content, const glm::vec2& room) {
+    glm::vec2 range = glm::max(content - room, glm::vec2(0));
+    // A view opens on the middle of its content (where screens put what matters); a new size keeps
+    // the same part in view.
+    for (int axis = 0; axis < 2; ++axis) {
+        if (range[axis] == range_[axis]) continue;
+        float at = range_[axis] > 0 && placed_ ? offset[axis] / range_[axis] : 0.5f;
+        offset[axis] = at * range[axis];
+    }
+    placed_ = true;
     content_ = content;
     room_ = room;
-    range_ = glm::max(content - room, glm::vec2(0));
+    range_ = range;
     Apply();
 }
 
@@ -42,6 +51,10 @@ void UiScroll::Reveal(GameObject& object, const UiLayout& layout) {
         lo = glm::min(lo, c);
         hi = glm::max(hi, c);
     }
+    // With room for the focus ring around it, as far as the view has it.
+    glm::vec2 margin = glm::clamp((e->clipMax - e->clipMin - (hi - lo)) / 2.0f, glm::vec2(0), glm::vec2(12));
+    lo -= margin;
+    hi += margin;
     // Window pixels, y down. Right and down first, then left and up, so a control bigger than the
     // view shows its top left.
     glm::vec2 d(0);

@@ -15,7 +15,7 @@ class UiLayout;
 
 class UiScroll final : public Behaviour {
 public:
-    glm::vec2 offset{0};  // canvas units, x right, y down
+    glm::vec2 offset{0};  // canvas units, x right, y down; a new view starts in the middle
 
     // The content of size `content` in a viewport of size `room`, both canvas units: an axis that
     // fits is centred, one that does not scrolls. Sets the RectTransform (centre anchored).
@@ -33,6 +33,7 @@ private:
     void Apply();
 
     glm::vec2 content_{0}, room_{0}, range_{0};
+    bool placed_ = false;
 };
 
 }  // namespace vorn
