@@ -10,6 +10,7 @@
 #include "app/ReplayRunner.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowRunner.h"
+#include "engine/render/CuePalette.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -125,6 +126,9 @@ nlohmann::ordered_json App::State() const {
     // Where keyboard and controller focus is (empty for nowhere), and whether its ring shows.
     s["focus"] = focus_->focusName();
     s["focusShown"] = focus_->ringShown();
+    // The player's UI scale in percent and the cue colours in use.
+    s["uiScale"] = UiLayout::UserScalePercent();
+    s["colourBlindSafe"] = CuePalette::SafeChosen();
     s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
     s["events"] = services_ ? services_->EventsState() : json::array();
