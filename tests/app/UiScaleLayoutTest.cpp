@@ -157,6 +157,13 @@ protected:
         layout.Build(app->engine().world, Size());
         std::vector<Rect> banners = AdOverlayModel::BannerRects(app->ads(), Size());
         int controls = 0;
+        // Up to 100 % every screen shows whole, as it is made: nothing scrolls.
+        if (GetParam().percent <= 100)
+            for (const UiElement& e : layout.elements())
+                if (e.object && e.clipped) {
+                    ADD_FAILURE() << where << ": " << e.object->name << " scrolls at " << GetParam().percent << " %";
+                    break;
+                }
         // Controls: each one brought into view fits on the window and in its view, clear of banners.
         std::vector<Ref<GameObject>> all;
         for (const UiElement& e : layout.elements())

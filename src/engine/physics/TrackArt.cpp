@@ -53,6 +53,7 @@ TrackArt::TrackArt() {
     road.thickness = 1;
     road.curbWidth = 0.8f;
     road.side = {0.98f, 0.72f, 0.12f, 1};  // a bright edge that reads against any sky
+    road.curbA = CuePalette::Of(Cue::DeadZone);  // the striped curbs mark the edge of the drop
     road_ = Mat("TrackRoad", glm::vec4(1));
     road_->SetFloat("_Glossiness", 0.12f);
     pillar_ = Mat("TrackPillar", {0.62f, 0.6f, 0.58f, 1});

@@ -14,7 +14,7 @@ const std::array<glm::vec4, kCueCount>& CuePalette::Standard() {
     static const std::array<glm::vec4, kCueCount> p = {
         glm::vec4(0.15f, 0.85f, 0.3f, 1),  // checkpoint gate: green
         glm::vec4(0.25f, 0.8f, 1.0f, 1),  // nitro crystal: ice blue
-        Rgb(224, 61, 56),  // dead zone: red
+        glm::vec4(0.86f, 0.16f, 0.14f, 1),  // dead zone (the curbs at the drop): red
         glm::vec4(1, 0.78f, 0.1f, 1),  // hurdle: yellow
         glm::vec4(0.3f, 0.95f, 0.4f, 1),  // split ahead: green
         glm::vec4(1, 0.3f, 0.25f, 1),  // split behind: red

@@ -3,8 +3,9 @@
 // zones and hurdles, the split against the best run (ahead, behind), locked and unlocked levels and
 // the frame-rate counter's three bands. Two palettes: the standard one, and a colour-blind safe one
 // in which the cues that show together stay apart under protanopia, deuteranopia and tritanopia.
-// Colour is never the only sign: every cue also has its shape or icon (a gate, a crystal with a
-// chevron, a striped block, "▲"/"▼" on splits, a lock, the counter's band mark).
+// Colour is never the only sign: every cue also has its shape or icon (a gate, a turning crystal,
+// the striped curbs along the road's edge above a dead zone's drop, a striped block, "▲"/"▼" on
+// splits, a lock, the counter's band mark).
 //
 // Which palette is in use is the player's setting (per-user store, kKey), read when a cue is drawn.
 #include <array>

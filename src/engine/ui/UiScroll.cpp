@@ -8,8 +8,8 @@
 
 namespace vorn {
 
-void UiScroll::Place(const glm::vec2& content, const glm::vec2& room) {
-    glm::vec2 range = glm::max(content - room, glm::vec2(0));
+void UiScroll::Place(const glm::vec2& content, const glm::vec2& room, float scale) {
+    glm::vec2 range = glm::max(content * scale - room, glm::vec2(0));
     // A view opens on the middle of its content (where screens put what matters); a new size keeps
     // the same part in view.
     for (int axis = 0; axis < 2; ++axis) {

@@ -17,9 +17,10 @@ class UiScroll final : public Behaviour {
 public:
     glm::vec2 offset{0};  // canvas units, x right, y down; a new view starts in the middle
 
-    // The content of size `content` in a viewport of size `room`, both canvas units: an axis that
-    // fits is centred, one that does not scrolls. Sets the RectTransform (centre anchored).
-    void Place(const glm::vec2& content, const glm::vec2& room);
+    // The content of size `content`, drawn at `scale` (its Transform's, about its centre), in a
+    // viewport of size `room`, canvas units: an axis that fits is centred, one that does not
+    // scrolls. Sets the RectTransform (centre anchored).
+    void Place(const glm::vec2& content, const glm::vec2& room, float scale = 1);
     // How far it can scroll each way (zero where it fits).
     glm::vec2 range() const { return range_; }
     bool scrolling() const { return range_.x > 0 || range_.y > 0; }

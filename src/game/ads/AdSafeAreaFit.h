@@ -3,7 +3,8 @@
 // of the banners. The layout keeps the size it was made for (`designSize`; when that is zero the
 // canvas, but never less than the 1280x720 reference screen, so a large UI scale does not squeeze a
 // full-screen layout) centred on its parent. When it does not fit, it is scaled down by the largest
-// factor that keeps it inside, or, with `scroll`, kept at full size and scrolled (a UiScroll added
+// factor that keeps it inside; with `scroll`, by the factor it would have at a UI scale of 100 %,
+// so the player's scale still shows, and scrolled where it then does not fit (a UiScroll added
 // here, the parent being its viewport). Its children keep their anchors to its edges. Applied when
 // enabled and after every frame, so a resized window, a new UI scale or a box that came up is
 // followed at once.
@@ -19,7 +20,7 @@ public:
     glm::vec2 designSize{0, 0};  // canvas units; zero: the canvas, as a full-screen layout is made
     bool scroll = false;  // too big: scroll instead of scaling down
 
-    // The scale applied last (1 when it fits as made, or scrolls).
+    // The scale applied last (1 when it fits as made).
     float scale() const { return scale_; }
     void Fit();
 

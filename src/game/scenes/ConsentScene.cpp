@@ -26,11 +26,11 @@ void BuildConsentScene() {
 
     // The dialog's view must stay the first child: the script shows and hides it. A large UI scale
     // scrolls the dialog in it.
-    GameObject& view = SceneUi::Rect("dialogView", &root.transform());
+    GameObject& view = SceneUi::Rect("dialog", &root.transform());
     GameObject& layout = SceneUi::Rect("dialogLayout", &view.transform());
     auto* fit = layout.AddComponent<AdSafeAreaFit>();
     fit->scroll = true;
-    GameObject& dialog = SceneUi::Dialog("dialog", &layout.transform(), {900, 540});
+    GameObject& dialog = SceneUi::Dialog("dialogCard", &layout.transform(), {900, 540});
     Transform* d = &dialog.transform();
     SceneUi::Title("consentTitle", d, text("title"), 38, {820, 70}, {0, 190});
     SceneUi::Label("consentMessage", d, text("message"), 24, {820, 150}, {0, 75});
