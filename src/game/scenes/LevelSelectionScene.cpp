@@ -1,6 +1,7 @@
 #include "game/scenes/LevelSelectionScene.h"
 
 #include "engine/Engine.h"
+#include "engine/render/CuePalette.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "engine/render/SkyMood.h"
@@ -48,6 +49,9 @@ void BuildLevelSelectionScene() {
     screen->lockedSprite = SceneUi::Shape("card-locked");
     screen->clearedSprite = SceneUi::Shape("card-cleared");
     screen->availableSprite = SceneUi::Shape("card-open");
+    // Locked cards show a lock, open ones their number and "AVAILABLE"; the colours are the player's palette.
+    screen->lockedColor = CuePalette::Of(Cue::Locked);
+    screen->availableColor = CuePalette::Of(Cue::Unlocked);
     if (content.contains("specialLevels") && content["specialLevels"].is_array()) {
         for (const auto& s : content["specialLevels"]) {
             SpecialLevelProperties p;
