@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <sstream>
 
 #include "app/AdOverlayModel.h"
@@ -23,17 +25,17 @@
 namespace vorn {
 namespace {
 
-struct ScaleCase {
+struct UiScaleCase {
     int width, height, percent;
 };
 
-struct Box {
+struct LaidBox {
     glm::vec2 lo{1e9f}, hi{-1e9f};
     void Add(const glm::vec2& p) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    bool Overlaps(const Box& o, float slack) const {
+    bool Overlaps(const LaidBox& o, float slack) const {
         return lo.x + slack < o.hi.x && o.lo.x + slack < hi.x && lo.y + slack < o.hi.y && o.lo.y + slack < hi.y;
     }
     bool Inside(glm::vec2 a, glm::vec2 b, float slack) const {
@@ -41,16 +43,16 @@ struct Box {
     }
 };
 
-Box BoxOfElement(const UiElement& e) {
-    Box b;
+LaidBox BoxOfElement(const UiElement& e) {
+    LaidBox b;
     for (const glm::vec2& c : e.corners) b.Add(c);
     return b;
 }
 
 // DejaVu Sans measured on the CPU, as the window's renderer loads it.
-class Fonts {
+class UiTextMeasure {
 public:
-    Fonts() {
+    UiTextMeasure() {
         context_ = ImGui::CreateContext();
         std::string folder = UiRenderer::FindFontFolder();
         static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x2193, 0x2212,
@@ -62,12 +64,12 @@ public:
         int w = 0, h = 0;
         atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
     }
-    ~Fonts() { ImGui::DestroyContext(context_); }
+    ~UiTextMeasure() { ImGui::DestroyContext(context_); }
     bool ready() const { return regular_ && bold_; }
 
     // The ink of a text in its rectangle, canvas units from the rectangle's top left (y down), broken
     // into lines as UiRenderer breaks them.
-    Box Ink(const Text& t, glm::vec2 size) const {
+    LaidBox Ink(const Text& t, glm::vec2 size) const {
         ImFont* font = t.bold ? bold_ : regular_;
         float px = static_cast<float>(t.fontSize);
         std::vector<float> widths;
@@ -88,7 +90,7 @@ public:
         float lineH = px * 1.15f, total = lineH * static_cast<float>(widths.size());
         int a = static_cast<int>(t.alignment), col = a % 3, row = a / 3;
         float y = row == 0 ? 0 : row == 1 ? (size.y - total) / 2 : size.y - total;
-        Box b;
+        LaidBox b;
         for (float w : widths) {
             float x = col == 0 ? 0 : col == 1 ? (size.x - w) / 2 : size.x - w;
             b.Add({x, y + (lineH - px) / 2});
@@ -104,7 +106,7 @@ private:
     ImFont* bold_ = nullptr;
 };
 
-bool IsControl(const GameObject& o) {
+bool IsLaidControl(const GameObject& o) {
     for (Selectable* s : o.GetComponents<Selectable>())
         if (s->enabled() && s->IsInteractable() && !dynamic_cast<TouchDragArea*>(s)) return true;
     return false;
@@ -119,11 +121,11 @@ const Text* ShownText(const GameObject& o) {
 // The control an element belongs to: itself or its nearest control ancestor.
 const GameObject* OwningControl(const GameObject& o) {
     for (const Transform* t = &o.transform(); t; t = t->parent())
-        if (IsControl(t->gameObject())) return &t->gameObject();
+        if (IsLaidControl(t->gameObject())) return &t->gameObject();
     return nullptr;
 }
 
-class UiScaleLayout : public ::testing::TestWithParam<ScaleCase> {
+class UiScaleLayout : public ::testing::TestWithParam<UiScaleCase> {
 protected:
     void SetUp() override {
         ParseResult r = ParseOptions({"--headless", "--fast", "--script", "-", "--data-dir", folder.path(),
@@ -167,7 +169,7 @@ protected:
         // Controls: each one brought into view fits on the window and in its view, clear of banners.
         std::vector<Ref<GameObject>> all;
         for (const UiElement& e : layout.elements())
-            if (e.object && IsControl(*e.object) && Reachable(layout, e)) all.emplace_back(e.object.get());
+            if (e.object && IsLaidControl(*e.object) && Reachable(layout, e)) all.emplace_back(e.object.get());
         for (const Ref<GameObject>& o : all) {
             if (!o) continue;
             UiLayout before;
@@ -178,7 +180,7 @@ protected:
             const UiElement* e = shown.Find(*o);
             ASSERT_NE(e, nullptr) << where << ": " << o->name;
             ++controls;
-            Box b = BoxOfElement(*e);
+            LaidBox b = BoxOfElement(*e);
             EXPECT_TRUE(b.Inside({0, 0}, Size(), 1.5f)) << where << ": " << o->name << " off the window at (" << b.lo.x
                                                         << ", " << b.lo.y << ")-(" << b.hi.x << ", " << b.hi.y << ")";
             if (e->clipped) {
@@ -186,11 +188,11 @@ protected:
                     << where << ": " << o->name << " cannot be scrolled whole into its view";
             }
             for (const Rect& r : banners) {
-                Box banner;
+                LaidBox banner;
                 banner.Add({r.x, r.y});
                 banner.Add({r.x + r.width, r.y + r.height});
                 // Only the part of the control the view shows counts.
-                Box seen = b;
+                LaidBox seen = b;
                 if (e->clipped) {
                     seen.lo = glm::max(seen.lo, e->clipMin);
                     seen.hi = glm::min(seen.hi, e->clipMax);
@@ -203,20 +205,21 @@ protected:
         // Texts: inside their rectangles, and over no control but their own.
         UiLayout now;
         now.Build(app->engine().world, Size());
-        std::vector<std::pair<const UiElement*, Box>> controlBoxes;
+        std::vector<std::pair<const UiElement*, LaidBox>> controlBoxes;
         for (const UiElement& e : now.elements())
-            if (e.object && IsControl(*e.object) && Reachable(now, e)) controlBoxes.push_back({&e, BoxOfElement(e)});
+            if (e.object && IsLaidControl(*e.object) && Reachable(now, e))
+                controlBoxes.push_back({&e, BoxOfElement(e)});
         for (const UiElement& e : now.elements()) {
             if (!e.object || e.alpha < 0.05f || !Reachable(now, e)) continue;
             const Text* t = ShownText(*e.object);
             if (!t) continue;
-            Box ink = fonts.Ink(*t, e.rect.size);
+            LaidBox ink = fonts.Ink(*t, e.rect.size);
             EXPECT_TRUE(ink.Inside({0, 0}, e.rect.size, 1.0f))
                 << where << ": " << e.object->name << " \"" << t->text << "\" runs out of its " << e.rect.size.x << "x"
                 << e.rect.size.y << " rectangle (ink " << ink.lo.x << ", " << ink.lo.y << " to " << ink.hi.x << ", "
                 << ink.hi.y << ")";
             // The ink on the window (canvas units in the rectangle, y down, to window pixels).
-            Box onWindow;
+            LaidBox onWindow;
             for (glm::vec2 c : {ink.lo, glm::vec2(ink.hi.x, ink.lo.y), ink.hi, glm::vec2(ink.lo.x, ink.hi.y)}) {
                 glm::vec2 canvas(e.rect.min.x + c.x, e.rect.max().y - c.y);
                 onWindow.Add(glm::vec2(e.toPixels * glm::vec3(canvas, 1)));
@@ -228,7 +231,7 @@ protected:
                 if (other->transform().IsChildOf(e.object->transform())) continue;
                 // A text another control's view hides is not seen over it.
                 if (c->clipped) {
-                    Box seen = box;
+                    LaidBox seen = box;
                     seen.lo = glm::max(seen.lo, c->clipMin);
                     seen.hi = glm::min(seen.hi, c->clipMax);
                     if (!onWindow.Overlaps(seen, 1.0f)) continue;
@@ -250,7 +253,7 @@ protected:
     }
 
     test::TempFolder folder;
-    Fonts fonts;
+    UiTextMeasure fonts;
     std::unique_ptr<App> app;
     std::ostringstream out, err;
     std::unique_ptr<ScriptRunner> runner;
@@ -301,8 +304,8 @@ TEST_P(UiScaleLayout, EveryScreenAndPanelHolds) {
     ExpectHolds("level complete");
 }
 
-std::vector<ScaleCase> Cases() {
-    std::vector<ScaleCase> out;
+std::vector<UiScaleCase> Cases() {
+    std::vector<UiScaleCase> out;
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
         for (int p : {75, 90, 100, 115, 130, 150, 175, 200}) out.push_back({w, h, p});
     return out;

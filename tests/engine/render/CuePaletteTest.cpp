@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -70,12 +72,12 @@ TEST(CieDe2000, MatchesThePublishedPairs) {
 }
 
 // Machado, Oliveira and Fernandes (2009), severity 1.0, on linear RGB.
-using Matrix = std::array<std::array<double, 3>, 3>;
-struct Vision {
+using CueMatrix = std::array<std::array<double, 3>, 3>;
+struct CueVision {
     const char* name;
-    Matrix m;
+    CueMatrix m;
 };
-const Vision kVisions[] = {
+const CueVision kCueVisions[] = {
     {"normal", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
     {"protanopia",
      {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
@@ -85,11 +87,11 @@ const Vision kVisions[] = {
      {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
 };
 
-double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double SrgbToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
 // An sRGB colour as a viewer with that vision sees it, in CIELAB (D65).
-cmsCIELab Seen(const glm::vec4& srgb, const Vision& v) {
-    double lin[3] = {Linear(srgb.r), Linear(srgb.g), Linear(srgb.b)}, sim[3];
+cmsCIELab SeenBy(const glm::vec4& srgb, const CueVision& v) {
+    double lin[3] = {SrgbToLinear(srgb.r), SrgbToLinear(srgb.g), SrgbToLinear(srgb.b)}, sim[3];
     for (int i = 0; i < 3; ++i)
         sim[i] = std::clamp(v.m[i][0] * lin[0] + v.m[i][1] * lin[1] + v.m[i][2] * lin[2], 0.0, 1.0);
     cmsCIEXYZ xyz{0.4124564 * sim[0] + 0.3575761 * sim[1] + 0.1804375 * sim[2],
@@ -103,25 +105,25 @@ cmsCIELab Seen(const glm::vec4& srgb, const Vision& v) {
 
 TEST(CieDe2000, TheSimulationsKeepGreysAndLoseWhatEachVisionLoses) {
     // Every simulation keeps neutral greys where they are.
-    for (const Vision& v : kVisions)
+    for (const CueVision& v : kCueVisions)
         for (float g : {0.2f, 0.5f, 0.9f}) {
             glm::vec4 grey(g, g, g, 1);
-            EXPECT_LT(DeltaE2000(Seen(grey, kVisions[0]), Seen(grey, v)), 1.0) << v.name << " " << g;
+            EXPECT_LT(DeltaE2000(SeenBy(grey, kCueVisions[0]), SeenBy(grey, v)), 1.0) << v.name << " " << g;
         }
     // The classic confusions: red and green of like lightness without the red or the green cones,
     // blue and green without the blue ones; each stays clear to the other visions.
     glm::vec4 red(0.8f, 0.3f, 0.2f, 1), green(0.45f, 0.5f, 0.2f, 1);
-    EXPECT_LT(DeltaE2000(Seen(red, kVisions[1]), Seen(green, kVisions[1])), 12);
-    EXPECT_LT(DeltaE2000(Seen(red, kVisions[2]), Seen(green, kVisions[2])), 12);
-    EXPECT_GT(DeltaE2000(Seen(red, kVisions[0]), Seen(green, kVisions[0])), 30);
+    EXPECT_LT(DeltaE2000(SeenBy(red, kCueVisions[1]), SeenBy(green, kCueVisions[1])), 12);
+    EXPECT_LT(DeltaE2000(SeenBy(red, kCueVisions[2]), SeenBy(green, kCueVisions[2])), 12);
+    EXPECT_GT(DeltaE2000(SeenBy(red, kCueVisions[0]), SeenBy(green, kCueVisions[0])), 30);
 }
 
 // The cues that are on screen together and must be told apart.
-struct Together {
+struct CuesTogether {
     const char* where;
     std::vector<Cue> cues;
 };
-const Together kTogether[] = {
+const CuesTogether kCuesTogether[] = {
     {"the track", {Cue::CheckPoint, Cue::Nitro, Cue::DeadZone, Cue::Hurdle}},
     {"the split", {Cue::SplitAhead, Cue::SplitBehind}},
     {"level cards", {Cue::Locked, Cue::Unlocked}},
@@ -129,15 +131,15 @@ const Together kTogether[] = {
 };
 
 // The smallest difference between two cues shown together, under every vision; where it is.
-double Closest(const std::array<glm::vec4, kCueCount>& palette, std::string* which) {
+double ClosestCuePair(const std::array<glm::vec4, kCueCount>& palette, std::string* which) {
     double least = 1e9;
-    for (const Together& t : kTogether)
+    for (const CuesTogether& t : kCuesTogether)
         for (std::size_t i = 0; i < t.cues.size(); ++i)
             for (std::size_t j = i + 1; j < t.cues.size(); ++j)
-                for (const Vision& v : kVisions) {
+                for (const CueVision& v : kCueVisions) {
                     glm::vec4 a = palette[static_cast<std::size_t>(t.cues[i])];
                     glm::vec4 b = palette[static_cast<std::size_t>(t.cues[j])];
-                    double d = DeltaE2000(Seen(a, v), Seen(b, v));
+                    double d = DeltaE2000(SeenBy(a, v), SeenBy(b, v));
                     if (d < least) {
                         least = d;
                         which->assign(CuePalette::Name(t.cues[i]));
@@ -150,14 +152,14 @@ double Closest(const std::array<glm::vec4, kCueCount>& palette, std::string* whi
 
 TEST(CuePalette, TheColourBlindSafePaletteKeepsEveryPairApart) {
     std::string which;
-    double least = Closest(CuePalette::ColourBlindSafe(), &which);
+    double least = ClosestCuePair(CuePalette::ColourBlindSafe(), &which);
     EXPECT_GE(least, 20.0) << which << ": " << least;
 }
 
 TEST(CuePalette, TheStandardPaletteIsNotSafeWhichIsWhyTheOptionExists) {
     // Green and red splits, green and yellow frame rates: fine for most, not for everyone.
     std::string which;
-    EXPECT_LT(Closest(CuePalette::Standard(), &which), 20.0);
+    EXPECT_LT(ClosestCuePair(CuePalette::Standard(), &which), 20.0);
 }
 
 class CuePaletteChoice : public test::SceneFixture {};
