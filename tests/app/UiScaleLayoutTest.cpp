@@ -13,6 +13,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchDragArea.h"
@@ -146,12 +147,44 @@ protected:
     }
     glm::vec2 Size() const { return {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}; }
 
-    // What the player can reach on the screen now: under the last pop-up card when one is up.
+    // What the player can see whole and reach now: what is drawn from the last pop-up on (a modal
+    // card, or a full-window dimming like the result panels'); what lies under it is behind it.
     static bool Reachable(const UiLayout& layout, const UiElement& e) {
-        const GameObject* top = nullptr;
-        for (const UiElement& m : layout.elements())
-            if (m.modal && m.object) top = m.object.get();
-        return !top || e.object->transform().IsChildOf(top->transform());
+        const UiElement* top = nullptr;
+        glm::vec2 window = layout.windowSize();
+        for (const UiElement& m : layout.elements()) {
+            if (!m.object) continue;
+            bool dims = false;
+            for (const Image* img : m.object->GetComponents<Image>())
+                if (img->enabled() && img->color.a * m.alpha >= 0.5f) dims = true;
+            LaidBox b = BoxOfElement(m);
+            bool fullWindow = b.lo.x <= 1 && b.lo.y <= 1 && b.hi.x >= window.x - 1 && b.hi.y >= window.y - 1;
+            if (m.modal || (dims && fullWindow && m.depth > 0)) top = &m;
+        }
+        return !top || &e >= top;
+    }
+
+    // Whether something opaque drawn after `e` (not a part of it) covers `box` whole.
+    static bool Covered(const UiLayout& layout, const UiElement& e, const LaidBox& box) {
+        bool after = false;
+        for (const UiElement& o : layout.elements()) {
+            if (&o == &e) {
+                after = true;
+                continue;
+            }
+            if (!after || !o.object || o.object->transform().IsChildOf(e.object->transform())) continue;
+            bool opaque = false;
+            for (const Image* img : o.object->GetComponents<Image>())
+                if (img->enabled() && img->color.a * o.alpha >= 0.9f) opaque = true;
+            if (!opaque) continue;
+            LaidBox b = BoxOfElement(o);
+            if (o.clipped) {
+                b.lo = glm::max(b.lo, o.clipMin);
+                b.hi = glm::min(b.hi, o.clipMax);
+            }
+            if (box.Inside(b.lo, b.hi, 0)) return true;
+        }
+        return false;
     }
 
     void ExpectHolds(const std::string& where) {
@@ -209,6 +242,7 @@ protected:
         for (const UiElement& e : now.elements())
             if (e.object && IsLaidControl(*e.object) && Reachable(now, e))
                 controlBoxes.push_back({&e, BoxOfElement(e)});
+        std::vector<std::pair<const GameObject*, LaidBox>> inks;
         for (const UiElement& e : now.elements()) {
             if (!e.object || e.alpha < 0.05f || !Reachable(now, e)) continue;
             const Text* t = ShownText(*e.object);
@@ -224,6 +258,14 @@ protected:
                 glm::vec2 canvas(e.rect.min.x + c.x, e.rect.max().y - c.y);
                 onWindow.Add(glm::vec2(e.toPixels * glm::vec3(canvas, 1)));
             }
+            // Only what its view shows is seen; a text a panel drawn over it hides whole overlaps nothing.
+            if (e.clipped) {
+                onWindow.lo = glm::max(onWindow.lo, e.clipMin);
+                onWindow.hi = glm::min(onWindow.hi, e.clipMax);
+                if (onWindow.lo.x >= onWindow.hi.x || onWindow.lo.y >= onWindow.hi.y) continue;
+            }
+            if (Covered(now, e, onWindow)) continue;
+            inks.push_back({e.object.get(), onWindow});
             const GameObject* own = OwningControl(*e.object);
             for (const auto& [c, box] : controlBoxes) {
                 const GameObject* other = c->object.get();
@@ -240,6 +282,15 @@ protected:
                     << where << ": " << e.object->name << " \"" << t->text << "\" lies over " << other->name;
             }
         }
+        // Texts over texts (a label and its control's other labels included: they must not touch).
+        for (std::size_t i = 0; i < inks.size(); ++i)
+            for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                const GameObject* a = inks[i].first;
+                const GameObject* b = inks[j].first;
+                if (a->transform().IsChildOf(b->transform()) || b->transform().IsChildOf(a->transform())) continue;
+                EXPECT_FALSE(inks[i].second.Overlaps(inks[j].second, 1.0f))
+                    << where << ": the texts of " << a->name << " and " << b->name << " overlap";
+            }
         // Controls over controls.
         for (std::size_t i = 0; i < controlBoxes.size(); ++i)
             for (std::size_t j = i + 1; j < controlBoxes.size(); ++j) {

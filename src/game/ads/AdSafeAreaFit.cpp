@@ -18,8 +18,7 @@ void AdSafeAreaFit::Fit() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     glm::vec2 canvas = CanvasSize();
-    glm::vec2 reference(UiLayout::kReferenceWidth, UiLayout::kReferenceHeight);
-    glm::vec2 design = designSize.x > 0 && designSize.y > 0 ? designSize : glm::max(canvas, reference);
+    glm::vec2 design = designSize.x > 0 && designSize.y > 0 ? designSize : glm::max(canvas, minimumSize);
     glm::vec2 room = canvas;
     if (Transform* parent = transform().parent())
         if (auto* prt = parent->gameObject().GetComponent<RectTransform>()) room = prt->ScreenRect(canvas).size;
@@ -29,7 +28,7 @@ void AdSafeAreaFit::Fit() {
         // Shrunk as it would be at 100 %, so the player's scale makes it bigger than that, and
         // scrolled where it then no longer fits.
         float user = static_cast<float>(UiLayout::UserScalePercent()) / 100.0f;
-        glm::vec2 design100 = designSize.x > 0 && designSize.y > 0 ? designSize : glm::max(canvas * user, reference);
+        glm::vec2 design100 = designSize.x > 0 && designSize.y > 0 ? designSize : glm::max(canvas * user, minimumSize);
         glm::vec2 room100 = room * user;
         scale_ = std::clamp(std::min(room100.x / design100.x, room100.y / design100.y), 0.0f, 1.0f);
         if (!scroller) scroller = gameObject().AddComponent<UiScroll>();

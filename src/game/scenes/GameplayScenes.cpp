@@ -16,6 +16,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/MobileControls.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/ads/AdSafeAreaFit.h"
 #include "game/ads/Vorn_AdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
@@ -218,6 +219,9 @@ void Build(int mode) {
     // made on the whole canvas, keep clear of the second banner's box as well.
     Transform* canvasRoot = c;
     c = AdSafeLayout(canvasRoot, "gameplaySafeArea");
+    // The HUD's corners hold together down to three quarters of the reference screen: a larger UI
+    // scale grows it up to that, then it keeps to the screen.
+    if (auto* fit = c->gameObject().GetComponent<AdSafeAreaFit>()) fit->minimumSize = {960, 540};
     std::vector<VehicleHandling> vehicles = VehicleHandling::FromContentFile();
     for (int n = 0; n < static_cast<int>(vehicles.size()); ++n) {
         Gameplay_PlayerProps p;
