@@ -148,43 +148,26 @@ protected:
     glm::vec2 Size() const { return {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)}; }
 
     // What the player can see whole and reach now: what is drawn from the last pop-up on (a modal
-    // card, or a full-window dimming like the result panels'); what lies under it is behind it.
+    // card, or a dimming or panel over its whole layout, like the result and mode panels); what
+    // lies under it is behind it.
     static bool Reachable(const UiLayout& layout, const UiElement& e) {
         const UiElement* top = nullptr;
-        glm::vec2 window = layout.windowSize();
         for (const UiElement& m : layout.elements()) {
             if (!m.object) continue;
             bool dims = false;
             for (const Image* img : m.object->GetComponents<Image>())
                 if (img->enabled() && img->color.a * m.alpha >= 0.5f) dims = true;
-            LaidBox b = BoxOfElement(m);
-            bool fullWindow = b.lo.x <= 1 && b.lo.y <= 1 && b.hi.x >= window.x - 1 && b.hi.y >= window.y - 1;
-            if (m.modal || (dims && fullWindow && m.depth > 0)) top = &m;
+            // A dimming or a panel over the whole of the layout it is in.
+            bool covers = false;
+            if (dims && m.depth > 0)
+                if (const Transform* p = m.object->transform().parent())
+                    if (const UiElement* pe = layout.Find(p->gameObject())) {
+                        LaidBox b = BoxOfElement(m), pb = BoxOfElement(*pe);
+                        covers = pb.Inside(b.lo, b.hi, 1.0f);
+                    }
+            if (m.modal || covers) top = &m;
         }
         return !top || &e >= top;
-    }
-
-    // Whether something opaque drawn after `e` (not a part of it) covers `box` whole.
-    static bool Covered(const UiLayout& layout, const UiElement& e, const LaidBox& box) {
-        bool after = false;
-        for (const UiElement& o : layout.elements()) {
-            if (&o == &e) {
-                after = true;
-                continue;
-            }
-            if (!after || !o.object || o.object->transform().IsChildOf(e.object->transform())) continue;
-            bool opaque = false;
-            for (const Image* img : o.object->GetComponents<Image>())
-                if (img->enabled() && img->color.a * o.alpha >= 0.9f) opaque = true;
-            if (!opaque) continue;
-            LaidBox b = BoxOfElement(o);
-            if (o.clipped) {
-                b.lo = glm::max(b.lo, o.clipMin);
-                b.hi = glm::min(b.hi, o.clipMax);
-            }
-            if (box.Inside(b.lo, b.hi, 0)) return true;
-        }
-        return false;
     }
 
     void ExpectHolds(const std::string& where) {
@@ -258,15 +241,30 @@ protected:
                 glm::vec2 canvas(e.rect.min.x + c.x, e.rect.max().y - c.y);
                 onWindow.Add(glm::vec2(e.toPixels * glm::vec3(canvas, 1)));
             }
-            // Only what its view shows is seen; a text a panel drawn over it hides whole overlaps nothing.
+            // Only what its view shows is seen.
             if (e.clipped) {
                 onWindow.lo = glm::max(onWindow.lo, e.clipMin);
                 onWindow.hi = glm::min(onWindow.hi, e.clipMax);
                 if (onWindow.lo.x >= onWindow.hi.x || onWindow.lo.y >= onWindow.hi.y) continue;
             }
-            if (Covered(now, e, onWindow)) continue;
             inks.push_back({e.object.get(), onWindow});
             const GameObject* own = OwningControl(*e.object);
+            // Nothing solid drawn after it hides it (a part of its own control aside).
+            for (const UiElement* o = &e + 1; o < now.elements().data() + now.elements().size(); ++o) {
+                if (!o->object || o->object->transform().IsChildOf(e.object->transform())) continue;
+                if (own && o->object->transform().IsChildOf(own->transform())) continue;
+                bool solid = false;
+                for (const Image* img : o->object->GetComponents<Image>())
+                    if (img->enabled() && img->color.a * o->alpha >= 0.9f) solid = true;
+                if (!solid) continue;
+                LaidBox b = BoxOfElement(*o);
+                if (o->clipped) {
+                    b.lo = glm::max(b.lo, o->clipMin);
+                    b.hi = glm::min(b.hi, o->clipMax);
+                }
+                EXPECT_FALSE(onWindow.Overlaps(b, 1.0f))
+                    << where << ": " << e.object->name << " \"" << t->text << "\" lies under " << o->object->name;
+            }
             for (const auto& [c, box] : controlBoxes) {
                 const GameObject* other = c->object.get();
                 if (!other || other == own || other == e.object.get()) continue;
