@@ -57,7 +57,7 @@ public:
         context_ = ImGui::CreateContext();
         std::string folder = UiRenderer::FindFontFolder();
         static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x2193, 0x2212,
-                                         0x2212, 0x25A0, 0x25CF, 0x2605, 0x2606, 0};
+                                         0x2212, 0x25A0, 0x25CF, 0x2605, 0x2606, 0x2715, 0x2715, 0};
         ImFontAtlas* atlas = ImGui::GetIO().Fonts;
         regular_ = atlas->AddFontFromFileTTF((folder + "DejaVuSans.ttf").c_str(), 48, nullptr, ranges);
         bold_ = atlas->AddFontFromFileTTF((folder + "DejaVuSans-Bold.ttf").c_str(), 48, nullptr, ranges);
