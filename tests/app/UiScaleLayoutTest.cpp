@@ -56,8 +56,8 @@ public:
     UiTextMeasure() {
         context_ = ImGui::CreateContext();
         std::string folder = UiRenderer::FindFontFolder();
-        static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x2193, 0x2212,
-                                         0x2212, 0x25A0, 0x25CF, 0x2605, 0x2606, 0x2715, 0x2715, 0};
+        static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x2193, 0x2212, 0x2212,
+                                         0x25A0, 0x25CF, 0x2605, 0x2606, 0x2715, 0x2715, 0};
         ImFontAtlas* atlas = ImGui::GetIO().Fonts;
         regular_ = atlas->AddFontFromFileTTF((folder + "DejaVuSans.ttf").c_str(), 48, nullptr, ranges);
         bold_ = atlas->AddFontFromFileTTF((folder + "DejaVuSans-Bold.ttf").c_str(), 48, nullptr, ranges);
@@ -317,7 +317,9 @@ TEST_P(UiScaleLayout, EveryScreenAndPanelHolds) {
     ExpectHolds("settings");
     Run("click ShowGraphicsPanel\nwait 1");
     ExpectHolds("graphics");
-    Run("click HideGraphicsPanel\nclick CloseSettings\nclick ShowProfile\nwait 1");
+    Run("click HideGraphicsPanel\nclick ShowControlsPanel\nwait 1");
+    ExpectHolds("controls");
+    Run("click HideControlsPanel\nclick CloseSettings\nclick ShowProfile\nwait 1");
     ExpectHolds("profile");
     Run("click CreateProfile\nwait 0.5\nclick ShowHelp\nwait 1");
     ExpectHolds("help");
