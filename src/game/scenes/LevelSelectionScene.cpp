@@ -1,6 +1,7 @@
 #include "game/scenes/LevelSelectionScene.h"
 
 #include "engine/Engine.h"
+#include "engine/render/CuePalette.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "engine/render/SkyMood.h"
@@ -38,7 +39,7 @@ void BuildLevelSelectionScene() {
     Transform* root = &canvas.transform();
     Backdrop("levelBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
     // Everything else keeps clear of the banner's strip.
-    root = AdSafeLayout(root, "levelSafeArea");
+    root = AdSafeLayout(root, "levelSafeArea", true);
     auto* screen = GameObject::Create("Vorn_LevelSelection").AddComponent<Vorn_LevelSelection>();
     LevelSelectionUI& ui = screen->levelSelectionUI;
     screen->gtPlayableLevels = Count(counts, "gt", 10);
@@ -48,6 +49,9 @@ void BuildLevelSelectionScene() {
     screen->lockedSprite = SceneUi::Shape("card-locked");
     screen->clearedSprite = SceneUi::Shape("card-cleared");
     screen->availableSprite = SceneUi::Shape("card-open");
+    // Locked cards show a lock, open ones their number and "AVAILABLE"; the colours are the player's palette.
+    screen->lockedColor = CuePalette::Of(Cue::Locked);
+    screen->availableColor = CuePalette::Of(Cue::Unlocked);
     if (content.contains("specialLevels") && content["specialLevels"].is_array()) {
         for (const auto& s : content["specialLevels"]) {
             SpecialLevelProperties p;
@@ -239,21 +243,21 @@ void BuildLevelSelectionScene() {
     std::vector<GameObject*> modeIcons;
     for (int m = 0; m < 4; ++m) {
         Button* b = SceneUi::BoundButton("SelectMode_" + std::to_string(m), &modes.transform(), names[m],
-                                         [screen, m] { screen->SelectMode(m); }, {260, 340},
+                                         [screen, m] { screen->SelectMode(m); }, {260, 300},
                                          {-435.0f + 290.0f * static_cast<float>(m), 10});
         Styled(b, colors[m]);
         if (Transform* l = b->transform().Find("SelectMode_" + std::to_string(m) + "Label"))
             if (auto* lr = l->gameObject().GetComponent<RectTransform>()) {
-                lr->anchoredPosition.y = -50;
+                lr->anchoredPosition.y = -45;
                 lr->sizeDelta.y = 50;
                 l->gameObject().GetComponent<Text>()->fontSize = 30;
             }
-        Icon("SelectMode_" + std::to_string(m) + "Back", &b->transform(), "circle", {1, 1, 1, 0.2f}, {140, 140},
-             {0, 70});
+        Icon("SelectMode_" + std::to_string(m) + "Back", &b->transform(), "circle", {1, 1, 1, 0.2f}, {130, 130},
+             {0, 62});
         modeIcons.push_back(&Icon("SelectMode_" + std::to_string(m) + "Icon", &b->transform(), icons[m], glm::vec4(1),
-                                  {90, 90}, {0, 70})
+                                  {84, 84}, {0, 62})
                                  ->gameObject());
-        Label("SelectMode_" + std::to_string(m) + "Line", &b->transform(), lines[m], 17, {230, 50}, {0, -105});
+        Label("SelectMode_" + std::to_string(m) + "Line", &b->transform(), lines[m], 17, {230, 50}, {0, -98});
     }
     PopIns(modes, modeIcons);
     back->transform().SetAsLastSibling();  // over the mode panel, so the way back is always there
