@@ -369,6 +369,9 @@ void Build(int mode) {
                kOrange, "retry");
         Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue,
                "home");
+        Styled(BoundButton("WatchReplay", t, "WATCH REPLAY", bind(&Vorn_GameController::WatchReplay), {230, 48},
+                           {-215, 250}),
+               kBlue, "play");
         return p;
     };
     Transform* completeContent = nullptr;
