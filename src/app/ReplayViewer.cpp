@@ -106,6 +106,11 @@ bool ReplayViewer::Open(const ReplayRun& run, const std::string& name) {
     ReplayRecorder::playing = &run_;
     ReplayRecorder::outcome = &outcome_;
     feeder_ = std::make_unique<ReplayFeeder>(engine, run_);
+    // The screen the player was on goes first, and with it the last bodies: the replay steps in a
+    // world with no past, as --replay and the recording's own first play did.
+    engine.scenes.CancelLoads();
+    engine.scenes.LoadBuilt("ReplayViewerStage", [] {});
+    FreshPhysics();
 
     if (!Begin()) {
         std::string why = message_;
@@ -157,7 +162,10 @@ void ReplayViewer::Close() {
     feederJoined_ = false;
     // The replay's level goes while it is still a replay (its recorder writes nothing), then the
     // player's records come back before the screen they go back to is built.
+    // Loads the replay asked for (a level's parts, the next screen) are left behind with it.
+    engine.scenes.CancelLoads();
     engine.scenes.LoadBuilt("ReplayViewerExit", [] {});
+    FreshPhysics();
     recorder_ = nullptr;
     ReplayRecorder::playing = nullptr;
     ReplayRecorder::outcome = nullptr;
@@ -173,6 +181,12 @@ void ReplayViewer::Close() {
     if (windowJoins) windowJoins(true);
     if (!backTo_.empty() && engine.scenes.Entry(backTo_)) engine.scenes.LoadNow(backTo_);
     engine.log.Info("Replay viewer: closed, back to " + backTo_);
+}
+
+void ReplayViewer::FreshPhysics() {
+    Engine& engine = app_.engine();
+    if (!engine.RenewPhysics())
+        engine.log.Warning("Replay viewer: bodies outlive their scenes; the replay steps in a used world");
 }
 
 // ---- the simulation and what is kept of it --------------------------------------------------

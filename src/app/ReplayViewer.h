@@ -134,6 +134,7 @@ private:
 
     bool Fail(const std::string& why);
     bool Begin();
+    void FreshPhysics();
     bool SimulateOne();
     void SimulateTo(std::size_t frame);
     void Capture(std::size_t frame);

@@ -46,6 +46,25 @@ PhysicsWorld& Engine::physics() {
     return *physics_;
 }
 
+bool Engine::RenewPhysics() {
+    if (!physics_) return true;
+    if (physics_->bodyCount() > 0 || physics_->colliderCount() > 0) return false;
+    const glm::vec3 gravity = physics_->gravity();
+    const bool interpolate = physics_->interpolate;
+    constexpr int kLayers = Layers::kCount;
+    std::vector<std::pair<int, int>> ignored;
+    for (int a = 0; a < kLayers; ++a)
+        for (int b = a; b < kLayers; ++b)
+            if (physics_->GetIgnoreLayerCollision(a, b)) ignored.emplace_back(a, b);
+    RemoveSystem(physics_.get());
+    physics_.reset();
+    PhysicsWorld& fresh = physics();
+    fresh.SetGravity(gravity);
+    fresh.interpolate = interpolate;
+    for (auto [a, b] : ignored) fresh.IgnoreLayerCollision(a, b, true);
+    return true;
+}
+
 Navigation& Engine::navigation() {
     if (!navigation_) {
         navigation_ = std::make_unique<Navigation>(log);
