@@ -324,8 +324,9 @@ TEST_F(ReplayViewerTest, TheScriptLinesOpenSeekAndShowTheReplayInTheState) {
     EXPECT_NE(err.str().find("no replay is open"), std::string::npos) << err.str();
 }
 
-TEST_F(ReplayViewerTest, TheStateSaysWhileAPlayIsRecorded) {
-    AppOptions o = ViewerOptions(folder_->path());
+TEST(ReplayViewerState, SaysWhileAPlayIsRecorded) {
+    test::TempFolder folder;  // the play is kept: not among the suite's runs
+    AppOptions o = ViewerOptions(folder.path());
     o.startScene = "MyGamePlayGT";
     App app(o);
     GameManager::Instance().Initialized = true;
@@ -334,6 +335,45 @@ TEST_F(ReplayViewerTest, TheStateSaysWhileAPlayIsRecorded) {
     auto s = app.State()["replay"];
     EXPECT_EQ(s["mode"], "recording");
     EXPECT_GT(s["frame"].get<int>(), 0);
+}
+
+// WATCH REPLAY on the result panel: the run just played, in the viewer after the frame; back
+// from it, level selection.
+TEST(ReplayViewerFromTheGame, WatchReplayOnTheResultPanelShowsTheRunJustPlayed) {
+    test::TempFolder folder;
+    AppOptions o = ViewerOptions(folder.path());
+    o.startScene = "MyGamePlayGT";
+    App app(o);
+    std::string path = RecordViewerRun(app);
+    ASSERT_FALSE(path.empty());
+    for (int i = 0; i < 60 * 4 && !ClickNamed("WatchReplay"); ++i) app.Frame();
+    app.Frame();
+    ReplayViewer& v = app.viewer();
+    ASSERT_TRUE(v.isOpen()) << v.message();
+    EXPECT_EQ(app.State()["replay"]["file"], path);
+    v.Seek(1e9);
+    EXPECT_EQ(v.outcome().hash, v.run().hash);
+    v.Close();
+    EXPECT_EQ(app.engine().scenes.activeSceneName(), "MyLevelSelection");
+}
+
+// The REPLAYS list of level selection: the kept runs with what they were, the best marked; a row
+// opens its run.
+TEST_F(ReplayViewerTest, TheReplaysListShowsTheKeptRunsAndARowOpensItsRun) {
+    ASSERT_FALSE(path_->empty());
+    auto app = MenuApp();
+    ASSERT_TRUE(ClickNamed("ShowReplays"));
+    app->Frame();
+    auto texts = app->State()["texts"];
+    ASSERT_TRUE(texts.contains("WatchReplay_0Label"));
+    std::string row = texts["WatchReplay_0Label"];
+    for (const char* part : {"GT 01", "car 0", "WON", " s ", "BEST"})
+        EXPECT_NE(row.find(part), std::string::npos) << part << " in " << row;
+    EXPECT_FALSE(texts.contains("WatchReplay_1Label")) << "one run kept";
+    ASSERT_TRUE(ClickNamed("WatchReplay_0"));
+    app->Frame();
+    EXPECT_TRUE(app->viewer().isOpen());
+    EXPECT_EQ(app->State()["replay"]["file"], *path_);
 }
 
 // Bad files: the viewer says why and the game stays on its screen.
