@@ -69,6 +69,11 @@ bool ReplayViewer::Open(const ReplayRun& run, const std::string& name) {
     frames_.clear();
     slots_.clear();
     slotOf_.clear();
+    seen_.clear();
+    seenSlot_.clear();
+    listed_.clear();
+    listedObjects_ = 0;
+    listedAt_ = 0;
     simDone_ = false;
     shown_ = 0;
     playhead_ = 0;
@@ -234,26 +239,62 @@ void ReplayViewer::Capture(std::size_t frame) {
     if (PhysicsWorld* physics = engine.physicsIfMade())
         physics->DrawnOffsets(static_cast<float>(engine.time.StepFraction()), drawn);
     const auto f = static_cast<std::uint32_t>(frame);
-    for (Renderer* r : engine.world.FindObjectsOfType<Renderer>()) {
+    // Looking every renderer up by type each frame would cost more than the rest of the frame: the
+    // list is made again when objects came or went, and every kRelistEvery frames for a renderer
+    // added to an object already there (its poses then start up to that many frames late).
+    if (engine.world.ObjectCount() != listedObjects_ || frame >= listedAt_ + kRelistEvery || listed_.empty()) {
+        listed_.clear();
+        for (Renderer* r : engine.world.FindObjectsOfType<Renderer>(true)) listed_.emplace_back(r);
+        listedObjects_ = engine.world.ObjectCount();
+        listedAt_ = frame;
+    }
+    std::vector<Renderer*> list;
+    list.reserve(listed_.size());
+    for (const Ref<Renderer>& r : listed_)
+        if (Renderer* live = r.get()) list.push_back(live);
+    // Most frames draw the very renderers of the frame before, in the same order: their slots are
+    // known without a look-up, and one whose pose stamp has not moved (and no body's in-between
+    // pose carries) has not moved either.
+    std::vector<std::size_t> slotsNow(list.size(), 0);
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        Renderer* r = list[k];
         if (!r->isActiveAndEnabled()) continue;
-        glm::mat4 m = PhysicsWorld::DrawnMatrix(r->transform(), drawn);
-        auto it = slotOf_.find(r);
-        if (it == slotOf_.end() || slots_[it->second].renderer.get() != r) {
-            slotOf_[r] = slots_.size();
-            Slot slot;
-            slot.renderer = r;
-            slots_.push_back(std::move(slot));
-            it = slotOf_.find(r);
+        std::size_t index = 0;
+        if (k < seen_.size() && seen_[k] == r && slots_[seenSlot_[k]].renderer.get() == r) {
+            index = seenSlot_[k];
+        } else {
+            auto it = slotOf_.find(r);
+            if (it == slotOf_.end() || slots_[it->second].renderer.get() != r) {
+                slotOf_[r] = slots_.size();
+                Slot slot;
+                slot.renderer = r;
+                slots_.push_back(std::move(slot));
+                it = slotOf_.find(r);
+            }
+            index = it->second;
         }
-        Slot& slot = slots_[it->second];
+        slotsNow[k] = index;
+        Slot& slot = slots_[index];
+        const Transform& t = r->transform();
+        const glm::mat4& world = t.localToWorldMatrix();
         bool wasThere = !slot.present.empty() && slot.present.back() && (slot.lastSeen + 1 == f || slot.lastSeen == f);
+        const PhysicsWorld::DrawnOffset* offset = drawn.empty() ? nullptr : PhysicsWorld::DrawnOffsetOf(t, drawn);
+        if (wasThere && !offset && !slot.offsetLast && t.poseStamp() == slot.stamp) {
+            slot.lastSeen = f;
+            continue;
+        }
+        glm::mat4 m = offset ? offset->offset * world : world;
         if (!wasThere || slot.pose.back() != m) {
             slot.at.push_back(f);
             slot.pose.push_back(m);
             slot.present.push_back(true);
         }
+        slot.stamp = t.poseStamp();
+        slot.offsetLast = offset != nullptr;
         slot.lastSeen = f;
     }
+    seen_ = std::move(list);
+    seenSlot_ = std::move(slotsNow);
     // What was drawn last frame and is not now (gone, hidden) is not drawn from here on.
     for (Slot& slot : slots_)
         if (!slot.present.empty() && slot.present.back() && slot.lastSeen + 1 == f) {

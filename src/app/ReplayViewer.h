@@ -130,6 +130,8 @@ private:
         std::vector<glm::mat4> pose;
         std::vector<bool> present;
         std::uint32_t lastSeen = 0;
+        std::uint64_t stamp = 0;  // the transform's pose stamp when last looked at
+        bool offsetLast = false;  // drawn between physics steps then
     };
 
     bool Fail(const std::string& why);
@@ -152,6 +154,11 @@ private:
     std::vector<Shown> frames_;
     std::vector<Slot> slots_;
     std::unordered_map<const Renderer*, std::size_t> slotOf_;
+    static constexpr std::size_t kRelistEvery = 15;
+    std::vector<Ref<Renderer>> listed_;  // every renderer, as last listed
+    std::size_t listedObjects_ = 0, listedAt_ = 0;
+    std::vector<Renderer*> seen_;  // the last frame's renderers, in the world's order
+    std::vector<std::size_t> seenSlot_;
     bool simDone_ = false, feederJoined_ = false;
     std::size_t shown_ = 0;
     double playhead_ = 0, speed_ = 1;
