@@ -15,6 +15,7 @@
 #include "engine/storage/Files.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/ads/MyAdsManager.h"
+#include "game/core/AnalyticsBridge.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/SaveData.h"
@@ -89,6 +90,7 @@ bool ReplayViewer::Open(const ReplayRun& run, const std::string& name) {
 
     // No ad while the run is watched, nor on leaving it (until the next play of a level).
     MyAdsManager::heldForReplay = true;
+    AnalyticsBridge::heldForReplay = true;
     if (MyAdsManager* ads = MyAdsManager::instance.get()) ads->HidePrimaryBanner();
 
     open_ = true;
@@ -177,6 +179,7 @@ void ReplayViewer::Close() {
     GameManager::instance = std::move(gameManager_);
     SaveData::instance = std::move(save_);
     engine.dataFolder = dataFolder_;
+    AnalyticsBridge::heldForReplay = false;
     engine.time.Restore(time_);
     engine.input.ReleaseAll();
     feeder_.reset();

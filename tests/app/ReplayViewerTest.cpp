@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/ads/MyAdsManager.h"
+#include "game/core/AnalyticsBridge.h"
 #include "game/core/GameManager.h"
 #include "game/core/ReplayFile.h"
 #include "game/core/SaveData.h"
@@ -282,13 +283,21 @@ TEST_F(ReplayViewerTest, ThePlayersSaveRecordsAndReplaysStayAsTheyWere) {
         return files;
     };
     auto app = MenuApp();
+    // Analytics on, as after the game's start-up.
+    if (!AnalyticsBridge::instance) GameObject::Create("AnalyticsBridge").AddComponent<AnalyticsBridge>();
+    for (int i = 0; i < 600 && !AnalyticsBridge::isReady.load(); ++i) app->Frame();
+    ASSERT_TRUE(AnalyticsBridge::isReady.load());
     SaveData::Instance().Coins = 1234;
     auto before = snapshot();
     ReplayViewer& v = app->viewer();
     ASSERT_TRUE(v.Open(*path_));
     v.Seek(1e9);  // through the win, which pays coins and sets a best time in the replay's own records
     v.Close();
+    for (int i = 0; i < 120; ++i) app->Frame();  // past the analytics' own delay
     EXPECT_EQ(SaveData::Instance().Coins, 1234);
+    // What the replay played is not the player's play: none of its level events are sent.
+    const auto state = app->State();
+    for (const auto& e : state["events"]) EXPECT_EQ(e.dump().find("_level_"), std::string::npos) << e.dump();
     EXPECT_EQ(app->engine().scenes.activeSceneName(), "MyLevelSelection");
     EXPECT_EQ(snapshot(), before);
 }
