@@ -65,6 +65,47 @@ def jump(t, d, rise, gap, landing=50):
     t.straight(landing)
 
 
+# Emitters of the track elements (docs/content.md); each lays one element at the cursor.
+
+def jump_element(t, gap, rise, ramp=None, drop=0, landing=30, after=40):
+    """Take-off ramp, gap and a landing ramp the loader slopes to meet the flight, then road."""
+    t.add("jump", length=gap, rise=rise, ramp=ramp if ramp is not None else rise * 5, drop=drop, landing=landing)
+    t.straight(after)
+
+
+def halfpipe(t, length, radius=6, sides="both", angle=0):
+    """A road whose sides curve up into walls; with an angle, a bend with its wall(s)."""
+    kw = {"length": length, "radius": radius, "sides": sides}
+    if angle:
+        kw["angle"] = angle
+    t.add("halfpipe", **kw)
+
+
+def boost(t, speed=150, offset=0, length=8):
+    """A pad on the road from the cursor on that pushes cars up to `speed` km/h."""
+    t.add("boost", speed=speed, offset=offset, length=length)
+
+
+def platform(t, length, travel, seconds=6, phase=0):
+    """A stretch of road sliding `travel` units across the way and back every `seconds`."""
+    t.add("platform", length=length, travel=travel, seconds=seconds, phase=phase)
+
+
+def swing(t, offset, length=6, angle=40, seconds=3, deadly=False, phase=0):
+    """An arm over the road swinging its head across part of it (leave a free lane of 3)."""
+    t.add("swing", offset=offset, length=length, angle=angle, seconds=seconds, phase=phase, deadly=deadly)
+
+
+def beam(t, length, width=4):
+    """A thin road with no curbs over the drop."""
+    t.add("beam", length=length, width=width)
+
+
+def spiral(t, radius, turns, rise, bank=0):
+    """A full turn or more climbing (or, with a negative rise, dropping), with its spiral zones."""
+    t.add("spiral", radius=radius, turns=turns, rise=rise, bank=bank)
+
+
 def gt(d):
     t = Track("GT %02d" % (d + 1))
     t.flyers.append({"type": "plane", "height": 70, "radius": 180})

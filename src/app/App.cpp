@@ -131,6 +131,24 @@ void App::LetClockGo() {
 
 bool App::quitRequested() const { return engine_->device.quitRequested(); }
 
+namespace {
+// What drives what: the keys of every action and its controller inputs for the family in use,
+// the device the hints show, and whether the controls page waits for an input.
+nlohmann::ordered_json BindingsState(const Input& in) {
+    using json = nlohmann::ordered_json;
+    json keys = json::object(), pads = json::object();
+    for (const ActionInfo& a : Bindings::Actions()) {
+        keys[a.name] = in.bindings.Keys(a.name);
+        pads[a.name] = in.bindings.PadNames(a.name, in.padFamily);
+    }
+    return {{"family", PadFamilyName(in.padFamily)},
+            {"device", in.lastDevice == Input::Device::Pad ? "pad" : "keyboard"},
+            {"waiting", in.capturing()},
+            {"keys", std::move(keys)},
+            {"pads", std::move(pads)}};
+}
+}  // namespace
+
 nlohmann::ordered_json App::State() const {
     using json = nlohmann::ordered_json;
     Engine& e = *engine_;
@@ -154,6 +172,7 @@ nlohmann::ordered_json App::State() const {
     // Where keyboard and controller focus is (empty for nowhere), and whether its ring shows.
     s["focus"] = focus_->focusName();
     s["focusShown"] = focus_->ringShown();
+    s["bindings"] = BindingsState(e.input);
     s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
     s["events"] = services_ ? services_->EventsState() : json::array();

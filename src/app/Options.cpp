@@ -70,7 +70,9 @@ std::string UsageText() {
   --help                       print this text and exit
 
 Script lines: wait SECONDS | frames N | click NAME | input throttle|brake|left|right|nitro on|off
-              key KEY down|up | type NAME TEXT | state | expect PATH VALUE | quit   (# comments)
+              key KEY down|up | pad BUTTON down|up | pad AXIS VALUE | pad family NAME
+              bind ACTION key|pad NAME | bind reset
+              type NAME TEXT | state | expect PATH VALUE | quit   (# comments)
               drive autopilot|eyes|off   (the player's car to the autopilot, to the driver that
                                           sees only the road, or back to the inputs)
 )";

@@ -500,7 +500,11 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, std::string* error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2193, 0x2605, 0x2606, 0};
+    // Latin, punctuation, the euro, arrows, stars, and the controller glyphs: minus, the symbols
+    // of PlayStation-style face buttons (square, triangle, circle, cross).
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190,
+                                     0x2193, 0x2212, 0x2212, 0x25A1, 0x25A1, 0x25B3, 0x25B3,
+                                     0x25CB, 0x25CB, 0x2605, 0x2606, 0x2715, 0x2715, 0};
     std::string folder = FindFontFolder();
     for (int i = 0; i < 3; ++i) {
         ImFontConfig cfg;

@@ -47,10 +47,12 @@ enum ReplayControl : std::uint8_t {
     kReplayPause = 64,
 };
 
-// The game controller's axes a run reads (the vehicle's stick and triggers, the menus' stick), by
-// the index an Axis event names.
-inline constexpr std::string_view kReplayAxes[] = {"gamepad_leftx", "gamepad_lefty", "gamepad_lefttrigger",
-                                                   "gamepad_righttrigger"};
+// The game controller's axes a run may read (whatever the bindings put on them: the vehicle's stick
+// and triggers by default, the menus' stick), by the index an Axis event names. The replay gives
+// the axes back and the bindings where it plays turn them into actions, as the keys' actions are
+// not: a pad-driven run replays as recorded under the pad bindings it was recorded with.
+inline constexpr std::string_view kReplayAxes[] = {"gamepad_leftx",  "gamepad_lefty",       "gamepad_rightx",
+                                                   "gamepad_righty", "gamepad_lefttrigger", "gamepad_righttrigger"};
 
 // Where the car was, every kPoseEvery seconds of the level timer from the hand-over: what a
 // ghost drives. Kept to the centimetre and to 1/32767 of a quaternion component.

@@ -7,6 +7,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/WheelCollider.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/RacingLine.h"
@@ -17,6 +18,11 @@ namespace vorn {
 void Autopilot::Start() {
     vehicle_ = GetComponent<VehicleController>();
     if (vehicle_) {
+        // Taking the player's car off the player's inputs takes it out of the chase camera's
+        // search for the player too: a camera that was following it stays on it.
+        if (VehicleController::ActivePlayer() == vehicle_)
+            for (ChaseCamera* chase : FindObjectsOfType<ChaseCamera>())
+                if (!chase->playerCar) chase->playerCar = vehicle_;
         vehicle_->externalController = true;
         // The steering geometry of this car: between its front and rear axles.
         if (vehicle_->frontLeftWheel && vehicle_->rearLeftWheel)

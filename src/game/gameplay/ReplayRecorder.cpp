@@ -62,20 +62,16 @@ std::string Sha256Hex(const std::string& bytes) {
 }
 
 std::uint8_t HeldControls(const Input& in) {
-    // The same keys and controls the vehicle and the gameplay keys read, as one mask.
-    auto any = [&](std::initializer_list<std::string_view> keys) {
-        for (auto k : keys)
-            if (in.GetKey(k)) return true;
-        return false;
-    };
+    // The actions the vehicle and the gameplay keys read, through the player's bindings, as one
+    // mask: a replay plays them back as actions, whatever is bound where it plays.
     std::uint8_t m = 0;
-    if (any({"up", "w"}) || in.GetControl("throttle")) m |= kReplayThrottle;
-    if (any({"down", "s"}) || in.GetControl("brake")) m |= kReplayBrake;
-    if (any({"left", "a"}) || in.GetControl("left")) m |= kReplayLeft;
-    if (any({"right", "d"}) || in.GetControl("right")) m |= kReplayRight;
-    if (any({"left shift", "n", "gamepad_a"}) || in.GetControl("nitro")) m |= kReplayNitro;
-    if (any({"space", "gamepad_x"})) m |= kReplayHandbrake;
-    if (in.GetKeyDown("escape") || in.GetKeyDown("p")) m |= kReplayPause;
+    if (in.ActionDigital("throttle")) m |= kReplayThrottle;
+    if (in.ActionDigital("brake")) m |= kReplayBrake;
+    if (in.ActionDigital("left")) m |= kReplayLeft;
+    if (in.ActionDigital("right")) m |= kReplayRight;
+    if (in.ActionHeld("nitro")) m |= kReplayNitro;
+    if (in.ActionDigital("handbrake")) m |= kReplayHandbrake;
+    if (in.ActionDown("pause")) m |= kReplayPause;
     return m;
 }
 }  // namespace

@@ -3,9 +3,11 @@
 #include "engine/Engine.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/ReplayGhost.h"
+#include "game/presentation/ControlHint.h"
 #include "game/presentation/FrameRateSetting.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
+#include "game/scenes/ControlsObjects.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/PromotionObjects.h"
@@ -257,6 +259,19 @@ void BuildMainMenuScene() {
                kBlue);
     }
 
+    // CONTROLS page, over the settings: every action's keys and controller inputs, rebound by
+    // selecting its row.
+    GameObject& controls = ControlsObjects::Create(root);
+    {
+        Ref<GameObject> opened = &controls;
+        Styled(BoundButton("ShowControlsPanel", s, "CONTROLS",
+                           [opened] {
+                               if (opened) opened->SetActive(true);
+                           },
+                           {130, 46}, {282, -12}),
+               kBlue);
+    }
+
     // Profile panel: name field and avatars.
     GameObject& profile = Dialog("profilePanel", root, {760, 520});
     profile.SetActive(false);
@@ -286,10 +301,11 @@ void BuildMainMenuScene() {
     GameObject& help = Dialog("HelpScreen", root, {820, 480});
     ui.HelpScreen = &help;
     Title("helpTitle", &help.transform(), "HOW TO PLAY", 40, {600, 60}, {0, 185});
-    Label("helpText", &help.transform(),
-          std::string("Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n") +
-              GameplayKeys::kControlsLine,
-          24, {740, 220}, {0, 30});
+    Text* helpText = Label("helpText", &help.transform(), "", 24, {740, 220}, {0, 30});
+    // The controls as the player bound them, for the keyboard or the controller used last.
+    helpText->gameObject().AddComponent<ControlHint>()->pattern =
+        std::string("Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n") +
+        GameplayKeys::kControlsLine;
     Styled(BoundButton("HideHelp", &help.transform(), "CLOSE", [menu] { menu->HideHelp(); }, {220, 62}, {0, -180}),
            kOrange, "close");
     GameObject& exitDialog = Dialog("ExitDialogue", root, {620, 320});
@@ -378,7 +394,8 @@ void BuildMainMenuScene() {
     Ref<DailyRewardWindow> dailyWindow(window);
     Ref<GameObject> settingsPanel = &settings;
     Ref<GameObject> graphicsPanel = &graphics;
-    backKey->back = [self, dailyWindow, settingsPanel, graphicsPanel] {
+    Ref<GameObject> controlsPanel = &controls;
+    backKey->back = [self, dailyWindow, settingsPanel, graphicsPanel, controlsPanel] {
         if (!self) return;
         MainMenu_UI& u = self->menu_UI;
         auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
@@ -392,6 +409,8 @@ void BuildMainMenuScene() {
             self->HideHelp();
         else if (isOpen(graphicsPanel))
             graphicsPanel->SetActive(false);
+        else if (isOpen(controlsPanel))
+            controlsPanel->SetActive(false);
         else if (isOpen(settingsPanel)) {
             self->HideSettingsPopup();
             settingsPanel->SetActive(false);
