@@ -8,6 +8,7 @@ validator (vorn_validate_content) and the content tests check the result.
     tools/make_levels.py [content-dir]
 """
 import json
+import math
 import os
 import sys
 
@@ -242,73 +243,183 @@ def impossible(d):
     return t
 
 
-def race(d):
-    t = Track("RACE %02d" % (d + 1), width=14)
-    t.closed = True
-    # The route's waypoints run down the left lane, the outside of the right-hand bends; each
-    # opponent keeps its own lane from them (OpponentCars::kLanes), so the field spreads over the
-    # road. The racing line keeps to the middle.
-    t.flyers.append({"type": "birds", "height": 35, "radius": 150})
-    long_side = 160 + 20 * d
-    short_side = 70 + 10 * d
-    radius = 40 - 3 * d
+RACE_LANE = 4.5  # the opponents' lanes, either side of the middle the player starts in
 
-    def side(length, first=False):
-        n = max(2, int(length // 40))
-        seg = length / n
-        for i in range(n):
-            t.straight(seg)
-            t.add("waypoint", offset=-3.5)
-            if first and i == 0:
-                t.add("cameraZone")
-            if i == n - 1:
-                t.add("brakeZone", length=min(30, seg), targetSpeed=round(0.8 * 3.6 * (9.81 * radius * 0.9) ** 0.5))
+
+def race(d):
+    """A circuit of four sides and four right-hand bends, each side with its own hills, jumps and
+    S-bends; opposite sides are laid to the same length (and the same S-bends, which undo each
+    other's sideways step), so the lap closes where it began."""
+    t = Track("RACE %02d" % (d + 1), width=18)
+    t.closed = True
+    # The opponents' route runs down the left lane; each opponent keeps its own lane from it
+    # (OpponentCars::kLanes): left or right of the middle. The middle is the player's, and the
+    # hurdle stands at the right edge, clear of every lane.
+    t.flyers.append({"type": "birds" if d % 2 == 0 else "plane", "height": 35 + 2 * d, "radius": 150 + 10 * d})
+    radius = 46 - d
+    # Banked bends where the bend is wide enough for the bank's twist over a short part.
+    bank = 0
+    wp = -RACE_LANE
+    bend_speed = round(0.8 * 3.6 * (9.81 * radius * (0.9 + 0.3 * (bank > 0))) ** 0.5)
+
+    def straight(length):
+        # Waypoints at most 30 apart down a straight.
+        n = max(1, int(math.ceil(length / 30)))
+        for _ in range(n):
+            t.straight(round(length / n, 2))
+            t.add("waypoint", offset=wp)
+
+    def hill(h, top):
+        t.add("ramp", length=30, rise=h)
+        t.add("waypoint", offset=wp)
+        straight(top)
+        t.add("ramp", length=30, rise=-h)
+        t.add("waypoint", offset=wp)
+
+    def kicker(h, gap):
+        # A run-up, a kicker into a short flight over a gap, and a long straight to land on at the
+        # kicker's foot height. No waypoint on the run-up or the kicker: an opponent put back on
+        # the route there would start the jump from too slow to clear it.
+        t.straight(40)
+        t.add("ramp", length=round(5 * h, 2), rise=h)
+        t.add("gap", length=gap, drop=h)
+        t.straight(45)
+        t.add("waypoint", offset=wp)
+
+    def chicane(angle):
+        for a in (angle, -angle, -angle, angle):
+            t.add("curve", radius=60, angle=a)
+            t.add("waypoint", offset=wp)
 
     def turn():
-        # Three parts with a waypoint after each, so that the opponents' route follows the bend.
-        for _ in range(3):
-            t.add("curve", radius=radius, angle=30)
-            t.add("waypoint", offset=-3.5)
+        # Six parts with a waypoint after each, so that the opponents' route keeps to the bend.
+        for _ in range(6):
+            t.add("curve", radius=radius, angle=15, bank=bank) if bank else t.add("curve", radius=radius, angle=15)
+            t.add("waypoint", offset=wp)
 
-    # Start: the grid on the first straight, ahead of the finish line, which closes the lap at the
-    # track's start. The player in the middle at 20; staggered slots in the opponents' lanes, two
-    # ahead on either side (6 and 10 units on) and one on the left 12 behind: the player's way
-    # ahead is free and nobody starts within reach of another car.
-    t.spawn_forward = 20
-    t.straight(30)
-    for off, back in [(3.5, 4), (-3.5, 0), (-3.5, 22)]:
-        t.add("opponentSpawn", offset=off, back=back)
-    t.add("checkpoint")
-    t.add("nitro", offset=2)
-    side(long_side - 30, first=True)
-    turn()
-    side(short_side)
-    t.add("checkpoint")
-    turn()
+    def approach(extra=0):
+        t.straight(round(30 + extra, 2))
+        t.add("waypoint", offset=wp)
+        t.add("brakeZone", length=30, targetSpeed=bend_speed)
+
+    # What each side holds, by difficulty: hills from the second level, more jumps, S-bends.
+    jump_h = round(2.5 + 0.1 * d, 2)
+    jump_gap = round(8 + 0.5 * d, 2)
+    hill_h = round(3 + 0.15 * d, 2)
+    sides = [[], [], [], []]
+    # The start side stays clear at first, so that the field spreads out before its first jump.
+    sides[2].append(("jump",))
+    if d >= 1:
+        sides[1].append(("hill",))
+    if d % 3 == 2 or d >= 9:
+        sides[0].append(("chicane",))
+        sides[2].append(("chicane",))
+    if d >= 3:
+        sides[3].append(("jump",))
+    if d >= 5:
+        sides[3].append(("hill",))
+    if d >= 7:
+        sides[1].append(("jump",))
+    if d >= 11:
+        sides[0].append(("jump",))
+    if d >= 13:
+        sides[2].append(("hill",))
+
+    def feature_length(f):
+        return {"jump": 40 + 5 * jump_h + jump_gap + 45, "hill": 60 + 20, "chicane": 4 * 60 * math.sin(math.radians(12)) * 0}[f[0]]
+
+    # Horizontal run of a chicane: four arcs; along the side it covers the chord lengths.
+    def chicane_run(angle):
+        r = 60
+        a = math.radians(angle)
+        # Heading goes 0 -> a -> 0 -> -a -> 0: the forward run of each arc.
+        return r * (math.sin(a) * 2 + math.sin(a) * 2)
+
+    base = [170 + 10 * d, 90 + 6 * d]
+
+    def run(side):
+        total = 30 + 30  # the first straight (grid or exit) and the approach
+        for f in side:
+            total += chicane_run(12) if f[0] == "chicane" else feature_length(f) + 20
+        return total
+
+    lengths = []
+    for i in range(2):
+        lengths.append(max(base[i], run(sides[i]), run(sides[i + 2])))
+
+    def lay(i, first):
+        side = sides[i]
+        want = lengths[i % 2]
+        used = run(side)
+        spare = want - used
+        if first:
+            # The grid on the first straight, ahead of the finish line, which closes the lap at the
+            # track's start: the player in the middle at 20, two opponents ahead in their lanes (6
+            # and 10 units on) and one in the left lane 22 behind.
+            t.spawn_forward = 20
+            t.straight(30)
+            for off, back in [(RACE_LANE, 4), (-RACE_LANE, 0), (-RACE_LANE, 22)]:
+                t.add("opponentSpawn", offset=off, back=back)
+            t.add("checkpoint")
+            t.add("nitro", offset=2)
+            t.add("cameraZone")
+        else:
+            straight(30)
+            t.add("checkpoint")
+        pad = spare / (len(side) + 1)
+        tail = 0
+        if pad < 1:
+            # Too little to lay between the pieces: the approach to the bend takes it.
+            pad, tail = 0, spare
+        for f in side:
+            if pad > 0.01:
+                straight(round(pad, 2))
+            if f[0] == "jump":
+                kicker(jump_h, jump_gap)
+                t.straight(20)
+            elif f[0] == "hill":
+                hill(hill_h, 20)
+                t.straight(20)
+            else:
+                chicane(12)
+                continue
+            t.add("waypoint", offset=wp)
+        if pad > 0.01:
+            straight(round(pad, 2))
+        approach(tail)
+        turn()
+
+    lay(0, True)
+    lay(1, False)
     props(t, d)
-    t.add("hurdle", offset=0, size=[1.5, 1.5, 1])
-    side(long_side)
-    turn()
-    side(short_side)
-    t.add("checkpoint")
-    turn()
+    t.add("hurdle", offset=7.5, size=[1.5, 1.5, 1])
+    lay(2, False)
+    lay(3, False)
     t.add("finish")
+    t.lap = 2 * (lengths[0] + lengths[1]) + 4 * math.pi / 2 * radius
     return t
 
 
-MODES = [("gt", gt, 10), ("mega", mega, 10), ("impossible", impossible, 10), ("race", race, 6)]
+MODES = [("gt", gt, 10), ("mega", mega, 10), ("impossible", impossible, 10), ("race", race, 15)]
 # One special level per mode, bought in level selection: the hardest design once more, a notch up.
-SPECIAL_D = {"gt": 10, "mega": 10, "impossible": 10, "race": 6}
-BASE = {"gt": (300, 60), "mega": (350, 70), "impossible": (400, 80), "race": (600, 120)}
+SPECIAL_D = {"gt": 10, "mega": 10, "impossible": 10, "race": 15}
+BASE = {"gt": (300, 60), "mega": (350, 70), "impossible": (400, 80), "race": (250, 25)}
 
 
-def level_entry(folder, d, file, special=False):
+def level_entry(folder, d, file, special=False, track=None):
     base, step = BASE[folder]
     e = {"layout": file, "winReward": base + step * d, "loseReward": 25 + 5 * d,
          "survivalChances": max(1, 4 - d // 3)}
+    if folder == "race":
+        # Fifteen races: the chances fall more slowly, and the loss pays a little less.
+        e["loseReward"] = 25 + 2 * d
+        e["survivalChances"] = max(2, 4 - d // 5)
     timed = (folder == "mega" and d % 2 == 1) or (folder == "impossible" and d >= 4) or folder == "race" or special
     if timed:
         limit = {"gt": 120, "mega": 80, "impossible": 90, "race": 100}[folder] + 8 * d
+        if folder == "race" and track is not None:
+            # A lap at a pace that rises with the level, and room for a revive or two.
+            limit = int(round(track.lap / (12 + 0.3 * d) + 30))
         e.update({"isTimeBased": True, "timeInSeconds": limit, "timeReward": 100 + 10 * d, "failOnTimeUp": True})
     e["levelInstruction"] = {"gt": "Jump, climb the spiral and reach the finish",
                              "mega": "Take the mega ramp at full speed",
@@ -324,14 +435,15 @@ def main():
         entries = []
         for d in range(count):
             file = "%02d.json" % (d + 1)
-            write(os.path.join(ROOT, "levels", folder, file), design(d).json())
-            entries.append(level_entry(folder, d, file))
+            t = design(d)
+            write(os.path.join(ROOT, "levels", folder, file), t.json())
+            entries.append(level_entry(folder, d, file, track=t))
         sd = SPECIAL_D[folder]
         file = "special_01.json"
         t = design(sd)
         t.name = t.name.split(" ")[0] + " SPECIAL 1"
         write(os.path.join(ROOT, "levels", folder, file), t.json())
-        entries.append(level_entry(folder, sd, file, special=True))
+        entries.append(level_entry(folder, sd, file, special=True, track=t))
         write(os.path.join(ROOT, "levels", folder, "levels.json"), {"levels": entries})
 
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/objects/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -90,6 +91,9 @@ public:
         DeadZoneFloor();
         Flyers();
         Shift();
+        // A level with an opponents' route brings the navigation mesh their agents drive on, made
+        // from its road as it loads.
+        if (!waypoints_.empty()) track_.root().AddComponent<NavMeshSurface>();
         return track_.root();
     }
 

@@ -83,16 +83,20 @@ void BuildLevelSelectionScene() {
                   "star"),
            {0, 1});
 
-    // Normal-level panel: a grid of cards, five to a row.
+    // Normal-level panel: a grid of cards, five to a row, or six when a mode has more than three
+    // rows of five (three rows fit above the bottom controls).
     GameObject& normal = SceneUi::Rect("normalLevelPanel", root);
     ui.normalLevelPanel = &normal;
     Title("levelsTitle", &normal.transform(), "SELECT LEVEL", 44, {600, 60}, {0, 290});
     GameObject& grid = SceneUi::Rect("levelsContent", &normal.transform(), {1100, 440}, {0, 20});
     screen->levelsContent = &grid;
+    const int columns = maxPlayable > 15 ? 6 : 5;
+    const float pitch = columns == 5 ? 220.0f : 182.0f, cardWidth = columns == 5 ? 190.0f : 170.0f;
     for (int i = 0; i < maxPlayable; ++i) {
-        glm::vec2 pos{-440.0f + 220.0f * static_cast<float>(i % 5), 150.0f - 135.0f * static_cast<float>(i / 5)};
+        glm::vec2 pos{-pitch * static_cast<float>(columns - 1) * 0.5f + pitch * static_cast<float>(i % columns),
+                      150.0f - 135.0f * static_cast<float>(i / columns)};
         Button* b = SceneUi::BoundButton(
-            "LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {190, 118}, pos);
+            "LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {cardWidth, 118}, pos);
         b->focusFirst = i == 0;
         b->GetComponent<Image>()->color = {0.22f, 0.36f, 0.66f, 1};
         b->GetComponent<Image>()->sprite = SceneUi::Shape("card-locked");
@@ -100,15 +104,16 @@ void BuildLevelSelectionScene() {
         card->levelBtn = b;
         card->backgroundImage = b->GetComponent<Image>();
         card->levelNo =
-            Title("levelNo_" + std::to_string(i), &b->transform(), "", 40, {170, 56}, {0, 16}, glm::vec4(1));
-        card->levelStatus =
-            Title("levelStatus_" + std::to_string(i), &b->transform(), "", 16, {170, 26}, {0, -24}, glm::vec4(1));
+            Title("levelNo_" + std::to_string(i), &b->transform(), "", 40, {cardWidth - 20, 56}, {0, 16}, glm::vec4(1));
+        card->levelStatus = Title("levelStatus_" + std::to_string(i), &b->transform(), "", 16, {cardWidth - 20, 26},
+                                  {0, -24}, glm::vec4(1));
         GameObject& stars = SceneUi::Rect("filledStars_" + std::to_string(i), &b->transform(), {96, 26}, {0, -44});
         for (int k = 0; k < 3; ++k)
             Icon("filledStars_" + std::to_string(i) + "_" + std::to_string(k), &stars.transform(), "star", kGold,
                  {26, 26}, {-32.0f + 32.0f * static_cast<float>(k), k == 1 ? 4.0f : 0.0f});
         card->filledStars = &stars;
-        card->bestStunt = Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {180, 22}, {0, 44});
+        card->bestStunt =
+            Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {cardWidth - 10, 22}, {0, 44});
         card->bestStunt->color = kGold;
         if (i < screen->gtPlayableLevels) screen->normalLevelProps.push_back({b});
     }

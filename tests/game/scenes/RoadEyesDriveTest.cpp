@@ -83,13 +83,6 @@ constexpr NotYet kNotYet[] = {
     {1, 9, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {1, 10, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
     {2, 7, "the narrow road with moving hurdles and jumps"},
-    {3, 0, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
-    {3, 1, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
-    {3, 2, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
-    {3, 3, "a collision with an opponent in a bend"},
-    {3, 4, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
-    {3, 5, "a collision with an opponent in a bend"},
-    {3, 6, "a collision with an opponent in a bend"},
 };
 
 bool Finished(const LevelCase& c) {

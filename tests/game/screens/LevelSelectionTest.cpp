@@ -177,7 +177,7 @@ TEST_F(LevelSelection, StartedBeforeTheSaveIsReadItReadsItFirst) {
 // Each mode shows its own levels and the special ones after them, no more.
 TEST_F(LevelSelection, EachModeShowsItsOwnCards) {
     Open();
-    const int normal[] = {10, 10, 10, 6};
+    const int normal[] = {10, 10, 10, 15};
     for (int mode : {3, 0, 3}) {
         screen->SelectMode(mode);
         int shown = 0;
@@ -196,7 +196,7 @@ TEST_F(LevelSelection, ABoughtSpecialLevelIsPlayableAtOnceAndSaved) {
         SaveData::Instance().Coins = 2500;
         Open();
         screen->SelectMode(mode);
-        int special = mode == 3 ? 6 : 10;
+        int special = mode == 3 ? 15 : 10;
         EXPECT_FALSE(Open(special));
         screen->UnlockBtn(0);
         screen->PurchaseWithCoins();
@@ -229,7 +229,7 @@ TEST_F(LevelSelection, BackStepsFromTheGridToTheModesThenToTheShowroom) {
 
 // Every sky of every mode opens by winning the mode's levels, and its label names one of them.
 TEST_F(LevelSelection, EverySkyOpensInEveryModeByWinningItsLevels) {
-    const int normal[] = {10, 10, 10, 6};
+    const int normal[] = {10, 10, 10, 15};
     int* counters[] = {&SaveData::Instance().GTLevelsUnlocked, &SaveData::Instance().MegaLevelsUnlocked,
                        &SaveData::Instance().ImpossibleLevelsUnlocked, &SaveData::Instance().MultiplayerLevelsUnlocked};
     for (int mode = 0; mode < 4; ++mode) {
