@@ -11,15 +11,18 @@
 #include "app/ReplayViewer.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowRunner.h"
+#include "engine/render/CuePalette.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/ads/AdsState.h"
 #include "game/core/GameManager.h"
 #include "game/core/ProcessRecords.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/PlayerDrive.h"
 #include "game/gameplay/ReplayRecorder.h"
+#include "game/presentation/UiScaleSetting.h"
 #include "game/scenes/GameScenes.h"
 #include "Version.h"
 
@@ -47,6 +50,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
     engine_->graphics.Load(engine_->prefs, engine_->log);
     if (options_.graphics)
         if (auto preset = GraphicsSettings::ParsePreset(*options_.graphics)) engine_->graphics.ApplyPreset(*preset);
+    // The player's UI scale, or the one asked for this run.
+    UiScaleSetting::Load(engine_->prefs, engine_->log);
+    if (options_.uiScale) UiLayout::SetUserScalePercent(*options_.uiScale);
     if (options_.width > 0 && options_.height > 0) {
         engine_->graphics.windowWidth = options_.width;
         engine_->graphics.windowHeight = options_.height;
@@ -67,6 +73,7 @@ App::~App() {
     viewer_->Close();
     engine_->Shutdown();
     viewer_.reset();
+    UiLayout::SetUserScalePercent(100);  // process-wide: the next App in this process starts from the store
 }
 
 bool App::Start() {
@@ -173,6 +180,9 @@ nlohmann::ordered_json App::State() const {
     s["focus"] = focus_->focusName();
     s["focusShown"] = focus_->ringShown();
     s["bindings"] = BindingsState(e.input);
+    // The player's UI scale in percent and the cue colours in use.
+    s["uiScale"] = UiLayout::UserScalePercent();
+    s["colourBlindSafe"] = CuePalette::SafeChosen();
     s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
     s["events"] = services_ ? services_->EventsState() : json::array();

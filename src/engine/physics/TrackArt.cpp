@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/objects/GameObject.h"
+#include "engine/render/CuePalette.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Spin.h"
@@ -52,19 +53,20 @@ TrackArt::TrackArt() {
     road.thickness = 1;
     road.curbWidth = 0.8f;
     road.side = {0.98f, 0.72f, 0.12f, 1};  // a bright edge that reads against any sky
+    road.curbA = CuePalette::Of(Cue::DeadZone);  // the striped curbs mark the edge of the drop
     road_ = Mat("TrackRoad", glm::vec4(1));
     road_->SetFloat("_Glossiness", 0.12f);
     pillar_ = Mat("TrackPillar", {0.62f, 0.6f, 0.58f, 1});
     post_ = Mat("TrackPost", {0.95f, 0.95f, 0.95f, 1});
     post_->SetFloat("_Glossiness", 0.4f);
-    gate_ = Mat("CheckPointBanner", {0.15f, 0.85f, 0.3f, 1});
-    gate_->SetColor("_EmissionColor", {0.05f, 0.45f, 0.12f, 1});
-    nitro_ = Mat("NitroCrystal", {0.25f, 0.8f, 1.0f, 1}, "Unlit");
-    nitro_->SetColor("_EmissionColor", {0.1f, 0.55f, 1.0f, 1});
+    gate_ = Mat("CheckPointBanner", CuePalette::Of(Cue::CheckPoint));
+    gate_->SetColor("_EmissionColor", glm::vec4(glm::vec3(CuePalette::Of(Cue::CheckPoint)) * 0.5f, 1));
+    nitro_ = Mat("NitroCrystal", CuePalette::Of(Cue::Nitro), "Unlit");
+    nitro_->SetColor("_EmissionColor", glm::vec4(glm::vec3(CuePalette::Of(Cue::Nitro)) * 0.6f, 1));
     finish_ = Mat("FinishBanner", glm::vec4(1));
     finish_->SetTexture("_MainTex", Builtin("checker"));
     finish_->SetTextureScale("_MainTex", {8, 1});
-    hurdle_ = Mat("Hurdle", {1, 0.78f, 0.1f, 1});
+    hurdle_ = Mat("Hurdle", CuePalette::Of(Cue::Hurdle));
     hurdle_->SetTexture("_MainTex", Builtin("stripes"));
     concrete_ = Mat("TrackBlock", {0.72f, 0.7f, 0.68f, 1});
     wall_ = Mat("TrackWall", {0.92f, 0.25f, 0.2f, 1});

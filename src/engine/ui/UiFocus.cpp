@@ -12,6 +12,7 @@
 #include "engine/ui/PageKeys.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheelControl.h"
+#include "engine/ui/UiScroll.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchArea.h"
 #include "engine/ui/TouchButton.h"
@@ -35,9 +36,10 @@ Box BoxOf(const UiElement& e) {
     return b;
 }
 
-// The control a pointer pressing there would reach (as UiInput finds it).
+// The control a pointer pressing there would reach (as UiInput finds it), once a scroll view
+// that hides it has scrolled it into view.
 Selectable* ControlAt(const UiLayout& layout, const glm::vec2& pixel) {
-    const UiElement* hit = layout.HitTest(pixel);
+    const UiElement* hit = layout.HitTest(pixel, true);
     if (!hit || !hit->object) return nullptr;
     for (Transform* t = &hit->object->transform(); t; t = t->parent())
         for (Selectable* s : t->gameObject().GetComponents<Selectable>())
@@ -109,6 +111,9 @@ void UiFocus::AfterUpdate(double) {
     }
     if (dir != glm::vec2(0)) Move(*layout, dir);
     if (press) Press(*layout);
+    // A control the focus lands on in a scrolled layout comes into view.
+    if (focused_ && focused_.get() != revealed_) UiScroll::Reveal(focused_->gameObject(), *layout);
+    revealed_ = focused_.get();
 }
 
 // ---- candidates ---------------------------------------------------------------------------------
@@ -144,7 +149,7 @@ std::vector<UiFocus::Candidate> UiFocus::Candidates(const UiLayout& layout, cons
         if (within && !e.object->transform().IsChildOf(within->transform())) continue;
         Box b = BoxOf(e);
         glm::vec2 c = b.centre();
-        if (c.x < 0 || c.y < 0 || c.x > window.x || c.y > window.y) continue;
+        if (!e.clipped && (c.x < 0 || c.y < 0 || c.x > window.x || c.y > window.y)) continue;
         // Reachable as a pointer would reach it: not under a pop-up or another control.
         if (ControlAt(layout, c) != s) continue;
         out.push_back({s, &e});

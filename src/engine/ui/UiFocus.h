@@ -88,6 +88,7 @@ private:
     Ref<Selectable> before_;  // focused when a pop-up took the focus; it gets it back
     bool ringShown_ = false;
     bool placed_ = false;  // the focus sits where the screen put it, not where the player moved it
+    const Selectable* revealed_ = nullptr;  // compared only, never used: the last focus scrolled into view
 };
 
 }  // namespace vorn

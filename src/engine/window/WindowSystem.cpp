@@ -11,6 +11,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/GameControllers.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiScroll.h"
 #include "engine/window/KeyNames.h"
 
 namespace vorn {
@@ -179,6 +180,24 @@ void WindowSystem::Handle(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT)
                 ui_.PointerUp(layout_, glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
+        case SDL_MOUSEWHEEL: {
+            // The wheel scrolls the scrolled layout under the pointer; shift turns it sideways.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            glm::vec2 at(static_cast<float>(x), static_cast<float>(y));
+            glm::vec2 step(static_cast<float>(e.wheel.x), static_cast<float>(-e.wheel.y));
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) step = -step;
+            if (SDL_GetModState() & KMOD_SHIFT) step = glm::vec2(step.y, step.x);
+            const auto& all = layout_.elements();
+            for (auto it = all.rbegin(); it != all.rend(); ++it) {
+                if (!it->object || !it->clipped || !it->InClip(at)) continue;
+                auto* scroll = it->object->GetComponent<UiScroll>();
+                if (!scroll || !scroll->enabled() || !scroll->scrolling()) continue;
+                scroll->ScrollBy(step * 60.0f);
+                break;
+            }
+            break;
+        }
         case SDL_MOUSEMOTION:
             pointer_.Moved(engine_.time.Realtime());
             if (focus_) focus_->PointerUsed();

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/CuePalette.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -213,11 +214,14 @@ void ReplayRecorder::ShowSplit(double split, std::size_t index) {
     Vorn_GameController* gc = controller.get();
     Text* text = gc ? gc->gameplay_UI.splitText.get() : nullptr;
     if (!text || playing) return;
-    // Against the best run's split at the same checkpoint: green ahead, red behind.
+    // Against the best run's split at the same checkpoint: ahead or behind by colour and by the
+    // mark after it (time down, time up), so it reads without the colour.
     if (best_ && index < best_->splits.size()) {
         double delta = split - best_->splits[index];
+        bool ahead = delta <= 0;
         text->text = SplitText(delta);
-        text->color = delta <= 0 ? glm::vec4(0.3f, 0.95f, 0.4f, 1) : glm::vec4(1, 0.3f, 0.25f, 1);
+        text->text += ahead ? " \u25BC" : " \u25B2";
+        text->color = CuePalette::Of(ahead ? Cue::SplitAhead : Cue::SplitBehind);
     } else {
         char b[32];
         std::snprintf(b, sizeof b, "%.2f", split);

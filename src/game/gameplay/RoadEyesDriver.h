@@ -31,7 +31,7 @@ public:
     static constexpr float kRowSpacing = 3;  // units between rows of down rays
     static constexpr float kLateralGrip = 6.5f;  // m/s² it dares to ask of the tyres in a bend
     static constexpr float kBraking = 5;  // m/s² it counts on when braking
-    static constexpr float kCruise = 23;  // m/s it keeps to where nothing asks for more
+    static constexpr float kCruise = 19;  // m/s it keeps to where nothing asks for more
     static constexpr float kStuckSeconds = 2;
     static constexpr float kReverseSeconds = 1.5f;
 

@@ -390,6 +390,118 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
     }
 }
 
+// ---- Variety ----------------------------------------------------------------------------------
+
+namespace {
+
+// Binned to `step`, as text: 16.5 at a step of 8 is "16".
+std::string Bin(float value, float step) {
+    return std::to_string(static_cast<int>(std::lround(value / step)) * static_cast<int>(step));
+}
+
+}  // namespace
+
+std::vector<std::string> ContentValidator::ElementSequence(const LevelLayout& l) {
+    std::vector<std::string> out;
+    for (const LayoutStep& s : l.steps) {
+        std::string e;
+        switch (s.kind) {
+            case LayoutStepKind::Ramp:
+                e = s.rise >= 0 ? "ramp up " : "ramp down ";
+                e += Bin(std::abs(s.rise), 4);
+                break;
+            case LayoutStepKind::Curve:
+                if (std::abs(s.angle) >= 360) {
+                    e = s.angle > 0 ? "spiral R" : "spiral L";
+                    e += std::to_string(static_cast<int>(std::lround(std::abs(s.angle) / 360)));
+                    e += s.rise >= 0 ? " up" : " down";
+                } else {
+                    e = s.angle > 0 ? "curve R" : "curve L";
+                    e += Bin(std::abs(s.angle), 30);
+                    e += " r";
+                    e += Bin(s.radius, 15);
+                    e += " b";
+                    e += Bin(std::abs(s.bank), 10);
+                    if (std::abs(s.rise) >= 2) e += s.rise > 0 ? " up" : " down";
+                }
+                break;
+            case LayoutStepKind::Twist:
+                e = s.roll > 0 ? "twist R" : "twist L";
+                e += Bin(std::abs(s.roll), 15);
+                break;
+            case LayoutStepKind::Loop:
+                e = "loop r";
+                e += Bin(s.radius, 2);
+                break;
+            case LayoutStepKind::Gap:
+                e = "gap ";
+                e += Bin(s.length, 8);
+                e += " drop ";
+                e += Bin(s.drop, 6);
+                break;
+            case LayoutStepKind::Hurdle: e = s.moveDistance > 0 ? "hurdle moving" : "hurdle"; break;
+            case LayoutStepKind::HalfPipe:
+                e = "halfpipe";
+                if (s.angle != 0) {
+                    e += s.angle > 0 ? " R" : " L";
+                    e += Bin(std::abs(s.angle), 30);
+                }
+                break;
+            case LayoutStepKind::Jump:
+                e = "jump ";
+                e += Bin(s.length, 8);
+                e += " drop ";
+                e += Bin(s.drop, 6);
+                break;
+            case LayoutStepKind::Beam: e = "beam"; break;
+            case LayoutStepKind::Platform: e = "platform"; break;
+            case LayoutStepKind::Spiral:
+                e = s.turns > 0 ? "spiral R" : "spiral L";
+                e += std::to_string(static_cast<int>(std::lround(std::abs(s.turns))));
+                e += s.rise >= 0 ? " up" : " down";
+                break;
+            case LayoutStepKind::Boost: e = "boost"; break;
+            case LayoutStepKind::Swing: e = s.deadly ? "swing deadly" : "swing"; break;
+            default: continue;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+float ContentValidator::Likeness(const LevelLayout& a, const LevelLayout& b) {
+    auto x = ElementSequence(a), y = ElementSequence(b);
+    std::size_t longer = std::max(x.size(), y.size());
+    if (longer == 0) return 1;
+    // Levenshtein distance, one row at a time.
+    std::vector<std::size_t> row(y.size() + 1), next(y.size() + 1);
+    for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= x.size(); ++i) {
+        next[0] = i;
+        for (std::size_t j = 1; j <= y.size(); ++j)
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
+        std::swap(row, next);
+    }
+    return 1 - static_cast<float>(row[y.size()]) / static_cast<float>(longer);
+}
+
+void ContentValidator::CheckVariety(const std::vector<LevelLayout>& layouts, std::vector<std::string>& problems) {
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        for (std::size_t k = i + 1; k < layouts.size(); ++k) {
+            float alike = Likeness(layouts[i], layouts[k]);
+            if (alike <= kMaxLikeness) continue;
+            std::string p = layouts[i].file;
+            p += " and ";
+            p += layouts[k].file;
+            p += " are near-copies: ";
+            p += std::to_string(static_cast<int>(std::lround(alike * 100)));
+            p += " % of their element sequence alike (at most ";
+            p += std::to_string(static_cast<int>(std::lround(kMaxLikeness * 100)));
+            p += " % allowed)";
+            problems.push_back(std::move(p));
+        }
+}
+
 std::vector<std::string> ContentValidator::ValidateAll() {
     std::vector<std::string> problems;
     CheckVehicles(problems);
@@ -404,10 +516,12 @@ std::vector<std::string> ContentValidator::ValidateAll() {
     for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
         lists[mode] = LevelCatalogue::Entries(mode, problems);
         int index = 0;
+        std::vector<LevelLayout> layouts;
         for (const LevelEntry& e : lists[mode]) {
             std::vector<std::string> own;
             auto layout = LevelCatalogue::Layout(mode, e, own);
             if (layout) {
+                layouts.push_back(*layout);
                 CheckLayout(mode, *layout, own);
                 if (own.empty()) {
                     std::size_t before = Engine::Current().log.lines().size();
@@ -423,6 +537,9 @@ std::vector<std::string> ContentValidator::ValidateAll() {
             problems.insert(problems.end(), own.begin(), own.end());
             ++index;
         }
+        // The race circuits share one plan and differ in size and bends; every other mode's
+        // layouts must each be a design of their own.
+        if (mode != 3) CheckVariety(layouts, problems);
     }
 
     // Level selection: counts, skies and special levels against the lists.

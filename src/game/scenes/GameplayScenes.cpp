@@ -22,6 +22,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/MobileControls.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/ads/AdSafeAreaFit.h"
 #include "game/ads/Vorn_AdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
@@ -246,7 +247,11 @@ Screen CanvasAndCamera(Vorn_GameController& gc) {
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
     gc.blurImage = blur;
-    return {c, AdSafeLayout(c, "gameplaySafeArea"), chase};
+    Transform* layout = AdSafeLayout(c, "gameplaySafeArea");
+    // The HUD's corners hold together down to three quarters of the reference screen: a larger UI
+    // scale grows it up to that, then it keeps to the screen.
+    if (auto* fit = layout->gameObject().GetComponent<AdSafeAreaFit>()) fit->minimumSize = {960, 540};
+    return {c, layout, chase};
 }
 
 // The player's cars, one template and one set of on-screen controls per vehicle of content/.

@@ -49,7 +49,7 @@ void BuildMainMenuScene() {
     Transform* root = &canvas.transform();
     Backdrop("menuBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
     // Everything else keeps clear of the banner's strip.
-    root = AdSafeLayout(root, "menuSafeArea");
+    root = AdSafeLayout(root, "menuSafeArea", true);
     MainMenu_UI& ui = menu->menu_UI;
     Settings_Props& sp = menu->settingsProps;
     menu->NextScene = Scenes::MyPlayerSelection;
@@ -64,7 +64,7 @@ void BuildMainMenuScene() {
     GameObject& menuPanel = SceneUi::Rect("menuPanel", root);
     ui.menuPanel = &menuPanel;
     Transform* m = &menuPanel.transform();
-    Text* title = Title("gameTitle", m, "VORN STUNTS", 84, {900, 110}, {0, 200});
+    Text* title = Title("gameTitle", m, "VORN STUNTS", 84, {900, 110}, {0, 194});  // clear of RESET
     Text* subtitle = Label("gameSubtitle", m, "OFF-ROAD STUNT DRIVING", 24, {700, 40}, {0, 135});
     subtitle->color = kDim;
     PopIns(menuPanel, {&title->gameObject(), &subtitle->gameObject()});
@@ -139,7 +139,7 @@ void BuildMainMenuScene() {
     {
         // The frame-rate counter's setting (F2 flips it too).
         auto label = [] { return std::string(FrameRateSetting::Enabled() ? "FPS ON" : "FPS OFF"); };
-        Button* fps = BoundButton("ToggleFrameRate", s, label(), [] {}, {130, 46}, {260, 222});
+        Button* fps = BoundButton("ToggleFrameRate", s, label(), [] {}, {130, 46}, {275, 140});
         Styled(fps, kGrey);
         Ref<Text> text = fps->transform().Find("ToggleFrameRateLabel")->gameObject().GetComponent<Text>();
         fps->onClick.AddListener([text, label] {
@@ -150,7 +150,7 @@ void BuildMainMenuScene() {
     {
         // The best run's see-through car beside the player (per-user store; on by default).
         auto label = [] { return std::string(ReplayGhost::Wanted() ? "GHOST ON" : "GHOST OFF"); };
-        Button* ghost = BoundButton("ToggleGhost", s, label(), [] {}, {150, 46}, {-265, 222});
+        Button* ghost = BoundButton("ToggleGhost", s, label(), [] {}, {130, 46}, {275, 64});  // GRAPHICS has the corner
         Styled(ghost, kGrey);
         Ref<Text> text = ghost->transform().Find("ToggleGhostLabel")->gameObject().GetComponent<Text>();
         ghost->onClick.AddListener([text, label] {
@@ -231,15 +231,17 @@ void BuildMainMenuScene() {
             {"CycleFrameCap", &GraphicsPage::CycleFrameCap, &GraphicsPage::frameCapLabel},
             {"CycleWindowMode", &GraphicsPage::CycleWindowMode, &GraphicsPage::windowModeLabel},
             {"CycleWindowSize", &GraphicsPage::CycleWindowSize, &GraphicsPage::windowSizeLabel},
+            {"CycleUiScale", &GraphicsPage::CycleUiScale, &GraphicsPage::uiScaleLabel},
+            {"TogglePalette", &GraphicsPage::TogglePalette, &GraphicsPage::paletteLabel},
         };
-        // The look on the left, the display on the right.
+        // The look on the left, the display on the right (six rows; DONE under the look's five).
         for (int i = 0; i < static_cast<int>(std::size(parts)); ++i) {
             const Part& part = parts[i];
             bool look = i < 5;
             int row = look ? i : i - 5;
             auto call = part.call;
-            Button* b = Styled(BoundButton(part.op, g, "", [page, call] { (page->*call)(); }, {400, 58},
-                                           {look ? -215.0f : 215.0f, 56.0f - 68.0f * static_cast<float>(row)}),
+            Button* b = Styled(BoundButton(part.op, g, "", [page, call] { (page->*call)(); }, {400, 54},
+                                           {look ? -215.0f : 215.0f, 56.0f - 62.0f * static_cast<float>(row)}),
                                look ? kBlue : kGrey);
             page->*part.label = b->transform().Find(std::string(part.op) + "Label")->gameObject().GetComponent<Text>();
         }
@@ -248,7 +250,7 @@ void BuildMainMenuScene() {
                            [panel] {
                                if (panel) panel->SetActive(false);
                            },
-                           {220, 62}, {0, -280}),
+                           {220, 54}, {-215, 56.0f - 62.0f * 5}),
                kGreen, "check");
         Ref<GameObject> opened = &graphics;
         Styled(BoundButton("ShowGraphicsPanel", s, "GRAPHICS",

@@ -33,7 +33,9 @@ GameTutorial& Create(Transform* canvas) {
     auto* tutorial = holder.AddComponent<GameTutorial>();
     // Above the middle of the road, clear of the HUD's corners, the on-screen controls and the
     // split time that shows under the progress bar at each checkpoint.
-    GameObject& panel = Panel("MsgPanel", canvas, {640, 72}, {0, 120});
+    // Kept at its distance from the top, where the split is, so a large UI scale does not bring the
+    // progress bar down under it.
+    GameObject& panel = Anchor(Panel("MsgPanel", canvas, {640, 72}, {0, -240}), {0.5f, 1});
     panel.GetComponent<Image>()->raycastTarget = false;
     panel.SetActive(false);
     tutorial->MsgPanel = &panel;
