@@ -8,6 +8,7 @@
 #include "app/AdsSetup.h"
 #include "app/HeadlessDemo.h"
 #include "app/ReplayRunner.h"
+#include "app/ReplayViewer.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowRunner.h"
 #include "engine/render/CuePalette.h"
@@ -33,7 +34,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
         manual_ = manual.get();
         clock_ = std::move(manual);
     } else {
-        clock_ = std::make_unique<SystemClock>();
+        auto steerable = std::make_unique<SteerableClock>();
+        steerable_ = steerable.get();
+        clock_ = std::move(steerable);
     }
     engine_ = std::make_unique<Engine>(*clock_);
     // The game reads its clock in whole ticks, so that any play can be recorded and given back.
@@ -63,10 +66,13 @@ App::App(AppOptions options) : options_(std::move(options)) {
     services_ = std::make_unique<CoreServices>(*engine_, options_);
     ads_ = MakeAdNetworks(*engine_, options_);
     RegisterGameScenes(*engine_);
+    viewer_ = std::make_unique<ReplayViewer>(*this);
 }
 
 App::~App() {
+    viewer_->Close();
     engine_->Shutdown();
+    viewer_.reset();
     UiLayout::SetUserScalePercent(100);  // process-wide: the next App in this process starts from the store
 }
 
@@ -81,6 +87,16 @@ bool App::Start() {
 }
 
 void App::Frame() {
+    // While the replay viewer is up, a frame of the game is a frame of the viewer.
+    if (viewer_ && viewer_->isOpen()) {
+        if (!manual_ && !viewer_->show) {
+            double now = steerable_->Now();
+            if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+            nextFrameAt_ = std::max(nextFrameAt_, now) + kFrame;
+        }
+        viewer_->Tick(kFrame);
+        return;
+    }
     if (manual_) {
         // The manual clock does not wait for the network: the services catch up between frames.
         if (services_) services_->Settle();
@@ -92,6 +108,14 @@ void App::Frame() {
         nextFrameAt_ = std::max(nextFrameAt_, now) + kFrame;
     }
     engine_->RunFrame();
+    TakeWatchRequest();
+}
+
+void App::TakeWatchRequest() {
+    if (ReplayRecorder::watchRequest.empty() || viewer_->isOpen()) return;
+    std::string path = std::move(ReplayRecorder::watchRequest);
+    ReplayRecorder::watchRequest.clear();
+    viewer_->Open(path);
 }
 
 void App::Frame(double seconds) {
@@ -99,6 +123,17 @@ void App::Frame(double seconds) {
     if (services_) services_->Settle();
     manual_->Advance(seconds);
     engine_->RunFrame();
+}
+
+void App::ExactFrame(double seconds) {
+    if (manual_) return Frame(seconds);
+    steerable_->Steer();
+    steerable_->Advance(seconds);
+    engine_->RunFrame();
+}
+
+void App::LetClockGo() {
+    if (steerable_) steerable_->Release();
 }
 
 bool App::quitRequested() const { return engine_->device.quitRequested(); }
@@ -152,6 +187,7 @@ nlohmann::ordered_json App::State() const {
     s["log"] = e.log.Last(50);
     s["events"] = services_ ? services_->EventsState() : json::array();
     if (auto player = PlayerDrive::State(); !player.is_null()) s["player"] = std::move(player);
+    s["replay"] = viewer_->State();
     // Names, texts, log lines and events may hold any bytes (a typed name, a file's contents);
     // made valid UTF-8 here, once, so every reader of the state can write it out.
     return json::parse(s.dump(-1, ' ', false, json::error_handler_t::replace));

@@ -8,6 +8,7 @@
 
 #include "Version.h"
 #include "app/App.h"
+#include "app/ReplayFeeder.h"
 #include "engine/Engine.h"
 #include "engine/EngineSystem.h"
 #include "engine/storage/Files.h"
@@ -24,73 +25,8 @@
 namespace vorn {
 
 namespace {
-// Gives each frame the inputs the recording noted for it, as the frame reads its input.
-class ReplayFeeder final : public EngineSystem {
-public:
-    ReplayFeeder(Engine& engine, const ReplayRun& run) : engine_(engine), run_(run) {}
-    std::size_t frame = 0;
-    std::size_t next = 0;  // the first event not yet given
-    std::string missing;  // a button the run pressed that was not there
-
-    void PollInput() override {
-        Input& in = engine_.input;
-        for (std::size_t i = next; i < run_.events.size() && run_.events[i].frame == frame; ++i) {
-            const ReplayEvent& e = run_.events[i];
-            if (e.kind == ReplayEvent::Kind::Controls) {
-                in.SetControl("throttle", (e.value & kReplayThrottle) != 0);
-                in.SetControl("brake", (e.value & kReplayBrake) != 0);
-                in.SetControl("left", (e.value & kReplayLeft) != 0);
-                in.SetControl("right", (e.value & kReplayRight) != 0);
-                in.SetControl("nitro", (e.value & kReplayNitro) != 0);
-                in.SetControl("handbrake", (e.value & kReplayHandbrake) != 0);
-                in.SetControl("pause", (e.value & kReplayPause) != 0);
-            } else if (e.kind == ReplayEvent::Kind::Click && e.value) {
-                Press(e.name);
-            }
-        }
-    }
-
-    // The inputs that came between frames, before frame `frame`.
-    void BetweenFrames() {
-        for (; next < run_.events.size() && run_.events[next].frame < frame; ++next) {}
-        for (std::size_t i = next; i < run_.events.size() && run_.events[i].frame == frame; ++i) {
-            const ReplayEvent& e = run_.events[i];
-            if (e.kind == ReplayEvent::Kind::Click && !e.value) Press(e.name);
-            if (e.kind == ReplayEvent::Kind::Autopilot)
-                PlayerDrive::Hand(e.value == 1       ? PlayerDrive::Driver::Autopilot
-                                      : e.value == 2 ? PlayerDrive::Driver::Eyes
-                                                     : PlayerDrive::Driver::Inputs);
-        }
-    }
-
-private:
-    void Press(const std::string& name) {
-        GameObject* o = GameObject::Find(name);
-        Button* b = o ? o->GetComponent<Button>() : nullptr;
-        if (b && b->isActiveAndEnabled())
-            b->Click();
-        else if (missing.empty())
-            missing = name + " at frame " + std::to_string(frame);
-    }
-
-    Engine& engine_;
-    const ReplayRun& run_;
-};
-
 double Millis(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
-// A data folder for the re-simulation alone, removed when it ends.
-struct ScratchFolder {
-    std::string path;
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornstunts-replay-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) path = made;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
 }  // namespace
 
 std::string ReplayRefusal(const ReplayRun& run, int* code) {
@@ -118,7 +54,7 @@ std::optional<nlohmann::ordered_json> Resimulate(const ReplayRun& run, const App
     };
     auto scene = Vorn_LevelSelection::ModeScene(run.mode);
     if (!scene) return fail("no scene for mode " + std::to_string(run.mode));
-    ScratchFolder folder;
+    ReplayScratchFolder folder;
     if (folder.path.empty()) return fail("no folder to play in");
     AppOptions o = base;
     o.replay.reset();

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/ReplayViewer.h"
 #include "engine/input/GameControllers.h"
 #include "engine/input/Input.h"
 #include "engine/storage/BoundedJson.h"
@@ -235,6 +236,56 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         if (!driver) return Fail(number, "drive needs autopilot|eyes|off");
         if (!PlayerDrive::Hand(*driver)) return Fail(number, "drive: no level with the player's car is running");
         return true;
+    }
+    if (cmd == "replay") {
+        // The replay viewer: open a run file, then move about in it.
+        ReplayViewer& viewer = app_.viewer();
+        double v = 0;
+        if (w.size() >= 3 && w[1] == "open") {
+            auto pos = line.find(w[2], line.find("open") + 4);
+            // A path may hold spaces: everything after "open".
+            if (!viewer.Open(Trim(line.substr(pos)))) err_ << viewer.message() << '\n';
+            return true;
+        }
+        if (w.size() == 2 && w[1] == "close") {
+            viewer.Close();
+            return true;
+        }
+        if (!viewer.isOpen())
+            return Fail(number, "replay " + (w.size() > 1 ? w[1] : std::string()) + ": no replay is open");
+        if (w.size() == 3 && w[1] == "seek" && ParseDouble(w[2], v) && v >= 0) {
+            viewer.Seek(v);
+            return true;
+        }
+        if (w.size() == 3 && w[1] == "speed" && ParseDouble(w[2], v) && v >= ReplayViewer::kMinSpeed &&
+            v <= ReplayViewer::kMaxSpeed) {
+            viewer.SetSpeed(v);
+            return true;
+        }
+        if (w.size() == 2 && w[1] == "pause") {
+            viewer.Pause();
+            return true;
+        }
+        if (w.size() == 2 && w[1] == "play") {
+            viewer.Play();
+            return true;
+        }
+        if ((w.size() == 2 || w.size() == 3) && w[1] == "step") {
+            double n = 1;
+            if (w.size() == 3 && (!ParseDouble(w[2], n) || n != std::floor(n) || std::abs(n) > kMaxFrames))
+                return Fail(number, "replay step needs a whole number of frames");
+            viewer.Step(static_cast<int>(n));
+            return true;
+        }
+        if (w.size() == 3 && w[1] == "camera" && (w[2] == "chase" || w[2] == "orbit" || w[2] == "trackside")) {
+            viewer.SetCamera(w[2] == "chase"       ? ReplayViewer::CameraMode::Chase
+                                 : w[2] == "orbit" ? ReplayViewer::CameraMode::Orbit
+                                                   : ReplayViewer::CameraMode::Trackside);
+            return true;
+        }
+        return Fail(number,
+                    "replay needs open FILE, seek SECONDS, speed 0.25..4, pause, play, step [N], camera "
+                    "chase|orbit|trackside or close");
     }
     if (cmd == "quit") {
         quit_ = true;

@@ -10,6 +10,8 @@
 #include "app/AdOverlay.h"
 #include "app/App.h"
 #include "app/ContentFolder.h"
+#include "app/ReplayViewer.h"
+#include "app/ReplayViewerWindow.h"
 #include "app/ScriptRunner.h"
 #include "app/ShowcaseScenes.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -87,6 +89,7 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream& out, std
             engine.audio.SetBackend(nullptr);
             return 1;
         }
+        ReplayViewerWindow viewer(app, system, &ads);
         // --scene opens that scene (a showcase scene too); otherwise the game starts as usual.
         bool started = options.scene ? LoadNamed(engine, *options.scene, err, &code) : app.Start();
         if (!started) {
@@ -100,9 +103,18 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream& out, std
             ScriptRunner runner(app, out, err);
             code = runner.RunFile(*options.script);
         } else {
-            while (!app.quitRequested()) engine.RunFrame();
+            while (!app.quitRequested()) {
+                // The replay viewer, while it is up, gives the frames their recorded lengths.
+                if (app.viewer().isOpen()) {
+                    app.Frame();
+                } else {
+                    engine.RunFrame();
+                    app.TakeWatchRequest();
+                }
+            }
         }
         // Objects go (and their sounds stop) while the renderer and the mixer still exist.
+        app.viewer().Close();
         engine.Shutdown();
     }
     engine.audio.SetBackend(nullptr);

@@ -76,6 +76,11 @@ public:
     Navigation& navigation();
     VehicleSettings& vehicleSettings();
     PhysicsWorld* physicsIfMade() const { return physics_.get(); }
+    // A new physics world in place of an empty one, with the same settings (gravity, layer
+    // collisions, interpolation): Bullet's caches keep the order of what came and went, so a
+    // replay steps the same only in a world with no past. False, changing nothing, while the world
+    // holds any body or collider.
+    bool RenewPhysics();
     Navigation* navigationIfMade() const { return navigation_.get(); }
 
     Clock& clock;

@@ -289,6 +289,23 @@ PhysicsWorld::PhysicsWorld(Log& log) : impl_(std::make_unique<Impl>(log, *this))
 // The engine's world, made here so that the core, below physics, never needs its type.
 PhysicsWorld& Engine::physics() { return SystemPart(physics_); }
 
+bool Engine::RenewPhysics() {
+    if (!physics_) return true;
+    if (physics_->bodyCount() > 0 || physics_->colliderCount() > 0) return false;
+    const glm::vec3 gravity = physics_->gravity();
+    const bool interpolate = physics_->interpolate;
+    std::vector<std::pair<int, int>> ignored;
+    for (int a = 0; a < Layers::kCount; ++a)
+        for (int b = a; b < Layers::kCount; ++b)
+            if (physics_->GetIgnoreLayerCollision(a, b)) ignored.emplace_back(a, b);
+    physics_.reset();  // out of the frame loop as it goes
+    PhysicsWorld& fresh = physics();
+    fresh.SetGravity(gravity);
+    fresh.interpolate = interpolate;
+    for (auto [a, b] : ignored) fresh.IgnoreLayerCollision(a, b, true);
+    return true;
+}
+
 PhysicsWorld::~PhysicsWorld() {
     // Whatever is still registered (the engine normally destroyed it all before) leaves first.
     auto colliders = impl_->colliders;

@@ -30,7 +30,9 @@ SceneRenderer::Impl::~Impl() {
 }
 
 SceneRenderer::SceneRenderer(Engine& engine, GlTextureCache& textures)
-    : impl_(std::make_unique<Impl>(engine, textures)) {}
+    : impl_(std::make_unique<Impl>(engine, textures)) {
+    impl_->shownPose = &shownPose;
+}
 
 SceneRenderer::~SceneRenderer() = default;
 

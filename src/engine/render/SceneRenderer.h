@@ -21,6 +21,7 @@
 // Lighting: the sun at its colour × intensity, up to eight point and spot lights, a hemisphere
 // ambient from RenderSettings' ambient light tinted by the sky colours, and fog by the fog mode.
 #include <glm/glm.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ class GlProgram;
 class GlTextureCache;
 class Light;
 class Mesh;
+class Renderer;
 
 struct RenderStats {
     int cameras = 0;
@@ -95,6 +97,10 @@ public:
     // were (same meshes, same poses). Off: drawn every frame, as in a moving race.
     bool reuseShadowMap = true;
     float shadowDistance = 120;  // world units ahead of the camera that cast and take shadows
+    // When set, the pose each renderer is drawn at: given the matrix it would be drawn with, it may
+    // change it; false leaves the renderer out of the frame. A replay viewer shows an earlier frame
+    // of a simulation that has run ahead, without touching the simulation.
+    std::function<bool(const Renderer&, glm::mat4&)> shownPose;
 
 private:
     struct Impl;

@@ -25,7 +25,8 @@ void SceneRenderer::Impl::CollectDraws() {
         if (!filter || !filter->sharedMesh) continue;
         const GpuMesh* gpu = meshes.Get(filter->sharedMesh);
         if (!gpu) continue;
-        const glm::mat4 model = PhysicsWorld::DrawnMatrix(r->transform(), drawn);
+        glm::mat4 model = PhysicsWorld::DrawnMatrix(r->transform(), drawn);
+        if (shownPose && *shownPose && !(*shownPose)(*r, model)) continue;
         glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                         glm::length(glm::vec3(model[2])));
         glm::vec3 center = glm::vec3(model * glm::vec4(gpu->bounds.center(), 1));

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
@@ -271,6 +272,7 @@ struct SceneRenderer::Impl {
     Lighting light;
     PassClock clock;
     RenderPassTimes* times = nullptr;
+    const std::function<bool(const Renderer&, glm::mat4&)>* shownPose = nullptr;  // the owner's
 
     Impl(Engine& e, GlTextureCache& t);
     ~Impl();

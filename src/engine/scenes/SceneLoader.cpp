@@ -151,6 +151,19 @@ void SceneLoader::Advance() {
     }
 }
 
+void SceneLoader::CancelLoads() {
+    auto ops = std::move(async_);
+    async_.clear();
+    pending_.clear();
+    for (auto& op : ops) {
+        if (op->staged) world_.UnloadScene(*op->staged);
+        op->staged = nullptr;
+        op->batch = {};
+        op->failed = true;
+        op->isDone = true;
+    }
+}
+
 void SceneLoader::RunPendingLoads() {
     auto pending = std::move(pending_);
     pending_.clear();

@@ -69,6 +69,9 @@ public:
     std::string activeSceneName() const;
     std::vector<std::string> loadedSceneNames() const;
     bool busy() const { return !async_.empty() || !pending_.empty(); }
+    // Drops every load under way or asked for (a scene built but not yet activated goes with its
+    // objects); their operations report failed. For leaving a scene's life behind at once.
+    void CancelLoads();
 
     // Frame phases.
     void Advance();  // asynchronous loads

@@ -37,4 +37,32 @@ private:
     std::int64_t nanos_ = 0;
 };
 
+// The system clock, which a runner can take over for a while (a replay viewer giving frames their
+// recorded lengths in a window): steered, it moves only when told; let go, it goes on at the
+// system's pace from where it was left, never backwards.
+class SteerableClock final : public Clock {
+public:
+    double Now() const override { return steered_ ? from_ + manual_.Now() : system_.Now() - offset_; }
+    bool steered() const { return steered_; }
+    void Steer() {
+        if (steered_) return;
+        from_ = Now();
+        manual_.Set(0);
+        steered_ = true;
+    }
+    void Advance(double seconds) { manual_.Advance(seconds); }
+    void Release() {
+        if (!steered_) return;
+        double at = Now();
+        steered_ = false;
+        offset_ = system_.Now() - at;
+    }
+
+private:
+    SystemClock system_;
+    ManualClock manual_;
+    double from_ = 0, offset_ = 0;
+    bool steered_ = false;
+};
+
 }  // namespace vorn

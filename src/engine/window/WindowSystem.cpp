@@ -280,7 +280,10 @@ void WindowSystem::ApplyGraphics() {
 void WindowSystem::Render() {
     if (!graphicsApplied_ || engine_.graphics != applied_) ApplyGraphics();
     glm::ivec2 size = window_.size(), px = window_.drawableSize();
-    layout_.Build(engine_.world, glm::vec2(size));
+    if (drawGameUi)
+        layout_.Build(engine_.world, glm::vec2(size));
+    else
+        layout_ = UiLayout{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     scene_.Render(px.x, px.y, UiRenderer::SpeedBlurOf(layout_));
     uiRenderer_.focusRing = focus_ && focus_->ringShown() ? &focus_->focused()->gameObject() : nullptr;

@@ -84,6 +84,8 @@ public:
     // when the mouse is used, and has it drawn. Null for none.
     void SetFocus(UiFocus* focus);
     bool present = true;  // swap and pace at the end of each frame (off for screenshots)
+    // Off: the game's UI is neither drawn nor hit (a replay viewer draws its own, as an overlay).
+    bool drawGameUi = true;
     // The real time between frame ends over the last seconds (the F3 overlay's pacing line).
     FrameStats& pacing() { return pacing_; }
     // Pacing counts only the active scene's frames from `settle` real seconds after it opened:

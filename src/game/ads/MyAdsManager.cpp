@@ -237,7 +237,14 @@ Routine MyAdsManager::loadSecondaryAds() {
 // interstitials
 // ================================================================================================
 
+bool MyAdsManager::HeldForReplay(const char* what) {
+    if (!heldForReplay) return false;
+    Log::info(std::string("ads: ") + what + " held back: a replay is watched");
+    return true;
+}
+
 void MyAdsManager::ShowInterstitialAds() {
+    if (HeldForReplay("interstitial")) return;
     if (!isInternetAvailble() || !ConsentGiven()) return;
     // Held back by the frequency cap, an interstitial is not shown; loads are still asked for
     // when none is ready, so that one is there once the cap allows it.
@@ -319,6 +326,7 @@ Routine MyAdsManager::DelayRequestPrimaryInterstitial(double time) {
 }
 
 void MyAdsManager::ShowPrimaryInterstitial() {
+    if (HeldForReplay("interstitial")) return;
     if (!isprimaryInterstitialLoaded()) {
         Run(DelayRequestPrimaryInterstitial(0.6), "DelayRequestPrimaryInterstitial");
         return;
@@ -774,6 +782,7 @@ void MyAdsManager::unloadingActionsOnSKip() {
 // ================================================================================================
 
 void MyAdsManager::RequestAndShowPrimaryBanner(AdPosition _adPosition) {
+    if (HeldForReplay("banner")) return;
     if (primaryBannerView || !ConsentGiven()) return;
     PrimaryAdNetwork* p = Primary();
     if (!p) return;
@@ -788,6 +797,7 @@ void MyAdsManager::RequestAndShowPrimaryBanner(AdPosition _adPosition) {
 void MyAdsManager::RequestCallPrimaryBanner() { RequestAndShowPrimaryBanner(bannerPosition); }
 
 void MyAdsManager::ShowPrimaryBanner() {
+    if (HeldForReplay("banner")) return;
     if (!isInternetAvailble()) return;
     if (!primaryBannerView || isBannerShowing) {
         RequestAndShowPrimaryBanner(bannerPosition);
@@ -954,6 +964,7 @@ void MyAdsManager::LoadOpenAppAd() {
 }
 
 void MyAdsManager::ShowOpenAppAdIfAvailable() {
+    if (HeldForReplay("app-open ad")) return;
     if (!AppOpenAllowed()) return;
     if (!primaryOpenAppAd || isShowingAd) return;
     if (!FullScreenAdAllowed()) {

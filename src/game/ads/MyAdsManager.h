@@ -119,6 +119,9 @@ public:
 
     // ---- class-wide ----
     static inline Ref<MyAdsManager> instance;
+    // Set while a recorded run is watched, and until the next play of a level begins: no
+    // interstitial, banner or app-open ad shows (each asks is logged and dropped).
+    static inline bool heldForReplay = false;
     static inline bool AdsForThreeGB = false;
     static inline bool AdsForAboveThree = false;
     static inline Callback onRewardedVideoAdsCompleteAction;
@@ -175,6 +178,7 @@ public:
     void RequestCallPrimaryBanner();
     void ShowPrimaryBanner();
     void HidePrimaryBanner();
+    static bool HeldForReplay(const char* what);
     void RequestAdaptiveBanner();
     void showAdaptiveBanner();
     void hideAdaptiveBanner();

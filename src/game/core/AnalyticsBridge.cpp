@@ -33,7 +33,7 @@ Routine AnalyticsBridge::StartUp() {
 }
 
 void AnalyticsBridge::Event(std::string name, std::string parameterName, std::string parameterValue) {
-    if (!instance) return;
+    if (!instance || heldForReplay) return;
     instance->StartRoutine(instance->EventDelay(std::move(name), std::move(parameterName), std::move(parameterValue)),
                            "EventDelay");
 }

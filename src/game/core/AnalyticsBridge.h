@@ -18,6 +18,9 @@ namespace vorn {
 class AnalyticsBridge final : public Behaviour {
 public:
     static inline std::atomic<bool> isReady{false};
+    // Set while a recorded run is watched again: what it plays is not the player's play, and its
+    // events are not sent.
+    static inline bool heldForReplay = false;
     static inline Ref<AnalyticsBridge> instance;
     // Before the readiness check and before each event; real time, so a pause does not hold events.
     static inline const WaitRealSeconds wait{0.6};

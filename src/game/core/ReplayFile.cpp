@@ -165,6 +165,7 @@ std::string ReplayFile::Encode(const ReplayRun& run) {
             PutVar(body, n.size());
             body.append(n);
         }
+        if (e.kind == ReplayEvent::Kind::Axis) PutVar(body, std::bit_cast<std::uint32_t>(e.amount));
     }
     // Poses as changes from the one before: a few bytes each.
     PutVar(body, run.poses.size());
@@ -290,7 +291,7 @@ std::optional<ReplayRun> ReplayFile::Decode(std::string_view b, std::string* pro
         auto kind = r.Byte();
         e.value = r.Byte();
         if (r.bad || frame >= frames) return Fail(problem, "an event past the last frame"), std::nullopt;
-        if (kind < 1 || kind > 3) return Fail(problem, "an unknown event"), std::nullopt;
+        if (kind < 1 || kind > 4) return Fail(problem, "an unknown event"), std::nullopt;
         e.frame = static_cast<std::uint32_t>(frame);
         e.kind = static_cast<ReplayEvent::Kind>(kind);
         if (e.kind == ReplayEvent::Kind::Click) {
@@ -298,6 +299,13 @@ std::optional<ReplayRun> ReplayFile::Decode(std::string_view b, std::string* pro
             if (r.bad || n > kMaxNameBytes || n > r.left()) return Fail(problem, "a bad button name"), std::nullopt;
             e.name.assign(body.data() + r.at, n);
             r.at += n;
+        }
+        if (e.kind == ReplayEvent::Kind::Axis) {
+            std::uint64_t bits = r.Var();
+            if (r.bad || bits > 0xffffffffu || e.value >= std::size(kReplayAxes))
+                return Fail(problem, "a bad axis"), std::nullopt;
+            e.amount = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+            if (!std::isfinite(e.amount) || std::abs(e.amount) > 1) return Fail(problem, "a bad axis"), std::nullopt;
         }
         run.events.push_back(std::move(e));
     }

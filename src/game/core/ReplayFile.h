@@ -26,12 +26,14 @@
 namespace vorn {
 
 struct ReplayEvent {
-    enum class Kind : std::uint8_t { Controls = 1, Click = 2, Autopilot = 3 };
+    enum class Kind : std::uint8_t { Controls = 1, Click = 2, Autopilot = 3, Axis = 4 };
     std::uint32_t frame = 0;  // index of the recorded frame it belongs to
     Kind kind = Kind::Controls;
     std::uint8_t value = 0;  // Controls: the held mask; Click: 1 when pressed inside the frame; Autopilot: who
-        // drives from then on: 0 the inputs, 1 the autopilot, 2 the road driver
+        // drives from then on: 0 the inputs, 1 the autopilot, 2 the road driver; Axis: which
+        // (ReplayAxes)
     std::string name;  // Click: the button's object name
+    float amount = 0;  // Axis: its value from then on, kept to the bit
 };
 
 // The held mask of a Controls event.
@@ -44,6 +46,13 @@ enum ReplayControl : std::uint8_t {
     kReplayHandbrake = 32,
     kReplayPause = 64,
 };
+
+// The game controller's axes a run may read (whatever the bindings put on them: the vehicle's stick
+// and triggers by default, the menus' stick), by the index an Axis event names. The replay gives
+// the axes back and the bindings where it plays turn them into actions, as the keys' actions are
+// not: a pad-driven run replays as recorded under the pad bindings it was recorded with.
+inline constexpr std::string_view kReplayAxes[] = {"gamepad_leftx",  "gamepad_lefty",       "gamepad_rightx",
+                                                   "gamepad_righty", "gamepad_lefttrigger", "gamepad_righttrigger"};
 
 // Where the car was, every kPoseEvery seconds of the level timer from the hand-over: what a
 // ghost drives. Kept to the centimetre and to 1/32767 of a quaternion component.

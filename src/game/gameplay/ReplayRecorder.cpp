@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/ads/MyAdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/SaveData.h"
@@ -102,6 +103,8 @@ void ReplayRecorder::Begin(Vorn_GameController& gc) {
         // is); an engine reading it otherwise (a test's) plays unrecorded, as it always did.
         if (e.time.TickLength() <= 0) return;
         run_.seed = std::random_device{}();
+        // A play of a level of the player's own: the ads held back for a watched replay come back.
+        MyAdsManager::heldForReplay = false;
         // Built between frames (a direct load), the recording starts with the next frame; built
         // inside a frame (an asynchronous load's activation), with this frame, from the readings
         // before it.
@@ -143,9 +146,23 @@ void ReplayRecorder::AfterUpdate(double) {
     // the inputs, what is held then is noted afresh.
     if (driver_ != 0) {
         controls_ = 0xff;
-    } else if (std::uint8_t held = HeldControls(e.input); held != controls_) {
-        controls_ = held;
-        Note({frame, ReplayEvent::Kind::Controls, held, {}});
+        axesNoted_ = false;
+    } else {
+        if (std::uint8_t held = HeldControls(e.input); held != controls_) {
+            controls_ = held;
+            Note({frame, ReplayEvent::Kind::Controls, held, {}});
+        }
+        // A controller's stick and triggers, to the bit: a replay gives back the very values read
+        // (a run and its replay both begin with them at rest).
+        for (std::size_t i = 0; i < axes_.size(); ++i) {
+            float v = e.input.GetAxis(kReplayAxes[i]);
+            if (axesNoted_ && std::bit_cast<std::uint32_t>(v) == std::bit_cast<std::uint32_t>(axes_[i])) continue;
+            axes_[i] = v;
+            ReplayEvent a{frame, ReplayEvent::Kind::Axis, static_cast<std::uint8_t>(i), {}};
+            a.amount = v;
+            Note(std::move(a));
+        }
+        axesNoted_ = true;
     }
     if (!handedOver_ && car)
         if (auto* vc = car->GetComponent<VehicleController>(); vc && vc->canControl) {
@@ -250,7 +267,7 @@ void ReplayRecorder::Finish(const std::string& result) {
     run_.hash = OutcomeHash();
     ShowSplitTable();
     if (playing && outcome) *outcome = run_;
-    if (!playing) Store(run_);
+    if (!playing) storedPath_ = Store(run_);
 }
 
 std::string ReplayRecorder::OutcomeHash() const {

@@ -15,7 +15,9 @@
 // a slow-motion camera zone does not make a run look faster.
 // While a replay plays (playing set before the scene is built) the same recorder keeps the
 // outcome of the re-simulation and writes nothing.
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -60,6 +62,11 @@ public:
     const ReplayRun* best() const { return best_ ? &*best_ : nullptr; }
     bool finished() const { return finished_; }
     const ReplayRun& run() const { return run_; }
+    // Where the finished run was written (empty before, in a replay, or when it could not be).
+    const std::string& storedPath() const { return storedPath_; }
+    // A run file the player asked to watch (WATCH REPLAY, the replays list); the app's replay
+    // viewer takes it after the frame.
+    static inline std::string watchRequest;
     // The frames noted so far (in a replay: played so far).
     std::size_t frames() const { return run_.ticks.size(); }
 
@@ -100,7 +107,10 @@ private:
     double handOverAt_ = 0;
     std::uint8_t controls_ = 0;
     std::uint8_t driver_ = 0;
+    std::array<float, std::size(kReplayAxes)> axes_{};
+    bool axesNoted_ = true;  // axes_ holds what the run was last given (at rest to begin with)
     std::set<std::string> checkpoints_;
+    std::string storedPath_;
 };
 
 }  // namespace vorn

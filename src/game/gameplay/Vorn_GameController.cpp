@@ -583,6 +583,15 @@ void Vorn_GameController::Leave(const std::string& sceneName, const std::string&
     _LogEvents->Event(eventName, eventName, "completed");
 }
 
+void Vorn_GameController::WatchReplay() {
+    ReplayRecorder* r = replay.get();
+    if (!r || r->storedPath().empty()) {
+        Log::warning("Replay: this play was not recorded; nothing to watch");
+        return;
+    }
+    ReplayRecorder::watchRequest = r->storedPath();
+}
+
 void Vorn_GameController::RetryLevel() { Leave(SceneManager::GetActiveSceneName(), "gameplay_to_replay_level"); }
 
 void Vorn_GameController::MainMenu() { Leave(std::string(SceneName(PreviousScene)), "gameplay_to_main_menu"); }

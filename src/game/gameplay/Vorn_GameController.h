@@ -108,6 +108,8 @@ public:
     void PauseGame();
     void ResumeGame();
     void RetryLevel();
+    // Watches this play again in the replay viewer (the run written at its result).
+    void WatchReplay();
     void NextLevel();
     void MainMenu();
     void EnvironmentUnlockOK();

@@ -10,6 +10,7 @@
 #include "game/screens/CoinLabel.h"
 #include "engine/ui/PageKeys.h"
 #include "game/screens/MenuBackKey.h"
+#include "game/screens/ReplayList.h"
 #include "game/screens/Vorn_LevelSelection.h"
 
 namespace vorn {
@@ -260,10 +261,39 @@ void BuildLevelSelectionScene() {
         Label("SelectMode_" + std::to_string(m) + "Line", &b->transform(), lines[m], 17, {230, 50}, {0, -98});
     }
     PopIns(modes, modeIcons);
+
+    // The runs kept in replays/, each to watch again.
+    auto* replays = GameObject::Create("ReplayList").AddComponent<ReplayList>();
+    Anchor(
+        Styled(BoundButton("ShowReplays", root, "REPLAYS", [replays] { replays->ShowReplays(); }, {210, 64}, {555, 62}),
+               kGreen, "play"),
+        {0, 0});
+    GameObject& replaysPanel = Dialog("replaysPanel", root, {1000, 600});
+    replaysPanel.SetActive(false);
+    replays->replaysPanel = &replaysPanel;
+    Title("replaysTitle", &replaysPanel.transform(), "REPLAYS", 40, {500, 56}, {0, 250});
+    for (int r = 0; r < ReplayList::kRows; ++r) {
+        Button* row = Styled(BoundButton("WatchReplay_" + std::to_string(r), &replaysPanel.transform(), "",
+                                         [replays, r] { replays->WatchReplay(r); }, {900, 46},
+                                         {0, 185.0f - 52.0f * static_cast<float>(r)}),
+                             {0.2f, 0.28f, 0.46f, 1}, "play");
+        row->focusFirst = r == 0;
+        replays->rows.push_back(row);
+        Transform* label = row->transform().Find("WatchReplay_" + std::to_string(r) + "Label");
+        replays->rowTexts.push_back(label ? label->gameObject().GetComponent<Text>() : nullptr);
+    }
+    replays->pageText = Label("replaysPage", &replaysPanel.transform(), "", 20, {600, 30}, {-150, -250});
+    replays->moreBtn = Styled(BoundButton("NextReplays", &replaysPanel.transform(), "MORE",
+                                          [replays] { replays->NextReplays(); }, {160, 50}, {230, -250}),
+                              kBlue);
+    Styled(BoundButton("CloseReplays", &replaysPanel.transform(), "CLOSE", [replays] { replays->CloseReplays(); },
+                       {160, 50}, {410, -250}),
+           kOrange, "close");
     back->transform().SetAsLastSibling();  // over the mode panel, so the way back is always there
     // The pop-ups over everything, BACK and MODES included: while one is up it takes the input.
     unlock.transform().SetAsLastSibling();
     skyPanel.transform().SetAsLastSibling();
+    replaysPanel.transform().SetAsLastSibling();
 
     auto loading = LoadingPanel(root, "barFill");
     ui.loadingPanel = loading.panel;
@@ -274,8 +304,12 @@ void BuildLevelSelectionScene() {
     auto* backKey = GameObject::Create("MenuBackKey").AddComponent<MenuBackKey>();
     backKey->loadingPanel = ui.loadingPanel;
     Ref<Vorn_LevelSelection> self(screen);
-    backKey->back = [self] {
-        if (self) self->StepBack();
+    Ref<ReplayList> list(replays);
+    backKey->back = [self, list] {
+        if (list && list->shown())
+            list->CloseReplays();
+        else if (self)
+            self->StepBack();
     };
     // The shoulder buttons switch between the two level lists while one of them shows.
     auto* pages = backKey->gameObject().AddComponent<PageKeys>();

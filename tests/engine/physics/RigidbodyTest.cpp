@@ -48,6 +48,29 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndComesToRestOnTheFloorWithItsPoseWritte
     EXPECT_NEAR(glm::length(ball->velocity()), 0, 0.05);
 }
 
+// A world renewed once it is empty keeps its settings and steps like a first one; while anything
+// is in it, it stays.
+TEST_F(RigidbodyTest, ARenewedWorldKeepsItsSettingsAndIsRefusedWhileBodiesAreIn) {
+    physics().SetGravity({0, -4, 0});
+    physics().IgnoreLayerCollision(3, 9, true);
+    physics().interpolate = false;
+    auto& floor = Floor();
+    PhysicsWorld* before = &physics();
+    EXPECT_FALSE(engine.RenewPhysics());
+    EXPECT_EQ(&physics(), before);
+    Destroy(&floor);
+    Frame();
+    ASSERT_TRUE(engine.RenewPhysics());
+    EXPECT_EQ(physics().gravity(), glm::vec3(0, -4, 0));
+    EXPECT_TRUE(physics().GetIgnoreLayerCollision(9, 3));
+    EXPECT_FALSE(physics().GetIgnoreLayerCollision(3, 8));
+    EXPECT_FALSE(physics().interpolate);
+    // Still stepped with the frames: a ball falls in it.
+    Rigidbody* ball = Ball({0, 10, 0});
+    Advance(0.5);
+    EXPECT_LT(ball->transform().position().y, 10.0f);
+}
+
 TEST_F(RigidbodyTest, GravityOffHoldsHeightAndDragSlowsByTheStepRule) {
     Rigidbody* ball = Ball({0, 10, 0});
     ball->useGravity = false;

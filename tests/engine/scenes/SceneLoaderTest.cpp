@@ -44,6 +44,27 @@ TEST_F(Scenes, ObjectsOfAStagedSceneAreNotFoundBeforeActivation) {
     EXPECT_EQ(FindObjectsOfType<Marker>().size(), 1u);
 }
 
+// Cancelled loads: one built and waiting to activate goes with its objects, one not yet begun and
+// one asked by name never come; their operations say so; the next load is not held up by them.
+TEST_F(Scenes, CancelledLoadsNeverActivateAndHoldNothingUp) {
+    auto staged = SceneManager::LoadSceneAsync("Game", LoadSceneMode::Additive);
+    auto queued = SceneManager::LoadSceneAsync("Level1", LoadSceneMode::Additive);
+    Frames(2);
+    ASSERT_FLOAT_EQ(staged->progress, 0.9f);
+    SceneManager::LoadScene("Game");
+    engine.scenes.CancelLoads();
+    EXPECT_TRUE(staged->isDone && staged->failed);
+    EXPECT_TRUE(queued->isDone && queued->failed);
+    EXPECT_FALSE(engine.scenes.busy());
+    Frames(4);
+    EXPECT_EQ(engine.scenes.loadedSceneNames(), std::vector<std::string>{"Menu"});
+    EXPECT_EQ(FindObjectsOfType<Marker>(true).size(), 1u) << "the staged scene's objects went";
+    auto next = SceneManager::LoadSceneAsync("Game");
+    Frames(3);
+    EXPECT_TRUE(next->isDone && !next->failed);
+    EXPECT_EQ(engine.scenes.activeSceneName(), "Game");
+}
+
 TEST_F(Scenes, ARoutineCanAwaitTheLoad) {
     struct Loader : Behaviour {
         bool done = false;
