@@ -16,6 +16,7 @@
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLayoutReader.h"
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/LevelMedals.h"
 #include "game/scenes/RoadCoverage.h"
 #include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/SceneSounds.h"
@@ -321,6 +322,8 @@ std::vector<std::string> ContentValidator::ValidateAll() {
             problems.insert(problems.end(), own.begin(), own.end());
             ++index;
         }
+        // Every level has its medal times, in order and within its limit.
+        LevelMedals::Read(mode, lists[mode], problems);
     }
 
     // Level selection: counts, skies and special levels against the lists.

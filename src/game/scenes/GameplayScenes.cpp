@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
@@ -37,6 +38,7 @@
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/MedalObjects.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/StuntObjects.h"
 #include "game/scenes/TutorialObjects.h"
@@ -382,6 +384,18 @@ void Build(int mode) {
     ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
                                ui.levelFailedCoins, ui.levelFailTotal, false, false, "levelFailedStunts",
                                stunts.levelFailedStunts, "levelFailedSplits", ui.levelFailedSplits);
+    // The level's medals: the line and badge across the top of each result card.
+    MedalBoard& medals = MedalObjects::Board(mode, GameManager::Instance().selectedLevel);
+    gc->medalBoard = &medals;
+    for (auto [resultPanel, field, line, badge] :
+         {std::tuple{&ui.levelCompletePanel, "levelCompleteMedal", &medals.levelCompleteMedal,
+                     &medals.levelCompleteMedalIcon},
+          {&ui.gameCompletePanel, "gameCompleteMedal", &medals.gameCompleteMedal, &medals.gameCompleteMedalIcon},
+          {&ui.levelFailPanel, "levelFailedMedal", &medals.levelFailedMedal, &medals.levelFailedMedalIcon}}) {
+        const std::string& name = (*resultPanel)->name;
+        MedalObjects::ResultRow((*resultPanel)->transform().Find(name + "Area/" + name + "Content"), field, *line,
+                                *badge);
+    }
     // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
     Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
     Styled(

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
+#include "game/scenes/MedalObjects.h"
 #include "engine/render/SkyMood.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
@@ -48,6 +49,7 @@ void BuildLevelSelectionScene() {
     screen->lockedSprite = SceneUi::Shape("card-locked");
     screen->clearedSprite = SceneUi::Shape("card-cleared");
     screen->availableSprite = SceneUi::Shape("card-open");
+    screen->medalSprites = MedalObjects::Sprites();
     if (content.contains("specialLevels") && content["specialLevels"].is_array()) {
         for (const auto& s : content["specialLevels"]) {
             SpecialLevelProperties p;
@@ -109,6 +111,13 @@ void BuildLevelSelectionScene() {
         card->filledStars = &stars;
         card->bestStunt = Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {180, 22}, {0, 44});
         card->bestStunt->color = kGold;
+        // The best medal won, right of the number: its shape and letter as well as its colour.
+        card->medalIcon =
+            Icon("medalIcon_" + std::to_string(i), &b->transform(), "circle", glm::vec4(1), {34, 34}, {68, 22});
+        card->medalIcon->gameObject().SetActive(false);
+        card->medalLetter =
+            Title("medalLetter_" + std::to_string(i), &b->transform(), "", 14, {34, 18}, {68, -2}, glm::vec4(1));
+        card->medalLetter->gameObject().SetActive(false);
         if (i < screen->gtPlayableLevels) screen->normalLevelProps.push_back({b});
     }
     ui.eventsBtn = &Anchor(Styled(BoundButton("SpecialEvents", root, "SPECIAL", [screen] { screen->SpecialEvents(); },
