@@ -28,7 +28,7 @@ const MedalInfo kMedalInfo[] = {
     {"bronze", "BRONZE", "ring", "B", {0.82f, 0.52f, 0.26f, 1}},
     {"silver", "SILVER", "circle", "S", {0.8f, 0.83f, 0.9f, 1}},
     {"gold", "GOLD", "star", "G", {1.0f, 0.8f, 0.18f, 1}},
-    {"author", "AUTHOR", "trophy", "A", {0.35f, 0.9f, 0.8f, 1}},
+    {"author", "AUTHOR", "bolt", "A", {0.35f, 0.9f, 0.8f, 1}},
 };
 
 const MedalInfo& Info(Medal m) {

@@ -55,7 +55,7 @@ Medal Next(Medal medal);
 Medal Earned(const MedalTimes& times, double seconds);
 
 // What a badge shows besides its colour, so the medals differ in shape too: a ring (bronze), a
-// disc (silver), a star (gold), a trophy (author); and a letter, "B", "S", "G", "A".
+// disc (silver), a star (gold), a lightning bolt (author); and a letter, "B", "S", "G", "A".
 std::string Shape(Medal medal);
 std::string Letter(Medal medal);
 glm::vec4 Colour(Medal medal);

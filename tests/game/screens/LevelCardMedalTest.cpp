@@ -47,7 +47,7 @@ TEST_F(LevelCardMedals, OpenCardsShowTheModesBestMedal) {
     screen.SelectMode(0);
     EXPECT_EQ(Badge(screen, 0), "ring B");
     EXPECT_EQ(Badge(screen, 1), "circle S");
-    EXPECT_EQ(Badge(screen, 2), "trophy A");
+    EXPECT_EQ(Badge(screen, 2), "bolt A");
     EXPECT_EQ(Badge(screen, 3), "");
     EXPECT_EQ(Badge(screen, 6), "");
     const LevelCard& author = *screen.levelCards[2];
