@@ -1,7 +1,9 @@
-// SaveProgress (the reduced copy serialised and hashed, the record serialised, the atomic replace)
-// against writing the same bytes to a temporary file in the same folder and renaming it over the
-// save. Both sides make the same durable write (the file synced before the rename, the folder
-// after), so the ratio is what the game adds on top of the disk.
+// SaveProgress (the reduced copy serialised and hashed, the record serialised, the atomic replace
+// that keeps the file it replaces as the backup) against the durable writes that contract needs
+// anyway, made bare: the old bytes to a temporary file, synced, renamed over the backup; the new
+// bytes to a temporary file, synced, renamed over the save; the folder synced once. Both sides make
+// the same writes and syncs, so the ratio is what the game adds on top of the disk. The single
+// write without a backup is reported beside it.
 #include <benchmark/benchmark.h>
 
 #include "BenchApp.h"
@@ -46,18 +48,33 @@ SaveStage& Stage() {
     return *g_stage;
 }
 
-bool BareWrite(const std::string& folder, const std::string& path, const std::string& bytes) {
+bool BareReplace(const std::string& folder, const std::string& path, const std::string& bytes) {
     std::string temp = folder + "/.bare.tmp.XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    return ok && ::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+void BareSyncFolder(const std::string& folder) {
     if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+bool BareWrite(const std::string& folder, const std::string& path, const std::string& bytes) {
+    bool ok = BareReplace(folder, path, bytes);
+    BareSyncFolder(folder);
+    return ok;
+}
+
+// The save's writes made bare: the previous bytes become the backup, then the new ones the file.
+bool BareWriteWithBackup(const std::string& folder, const std::string& path, const std::string& bytes) {
+    bool ok = BareReplace(folder, path + ".bak", bytes) && BareReplace(folder, path, bytes);
+    BareSyncFolder(folder);
     return ok;
 }
 
@@ -66,6 +83,14 @@ void BM_BareWriteRename(benchmark::State& state) {
     std::string path = s.data.path + "/bare.json";
     for (auto _ : state)
         if (!BareWrite(s.data.path, path, s.bytes)) state.SkipWithError("the bare write failed");
+    state.counters["bytes"] = static_cast<double>(s.bytes.size());
+}
+
+void BM_BareWriteWithBackup(benchmark::State& state) {
+    SaveStage& s = Stage();
+    std::string path = s.data.path + "/bare.json";
+    for (auto _ : state)
+        if (!BareWriteWithBackup(s.data.path, path, s.bytes)) state.SkipWithError("the bare write failed");
     state.counters["bytes"] = static_cast<double>(s.bytes.size());
 }
 
@@ -80,13 +105,19 @@ void BM_SaveProgress(benchmark::State& state) {
 
 // Each side's own time, for the record.
 BENCHMARK(BM_BareWriteRename)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareWriteWithBackup)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// The figure: the two turn about in short rounds (the order turning each round), so that a busy
-// spell of a shared disk or processor falls on both sides of a round alike; the median of the
-// rounds' ratios stands for the run. Separate repetitions let one side take the busy spell alone.
-constexpr int kSaveRounds = 41;
-constexpr int kWritesPerSide = 8;
+// The figure: the two turn about, one write each a round (the order turning each round), so that a
+// busy spell of a shared disk or processor, which lasts longer than a round, falls on both sides
+// of it alike; the median of many rounds' ratios stands for the run. Separate repetitions let one
+// side take a busy spell alone, and rounds of several writes a side let a spell fall on one side.
+constexpr int kSaveRounds = 401;
+constexpr int kWritesPerSide = 1;
 double g_saveRatio = 0;
 
 void BM_SaveTurnAbout(benchmark::State& state) {
@@ -102,7 +133,7 @@ void BM_SaveTurnAbout(benchmark::State& state) {
     };
     auto bare = [&] {
         double start = bench::WallSeconds();
-        for (int i = 0; i < kWritesPerSide; ++i) BareWrite(s.data.path, path, s.bytes);
+        for (int i = 0; i < kWritesPerSide; ++i) BareWriteWithBackup(s.data.path, path, s.bytes);
         return bench::WallSeconds() - start;
     };
     std::vector<double> ratios;
@@ -128,11 +159,14 @@ BENCHMARK(BM_SaveTurnAbout)->Unit(benchmark::kMillisecond)->Iterations(kSaveRoun
 
 int main(int argc, char** argv) {
     return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter& reporter) {
-        vorn::bench::PrintFigure("SaveProgress / the same bytes to a temp file, synced, renamed (median round)",
-                                 g_saveRatio, 1.5, true);
+        vorn::bench::PrintFigure(
+            "SaveProgress / its writes made bare: backup and file each to a temp file, synced, renamed (median round)",
+            g_saveRatio, 1.5, true);
         char value[64];
-        std::snprintf(value, sizeof value, "%.2f", reporter.Ratio("BM_SaveProgress", "BM_BareWriteRename"));
+        std::snprintf(value, sizeof value, "%.2f", reporter.Ratio("BM_SaveProgress", "BM_BareWriteWithBackup"));
         vorn::bench::PrintReported("  the same from separate repetitions", value, "reported", "reported");
+        std::snprintf(value, sizeof value, "%.2f", reporter.Ratio("BM_SaveProgress", "BM_BareWriteRename"));
+        vorn::bench::PrintReported("  against one bare write with no backup", value, "reported", "reported");
         g_stage.reset();
     });
 }

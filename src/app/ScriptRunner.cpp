@@ -4,14 +4,15 @@
 
 #include <fstream>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <istream>
-#include <map>
-#include <set>
 #include <ostream>
 #include <sstream>
 
 #include "app/App.h"
+#include "engine/input/GameControllers.h"
 #include "engine/input/Input.h"
 #include "engine/storage/BoundedJson.h"
 #include "engine/ui/Button.h"
@@ -39,6 +40,20 @@ std::string Trim(const std::string& s) {
 }
 
 constexpr double kMaxFrames = 2147483647.0;
+
+template <std::size_t N>
+bool PadNameIn(const std::array<std::string_view, N>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A pad axis by its published name, or a trigger by the name SDL's axis constants give it
+// ("triggerleft"); empty for anything else.
+std::string PadAxisName(const std::string& name) {
+    if (PadNameIn(GameControllers::kAxisNames, name)) return name;
+    if (name == "triggerleft") return "lefttrigger";
+    if (name == "triggerright") return "righttrigger";
+    return {};
+}
 
 bool ParseDouble(const std::string& s, double& out) {
     try {
@@ -136,31 +151,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         return true;
     }
     if (cmd == "pad") {
-        // A simulated game controller, by SDL's names for its buttons and axes.
-        static const std::set<std::string> kButtons = {"a",
-                                                       "b",
-                                                       "x",
-                                                       "y",
-                                                       "back",
-                                                       "guide",
-                                                       "start",
-                                                       "leftstick",
-                                                       "rightstick",
-                                                       "leftshoulder",
-                                                       "rightshoulder",
-                                                       "dpup",
-                                                       "dpdown",
-                                                       "dpleft",
-                                                       "dpright"};
-        static const std::map<std::string, std::string> kAxes = {{"leftx", "leftx"},
-                                                                 {"lefty", "lefty"},
-                                                                 {"rightx", "rightx"},
-                                                                 {"righty", "righty"},
-                                                                 {"triggerleft", "lefttrigger"},
-                                                                 {"triggerright", "righttrigger"},
-                                                                 {"lefttrigger", "lefttrigger"},
-                                                                 {"righttrigger", "righttrigger"}};
-        if (w.size() == 3 && kButtons.count(w[1]) && (w[2] == "down" || w[2] == "up")) {
+        // A simulated game controller, by the names the real one publishes its buttons and axes under.
+        if (w.size() == 3 && PadNameIn(GameControllers::kButtonNames, w[1]) && (w[2] == "down" || w[2] == "up")) {
             bool down = w[2] == "down";
             engine.input.SetKey("gamepad_" + w[1], down);
             // The east button and Start are the controller's back key, as with a real one.
@@ -168,10 +160,11 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             return true;
         }
         double v = 0;
-        if (w.size() == 3 && kAxes.count(w[1]) && ParseDouble(w[2], v) && v >= -1 && v <= 1) {
-            bool trigger = w[1].find("trigger") != std::string::npos;
+        std::string axis = PadAxisName(w.size() > 1 ? w[1] : std::string());
+        if (w.size() == 3 && !axis.empty() && ParseDouble(w[2], v) && v >= -1 && v <= 1) {
+            bool trigger = axis.find("trigger") != std::string::npos;
             if (trigger && v < 0) return Fail(number, "pad needs a trigger value 0..1");
-            engine.input.SetAxis("gamepad_" + kAxes.at(w[1]), static_cast<float>(v));
+            engine.input.SetAxis("gamepad_" + axis, static_cast<float>(v));
             return true;
         }
         return Fail(number,

@@ -5,10 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/navigation/Navigation.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/Files.h"
-#include "engine/vehicle/VehicleSettings.h"
 
 namespace vorn {
 
@@ -30,33 +27,11 @@ Engine::Engine(Clock& c)
 
 Engine::~Engine() {
     Shutdown();
-    // Every body and agent left with its object; the worlds go before the rest of the engine.
-    if (navigation_) RemoveSystem(navigation_.get());
-    if (physics_) RemoveSystem(physics_.get());
+    // Every body and agent left with its object; the worlds go before the rest of the engine (their
+    // deleters take them out of the systems too).
     navigation_.reset();
     physics_.reset();
     g_current = previous_;
-}
-
-PhysicsWorld& Engine::physics() {
-    if (!physics_) {
-        physics_ = std::make_unique<PhysicsWorld>(log);
-        AddSystem(physics_.get());
-    }
-    return *physics_;
-}
-
-Navigation& Engine::navigation() {
-    if (!navigation_) {
-        navigation_ = std::make_unique<Navigation>(log);
-        AddSystem(navigation_.get());
-    }
-    return *navigation_;
-}
-
-VehicleSettings& Engine::vehicleSettings() {
-    if (!vehicleSettings_) vehicleSettings_ = std::make_unique<VehicleSettings>();
-    return *vehicleSettings_;
 }
 
 Engine& Engine::Current() {

@@ -68,6 +68,8 @@ public:
 
     // Made on first use: the physics world (a system stepped with the physics steps), the
     // navigation of the agents (a system run after the frame's updates), the vehicles' settings.
+    // Each is defined by its own layer above the core (PhysicsWorld.cpp, Navigation.cpp,
+    // VehicleSettings.cpp), which hands the engine the deleter that ends it.
     PhysicsWorld& physics();
     Navigation& navigation();
     VehicleSettings& vehicleSettings();
@@ -97,9 +99,25 @@ private:
     std::vector<EngineSystem*> frameSystems_;  // this frame's copy: systems may leave mid-frame
     std::vector<std::vector<EngineSystem*>*> frameCopies_;  // the copies of the frames under way
     bool inFrame_ = false;
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<Navigation> navigation_;
-    std::unique_ptr<VehicleSettings> vehicleSettings_;
+    // A part from a layer above; its deleter lets the core end it without knowing its type.
+    template <class T>
+    using UpperPart = std::unique_ptr<T, std::function<void(T*)>>;
+    // Makes a part that is also a system (built on the log) on first use, in the layer that knows
+    // its type: added to the systems now, taken out by its deleter.
+    template <class T>
+    T& SystemPart(UpperPart<T>& part) {
+        if (!part) {
+            part = UpperPart<T>(new T(log), [this](T* made) {
+                RemoveSystem(made);
+                delete made;
+            });
+            AddSystem(part.get());
+        }
+        return *part;
+    }
+    UpperPart<PhysicsWorld> physics_;
+    UpperPart<Navigation> navigation_;
+    UpperPart<VehicleSettings> vehicleSettings_;
     bool shutDown_ = false;
 };
 

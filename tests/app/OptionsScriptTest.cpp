@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <SDL_gamecontroller.h>
+
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "engine/input/GameControllers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/RunProgram.h"
@@ -150,6 +154,31 @@ TEST_F(Script, InputAndKeyLinesReachTheInputState) {
     ASSERT_EQ(Run("frames 1\n"), 0);
     EXPECT_FALSE(app.engine().input.GetKeyDown("escape"));
     EXPECT_TRUE(app.engine().input.GetKey("escape"));
+}
+
+// A pad line presses what a real controller would: each of its buttons under the key it publishes,
+// each axis (and the triggers by SDL's constant names too) under the axis it publishes.
+TEST_F(Script, PadLinesReachTheInputsARealControllerPublishes) {
+    for (int b = 0; b < GameControllers::kButtons; ++b) {
+        std::string name(GameControllers::kButtonNames[static_cast<std::size_t>(b)]);
+        ASSERT_EQ(Run("pad " + name + " down\n"), 0) << name << err.str();
+        EXPECT_TRUE(app.engine().input.GetKey(GameControllers::ButtonKey(b))) << name;
+        ASSERT_EQ(Run("pad " + name + " up\n"), 0) << name << err.str();
+        EXPECT_FALSE(app.engine().input.GetKey(GameControllers::ButtonKey(b))) << name;
+    }
+    const std::pair<std::string, int> axes[] = {{"leftx", SDL_CONTROLLER_AXIS_LEFTX},
+                                                {"lefty", SDL_CONTROLLER_AXIS_LEFTY},
+                                                {"rightx", SDL_CONTROLLER_AXIS_RIGHTX},
+                                                {"righty", SDL_CONTROLLER_AXIS_RIGHTY},
+                                                {"lefttrigger", SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+                                                {"triggerleft", SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+                                                {"righttrigger", SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
+                                                {"triggerright", SDL_CONTROLLER_AXIS_TRIGGERRIGHT}};
+    for (const auto& [name, axis] : axes) {
+        ASSERT_EQ(Run("pad " + name + " 0.5\n"), 0) << name << err.str();
+        EXPECT_FLOAT_EQ(app.engine().input.GetAxis(GameControllers::AxisName(axis)), 0.5f) << name;
+        ASSERT_EQ(Run("pad " + name + " 0\n"), 0) << name << err.str();
+    }
 }
 
 // The real program, as a user runs it.

@@ -2,9 +2,7 @@
 // Waits are bounded here so an input cannot ask for hours of frames.
 #include <sstream>
 
-#include "app/App.h"
-#include "app/ScriptRunner.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/GameAppFuzz.h"
 
 using namespace vorn;
 
@@ -20,23 +18,11 @@ bool TooLong(const std::string& line) {
     return !(n <= (command == "wait" ? 3.0 : 180.0));
 }
 
-App& SharedApp() {
-    static App* app = [] {
-        AppOptions o;
-        o.headless = o.fast = o.offline = true;
-        o.dataDir = fuzz::ScratchFolder();
-        auto* a = new App(o);  // kept for the whole run: building the game costs more than a line
-        a->Start();
-        return a;
-    }();
-    return *app;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 4096) return 0;
-    App& app = SharedApp();
+    if (size > fuzz::kMaxGameInput) return 0;
+    App& app = fuzz::SharedApp();
     std::ostringstream out, err;
     ScriptRunner runner(app, out, err);
     std::istringstream lines{std::string(fuzz::Text(data, size))};
@@ -48,9 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "a failed line names its number");
     }
     // The state the `state` and `expect` lines read is always one JSON line.
+    fuzz::CheckStateLine(app);
     auto state = app.State();
-    std::string text = state.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    fuzz::Check(text.find('\n') == std::string::npos, "the state is one line");
     (void)ScriptRunner::Lookup(state, std::string(fuzz::Text(data, std::min<std::size_t>(size, 64))));
     (void)ScriptRunner::Matches(state["scene"], std::string(fuzz::Text(data, size)));
     return 0;

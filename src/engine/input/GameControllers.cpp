@@ -10,38 +10,22 @@
 
 namespace vorn {
 
-namespace {
-const char* const kButtonNames[GameControllers::kButtons] = {"a",
-                                                             "b",
-                                                             "x",
-                                                             "y",
-                                                             "back",
-                                                             "guide",
-                                                             "start",
-                                                             "leftstick",
-                                                             "rightstick",
-                                                             "leftshoulder",
-                                                             "rightshoulder",
-                                                             "dpup",
-                                                             "dpdown",
-                                                             "dpleft",
-                                                             "dpright"};
-const char* const kAxisNames[GameControllers::kAxes] = {"leftx",  "lefty",       "rightx",
-                                                        "righty", "lefttrigger", "righttrigger"};
-}  // namespace
-
 GameControllers::GameControllers(Input& input, Log& log) : input_(input), log_(log) {}
 
 GameControllers::~GameControllers() { Close(); }
 
 std::string GameControllers::ButtonKey(int button) {
     if (button < 0 || button >= kButtons) return "";
-    return std::string("gamepad_") + kButtonNames[button];
+    std::string key = "gamepad_";
+    key += kButtonNames[static_cast<std::size_t>(button)];
+    return key;
 }
 
 std::string GameControllers::AxisName(int axis) {
     if (axis < 0 || axis >= kAxes) return "";
-    return std::string("gamepad_") + kAxisNames[axis];
+    std::string name = "gamepad_";
+    name += kAxisNames[static_cast<std::size_t>(axis)];
+    return name;
 }
 
 float GameControllers::AxisValue(int axis, int raw, float deadZone) {

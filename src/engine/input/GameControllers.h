@@ -10,6 +10,7 @@
 // machine cannot change a scripted run.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/EngineSystem.h"
@@ -23,6 +24,24 @@ class GameControllers final : public EngineSystem {
 public:
     static constexpr int kButtons = 15;
     static constexpr int kAxes = 6;
+    // SDL's names of its buttons and axes, by SDL index; the input names carry "gamepad_" before.
+    static constexpr std::array<std::string_view, kButtons> kButtonNames = {"a",
+                                                                            "b",
+                                                                            "x",
+                                                                            "y",
+                                                                            "back",
+                                                                            "guide",
+                                                                            "start",
+                                                                            "leftstick",
+                                                                            "rightstick",
+                                                                            "leftshoulder",
+                                                                            "rightshoulder",
+                                                                            "dpup",
+                                                                            "dpdown",
+                                                                            "dpleft",
+                                                                            "dpright"};
+    static constexpr std::array<std::string_view, kAxes> kAxisNames = {"leftx",  "lefty",       "rightx",
+                                                                       "righty", "lefttrigger", "righttrigger"};
 
     struct Snapshot {
         std::array<bool, kButtons> buttons{};

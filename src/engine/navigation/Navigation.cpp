@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 
@@ -22,6 +23,9 @@ Navigation::~Navigation() {
     for (NavMeshAgent* a : agents_) a->nav_ = nullptr;
     dtFreeObstacleAvoidanceQuery(avoidance_);
 }
+
+// The engine's navigation, made here so that the core, below navigation, never needs its type.
+Navigation& Engine::navigation() { return SystemPart(navigation_); }
 
 void Navigation::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
     mesh_ = std::move(mesh);

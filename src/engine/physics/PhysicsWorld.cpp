@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -284,6 +285,9 @@ void PhysicsWorld::Impl::SyncOwnObject(Collider& c) {
 // ---- PhysicsWorld ---------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Log& log) : impl_(std::make_unique<Impl>(log, *this)) {}
+
+// The engine's world, made here so that the core, below physics, never needs its type.
+PhysicsWorld& Engine::physics() { return SystemPart(physics_); }
 
 PhysicsWorld::~PhysicsWorld() {
     // Whatever is still registered (the engine normally destroyed it all before) leaves first.

@@ -312,10 +312,17 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
 
 // A copy, never a hard link: a link would make the backup the same file as the one it backs up,
 // and the next damage to one the damage of both.
-void KeepPrevious(const std::string& path, const std::string& backupPath) {
+bool ReplaceUnsynced(const std::string& linkPath, std::string_view bytes, std::string* error,
+                     const std::string& backupPath, std::size_t maxBytes, std::string& folder);
+
+// The backup's own name is left for the caller's folder sync when it shares the folder: one sync
+// then settles both renames, which the file system keeps in order.
+void KeepPrevious(const std::string& path, const std::string& backupPath, const std::string& folder) {
     auto old = ReadWholeFile(path);
     if (old.status != ReadStatus::Ok) return;
-    WriteBackupCopy(backupPath, *old.bytes, nullptr);
+    std::string backupFolder;
+    if (ReplaceUnsynced(backupPath, *old.bytes, nullptr, {}, SIZE_MAX, backupFolder) && backupFolder != folder)
+        SyncFolder(backupFolder);
 }
 
 // The file a path names, following a symbolic link: writes replace the target and keep the link.
@@ -341,6 +348,17 @@ bool WriteBackupCopy(const std::string& backupPath, std::string_view bytes, std:
 
 bool WriteFileAtomic(const std::string& linkPath, std::string_view bytes, std::string* error,
                      const std::string& backupPath, std::size_t maxBytes) {
+    std::string folder;
+    if (!ReplaceUnsynced(linkPath, bytes, error, backupPath, maxBytes, folder)) return false;
+    SyncFolder(folder);
+    return true;
+}
+
+namespace {
+
+// WriteFileAtomic but the folder's sync: the new bytes are on the disk, their name not yet.
+bool ReplaceUnsynced(const std::string& linkPath, std::string_view bytes, std::string* error,
+                     const std::string& backupPath, std::size_t maxBytes, std::string& folder) {
     if (linkPath.empty() || linkPath.back() == '/') {
         SetError(error, "cannot write a file named \"" + linkPath + "\"");
         return false;
@@ -353,7 +371,7 @@ bool WriteFileAtomic(const std::string& linkPath, std::string_view bytes, std::s
     }
     std::string path;
     if (!ResolveLink(linkPath, path, error)) return false;
-    std::string folder = ParentFolder(path);
+    folder = ParentFolder(path);
     std::string pattern = JoinPath(folder, TemporaryPrefix(path) + "XXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -395,14 +413,15 @@ bool WriteFileAtomic(const std::string& linkPath, std::string_view bytes, std::s
     }
     if (::close(fd) != 0) return fail("cannot close " + temp + ": " + Reason(errno));
     // Only now, with the new bytes safe on disk, does the previous file become the backup.
-    if (!backupPath.empty()) KeepPrevious(path, backupPath);
+    if (!backupPath.empty()) KeepPrevious(path, backupPath, folder);
     int renamed = -1;
     do renamed = ::rename(temp.c_str(), path.c_str());
     while (renamed != 0 && errno == EINTR);
     if (renamed != 0) return fail("cannot replace " + path + ": " + Reason(errno));
-    SyncFolder(folder);
     return true;
 }
+
+}  // namespace
 
 std::string TemporaryPrefix(std::string_view path) {
     // Appended piece by piece: GCC 12 warns of a bogus overflow in `"." + std::string&&`.

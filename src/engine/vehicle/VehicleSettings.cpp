@@ -6,6 +6,13 @@
 
 namespace vorn {
 
+// The engine's settings, made here so that the core, below the vehicles, never needs their type.
+VehicleSettings& Engine::vehicleSettings() {
+    if (!vehicleSettings_)
+        vehicleSettings_ = UpperPart<VehicleSettings>(new VehicleSettings, [](VehicleSettings* s) { delete s; });
+    return *vehicleSettings_;
+}
+
 VehicleSettings& VehicleSettings::Instance() { return Engine::Current().vehicleSettings(); }
 
 bool VehicleSettings::Halted() {

@@ -1,8 +1,14 @@
+// The builder of the gameplay scenes. Sections: the small makers (hidden panels, sounds, the
+// vehicle template, the on-screen controls); the scene's phases in the order they build (sun,
+// controller, levels and spawn points, sounds, nitro boost, canvas and camera, player cars, HUD,
+// panels and the ad offers among them, the medal rows, keys); Build, which runs them.
 #include "game/scenes/GameplayScenes.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
@@ -140,27 +146,34 @@ Ref<GameObject> PlayerControls(int n, Transform* canvas, Vorn_GameController* gc
     return &root;
 }
 
-}  // namespace
+// ---- the scene's phases, in the order they build -------------------------------------------
 
-void Build(int mode) {
-    static const char* kControllerName = "Vorn_GameController";
+// The sun, which casts the shadows.
+Light& Sunlight() {
     GameObject& sun = GameObject::Create("directionalLight");
     sun.transform().SetEulerAngles({50, -30, 0});
     auto* light = sun.AddComponent<Light>();
     light->shadows = true;
+    return *light;
+}
 
-    GameObject& go = GameObject::Create(kControllerName);
+// The level session's controller, with the designer values every mode shares.
+Vorn_GameController& Controller(int mode, Light& sun) {
+    GameObject& go = GameObject::Create("Vorn_GameController");
     auto* gc = go.AddComponent<Vorn_GameController>();
-    Ref<Vorn_GameController> self(gc);
     go.AddComponent<DrivingPointer>()->controller = gc;
-    gc->directionalLight = light;
+    gc->directionalLight = &sun;
     gc->PreviousScene = Scenes::MyLevelSelection;
     gc->GameWinDelay = 2;
     gc->GameLooseDelay = 2;
     gc->SequenceID = mode == 3 ? PlaceholderName::OnComplete : PlaceholderName::Gameplay;
     gc->selectedSkies = GameplayLook::Skies();
-    // The mode's levels from content/levels/: designer values, the start of each track, and in the
-    // impossible and race modes the level template.
+    return *gc;
+}
+
+// The world and its tracks: the mode's levels from content/levels/ (designer values, the start of
+// each track, and in the impossible and race modes the level template), with a spawn point each.
+void LevelsAndSpawnPoints(int mode, Vorn_GameController& gc) {
     ModeProps levels;
     GameObject& spawns = GameObject::Create("spawnPoints");
     // Special levels belong to the list once bought, so that "next" never walks into one for free.
@@ -183,10 +196,13 @@ void Build(int mode) {
     }
     if (levels.gameplay_Level_Props.empty())
         levels.gameplay_Level_Props.emplace_back();  // the controller logs the missing level
-    gc->modeProps.push_back(levels);
+    gc.modeProps.push_back(levels);
+}
 
+// The session's sound effects and the result music, under one object.
+Transform& Sounds(Vorn_GameController& gc) {
     GameObject& sounds = GameObject::Create("GamePlay_Sounds");
-    GamePlay_Sounds& s = gc->soundProps;
+    GamePlay_Sounds& s = gc.soundProps;
     s.winSFX = Sound("winSFX", &sounds.transform());
     s.loseSFX = Sound("loseSFX", &sounds.transform());
     s.countDownSFX = Sound("countDownSFX", &sounds.transform());
@@ -206,31 +222,51 @@ void Build(int mode) {
     s.clickSFX->group = AudioGroup::UI;
     // The level clock ticks softly: it sits under the engine and the music.
     s.countDownSFX->volume = 0.6f;
+    return sounds.transform();
+}
 
+// The player car's nitro boost.
+void BoostEffect(Vorn_GameController& gc) {
     GameObject& boost = GameObject::Create("boostEffect");
-    gc->boostEffect = boost.AddComponent<ParticleSystem>();
+    gc.boostEffect = boost.AddComponent<ParticleSystem>();
+}
 
+struct Screen {
+    Transform* canvas;  // the whole canvas
+    Transform* layout;  // the part clear of the banner's strip
+    ChaseCamera& chase;
+};
+
+// The canvas with the chase camera's drag area and the blur overlay under everything else, and
+// the layout the controls, the HUD and the panels keep to, clear of the banner's strip (the
+// result panels, made on the whole canvas, keep clear of the second banner's box as well).
+Screen CanvasAndCamera(Vorn_GameController& gc) {
     GameObject& canvas = Rect("GameplayCanvas", nullptr);
     Transform* c = &canvas.transform();
     ChaseCamera& chase = GameplayCameras::ChaseRig(c);  // first: the drag area lies under every control
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
-    gc->blurImage = blur;
-    // The controls, the HUD and the panels keep clear of the banner's strip; the result panels,
-    // made on the whole canvas, keep clear of the second banner's box as well.
-    Transform* canvasRoot = c;
-    c = AdSafeLayout(canvasRoot, "gameplaySafeArea");
+    gc.blurImage = blur;
+    return {c, AdSafeLayout(c, "gameplaySafeArea"), chase};
+}
+
+// The player's cars, one template and one set of on-screen controls per vehicle of content/.
+void PlayerCars(int mode, Vorn_GameController& gc, Transform* layout) {
     std::vector<VehicleHandling> vehicles = VehicleHandling::FromContentFile();
     for (int n = 0; n < static_cast<int>(vehicles.size()); ++n) {
         Gameplay_PlayerProps p;
         p.player = VehicleTemplate(vehicles[static_cast<std::size_t>(n)], mode == 1 || mode == 2);
-        p.playerControls = PlayerControls(n, c, gc);
-        gc->playerProps.push_back(p);
+        p.playerControls = PlayerControls(n, layout, &gc);
+        gc.playerProps.push_back(p);
     }
+}
 
-    Gameplay_UI& ui = gc->gameplay_UI;
+// The HUD: the strip along the top (level, clock, coins, chances), the driving read-outs below it,
+// the race's position, the split, the voice-over caption, the stunt board and the pause button.
+StuntBoard& Hud(Vorn_GameController& gc, Transform* c, Transform& sounds) {
     using namespace SceneUi;
-    // The HUD: a strip along the top with the level, the clock, the coins and the pause button.
+    Ref<Vorn_GameController> self(&gc);
+    Gameplay_UI& ui = gc.gameplay_UI;
     GameObject& bar = Rect("hudBar", c, {0, 80}, {0, -40});
     if (auto* r = bar.GetComponent<RectTransform>()) {
         r->anchorMin = {0, 1};
@@ -284,8 +320,8 @@ void Build(int mode) {
     // The caption stays up for two seconds of real time, then clears.
     ui.voiceOverText->gameObject().AddComponent<Animator>()->states = {"Idle", "ShowVoiceOverText"};
     ui.voiceOverText->gameObject().AddComponent<CaptionTimer>();
-    StuntBoard& stunts = StuntObjects::Board(c, &sounds.transform());
-    gc->stuntBoard = &stunts;
+    StuntBoard& stunts = StuntObjects::Board(c, &sounds);
+    gc.stuntBoard = &stunts;
     ui.pauseBtn = &Anchor(Styled(BoundButton("pauseBtn", c, "",
                                              [self] {
                                                  if (self) self->PauseGame();
@@ -295,45 +331,62 @@ void Build(int mode) {
                           {1, 1})
                        ->gameObject();
     Icon("pauseBtnIcon", &ui.pauseBtn->transform(), "pause", glm::vec4(1), {34, 34});
-    // Every panel button clicks as it is pressed, before its operation (which may leave the scene).
-    Ref<AudioSource> click = gc->soundProps.clickSFX;
-    auto bind = [self, click](void (Vorn_GameController::*op)()) {
-        return [self, click, op] {
+    return stunts;
+}
+
+// What the panels are made of: pop-ups that dim the whole screen and take the keyboard and
+// controller focus while shown, the cards their content sits on, and buttons bound to the
+// controller's operations that click as they are pressed, before the operation (which may leave
+// the scene).
+struct PanelKit {
+    Ref<Vorn_GameController> self;
+    Ref<AudioSource> click;
+    Transform* layout;
+    std::vector<Ref<GameObject>> focusPanels;  // where keyboard and controller focus may go
+
+    std::function<void()> Bind(void (Vorn_GameController::*op)()) const {
+        return [self = self, click = click, op] {
             if (click) click->Play();
             if (self) (self.get()->*op)();
         };
-    };
-    std::vector<Ref<GameObject>> panels;  // where keyboard and controller focus may go
-    auto panel = [&](const std::string& name) {
-        Ref<GameObject> p = HiddenPanel(name, c);
-        panels.push_back(p);
+    }
+    Ref<GameObject> Popup(const std::string& name) {
+        Ref<GameObject> p = HiddenPanel(name, layout);
+        focusPanels.push_back(p);
         // Its dimming reaches past the layout's edges (the layout is scaled clear of the banner
         // strip): the whole screen behind a pop-up is dimmed and takes no presses.
         if (auto* r = p->GetComponent<RectTransform>()) r->sizeDelta = {4000, 4000};
         return p;
-    };
+    }
     // The card a panel's content sits on, drawn first.
-    auto card = [](const Ref<GameObject>& p, glm::vec2 size, glm::vec2 at = {0, 0}) {
-        Panel(p->name + "Card", &p->transform(), size, at);
+    static Transform* Card(const Ref<GameObject>& p, glm::vec2 size, glm::vec2 at = {0, 0}) {
+        SceneUi::Panel(p->name + "Card", &p->transform(), size, at);
         return &p->transform();
-    };
+    }
+};
 
-    // The first play of the first level teaches the controls (under the panels, over the road).
-    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel)) TutorialObjects::Create(c);
-
-    ui.pausePanel = panel("pausePanel");
-    Transform* pp = card(ui.pausePanel, {480, 480});
+void PausePanel(PanelKit& kit, Gameplay_UI& ui) {
+    using namespace SceneUi;
+    ui.pausePanel = kit.Popup("pausePanel");
+    Transform* pp = PanelKit::Card(ui.pausePanel, {480, 480});
     Icon("pauseIcon", pp, "pause", kGold, {56, 56}, {0, 170});
     Title("pauseTitle", pp, "PAUSED", 52, {400, 70}, {0, 110});
-    Styled(BoundButton("ResumeGame", pp, "RESUME", bind(&Vorn_GameController::ResumeGame), {300, 70}, {0, 15}), kGreen,
-           "play");
-    Styled(BoundButton("RetryLevel", pp, "RETRY", bind(&Vorn_GameController::RetryLevel), {300, 70}, {0, -70}), kOrange,
-           "retry");
-    Styled(BoundButton("MainMenu", pp, "MENU", bind(&Vorn_GameController::MainMenu), {300, 70}, {0, -155}), kBlue,
+    Styled(BoundButton("ResumeGame", pp, "RESUME", kit.Bind(&Vorn_GameController::ResumeGame), {300, 70}, {0, 15}),
+           kGreen, "play");
+    Styled(BoundButton("RetryLevel", pp, "RETRY", kit.Bind(&Vorn_GameController::RetryLevel), {300, 70}, {0, -70}),
+           kOrange, "retry");
+    Styled(BoundButton("MainMenu", pp, "MENU", kit.Bind(&Vorn_GameController::MainMenu), {300, 70}, {0, -155}), kBlue,
            "home");
+}
 
-    ui.instructionPanel = panel("instructionPanel");
-    Transform* ip = card(ui.instructionPanel, {760, 320});
+// The selected level's instruction. The intro hands the car over (StartPlaying); the panel stays
+// for levels with instructions.
+void InstructionPanel(PanelKit& kit, Vorn_GameController& gc) {
+    using namespace SceneUi;
+    Gameplay_UI& ui = gc.gameplay_UI;
+    const ModeProps& levels = gc.modeProps.back();
+    ui.instructionPanel = kit.Popup("instructionPanel");
+    Transform* ip = PanelKit::Card(ui.instructionPanel, {760, 320});
     Icon("instructionIcon", ip, "flag", glm::vec4(1), {64, 64}, {0, 100});
     ui.startInstruction = Title(
         "startInstruction", ip,
@@ -342,113 +395,191 @@ void Build(int mode) {
                 GameManager::Instance().selectedLevel, 0, static_cast<int>(levels.gameplay_Level_Props.size()) - 1))]
             .levelInstruction,
         40, {700, 70}, {0, 25}, glm::vec4(1));
-    // The intro hands the car over (StartPlaying); the panel stays for levels with instructions.
+}
 
-    auto result = [&](const std::string& name, const std::string& title, const std::string& coinsName,
-                      const std::string& totalName, Ref<Text>& coins, Ref<Text>& total, bool next, bool won,
-                      const std::string& stuntsName, Ref<Text>& stuntTally, const std::string& splitsName,
-                      Ref<Text>& splits, Transform** content = nullptr) {
-        Ref<GameObject> p = HiddenPanel(name, canvasRoot);
-        Transform* t = AdBoxSafeContent(&p->transform(), name, {760, 660});  // the card and a margin
-        if (content) *content = t;
-        Panel(name + "Card", t, {700, 600});
-        Icon(name + "Icon", t, won ? "trophy" : "close", won ? kGold : kRed, {90, 90}, {0, 200});
-        Title(name + "Title", t, title, 54, {660, 76}, {0, 125}, won ? kGold : kRed);
-        Label(name + "CoinsCaption", t, "COINS EARNED", 20, {400, 30}, {0, 70})->color = kDim;
-        Icon(name + "CoinIcon", t, "coin", kGold, {46, 46}, {-70, 28});
-        coins = Title(coinsName, t, "0", 44, {200, 60}, {30, 28}, glm::vec4(1));
-        total = Label(totalName, t, "0", 26, {400, 40}, {0, -22});
-        total->color = kDim;
-        stuntTally = Label(stuntsName, t, "", 22, {600, 34}, {0, -58});
-        stuntTally->color = kGold;
-        splits = Label(splitsName, t, "", 18, {660, 28}, {0, -88});
-        splits->color = kDim;
-        if (next)
-            Styled(BoundButton("NextLevel", t, "NEXT", bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}),
-                   kGreen, "play");
-        float y = next ? -215.0f : -170.0f;
-        Styled(BoundButton("RetryLevel", t, "RETRY", bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}),
-               kOrange, "retry");
-        Styled(BoundButton("MainMenu", t, "MENU", bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue,
-               "home");
-        return p;
-    };
+// The fields of a result panel that its controller fills in.
+struct ResultFields {
+    std::string coinsName, totalName;
+    Ref<Text>& coins;
+    Ref<Text>& total;
+    std::string stuntsName;
+    Ref<Text>& stuntTally;
+    std::string splitsName;
+    Ref<Text>& splits;
+};
+
+// A result panel on the whole canvas, its content clear of the second banner's box; next: it
+// offers the next level. content, when given, receives the transform the content sits in.
+Ref<GameObject> ResultPanel(const PanelKit& kit, Transform* canvas, const std::string& name, const std::string& title,
+                            const ResultFields& f, bool next, bool won, Transform** content = nullptr) {
+    using namespace SceneUi;
+    Ref<GameObject> p = HiddenPanel(name, canvas);
+    Transform* t = AdBoxSafeContent(&p->transform(), name, {760, 660});  // the card and a margin
+    if (content) *content = t;
+    Panel(name + "Card", t, {700, 600});
+    Icon(name + "Icon", t, won ? "trophy" : "close", won ? kGold : kRed, {90, 90}, {0, 200});
+    Title(name + "Title", t, title, 54, {660, 76}, {0, 125}, won ? kGold : kRed);
+    Label(name + "CoinsCaption", t, "COINS EARNED", 20, {400, 30}, {0, 70})->color = kDim;
+    Icon(name + "CoinIcon", t, "coin", kGold, {46, 46}, {-70, 28});
+    f.coins = Title(f.coinsName, t, "0", 44, {200, 60}, {30, 28}, glm::vec4(1));
+    f.total = Label(f.totalName, t, "0", 26, {400, 40}, {0, -22});
+    f.total->color = kDim;
+    f.stuntTally = Label(f.stuntsName, t, "", 22, {600, 34}, {0, -58});
+    f.stuntTally->color = kGold;
+    f.splits = Label(f.splitsName, t, "", 18, {660, 28}, {0, -88});
+    f.splits->color = kDim;
+    if (next)
+        Styled(BoundButton("NextLevel", t, "NEXT", kit.Bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}),
+               kGreen, "play");
+    float y = next ? -215.0f : -170.0f;
+    Styled(BoundButton("RetryLevel", t, "RETRY", kit.Bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}),
+           kOrange, "retry");
+    Styled(BoundButton("MainMenu", t, "MENU", kit.Bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue,
+           "home");
+    return p;
+}
+
+// Level complete, all levels done and level failed; returns where the complete panel's content sits.
+Transform* ResultPanels(const PanelKit& kit, Transform* canvas, Gameplay_UI& ui, StuntBoard& stunts) {
     Transform* completeContent = nullptr;
     ui.levelCompletePanel =
-        result("levelCompletePanel", "LEVEL COMPLETE", "levelCompleteCoins", "levelCompleteTotal",
-               ui.levelCompleteCoins, ui.levelCompleteTotal, true, true, "levelCompleteStunts",
-               stunts.levelCompleteStunts, "levelCompleteSplits", ui.levelCompleteSplits, &completeContent);
-    ui.gameCompletePanel = result("gameCompletePanel", "ALL LEVELS DONE", "gameCompleteCoins", "gameCompleteTotal",
-                                  ui.gameCompleteCoins, ui.gameCompleteTotal, false, true, "gameCompleteStunts",
-                                  stunts.gameCompleteStunts, "gameCompleteSplits", ui.gameCompleteSplits);
-    ui.levelFailPanel = result("levelFailPanel", "LEVEL FAILED", "levelFailedCoins", "levelFailTotal",
-                               ui.levelFailedCoins, ui.levelFailTotal, false, false, "levelFailedStunts",
-                               stunts.levelFailedStunts, "levelFailedSplits", ui.levelFailedSplits);
-    // The level's medals: the line and badge across the top of each result card.
+        ResultPanel(kit, canvas, "levelCompletePanel", "LEVEL COMPLETE",
+                    {"levelCompleteCoins", "levelCompleteTotal", ui.levelCompleteCoins, ui.levelCompleteTotal,
+                     "levelCompleteStunts", stunts.levelCompleteStunts, "levelCompleteSplits", ui.levelCompleteSplits},
+                    true, true, &completeContent);
+    ui.gameCompletePanel =
+        ResultPanel(kit, canvas, "gameCompletePanel", "ALL LEVELS DONE",
+                    {"gameCompleteCoins", "gameCompleteTotal", ui.gameCompleteCoins, ui.gameCompleteTotal,
+                     "gameCompleteStunts", stunts.gameCompleteStunts, "gameCompleteSplits", ui.gameCompleteSplits},
+                    false, true);
+    ui.levelFailPanel =
+        ResultPanel(kit, canvas, "levelFailPanel", "LEVEL FAILED",
+                    {"levelFailedCoins", "levelFailTotal", ui.levelFailedCoins, ui.levelFailTotal, "levelFailedStunts",
+                     stunts.levelFailedStunts, "levelFailedSplits", ui.levelFailedSplits},
+                    false, false);
+    return completeContent;
+}
+
+// The level's medals: the line and badge across the top of each result card.
+void MedalRows(int mode, Vorn_GameController& gc) {
+    Gameplay_UI& ui = gc.gameplay_UI;
     MedalBoard& medals = MedalObjects::Board(mode, GameManager::Instance().selectedLevel);
-    gc->medalBoard = &medals;
+    gc.medalBoard = &medals;
     for (auto [resultPanel, field, line, badge] :
          {std::tuple{&ui.levelCompletePanel, "levelCompleteMedal", &medals.levelCompleteMedal,
                      &medals.levelCompleteMedalIcon},
           {&ui.gameCompletePanel, "gameCompleteMedal", &medals.gameCompleteMedal, &medals.gameCompleteMedalIcon},
           {&ui.levelFailPanel, "levelFailedMedal", &medals.levelFailedMedal, &medals.levelFailedMedalIcon}}) {
+        if (!*resultPanel) continue;
         const std::string& name = (*resultPanel)->name;
         MedalObjects::ResultRow((*resultPanel)->transform().Find(name + "Area/" + name + "Content"), field, *line,
                                 *badge);
     }
-    // The offer wall: a video doubles the coins of a completed level (Offer_0) or revives (Offer_1).
-    Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
-    Styled(
-        &OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, completeContent, "DOUBLE", {200, 60}, {235, 28}),
-        kGreen, "video");
+}
 
-    ui.EnvironmentUnlockPanel = panel("EnvironmentUnlockPanel");
-    Transform* ep = card(ui.EnvironmentUnlockPanel, {860, 340});
+// The offer wall, whose first offer (Offer_0), on the complete panel, doubles the level's coins
+// for a video.
+Vorn_OfferWall& OfferWallWithDoubleCoins(Transform* completeContent) {
+    Vorn_OfferWall& offerWall = OfferWallObjects::CreateWall();
+    SceneUi::Styled(
+        &OfferWallObjects::AddOffer(offerWall, RewardType::coinsBoost, completeContent, "DOUBLE", {200, 60}, {235, 28}),
+        SceneUi::kGreen, "video");
+    return offerWall;
+}
+
+void EnvironmentUnlockPanel(PanelKit& kit, Gameplay_UI& ui) {
+    using namespace SceneUi;
+    ui.EnvironmentUnlockPanel = kit.Popup("EnvironmentUnlockPanel");
+    Transform* ep = PanelKit::Card(ui.EnvironmentUnlockPanel, {860, 340});
     Icon("environmentIcon", ep, "star", kGold, {80, 80}, {0, 100});
     Title("environmentText", ep, "NEW ENVIRONMENT UNLOCKED", 44, {820, 70}, {0, 20});
-    Styled(BoundButton("EnvironmentUnlockOK", ep, "OK", bind(&Vorn_GameController::EnvironmentUnlockOK), {240, 70},
+    Styled(BoundButton("EnvironmentUnlockOK", ep, "OK", kit.Bind(&Vorn_GameController::EnvironmentUnlockOK), {240, 70},
                        {0, -95}),
            kGreen, "check");
+}
 
-    ui.revivePanel = panel("revivePanel");
-    Transform* rp = card(ui.revivePanel, {860, 360});
+// A video revives the player (the offer wall's Offer_1), or the run ends.
+void RevivePanel(PanelKit& kit, Gameplay_UI& ui, Vorn_OfferWall& offerWall) {
+    using namespace SceneUi;
+    ui.revivePanel = kit.Popup("revivePanel");
+    Transform* rp = PanelKit::Card(ui.revivePanel, {860, 360});
     Icon("reviveIcon", rp, "video", kGreen, {96, 80}, {0, 105});
     Title("reviveText", rp, "WATCH A VIDEO TO CONTINUE?", 40, {820, 70}, {0, 25}, glm::vec4(1));
     Styled(&OfferWallObjects::AddOffer(offerWall, RewardType::revivePlayer, rp, "REVIVE", {280, 72}, {-160, -95}),
            kGreen, "video");
-    Styled(BoundButton("ShowFinalPanels", rp, "NO THANKS", bind(&Vorn_GameController::ShowFinalPanels), {280, 72},
+    Styled(BoundButton("ShowFinalPanels", rp, "NO THANKS", kit.Bind(&Vorn_GameController::ShowFinalPanels), {280, 72},
                        {160, -95}),
            kGrey);
+}
 
-    ui.chancePanel = panel("chancePanel");
+void ChancePanel(PanelKit& kit, Gameplay_UI& ui) {
+    using namespace SceneUi;
+    ui.chancePanel = kit.Popup("chancePanel");
     Icon("chanceIcon", &ui.chancePanel->transform(), "retry", kGold, {90, 90}, {0, 90});
     Title("chanceText", &ui.chancePanel->transform(), "GET READY...", 64, {800, 90}, {0, 0});
+}
 
-    gc->CountdownForRewardedInterAd = panel("CountdownForRewardedInterAd");
-    Transform* cp = card(gc->CountdownForRewardedInterAd, {760, 440});
+// The rewarded interstitial's countdown to doubled coins, and the pop-up after it paid.
+void RewardedAdPanels(PanelKit& kit, Vorn_GameController& gc) {
+    using namespace SceneUi;
+    gc.CountdownForRewardedInterAd = kit.Popup("CountdownForRewardedInterAd");
+    Transform* cp = PanelKit::Card(gc.CountdownForRewardedInterAd, {760, 440});
     Title("doubleRewardText", cp, "DOUBLE YOUR COINS IN", 40, {720, 64}, {0, 150});
     Icon("CountdownRing", cp, "ring", kOrange, {150, 150}, {0, 30});
-    gc->CountdownText = Title("CountdownText", cp, "03", 64, {150, 90}, {0, 30}, glm::vec4(1));
-    Styled(BoundButton("SkipDoubleReward", cp, "NO THANKS", bind(&Vorn_GameController::SkipDoubleReward), {280, 70},
+    gc.CountdownText = Title("CountdownText", cp, "03", 64, {150, 90}, {0, 30}, glm::vec4(1));
+    Styled(BoundButton("SkipDoubleReward", cp, "NO THANKS", kit.Bind(&Vorn_GameController::SkipDoubleReward), {280, 70},
                        {0, -140}),
            kGrey);
-    gc->rewardedInterSuccessPopUp = panel("rewardedInterSuccessPopUp");
-    Transform* sp = card(gc->rewardedInterSuccessPopUp, {720, 360});
+    gc.rewardedInterSuccessPopUp = kit.Popup("rewardedInterSuccessPopUp");
+    Transform* sp = PanelKit::Card(gc.rewardedInterSuccessPopUp, {720, 360});
     Icon("successIcon", sp, "coin", kGold, {100, 100}, {0, 100});
     Title("successText", sp, "COINS DOUBLED!", 54, {680, 80}, {0, 10});
-    Styled(
-        BoundButton("CloseSuccessPanel", sp, "OK", bind(&Vorn_GameController::CloseSuccessPanel), {240, 70}, {0, -105}),
-        kGreen, "check");
+    Styled(BoundButton("CloseSuccessPanel", sp, "OK", kit.Bind(&Vorn_GameController::CloseSuccessPanel), {240, 70},
+                       {0, -105}),
+           kGreen, "check");
+}
 
-    auto loading = LoadingPanel(canvasRoot, "loadingBarFill");
+// The keys of the level session, and the focus kept inside whichever pop-up is shown.
+void Keys(Vorn_GameController& gc, std::vector<Ref<GameObject>> focusPanels) {
+    GameObject& keys = GameObject::Create("GameplayKeys");
+    keys.AddComponent<GameplayKeys>()->controller = &gc;
+    keys.AddComponent<ModalFocusOnly>()->panels = std::move(focusPanels);
+}
+
+}  // namespace
+
+void Build(int mode) {
+    Light& sun = Sunlight();
+    Vorn_GameController& gc = Controller(mode, sun);
+    LevelsAndSpawnPoints(mode, gc);
+    Transform& sounds = Sounds(gc);
+    BoostEffect(gc);
+    Screen screen = CanvasAndCamera(gc);
+    PlayerCars(mode, gc, screen.layout);
+    StuntBoard& stunts = Hud(gc, screen.layout, sounds);
+
+    // The first play of the first level teaches the controls (under the panels, over the road).
+    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel))
+        TutorialObjects::Create(screen.layout);
+    Gameplay_UI& ui = gc.gameplay_UI;
+    PanelKit kit{&gc, gc.soundProps.clickSFX, screen.layout, {}};
+    PausePanel(kit, ui);
+    InstructionPanel(kit, gc);
+    Transform* completeContent = ResultPanels(kit, screen.canvas, ui, stunts);
+    MedalRows(mode, gc);
+    Vorn_OfferWall& offerWall = OfferWallWithDoubleCoins(completeContent);
+    EnvironmentUnlockPanel(kit, ui);
+    RevivePanel(kit, ui, offerWall);
+    ChancePanel(kit, ui);
+    RewardedAdPanels(kit, gc);
+    auto loading = SceneUi::LoadingPanel(screen.canvas, "loadingBarFill");
     ui.loadingPanel = loading.panel;
     ui.loadingBarFill = loading.bar;
 
-    GameObject& keys = GameObject::Create("GameplayKeys");
-    keys.AddComponent<GameplayKeys>()->controller = self;
-    keys.AddComponent<ModalFocusOnly>()->panels = std::move(panels);
-    GameplayCameras::Intro(*gc, chase, c, &sounds.transform());
-    if (Camera* view = chase.GetComponentInChildren<Camera>(true)) GameplayLook::Dress(*gc, view->gameObject());
+    Keys(gc, std::move(kit.focusPanels));
+    // The intro's camera sequence, and the look of the level's sky and light on the view.
+    GameplayCameras::Intro(gc, screen.chase, screen.layout, &sounds);
+    if (Camera* view = screen.chase.GetComponentInChildren<Camera>(true)) GameplayLook::Dress(gc, view->gameObject());
 }
 
 SceneBuilder Builder(int mode) {

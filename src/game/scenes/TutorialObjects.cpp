@@ -30,8 +30,9 @@ GameTutorial& Create(Transform* canvas) {
     using namespace SceneUi;
     GameObject& holder = SceneUi::Rect("GameTutorial", canvas, {10, 10}, {0, 0});
     auto* tutorial = holder.AddComponent<GameTutorial>();
-    // Above the middle of the road, clear of the HUD's corners and the on-screen controls.
-    GameObject& panel = Panel("MsgPanel", canvas, {640, 72}, {0, 170});
+    // Above the middle of the road, clear of the HUD's corners, the on-screen controls and the
+    // split time that shows under the progress bar at each checkpoint.
+    GameObject& panel = Panel("MsgPanel", canvas, {640, 72}, {0, 120});
     panel.GetComponent<Image>()->raycastTarget = false;
     panel.SetActive(false);
     tutorial->MsgPanel = &panel;

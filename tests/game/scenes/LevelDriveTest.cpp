@@ -10,9 +10,7 @@
 #include <glm/gtx/string_cast.hpp>
 
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Button.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/core/AnalyticsBridge.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/AICarController.h"
@@ -20,10 +18,7 @@
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/Vorn_GameController.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/IntroCue.h"
-#include "game/scenes/LevelCatalogue.h"
-#include "support/GameFixture.h"
+#include "support/LevelDriveFixture.h"
 #include "support/ShippedLevels.h"
 
 namespace vorn {
@@ -31,58 +26,31 @@ namespace {
 
 using test::LevelCase;
 
-class LevelDrive : public test::GameFixture, public ::testing::WithParamInterface<LevelCase> {
-protected:
-    void SetUp() override {
-        RegisterGameScenes(engine);
-        Build("Boot", [] { GameObject::Create("AnalyticsBridge").AddComponent<AnalyticsBridge>(); });
-        MakeAnalyticsReady();
-    }
-};
+class LevelDrive : public test::LevelDriveFixture, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
     const LevelCase c = GetParam();
     auto start = std::chrono::steady_clock::now();
-    GameManager& gm = GameManager::Instance();
-    gm.currentMode = c.mode;
-    gm.selectedLevel = c.level;
     // Every vehicle and sky takes its turn, so each handling drives levels of every mode.
-    gm.selectedPlayer = (c.level + c.mode) % 6;
-    gm.selectedSky = c.level % 4;
-    SaveData::Instance().EventsUnlocked = 1;  // the special levels are bought
-    static const char* kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
-    ASSERT_TRUE(engine.scenes.LoadNow(kScene[c.mode]));
-    auto* gc = FindObjectOfType<Vorn_GameController>();
-    ASSERT_NE(gc, nullptr);
-    for (int i = 0; i < 30 && !gc->activeCar; ++i) Frame();
-    ASSERT_TRUE(gc->activeCar);
-    const Gameplay_Level_Props* level = gc->Level();
-    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(LoadLevel(c, (c.level + c.mode) % 6, c.level % 4));
     // The autopilot waits while the intro holds the car; the intro's skip control hands over.
     auto* pilot = gc->activeCar->AddComponent<Autopilot>();
-    IntroCue* cue = FindObjectOfType<IntroCue>();
-    ASSERT_NE(cue, nullptr);
-    for (int i = 0; i < 30 && !cue->introStarted(); ++i) Frame();
-    Frames(2);  // the intro places the opponents on its first frame
-    cue->Skip();
-    ASSERT_TRUE(cue->handedOver());
+    ASSERT_TRUE(SkipIntro());
     int coins = SaveData::Instance().Coins;
 
-    // Long enough for any level; time-based ones fail by themselves at their limit.
-    double limit = level->isTimeBased ? level->timeInSeconds + 5.0 : 240.0;
-    double began = Now();
-    bool finished = false;
     // VORN_DRIVE_TRACE=1 prints the drive twice a second, for tuning tracks.
     const bool trace = std::getenv("VORN_DRIVE_TRACE") != nullptr;
     int deaths = 0;
-    Frame();
-    if (trace && pilot->line)
-        for (std::size_t i = 0; i < pilot->line->points.size(); ++i)
-            std::cout << "  line " << i << " " << glm::to_string(pilot->line->points[i].position) << " kind "
-                      << static_cast<int>(pilot->line->points[i].kind) << " limit " << pilot->line->points[i].speedLimit
-                      << "\n";
-    while (Now() - began < limit) {
-        Frame();
+    bool lineShown = false;
+    const double began = Now();
+    Drive drive = DriveToTheEnd([&] {
+        if (trace && !lineShown && pilot->line) {
+            lineShown = true;
+            for (std::size_t i = 0; i < pilot->line->points.size(); ++i)
+                std::cout << "  line " << i << " " << glm::to_string(pilot->line->points[i].position) << " kind "
+                          << static_cast<int>(pilot->line->points[i].kind) << " limit "
+                          << pilot->line->points[i].speedLimit << "\n";
+        }
         if (trace && (engine.time.FrameCount() % 30 == 0 || gc->deadCount != deaths)) {
             deaths = gc->deadCount;
             auto* vc = gc->activeCar->GetComponent<VehicleController>();
@@ -92,28 +60,16 @@ TEST_P(LevelDrive, TheAutopilotFinishesWithinTheLimitAndTheChances) {
                       << gc->deadCount << " up " << glm::to_string(gc->activeCar->transform().up()) << " fwd "
                       << glm::to_string(gc->activeCar->transform().forward()) << " steer " << vc->steerInput << "\n";
         }
-        if (gm.isFinished && gm.playerRank >= 1 && gc->totalReward > 0) {
-            finished = true;
-            break;
-        }
-        if (gc->gameplay_UI.levelFailPanel->activeSelf() || gc->gameplay_UI.revivePanel->activeSelf()) break;
-    }
-    double driven = Now() - began;
+    });
     auto wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "[ level    ] mode " << c.mode << " level " << c.level + 1 << " vehicle " << gm.selectedPlayer + 1
-              << ": " << (finished ? "finished" : "NOT finished") << " in " << driven << " s of game time, deaths "
-              << gc->deadCount << ", line point " << pilot->index << ", wall " << wall << " s\n";
+    std::cout << "[ level    ] mode " << c.mode << " level " << c.level + 1 << " vehicle "
+              << GameManager::Instance().selectedPlayer + 1 << ": " << (drive.finished ? "finished" : "NOT finished")
+              << " in " << drive.seconds << " s of game time, deaths " << gc->deadCount << ", line point "
+              << pilot->index << ", wall " << wall << " s\n";
     if (c.mode == 3) {
         EXPECT_FALSE(FindObjectsOfType<AICarController>(true).empty()) << "a race against nobody";
     }
-    EXPECT_TRUE(finished) << "stopped at " << glm::to_string(gc->activeCar->transform().position()) << " after "
-                          << driven << " s";
-    EXPECT_EQ(gm.playerRank, 1);
-    EXPECT_LE(gc->deadCount, level->survivalChances);
-    if (level->isTimeBased) {
-        EXPECT_LT(driven, level->timeInSeconds);
-    }
-    EXPECT_GE(SaveData::Instance().Coins, coins + level->winReward);
+    ExpectWonWithinTheLimitAndTheChances(drive, coins);
 }
 
 // With the player's car left at the start, every opponent drives its lap round the circuit and
@@ -123,16 +79,8 @@ class RaceLaps : public LevelDrive {};
 TEST_P(RaceLaps, TheOpponentsFinishTheirLap) {
     const LevelCase c = GetParam();
     GameManager& gm = GameManager::Instance();
-    gm.currentMode = c.mode;
-    gm.selectedLevel = c.level;
-    gm.selectedPlayer = 0;
-    SaveData::Instance().EventsUnlocked = 1;
-    ASSERT_TRUE(engine.scenes.LoadNow("MyGamePlayMultiPlayer"));
-    IntroCue* cue = FindObjectOfType<IntroCue>();
-    ASSERT_NE(cue, nullptr);
-    for (int i = 0; i < 30 && !cue->introStarted(); ++i) Frame();
-    Frames(2);  // the intro places the opponents on its first frame
-    cue->Skip();
+    ASSERT_TRUE(LoadScene(c, 0));
+    ASSERT_TRUE(SkipIntro());
     std::vector<Ref<AICarController>> opponents;
     for (auto* ai : FindObjectsOfType<AICarController>()) opponents.push_back(ai);
     ASSERT_FALSE(opponents.empty());

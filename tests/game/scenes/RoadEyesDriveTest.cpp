@@ -12,15 +12,10 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/core/AnalyticsBridge.h"
-#include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/RoadEyesDriver.h"
 #include "game/gameplay/Vorn_GameController.h"
-#include "game/scenes/GameScenes.h"
-#include "game/scenes/IntroCue.h"
-#include "game/scenes/LevelCatalogue.h"
-#include "support/GameFixture.h"
+#include "support/LevelDriveFixture.h"
 #include "support/ShippedLevels.h"
 
 namespace vorn {
@@ -28,48 +23,21 @@ namespace {
 
 using test::LevelCase;
 
-class EyesDrive : public test::GameFixture, public ::testing::WithParamInterface<LevelCase> {
-protected:
-    void SetUp() override {
-        RegisterGameScenes(engine);
-        Build("Boot", [] { GameObject::Create("AnalyticsBridge").AddComponent<AnalyticsBridge>(); });
-        MakeAnalyticsReady();
-    }
-};
+class EyesDrive : public test::LevelDriveFixture, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(EyesDrive, APlayersEyeDriverFinishesWithinTheLimitAndTheChances) {
     const LevelCase c = GetParam();
-    GameManager& gm = GameManager::Instance();
-    gm.currentMode = c.mode;
-    gm.selectedLevel = c.level;
-    gm.selectedPlayer = 0;  // the vehicle a new player starts with
-    gm.selectedSky = 0;
-    SaveData::Instance().EventsUnlocked = 1;  // the special levels are bought
-    static const char* kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
-    ASSERT_TRUE(engine.scenes.LoadNow(kScene[c.mode]));
-    auto* gc = FindObjectOfType<Vorn_GameController>();
-    ASSERT_NE(gc, nullptr);
-    for (int i = 0; i < 30 && !gc->activeCar; ++i) Frame();
-    ASSERT_TRUE(gc->activeCar);
-    const Gameplay_Level_Props* level = gc->Level();
-    ASSERT_NE(level, nullptr);
+    // The vehicle a new player starts with.
+    ASSERT_TRUE(LoadLevel(c, 0, 0));
     auto* driver = gc->activeCar->AddComponent<RoadEyesDriver>();
-    IntroCue* cue = FindObjectOfType<IntroCue>();
-    ASSERT_NE(cue, nullptr);
-    for (int i = 0; i < 30 && !cue->introStarted(); ++i) Frame();
-    Frames(2);  // the intro places the opponents on its first frame
-    cue->Skip();
-    ASSERT_TRUE(cue->handedOver());
+    ASSERT_TRUE(SkipIntro());
     int coins = SaveData::Instance().Coins;
 
-    double limit = level->isTimeBased ? level->timeInSeconds + 5.0 : 240.0;
-    double began = Now();
-    bool finished = false;
     // VORN_DRIVE_TRACE=1 prints what the driver sees and does twice a second, for tuning tracks.
     const bool trace = std::getenv("VORN_DRIVE_TRACE") != nullptr;
     int deaths = 0;
-    while (Now() - began < limit) {
-        Frame();
+    const double began = Now();
+    Drive drive = DriveToTheEnd([&] {
         if (trace && (engine.time.FrameCount() % 30 == 0 || gc->deadCount != deaths)) {
             deaths = gc->deadCount;
             auto* vc = gc->activeCar->GetComponent<VehicleController>();
@@ -96,24 +64,11 @@ TEST_P(EyesDrive, APlayersEyeDriverFinishesWithinTheLimitAndTheChances) {
                     std::cout << "    row " << r.along << " " << glm::to_string(r.centre) << " half " << r.halfWidth
                               << "\n";
         }
-        if (gm.isFinished && gm.playerRank >= 1 && gc->totalReward > 0) {
-            finished = true;
-            break;
-        }
-        if (gc->gameplay_UI.levelFailPanel->activeSelf() || gc->gameplay_UI.revivePanel->activeSelf()) break;
-    }
-    double driven = Now() - began;
+    });
     std::cout << "[ eyes     ] mode " << c.mode << " level " << c.level + 1 << ": "
-              << (finished ? "finished" : "NOT finished") << " in " << driven << " s of game time, deaths "
+              << (drive.finished ? "finished" : "NOT finished") << " in " << drive.seconds << " s of game time, deaths "
               << gc->deadCount << "\n";
-    EXPECT_TRUE(finished) << "stopped at " << glm::to_string(gc->activeCar->transform().position()) << " after "
-                          << driven << " s";
-    EXPECT_EQ(gm.playerRank, 1);
-    EXPECT_LE(gc->deadCount, level->survivalChances);
-    if (level->isTimeBased) {
-        EXPECT_LT(driven, level->timeInSeconds);
-    }
-    EXPECT_GE(SaveData::Instance().Coins, coins + level->winReward);
+    ExpectWonWithinTheLimitAndTheChances(drive, coins);
 }
 
 // Levels this driver does not finish yet, each with what defeats it; they run with
