@@ -111,13 +111,16 @@ void BuildLevelSelectionScene() {
         card->filledStars = &stars;
         card->bestStunt = Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {180, 22}, {0, 44});
         card->bestStunt->color = kGold;
-        // The best medal won, right of the number: its shape and letter as well as its colour.
+        // The best medal won, right of the number: its shape and letter as well as its colour, on a
+        // dark disc that sets every medal's colour off the card's.
+        Image* badge = Icon("medalBadge_" + std::to_string(i), &b->transform(), "circle", {0.04f, 0.06f, 0.14f, 0.75f},
+                            {50, 50}, {66, 14});
+        card->medalBadge = &badge->gameObject();
         card->medalIcon =
-            Icon("medalIcon_" + std::to_string(i), &b->transform(), "circle", glm::vec4(1), {34, 34}, {68, 22});
-        card->medalIcon->gameObject().SetActive(false);
+            Icon("medalIcon_" + std::to_string(i), &badge->transform(), "circle", glm::vec4(1), {28, 28}, {0, 7});
         card->medalLetter =
-            Title("medalLetter_" + std::to_string(i), &b->transform(), "", 14, {34, 18}, {68, -2}, glm::vec4(1));
-        card->medalLetter->gameObject().SetActive(false);
+            Title("medalLetter_" + std::to_string(i), &badge->transform(), "", 14, {30, 16}, {0, -14}, glm::vec4(1));
+        badge->gameObject().SetActive(false);
         if (i < screen->gtPlayableLevels) screen->normalLevelProps.push_back({b});
     }
     ui.eventsBtn = &Anchor(Styled(BoundButton("SpecialEvents", root, "SPECIAL", [screen] { screen->SpecialEvents(); },

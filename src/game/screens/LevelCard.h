@@ -19,6 +19,7 @@ public:
     Ref<GameObject> emptyStars;  // not driven
     Ref<GameObject> filledStars;
     Ref<Text> bestStunt;  // the level's best stunt score, when it has one
+    Ref<GameObject> medalBadge;  // holds the two below (and a backing); hidden when no medal is won
     Ref<Image> medalIcon;  // the best medal won, hidden when none
     Ref<Text> medalLetter;  // its letter ("B", "S", "G", "A")
 };

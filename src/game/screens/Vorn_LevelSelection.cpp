@@ -153,6 +153,7 @@ void Vorn_LevelSelection::CheckLevelStatus() {
 void Vorn_LevelSelection::ShowMedal(LevelCard& card, Medal medal) const {
     const auto& sprite = medalSprites[static_cast<std::size_t>(medal)];
     bool shown = medal != Medal::None && sprite;
+    if (GameObject* badge = card.medalBadge.get()) badge->SetActive(shown);
     if (Image* icon = card.medalIcon.get()) {
         icon->gameObject().SetActive(shown);
         if (shown) {
