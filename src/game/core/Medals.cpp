@@ -12,10 +12,10 @@ namespace vorn {
 namespace {
 
 // A run's time is a sum of frame times: one that equals a medal's time to within this earns it.
-constexpr double kSameTime = 1e-6;
-constexpr double kMaxSeconds = 3600;
+constexpr double kMedalSameTime = 1e-6;
+constexpr double kMedalMaxSeconds = 3600;
 
-struct MedalInfo {
+struct MedalLook {
     const char* key;
     const char* name;
     const char* shape;
@@ -23,7 +23,7 @@ struct MedalInfo {
     glm::vec4 colour;
 };
 
-const MedalInfo kMedalInfo[] = {
+const MedalLook kMedalLooks[] = {
     {"", "", "", "", glm::vec4(0)},
     {"bronze", "BRONZE", "ring", "B", {0.82f, 0.52f, 0.26f, 1}},
     {"silver", "SILVER", "circle", "S", {0.8f, 0.83f, 0.9f, 1}},
@@ -31,13 +31,13 @@ const MedalInfo kMedalInfo[] = {
     {"author", "AUTHOR", "bolt", "A", {0.35f, 0.9f, 0.8f, 1}},
 };
 
-const MedalInfo& Info(Medal m) {
+const MedalLook& LookOf(Medal m) {
     int i = std::clamp(static_cast<int>(m), 0, static_cast<int>(Medal::Author));
-    return kMedalInfo[i];
+    return kMedalLooks[i];
 }
 
 // Up to the next multiple of `step`, forgiving the last bits of a sum of frame times.
-double CeilTo(double seconds, double step) { return std::ceil(seconds / step - 1e-6) * step; }
+double MedalCeilTo(double seconds, double step) { return std::ceil(seconds / step - 1e-6) * step; }
 
 }  // namespace
 
@@ -56,15 +56,15 @@ double MedalTimes::Of(Medal medal) const {
 
 namespace Medals {
 
-std::string Key(Medal medal) { return Info(medal).key; }
-std::string Name(Medal medal) { return Info(medal).name; }
-std::string Shape(Medal medal) { return Info(medal).shape; }
-std::string Letter(Medal medal) { return Info(medal).letter; }
-glm::vec4 Colour(Medal medal) { return Info(medal).colour; }
+std::string Key(Medal medal) { return LookOf(medal).key; }
+std::string Name(Medal medal) { return LookOf(medal).name; }
+std::string Shape(Medal medal) { return LookOf(medal).shape; }
+std::string Letter(Medal medal) { return LookOf(medal).letter; }
+glm::vec4 Colour(Medal medal) { return LookOf(medal).colour; }
 
 Medal FromKey(std::string_view key) {
     for (Medal m : {Medal::Bronze, Medal::Silver, Medal::Gold, Medal::Author})
-        if (key == Info(m).key) return m;
+        if (key == LookOf(m).key) return m;
     return Medal::None;
 }
 
@@ -75,7 +75,7 @@ Medal Next(Medal medal) {
 Medal Earned(const MedalTimes& times, double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) return Medal::None;
     for (Medal m : {Medal::Author, Medal::Gold, Medal::Silver, Medal::Bronze})
-        if (times.Of(m) > 0 && seconds <= times.Of(m) + kSameTime) return m;
+        if (times.Of(m) > 0 && seconds <= times.Of(m) + kMedalSameTime) return m;
     return Medal::None;
 }
 
@@ -90,11 +90,11 @@ std::string Clock(double seconds) {
 
 MedalTimes FromAuthor(double autopilotSeconds, const MedalMargins& margins, std::optional<double> limit) {
     MedalTimes t;
-    t.author = CeilTo(autopilotSeconds, 0.01);
+    t.author = MedalCeilTo(autopilotSeconds, 0.01);
     // Rounded from the author time as written, so the four stay in order however they round.
-    t.gold = CeilTo(t.author * (1 + margins.gold), 0.5);
-    t.silver = CeilTo(t.author * (1 + margins.silver), 0.5);
-    t.bronze = CeilTo(t.author * (1 + margins.bronze), 0.5);
+    t.gold = MedalCeilTo(t.author * (1 + margins.gold), 0.5);
+    t.silver = MedalCeilTo(t.author * (1 + margins.silver), 0.5);
+    t.bronze = MedalCeilTo(t.author * (1 + margins.bronze), 0.5);
     // Hundredths written as decimals read back as the same hundredths.
     t.author = std::round(t.author * 100) / 100;
     if (limit)
@@ -197,9 +197,9 @@ std::map<std::string, MedalTimes> Parse(const nlohmann::json& doc, const std::st
             }
             const auto& v = e[key];
             if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() <= 0 ||
-                v.get<double>() > kMaxSeconds) {
+                v.get<double>() > kMedalMaxSeconds) {
                 problems.push_back(where + " \"" + key + "\" must be seconds above 0 and at most " +
-                                   std::to_string(static_cast<int>(kMaxSeconds)));
+                                   std::to_string(static_cast<int>(kMedalMaxSeconds)));
                 continue;
             }
             *field = v.get<double>();
@@ -213,7 +213,7 @@ std::map<std::string, MedalTimes> Parse(const nlohmann::json& doc, const std::st
                                " \u2264 silver " + Clock(t.silver) + " \u2264 bronze " + Clock(t.bronze));
             continue;
         }
-        if (level.limit && t.bronze > *level.limit + kSameTime) {
+        if (level.limit && t.bronze > *level.limit + kMedalSameTime) {
             problems.push_back(where + " bronze " + Clock(t.bronze) + " is above the level's time limit of " +
                                Clock(*level.limit));
             continue;

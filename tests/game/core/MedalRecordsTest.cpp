@@ -23,19 +23,19 @@ protected:
     }
 };
 
-struct Offer {
+struct MedalOffer {
     Medal medal;
     bool better;
     const char* kept;
 };
 
 TEST_F(MedalRecords, ABetterMedalReplacesALesserOneAndNothingLowersIt) {
-    const Offer offers[] = {
+    const MedalOffer medalOffers[] = {
         {Medal::None, false, ""},         {Medal::Silver, true, "silver"}, {Medal::Bronze, false, "silver"},
         {Medal::Silver, false, "silver"}, {Medal::None, false, "silver"},  {Medal::Author, true, "author"},
         {Medal::Gold, false, "author"},
     };
-    for (const Offer& o : offers) {
+    for (const MedalOffer& o : medalOffers) {
         EXPECT_EQ(LevelRecords::Instance().OfferMedal(2, 4, o.medal), o.better) << Medals::Key(o.medal);
         // Kept across runs, in the file.
         EXPECT_EQ(Reopen().Get(2, 4).medal, o.kept) << Medals::Key(o.medal);

@@ -15,23 +15,23 @@ namespace {
 
 using ::testing::HasSubstr;
 
-const MedalTimes kTimes{40, 43.5, 48, 58};
+const MedalTimes kMedalTimes{40, 43.5, 48, 58};
 
-struct EarnCase {
+struct MedalEarnCase {
     double seconds;
     Medal medal;
 };
 
 TEST(MedalEarned, IsTheBestMedalWhoseTimeTheWinIsAtOrUnder) {
-    const EarnCase cases[] = {
+    const MedalEarnCase cases[] = {
         {12, Medal::Author},   {40, Medal::Author},    {40.01, Medal::Gold},
         {43.5, Medal::Gold},   {43.51, Medal::Silver}, {48, Medal::Silver},
         {48.2, Medal::Bronze}, {58, Medal::Bronze},    {58.01, Medal::None},
         {600, Medal::None},    {-1, Medal::None},      {std::numeric_limits<double>::quiet_NaN(), Medal::None},
     };
-    for (const EarnCase& c : cases) EXPECT_EQ(Medals::Earned(kTimes, c.seconds), c.medal) << c.seconds;
+    for (const MedalEarnCase& c : cases) EXPECT_EQ(Medals::Earned(kMedalTimes, c.seconds), c.medal) << c.seconds;
     // A time summed from frames lands a hair off the medal's own.
-    EXPECT_EQ(Medals::Earned(kTimes, 0.1 * 435), Medal::Gold);
+    EXPECT_EQ(Medals::Earned(kMedalTimes, 0.1 * 435), Medal::Gold);
 }
 
 TEST(MedalKeys, RoundTripAndAnythingElseIsNone) {
@@ -101,7 +101,7 @@ TEST(MedalsFromAuthor, NoMedalIsAboveTheLevelsTimeLimit) {
     EXPECT_DOUBLE_EQ(m.bronze, 37.0);
 }
 
-struct LineCase {
+struct MedalLineCase {
     std::optional<double> seconds;
     Medal held;
     const char* line;
@@ -109,7 +109,7 @@ struct LineCase {
 
 TEST(MedalResultLine, ShowsTheMedalEarnedAndTheNextToChase) {
     const MedalTimes times{68.15, 72.5, 80, 90};
-    const LineCase cases[] = {
+    const MedalLineCase cases[] = {
         {72.4, Medal::None, "GOLD 1:12.40 \u2014 next: AUTHOR 1:08.15"},
         {95, Medal::None, "NO MEDAL 1:35.00 \u2014 next: BRONZE 1:30.00"},
         {85, Medal::Bronze, "BRONZE 1:25.00 \u2014 next: SILVER 1:20.00"},
@@ -120,21 +120,21 @@ TEST(MedalResultLine, ShowsTheMedalEarnedAndTheNextToChase) {
         {std::nullopt, Medal::None, "next: BRONZE 1:30.00"},
         {std::nullopt, Medal::Silver, "next: GOLD 1:12.50"},
     };
-    for (const LineCase& c : cases) EXPECT_EQ(Medals::ResultLine(times, c.seconds, c.held), c.line);
+    for (const MedalLineCase& c : cases) EXPECT_EQ(Medals::ResultLine(times, c.seconds, c.held), c.line);
 }
 
 // ---- the medal file --------------------------------------------------------------------------
 
-const std::vector<MedalLevel> kLevels = {{"01.json", std::nullopt}, {"02.json", 100.0}};
+const std::vector<MedalLevel> kMedalLevels = {{"01.json", std::nullopt}, {"02.json", 100.0}};
 
-struct FileCase {
+struct MedalFileCase {
     const char* name;
     const char* file;  // the medal file's text
     const char* problem;  // a part of the one expected, or "" for none
     std::size_t good;  // entries read
 };
 
-const FileCase kFiles[] = {
+const MedalFileCase kMedalFiles[] = {
     {"Ordered",
      R"({"levels": {"01.json": {"author": 36.09, "gold": 39, "silver": 43.5, "bronze": 52.5},
                     "02.json": {"author": 50, "gold": 50, "silver": 60, "bronze": 100}}})",
@@ -186,12 +186,12 @@ const FileCase kFiles[] = {
      "the margins must grow from gold to silver to bronze", 2},
 };
 
-class MedalFile : public ::testing::TestWithParam<FileCase> {};
+class MedalFile : public ::testing::TestWithParam<MedalFileCase> {};
 
 TEST_P(MedalFile, IsCheckedAgainstTheLevels) {
-    const FileCase& c = GetParam();
+    const MedalFileCase& c = GetParam();
     std::vector<std::string> problems;
-    auto read = Medals::Parse(nlohmann::json::parse(c.file), "levels/gt/medals.json", kLevels, problems);
+    auto read = Medals::Parse(nlohmann::json::parse(c.file), "levels/gt/medals.json", kMedalLevels, problems);
     EXPECT_EQ(read.size(), c.good);
     if (std::string(c.problem).empty()) {
         EXPECT_TRUE(problems.empty()) << problems.front();
@@ -202,7 +202,7 @@ TEST_P(MedalFile, IsCheckedAgainstTheLevels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MedalFile, ::testing::ValuesIn(kFiles),
+INSTANTIATE_TEST_SUITE_P(Table, MedalFile, ::testing::ValuesIn(kMedalFiles),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(MedalFileMargins, AreTheFilesOwnOrTheDefaults) {

@@ -54,7 +54,7 @@ TEST_P(ShippedMedals, TheAuthorTimeIsTheAutopilotsFastestWin) {
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, ShippedMedals, ::testing::ValuesIn(test::ShippedLevels()), test::LevelCaseName);
 
-std::string RunTool(const std::string& command, const std::string& out, int* code) {
+std::string RunMedalTool(const std::string& command, const std::string& out, int* code) {
     int status = std::system((command + " > " + out + " 2>&1").c_str());
     *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ReadFile(out).value_or("");
@@ -78,7 +78,7 @@ TEST(MedalTool, GivesANewLevelItsTimesAndLeavesTheLevelFilesAsTheyWere) {
     const std::string out = (fs::path(folder.path()) / "out.txt").string();
     int code = 0;
     std::string validate = std::string(VORN_VALIDATOR) + " " + root.string();
-    std::string text = RunTool(validate, out, &code);
+    std::string text = RunMedalTool(validate, out, &code);
     EXPECT_NE(code, 0);
     EXPECT_THAT(text, HasSubstr("levels/gt/medals.json: 11.json has no medal times"));
 
@@ -86,7 +86,7 @@ TEST(MedalTool, GivesANewLevelItsTimesAndLeavesTheLevelFilesAsTheyWere) {
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file()) before[e.path().string()] = ReadFile(e.path().string()).value_or("");
 
-    text = RunTool(std::string(VORN_MEDAL_MAKER) + " --mode gt --vehicles 1 " + root.string(), out, &code);
+    text = RunMedalTool(std::string(VORN_MEDAL_MAKER) + " --mode gt --vehicles 1 " + root.string(), out, &code);
     EXPECT_EQ(code, 0) << text;
     EXPECT_THAT(text, HasSubstr("gt 11.json: author "));
     EXPECT_THAT(text, HasSubstr("wrote levels/gt/medals.json"));
@@ -107,7 +107,7 @@ TEST(MedalTool, GivesANewLevelItsTimesAndLeavesTheLevelFilesAsTheyWere) {
     EXPECT_LE(added["silver"].get<double>(), added["bronze"].get<double>());
     EXPECT_EQ(medals["margins"], nlohmann::json::parse(R"({"gold": 0.08, "silver": 0.2, "bronze": 0.45})"));
 
-    text = RunTool(validate, out, &code);
+    text = RunMedalTool(validate, out, &code);
     EXPECT_THAT(text, Not(HasSubstr("medals.json")));
 }
 
@@ -116,7 +116,7 @@ TEST(MedalTool, RefusesABadCommandLine) {
     const std::string out = folder / "out.txt";
     int code = 0;
     for (const char* args : {"--mode nowhere", "--vehicles 0", "--vehicles", "--frobnicate"}) {
-        std::string text = RunTool(std::string(VORN_MEDAL_MAKER) + " " + args, out, &code);
+        std::string text = RunMedalTool(std::string(VORN_MEDAL_MAKER) + " " + args, out, &code);
         EXPECT_EQ(code, 2) << args;
         EXPECT_THAT(text, HasSubstr("usage: vorn_make_medals")) << args;
     }
