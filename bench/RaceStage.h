@@ -6,9 +6,9 @@
 // the race content's own: the intro places the opponent cars on the level's spawn points and the
 // level lays the waypoint route.
 //
-// The one piece added here is a navigation mesh of the level: the level content brings none, so
-// without it the opponents' navigation agents stand off the mesh and steer straight at their
-// waypoints; the bench keeps the navigation query each opponent makes per step in the measure.
+// The race levels bring their navigation mesh (built from the road as the level loads), so the
+// navigation query each opponent makes per step is in the measure; a scene without one gets one
+// here, so that the figure stays comparable.
 #include <memory>
 #include <string>
 

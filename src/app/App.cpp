@@ -10,15 +10,18 @@
 #include "app/ReplayRunner.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowRunner.h"
+#include "engine/render/CuePalette.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/ads/AdsState.h"
 #include "game/core/GameManager.h"
 #include "game/core/ProcessRecords.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/PlayerDrive.h"
 #include "game/gameplay/ReplayRecorder.h"
+#include "game/presentation/UiScaleSetting.h"
 #include "game/scenes/GameScenes.h"
 #include "Version.h"
 
@@ -44,6 +47,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
     engine_->graphics.Load(engine_->prefs, engine_->log);
     if (options_.graphics)
         if (auto preset = GraphicsSettings::ParsePreset(*options_.graphics)) engine_->graphics.ApplyPreset(*preset);
+    // The player's UI scale, or the one asked for this run.
+    UiScaleSetting::Load(engine_->prefs, engine_->log);
+    if (options_.uiScale) UiLayout::SetUserScalePercent(*options_.uiScale);
     if (options_.width > 0 && options_.height > 0) {
         engine_->graphics.windowWidth = options_.width;
         engine_->graphics.windowHeight = options_.height;
@@ -59,7 +65,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
     RegisterGameScenes(*engine_);
 }
 
-App::~App() { engine_->Shutdown(); }
+App::~App() {
+    engine_->Shutdown();
+    UiLayout::SetUserScalePercent(100);  // process-wide: the next App in this process starts from the store
+}
 
 bool App::Start() {
     const auto& list = engine_->scenes.buildList();
@@ -94,6 +103,24 @@ void App::Frame(double seconds) {
 
 bool App::quitRequested() const { return engine_->device.quitRequested(); }
 
+namespace {
+// What drives what: the keys of every action and its controller inputs for the family in use,
+// the device the hints show, and whether the controls page waits for an input.
+nlohmann::ordered_json BindingsState(const Input& in) {
+    using json = nlohmann::ordered_json;
+    json keys = json::object(), pads = json::object();
+    for (const ActionInfo& a : Bindings::Actions()) {
+        keys[a.name] = in.bindings.Keys(a.name);
+        pads[a.name] = in.bindings.PadNames(a.name, in.padFamily);
+    }
+    return {{"family", PadFamilyName(in.padFamily)},
+            {"device", in.lastDevice == Input::Device::Pad ? "pad" : "keyboard"},
+            {"waiting", in.capturing()},
+            {"keys", std::move(keys)},
+            {"pads", std::move(pads)}};
+}
+}  // namespace
+
 nlohmann::ordered_json App::State() const {
     using json = nlohmann::ordered_json;
     Engine& e = *engine_;
@@ -117,6 +144,10 @@ nlohmann::ordered_json App::State() const {
     // Where keyboard and controller focus is (empty for nowhere), and whether its ring shows.
     s["focus"] = focus_->focusName();
     s["focusShown"] = focus_->ringShown();
+    s["bindings"] = BindingsState(e.input);
+    // The player's UI scale in percent and the cue colours in use.
+    s["uiScale"] = UiLayout::UserScalePercent();
+    s["colourBlindSafe"] = CuePalette::SafeChosen();
     s["ads"] = AdsState();
     s["log"] = e.log.Last(50);
     s["events"] = services_ ? services_->EventsState() : json::array();

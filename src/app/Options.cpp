@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/GraphicsSettings.h"
+#include "game/presentation/UiScaleSetting.h"
 #include "services/ads/AdSimSettings.h"
 #include "services/http/HttpAddress.h"
 
@@ -66,11 +67,14 @@ std::string UsageText() {
                                window, or offscreen without a display, on the real clock, and print
                                its frame pacing as one JSON line
   --graphics low|medium|high   draw with that preset's look for this run (the stored settings stay)
+  --ui-scale PERCENT           the UI at that scale, 75 to 200, for this run (the stored setting stays)
   --version                    print the version and exit
   --help                       print this text and exit
 
 Script lines: wait SECONDS | frames N | click NAME | input throttle|brake|left|right|nitro on|off
-              key KEY down|up | type NAME TEXT | state | expect PATH VALUE | quit   (# comments)
+              key KEY down|up | pad BUTTON down|up | pad AXIS VALUE | pad family NAME
+              bind ACTION key|pad NAME | bind reset
+              type NAME TEXT | state | expect PATH VALUE | quit   (# comments)
               drive autopilot|eyes|off   (the player's car to the autopilot, to the driver that
                                           sees only the road, or back to the inputs)
 )";
@@ -155,6 +159,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.graphics = v;
+        } else if (a == "--ui-scale") {
+            if (!value(v)) return r;
+            int percent = 100;
+            if (!UiScaleSetting::Parse(v, &percent)) {
+                r.error = "--ui-scale needs a whole percent from 75 to 200, not '" + v + "'";
+                return r;
+            }
+            o.uiScale = percent;
         } else if (a == "--after") {
             if (!value(v)) return r;
             if (!ParseSeconds(v, o.after)) {

@@ -26,6 +26,7 @@ struct AppOptions {
     std::optional<std::string> analyticsUrl;
     std::optional<std::string> startScene;
     std::optional<std::string> graphics;
+    std::optional<int> uiScale;  // --ui-scale: the UI scale in percent for this run only
     std::optional<std::string>
         benchmark;  // --benchmark FILE: a game script played for its frame pacing  // --graphics: a preset's look for this run only
     bool version = false;

@@ -42,8 +42,8 @@ public:
                 in.SetControl("left", (e.value & kReplayLeft) != 0);
                 in.SetControl("right", (e.value & kReplayRight) != 0);
                 in.SetControl("nitro", (e.value & kReplayNitro) != 0);
-                in.SetKey("space", (e.value & kReplayHandbrake) != 0);
-                in.SetKey("escape", (e.value & kReplayPause) != 0);
+                in.SetControl("handbrake", (e.value & kReplayHandbrake) != 0);
+                in.SetControl("pause", (e.value & kReplayPause) != 0);
             } else if (e.kind == ReplayEvent::Kind::Click && e.value) {
                 Press(e.name);
             }

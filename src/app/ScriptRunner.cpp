@@ -141,22 +141,30 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
     }
     if (cmd == "input") {
         if (w.size() != 3 || !Input::IsControlName(w[1]) || (w[2] != "on" && w[2] != "off"))
-            return Fail(number, "input needs throttle|brake|left|right|nitro and on|off");
+            return Fail(number, "input needs throttle|brake|left|right|nitro|handbrake|pause|restart and on|off");
         engine.input.SetControl(w[1], w[2] == "on");
         return true;
     }
     if (cmd == "key") {
-        if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return Fail(number, "key needs a key name and down|up");
-        engine.input.SetKey(w[1], w[2] == "down");
+        if (w.size() < 3 || (w.back() != "down" && w.back() != "up"))
+            return Fail(number, "key needs a key name and down|up");
+        // A key's name may have spaces ("left shift").
+        std::string name = w[1];
+        for (std::size_t i = 2; i + 1 < w.size(); ++i) name += " " + w[i];
+        engine.input.SetKey(name, w.back() == "down");
         return true;
     }
     if (cmd == "pad") {
         // A simulated game controller, by the names the real one publishes its buttons and axes under.
         if (w.size() == 3 && PadNameIn(GameControllers::kButtonNames, w[1]) && (w[2] == "down" || w[2] == "up")) {
-            bool down = w[2] == "down";
-            engine.input.SetKey("gamepad_" + w[1], down);
-            // The east button and Start are the controller's back key, as with a real one.
-            if (w[1] == "b" || w[1] == "start") engine.input.SetKey("escape", down);
+            engine.input.SetKey("gamepad_" + w[1], w[2] == "down");
+            return true;
+        }
+        if (w.size() == 3 && w[1] == "family") {
+            // The kind of controller the simulated one is: its bindings and glyphs apply.
+            auto family = PadFamilyFromName(w[2]);
+            if (!family) return Fail(number, "pad family needs generic|xbox|playstation|nintendo");
+            engine.input.padFamily = *family;
             return true;
         }
         double v = 0;
@@ -170,6 +178,24 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         return Fail(number,
                     "pad needs a button and down|up, or an axis (leftx, lefty, rightx, righty, triggerleft, "
                     "triggerright) and a value -1..1");
+    }
+    if (cmd == "bind") {
+        // bind reset | bind ACTION key NAME | bind ACTION pad NAME: as the controls page does it.
+        Bindings& b = engine.input.bindings;
+        if (w.size() == 2 && w[1] == "reset") {
+            b.ResetDefaults();
+            engine.bindingsFile.Save(b);
+            return true;
+        }
+        if (w.size() < 4 || Bindings::IndexOf(w[1]) < 0 || (w[2] != "key" && w[2] != "pad"))
+            return Fail(number, "bind needs reset, or an action, key|pad and an input name");
+        // A key's name may have spaces ("left shift").
+        std::string name = w[3];
+        for (std::size_t i = 4; i < w.size(); ++i) name += " " + w[i];
+        int moved = w[2] == "key" ? b.BindKey(w[1], name) : b.BindPad(w[1], engine.input.padFamily, name);
+        if (moved == -2) return Fail(number, "bind: no controller input named '" + name + "'");
+        engine.bindingsFile.Save(b);
+        return true;
     }
     if (cmd == "type") {
         if (w.size() < 2) return Fail(number, "type needs an object name and a text");

@@ -27,6 +27,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchArea.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/presentation/ControlHint.h"
 #include "game/scenes/GameplayLook.h"
 
 namespace vorn {
@@ -437,7 +438,8 @@ void BuildUiScene() {
     auto* f = field.AddComponent<InputField>();
     f->placeholder = "Enter your name...";
     f->SetTextWithoutNotify("Driver");
-    UiText("footer", c, {0.5f, 0}, {0, 40}, {1100, 40}, GameplayKeys::kControlsLine, 20, TextAlignment::MiddleCenter,
+    UiText("footer", c, {0.5f, 0}, {0, 40}, {1100, 40},
+           ControlHint::Compose(GameplayKeys::kControlsLine, Engine::Current().input), 20, TextAlignment::MiddleCenter,
            false, {0.8f, 0.85f, 0.95f, 1});
 }
 

@@ -74,6 +74,7 @@ void Engine::UseDataFolder(const std::string& dir) {
     dataFolder = dir;
     log.OpenFile(JoinPath(dir, "vornstunts.log"));
     prefs.Open(JoinPath(dir, "prefs.json"));
+    bindingsFile.Load(dir, input.bindings);
 }
 
 void Engine::DrainDispatcher() {

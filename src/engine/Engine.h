@@ -20,6 +20,7 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/device/Device.h"
+#include "engine/input/BindingsFile.h"
 #include "engine/input/Input.h"
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
@@ -62,7 +63,8 @@ public:
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
 
-    // Keeps the log (vornstunts.log) and the per-user store (prefs.json) in dir, creating it.
+    // Keeps the log (vornstunts.log), the per-user store (prefs.json) and the player's bindings
+    // (bindings.json, loaded into input.bindings) in dir, creating it.
     // A folder that cannot be made is logged as an error; the run then keeps progress in memory.
     void UseDataFolder(const std::string& dir);
 
@@ -86,6 +88,7 @@ public:
     Device device;
     std::string dataFolder;  // empty until UseDataFolder succeeds
     Input input;
+    BindingsFile bindingsFile{log};  // where input.bindings are kept; Save after each change
     Dispatcher dispatcher;  // callbacks from other threads, run on the main thread each frame
     Audio audio{time};
     RenderSettings renderSettings;

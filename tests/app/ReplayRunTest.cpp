@@ -290,7 +290,7 @@ TEST_P(GhostOfTheBest, DrivesBesideTheNextPlayAndTheSplitsAreShown) {
     }
     ASSERT_TRUE(recorder && recorder->finished());
     // The same seed, the same drive: level with the best at every checkpoint, shown in green.
-    EXPECT_EQ(firstSplit, "+0.00");
+    EXPECT_EQ(firstSplit, "+0.00 \u25BC");
     EXPECT_EQ(gc->gameplay_UI.splitText->color, glm::vec4(0.3f, 0.95f, 0.4f, 1));
     std::string table = gc->gameplay_UI.levelCompleteSplits->text;
     EXPECT_EQ(table.rfind("CP1 ", 0), 0u) << table;

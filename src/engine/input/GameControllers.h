@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/EngineSystem.h"
+#include "engine/input/PadFamily.h"
 
 namespace vorn {
 
@@ -66,6 +67,9 @@ public:
     // The input names of SDL's buttons and axes, by SDL index; empty past the end.
     static std::string ButtonKey(int button);
     static std::string AxisName(int axis);
+    // The family of a controller of SDL's type (SDL_GameControllerType): Xbox-style,
+    // PlayStation-style, Nintendo-style, or Generic for the rest.
+    static PadFamily FamilyOf(int sdlControllerType);
     // A raw SDL axis reading (−32768..32767) as −1..1 (sticks) or 0..1 (triggers), the dead
     // zone cut out and the rest rescaled.
     static float AxisValue(int axis, int raw, float deadZone);

@@ -11,6 +11,10 @@
 //   "Hurdle"        a yellow-and-black striped block; other blocks plain concrete
 //   walls, ground   striped barriers; grass
 //   "DeadZone"      invisible itself; land with trees at its floor, far below the track
+//   "BoostPad"      a glowing orange plate with chevrons pointing the way it pushes
+//   half-pipe walls concrete faces in bands, a bright rim along the top
+//   swinging arms   a gantry over the road, an arm, and a striped head (pushing) or a red
+//                   glowing one (deadly)
 // Other trigger zones (spiral markers and the like) stay invisible.
 #include <glm/glm.hpp>
 #include <limits>
@@ -41,9 +45,18 @@ public:
     void Ground(GameObject& piece, const glm::vec3& size);
     // A trigger zone of that size, centred on the piece; only the tags above draw.
     void Zone(GameObject& piece, const glm::vec3& size, const std::string& tag);
+    // A curved face through rows of world points (one row per cross-section, left to right),
+    // drawn on both sides, as a child of the piece named `name`.
+    void Shell(GameObject& piece, const std::vector<std::vector<glm::vec3>>& rows, const std::string& name);
+    // A swinging arm hanging from its pivot object (local -y is down the arm) with its head of
+    // `headSize` at `armLength`; the head object gets the head's look.
+    void SwingArm(GameObject& pivot, GameObject& head, float armLength, const glm::vec3& headSize, bool deadly);
+    // A gantry: two posts `span` apart across the object's x, a beam over them at `height`.
+    void Gantry(GameObject& frame, float span, float height);
 
 private:
-    std::shared_ptr<Material> road_, pillar_, gate_, post_, nitro_, finish_, hurdle_, concrete_, wall_, grass_, trees_;
+    std::shared_ptr<Material> road_, pillar_, gate_, post_, nitro_, finish_, hurdle_, concrete_, wall_, grass_, trees_,
+        boost_, shell_, deadly_;
 };
 
 }  // namespace vorn

@@ -71,8 +71,8 @@ GameObject& TrackBuilder::Piece(const std::string& kind) {
     return o;
 }
 
-GameObject& TrackBuilder::Straight(float length) {
-    GameObject& o = Piece("Straight");
+GameObject& TrackBuilder::Slab(const std::string& kind, float length) {
+    GameObject& o = Piece(kind);
     glm::vec3 f = forward();
     o.transform().SetPositionAndRotation(cursor_ + f * (length * 0.5f) - glm::vec3(0, thickness * 0.5f, 0),
                                          Yaw(heading_));
@@ -88,6 +88,118 @@ GameObject& TrackBuilder::Straight(float length) {
     }
     Line(cursor_, cursor_ + f * length);
     cursor_ += f * length;
+    return o;
+}
+
+GameObject& TrackBuilder::Straight(float length) { return Slab("Straight", length); }
+
+GameObject& TrackBuilder::Beam(float length, float beamWidth) {
+    // Nothing at the edges to catch a wheel: the beam's own width is all there is.
+    float keepWidth = width;
+    TrackStripStyle keepStyle = art.road;
+    width = std::clamp(beamWidth, 1.0f, keepWidth);
+    art.road.curbWidth = 0;
+    art.road.curbHeight = 0;
+    art.road.dashLength = 0;
+    art.road.asphalt = {0.55f, 0.42f, 0.3f, 1};  // bare timber
+    GameObject& o = Slab("Beam", length);
+    width = keepWidth;
+    art.road = keepStyle;
+    return o;
+}
+
+GameObject& TrackBuilder::Platform(float length) {
+    // Hazard-striped curbs and a blue side: this road moves.
+    TrackStripStyle keepStyle = art.road;
+    art.road.curbA = {0.98f, 0.78f, 0.1f, 1};
+    art.road.curbB = {0.12f, 0.12f, 0.14f, 1};
+    art.road.side = {0.2f, 0.45f, 0.95f, 1};
+    GameObject& o = Slab("Platform", length);
+    art.road = keepStyle;
+    return o;
+}
+
+GameObject& TrackBuilder::HalfPipe(float length, float wallRadius, bool leftWall, bool rightWall, float angleDegrees) {
+    GameObject& o = Piece("HalfPipe");
+    float total = std::abs(angleDegrees);
+    float sign = angleDegrees >= 0 ? 1.0f : -1.0f;
+    bool bend = total > 1e-3f;
+    // The bend's radius follows from the arc length and its angle; never tighter than the road.
+    float r = bend ? std::max(length / glm::radians(total), width * 0.5f + 0.1f) : 0;
+    float arc = bend ? glm::radians(total) * r : length;
+    glm::vec3 start = cursor_;
+    glm::vec3 centre = start + Dir(heading_ + 90 * sign) * r;
+    auto along = [&](float s, glm::vec3& across) {
+        if (!bend) {
+            across = right();
+            return start + forward() * s;
+        }
+        float a = glm::degrees(s / r);
+        across = Dir(heading_ + a * sign + 90);
+        return centre - Dir(heading_ + 90 * sign + a * sign) * r;
+    };
+    // The cross-section, left to right: the left wall from its top down, the flat road, the right
+    // wall up to its top; each point an offset across and a height, with the surface's normal.
+    constexpr int kWallSteps = 8;
+    float R = std::max(wallRadius, 0.5f), half = width * 0.5f;
+    struct Profile {
+        float lateral, height, nAcross, nUp;
+    };
+    std::vector<Profile> profile;
+    if (leftWall)
+        for (int k = kWallSteps; k >= 1; --k) {
+            float phi = glm::half_pi<float>() * static_cast<float>(k) / kWallSteps;
+            profile.push_back({-half - R * std::sin(phi), R * (1 - std::cos(phi)), std::sin(phi), std::cos(phi)});
+        }
+    std::size_t flatFrom = profile.size();
+    profile.push_back({-half, 0, 0, 1});
+    profile.push_back({half, 0, 0, 1});
+    if (rightWall)
+        for (int k = 1; k <= kWallSteps; ++k) {
+            float phi = glm::half_pi<float>() * static_cast<float>(k) / kWallSteps;
+            profile.push_back({half + R * std::sin(phi), R * (1 - std::cos(phi)), -std::sin(phi), std::cos(phi)});
+        }
+    int n = std::max(2, static_cast<int>(std::ceil(arc / 2)));
+    glm::vec3 up(0, 1, 0);
+    std::vector<std::vector<glm::vec3>> rows, downs;
+    std::vector<glm::vec3> points, normals, acrosses;
+    for (int i = 0; i <= n; ++i) {
+        glm::vec3 across;
+        glm::vec3 p = along(arc * static_cast<float>(i) / static_cast<float>(n), across);
+        std::vector<glm::vec3> row, down;
+        for (const Profile& q : profile) {
+            row.push_back(p + across * q.lateral + up * q.height);
+            down.push_back(-(across * q.nAcross + up * q.nUp) * thickness);
+        }
+        rows.push_back(row);
+        downs.push_back(down);
+        points.push_back(p);
+        normals.push_back(up);
+        acrosses.push_back(across);
+    }
+    auto mesh = std::make_shared<TriangleMesh>();
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+        for (std::size_t j = 0; j + 1 < profile.size(); ++j) {
+            const auto &a = rows[i], &b = rows[i + 1];
+            mesh->AddQuad(a[j], b[j], b[j + 1], a[j + 1]);  // faces up, and in on the walls
+            const auto &da = downs[i], &db = downs[i + 1];
+            mesh->AddQuad(a[j] + da[j], a[j + 1] + da[j + 1], b[j + 1] + db[j + 1], b[j] + db[j]);
+        }
+    o.AddComponent<MeshCollider>()->mesh = mesh;
+    Dress(o, points, normals, acrosses);
+    if (withArt) {
+        // The walls' faces, each from the road's edge up to its top.
+        std::vector<std::vector<glm::vec3>> leftFace, rightFace;
+        for (const auto& row : rows) {
+            if (leftWall) leftFace.emplace_back(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(flatFrom) + 1);
+            if (rightWall) rightFace.emplace_back(row.begin() + static_cast<std::ptrdiff_t>(flatFrom) + 1, row.end());
+        }
+        if (leftWall) art.Shell(o, leftFace, "WallLeft");
+        if (rightWall) art.Shell(o, rightFace, "WallRight");
+    }
+    for (std::size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i]);
+    cursor_ = points.back();
+    if (bend) heading_ += angleDegrees;
     return o;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Builds a test track out of static colliders: a cursor lays road pieces one after another
-// (straights, ramps, gaps, flat turns, loops), and boxes, walls and tagged trigger zones go
+// (straights, ramps, gaps, flat turns, loops, half-pipes, beams, platforms), and boxes, walls and tagged trigger zones go
 // anywhere. Every piece is a child of the track's root object, named after its kind and number
 // ("Straight_0", "Ramp_1", ...). Lengths in units, angles in degrees; a heading of 0 drives
 // along +z, positive headings turn right.
@@ -58,12 +58,20 @@ public:
     GameObject& Twist(float length, float rollDegrees, int segments = 0);
     // A vertical loop, teardrop-shaped: its bend tightens evenly from the bottom to `radius` at
     // the top (about 3.4 radii high) and opens again, leaving about 4.5 radii further on. The way
-    // out must clear the way in where they cross near the bottom: either drop the road by at
-    // least the car's height plus the road's thickness, twice over (the loop stays in its plane;
-    // a car follows it by itself), or shift it sideways by at least twice the width (the loop
-    // winds as a helix, and the car must hold its line). A car needs about 8·g·radius of speed²
-    // at the entry.
+    // out crosses the way in near the bottom, so it must be shifted sideways by at least twice
+    // the width (the loop winds as a helix, and the car must hold its line). A drop alone never clears it: in one plane, the way down meets
+    // the way up whatever the drop; `drop` only lowers the way out. A car needs about
+    // 8·g·radius of speed² at the entry.
     GameObject& Loop(float radius, float lateralShift, float drop = 0, int segments = 48);
+    // A road whose cross-section curves up into a quarter-pipe wall of `wallRadius` at the left,
+    // the right or both sides (a half-pipe), straight or, with `angleDegrees`, round a bend of
+    // arc `length` (a banked wall on its outside). The flat middle keeps the road's width.
+    GameObject& HalfPipe(float length, float wallRadius, bool leftWall, bool rightWall, float angleDegrees = 0);
+    // A thin straight with no curbs or centre dashes, `beamWidth` wide, centred on the line.
+    GameObject& Beam(float length, float beamWidth);
+    // A straight slab meant to move (the caller gives it a kinematic body): laid like a straight,
+    // with its own look so that a player tells it from fixed road.
+    GameObject& Platform(float length);
     // A trigger zone standing on the road at the cursor, across the road.
     GameObject& Trigger(const glm::vec3& size, const std::string& tag, const std::string& name = "");
 
@@ -80,6 +88,7 @@ public:
 private:
     GameObject& Piece(const std::string& kind);
     void Line(const glm::vec3& from, const glm::vec3& to);  // points from (exclusive) to `to`
+    GameObject& Slab(const std::string& kind, float length);  // a straight's box and look
     // The road's look along world points with their surface normals, in driving order. With
     // `across` (unit vectors from the left edge to the right, one per point), the drawn edges lie
     // exactly where the collider's do, however the road leans or winds.

@@ -12,6 +12,7 @@
 #include "engine/ui/PageKeys.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SteeringWheelControl.h"
+#include "engine/ui/UiScroll.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/TouchArea.h"
 #include "engine/ui/TouchButton.h"
@@ -35,9 +36,10 @@ Box BoxOf(const UiElement& e) {
     return b;
 }
 
-// The control a pointer pressing there would reach (as UiInput finds it).
+// The control a pointer pressing there would reach (as UiInput finds it), once a scroll view
+// that hides it has scrolled it into view.
 Selectable* ControlAt(const UiLayout& layout, const glm::vec2& pixel) {
-    const UiElement* hit = layout.HitTest(pixel);
+    const UiElement* hit = layout.HitTest(pixel, true);
     if (!hit || !hit->object) return nullptr;
     for (Transform* t = &hit->object->transform(); t; t = t->parent())
         for (Selectable* s : t->gameObject().GetComponents<Selectable>())
@@ -50,11 +52,6 @@ bool IsDrivingControl(const Selectable* s) {
         dynamic_cast<const SteeringWheelControl*>(s);
 }
 
-// Stick travel past which the stick counts as a press of that direction, and back under which it
-// counts as let go (the gap keeps a stick resting near the line from repeating).
-constexpr float kStickOn = 0.5f;
-constexpr float kStickOff = 0.3f;
-
 }  // namespace
 
 UiFocus::UiFocus(Engine& engine) : engine_(engine) { engine_.AddSystem(this); }
@@ -65,36 +62,23 @@ std::string UiFocus::focusName() const { return focused_ ? focused_->gameObject(
 
 // ---- the frame ----------------------------------------------------------------------------------
 
-glm::vec2 UiFocus::StickDirection(const Input& input) {
-    glm::vec2 stick(input.GetAxis("gamepad_leftx"), input.GetAxis("gamepad_lefty"));
-    float far = std::max(std::abs(stick.x), std::abs(stick.y));
-    if (far < kStickOff) stickHeld_ = false;
-    if (stickHeld_ || far < kStickOn) return glm::vec2(0);
-    stickHeld_ = true;
-    return std::abs(stick.x) >= std::abs(stick.y) ? glm::vec2(stick.x > 0 ? 1 : -1, 0)
-                                                  : glm::vec2(0, stick.y > 0 ? 1 : -1);
-}
-
 void UiFocus::AfterUpdate(double) {
     const Input& in = engine_.input;
     // Typing owns the keys until the field lets go.
     if (blocked || (text_ && text_->editing())) return;
+    // The menu actions, through the player's bindings (the stick's halves hold them from half
+    // travel, once per push).
     glm::vec2 dir(0);
-    auto down = [&](const char* key, const char* pad) { return in.GetKeyDown(key) || in.GetKeyDown(pad); };
-    if (down("up", "gamepad_dpup"))
+    if (in.ActionDown("menu_up"))
         dir = {0, -1};
-    else if (down("down", "gamepad_dpdown"))
+    else if (in.ActionDown("menu_down"))
         dir = {0, 1};
-    else if (down("left", "gamepad_dpleft"))
+    else if (in.ActionDown("menu_left"))
         dir = {-1, 0};
-    else if (down("right", "gamepad_dpright"))
+    else if (in.ActionDown("menu_right"))
         dir = {1, 0};
-    glm::vec2 stick = StickDirection(in);
-    if (dir == glm::vec2(0)) dir = stick;
-    bool press = in.GetKeyDown("return") || in.GetKeyDown("enter") || in.GetKeyDown("gamepad_a");
-    int page = (in.GetKeyDown("gamepad_leftshoulder") || in.GetKeyDown("pageup")) ? -1
-        : (in.GetKeyDown("gamepad_rightshoulder") || in.GetKeyDown("pagedown"))   ? 1
-                                                                                  : 0;
+    bool press = in.ActionDown("confirm");
+    int page = in.ActionDown("tab_left") ? -1 : in.ActionDown("tab_right") ? 1 : 0;
     // Nothing to do on most frames: lay out only when the focus is kept or asked for.
     if (dir == glm::vec2(0) && !press && page == 0 && !ringShown_ && !focused_ && !before_) return;
 
@@ -127,6 +111,9 @@ void UiFocus::AfterUpdate(double) {
     }
     if (dir != glm::vec2(0)) Move(*layout, dir);
     if (press) Press(*layout);
+    // A control the focus lands on in a scrolled layout comes into view.
+    if (focused_ && focused_.get() != revealed_) UiScroll::Reveal(focused_->gameObject(), *layout);
+    revealed_ = focused_.get();
 }
 
 // ---- candidates ---------------------------------------------------------------------------------
@@ -162,7 +149,7 @@ std::vector<UiFocus::Candidate> UiFocus::Candidates(const UiLayout& layout, cons
         if (within && !e.object->transform().IsChildOf(within->transform())) continue;
         Box b = BoxOf(e);
         glm::vec2 c = b.centre();
-        if (c.x < 0 || c.y < 0 || c.x > window.x || c.y > window.y) continue;
+        if (!e.clipped && (c.x < 0 || c.y < 0 || c.x > window.x || c.y > window.y)) continue;
         // Reachable as a pointer would reach it: not under a pop-up or another control.
         if (ControlAt(layout, c) != s) continue;
         out.push_back({s, &e});

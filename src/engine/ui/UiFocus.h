@@ -2,6 +2,7 @@
 // Menus without a pointer: a focus that keys and game controllers move between the controls on
 // screen and press, drawn as a ring while the keyboard or a controller was used last.
 //
+// Every key and button here is a menu action of the player's bindings (Input); the defaults are:
 //   move     arrows, the D-pad or the left stick go to the nearest control that way, judged from
 //            the laid-out rectangles (UiLayout), so screen order follows what the player sees.
 //   press    Enter or the controller's south button (A) clicks a button or toggle, opens an input
@@ -77,7 +78,6 @@ public:
     void Refresh(const UiLayout& layout);
 
 private:
-    glm::vec2 StickDirection(const Input& input);
     const ModalFocusOnly* ModalOnly() const;  // the active one, or null
 
     Engine& engine_;
@@ -88,7 +88,7 @@ private:
     Ref<Selectable> before_;  // focused when a pop-up took the focus; it gets it back
     bool ringShown_ = false;
     bool placed_ = false;  // the focus sits where the screen put it, not where the player moved it
-    bool stickHeld_ = false;
+    const Selectable* revealed_ = nullptr;  // compared only, never used: the last focus scrolled into view
 };
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiScroll.h"
 
 namespace vorn {
 
@@ -49,14 +50,23 @@ bool IsHitTarget(const GameObject& o) {
     return false;
 }
 
+int userScalePercent = 100;  // main thread only, like the rest of the UI
+
 }  // namespace
 
+int UiLayout::UserScalePercent() { return userScalePercent; }
+
+void UiLayout::SetUserScalePercent(int percent) {
+    userScalePercent = std::clamp(percent, kMinScalePercent, kMaxScalePercent);
+}
+
 float UiLayout::ScaleFor(const glm::vec2& px) {
-    if (!(px.x > 0) || !(px.y > 0)) return 1;
+    float user = static_cast<float>(userScalePercent) / 100.0f;
+    if (!(px.x > 0) || !(px.y > 0)) return user;
     // The whole reference screen fits: the canvas is at least 1280 wide and 720 high, and the
     // spare room of a window of another shape goes to its longer side. (Halfway between matching
     // width and height cut off a quarter of a 1280-wide layout in a square window.)
-    return std::min(px.x / kReferenceWidth, px.y / kReferenceHeight);
+    return std::min(px.x / kReferenceWidth, px.y / kReferenceHeight) * user;
 }
 
 void UiLayout::Build(World& world, const glm::vec2& windowPixels) {
@@ -86,13 +96,28 @@ void UiLayout::Build(World& world, const glm::vec2& windowPixels) {
     toWindow[0] = glm::vec3(scale_, 0, 0);
     toWindow[1] = glm::vec3(0, -scale_, 0);
     toWindow[2] = glm::vec3(0, window_.y, 1);
-    for (const Root& r : roots) Visit(*r.object, toWindow, 0);
+    for (const Root& r : roots) Visit(*r.object, toWindow, 0, Clip{});
 }
 
-void UiLayout::Visit(GameObject& o, const glm::mat3& parent, int depth) {
+void UiLayout::Visit(GameObject& o, const glm::mat3& parent, int depth, Clip clip) {
     if (!Drawable(o)) return;
     glm::mat3 mine = parent;
     int childDepth = depth;
+    if (auto* scroll = o.GetComponent<UiScroll>(); scroll && scroll->enabled() && scroll->scrolling()) {
+        // The viewport is the parent's rectangle: nothing of the content shows or takes the pointer outside it.
+        if (Transform* p = o.transform().parent())
+            if (auto* prt = p->gameObject().GetComponent<RectTransform>()) {
+                UiRect view = prt->ScreenRect(canvas_);
+                glm::vec2 a(parent * glm::vec3(view.min.x, view.max().y, 1)),
+                    b(parent * glm::vec3(view.max().x, view.min.y, 1));
+                Clip mineClip{true, glm::min(a, b), glm::max(a, b)};
+                if (clip.on) {
+                    mineClip.min = glm::max(mineClip.min, clip.min);
+                    mineClip.max = glm::max(mineClip.min, glm::min(mineClip.max, clip.max));
+                }
+                clip = mineClip;
+            }
+    }
     if (auto* rt = o.GetComponent<RectTransform>()) {
         UiRect rect = rt->ScreenRect(canvas_);
         const Transform& t = o.transform();
@@ -115,10 +140,13 @@ void UiLayout::Visit(GameObject& o, const glm::mat3& parent, int depth) {
         e.hitTarget = IsHitTarget(o);
         e.modal = IsModal(o);
         e.depth = depth;
+        e.clipped = clip.on;
+        e.clipMin = clip.min;
+        e.clipMax = clip.max;
         elements_.push_back(e);
         childDepth = depth + 1;
     }
-    for (Transform* c : o.transform().children()) Visit(c->gameObject(), mine, childDepth);
+    for (Transform* c : o.transform().children()) Visit(c->gameObject(), mine, childDepth, clip);
 }
 
 glm::vec2 UiLayout::LocalFraction(const UiElement& e, const glm::vec2& pixel) {
@@ -128,12 +156,13 @@ glm::vec2 UiLayout::LocalFraction(const UiElement& e, const glm::vec2& pixel) {
     return (canvas - e.rect.min) / e.rect.size;
 }
 
-const UiElement* UiLayout::HitTest(const glm::vec2& pixel) const {
+const UiElement* UiLayout::HitTest(const glm::vec2& pixel, bool throughClips) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         const UiElement& e = *it;
         if (!e.blocksRaycasts || !e.object) continue;
         if (e.modal) return &e;
         if (!e.hitTarget) continue;
+        if (!throughClips && !e.InClip(pixel)) continue;
         glm::vec2 f = LocalFraction(e, pixel);
         if (f.x >= 0 && f.y >= 0 && f.x <= 1 && f.y <= 1) return &e;
     }

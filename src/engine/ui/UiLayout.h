@@ -11,6 +11,10 @@
 // Each object's rectangle comes from its RectTransform; its Transform adds a local offset (what UI
 // move tweens drive), a turn about z and a scale about the rectangle's pivot, all passed on to its
 // children. Corners are in window pixels, origin at the top left, y down (how the UI is drawn).
+//
+// The player's UI scale (75 to 200 %) multiplies ScaleFor: a larger UI has a smaller canvas, and
+// layouts that no longer fit scroll (UiScroll). A scroll view clips what is drawn and hit under it
+// to its viewport.
 #include <array>
 #include <glm/glm.hpp>
 #include <vector>
@@ -33,6 +37,12 @@ struct UiElement {
     bool hitTarget = false;  // takes pointer input (a raycast-target graphic, or a control)
     bool modal = false;  // a pop-up card ("modal" sprite): blocks the pointer to all drawn before it
     int depth = 0;  // nesting level below its tree's root
+    bool clipped = false;  // inside a scroll view: drawn and hit only within `clipMin`..`clipMax`
+    glm::vec2 clipMin{0}, clipMax{0};  // window pixels
+    bool InClip(const glm::vec2& pixel) const {
+        return !clipped ||
+            (pixel.x >= clipMin.x && pixel.y >= clipMin.y && pixel.x <= clipMax.x && pixel.y <= clipMax.y);
+    }
 };
 
 class UiLayout {
@@ -40,7 +50,14 @@ public:
     static constexpr float kReferenceWidth = 1280;
     static constexpr float kReferenceHeight = 720;
 
+    // Window pixels per UI unit, the player's UI scale included.
     static float ScaleFor(const glm::vec2& windowPixels);
+
+    // The player's UI scale, process-wide, in percent; set values are clamped to the range.
+    static constexpr int kMinScalePercent = 75;
+    static constexpr int kMaxScalePercent = 200;
+    static int UserScalePercent();
+    static void SetUserScalePercent(int percent);
 
     // Lays out every UI tree of the world on a window of that size.
     void Build(World& world, const glm::vec2& windowPixels);
@@ -53,14 +70,19 @@ public:
     // The topmost hit target under a window pixel whose object still lives; null when none. A modal
     // card takes the pointer anywhere on the window, as its dimming covers it: what is drawn
     // before it gets nothing until it closes.
-    const UiElement* HitTest(const glm::vec2& pixel) const;
+    // With `throughClips`, what a scroll view hides counts too (it can be scrolled into view).
+    const UiElement* HitTest(const glm::vec2& pixel, bool throughClips = false) const;
     // A window pixel in an element's rectangle, as fractions across it (0..1 inside).
     static glm::vec2 LocalFraction(const UiElement& element, const glm::vec2& pixel);
     // The element drawn for an object, or null.
     const UiElement* Find(const GameObject& object) const;
 
 private:
-    void Visit(GameObject& object, const glm::mat3& parent, int depth);
+    struct Clip {
+        bool on = false;
+        glm::vec2 min{0}, max{0};
+    };
+    void Visit(GameObject& object, const glm::mat3& parent, int depth, Clip clip);
 
     std::vector<UiElement> elements_;
     float scale_ = 1;

@@ -10,23 +10,16 @@
 namespace vorn {
 
 VehicleInputs PlayerVehicleInput::Read(const Input& in, const MobileControls* onScreen) {
-    auto held = [&](std::initializer_list<const char*> keys) {
-        for (const char* k : keys)
-            if (in.GetKey(k)) return true;
-        return false;
-    };
     VehicleInputs out;
+    // Keys, buttons and virtual controls press fully; bound axes (triggers, stick halves) as far
+    // as they travel.
+    out.throttle = in.ActionValue("throttle");
+    out.brake = in.ActionValue("brake");
+    out.handbrake = in.ActionValue("handbrake");
     float digitalSteer = 0;
-    if (held({"up", "w"}) || in.GetControl("throttle")) out.throttle = 1;
-    if (held({"down", "s"}) || in.GetControl("brake")) out.brake = 1;
-    // A controller's A is the game's nitro button; X holds the hand brake.
-    if (held({"space"}) || in.GetKey("gamepad_x")) out.handbrake = 1;
-    if (held({"left", "a"}) || in.GetControl("left")) digitalSteer -= 1;
-    if (held({"right", "d"}) || in.GetControl("right")) digitalSteer += 1;
-
-    out.throttle = std::max(out.throttle, std::clamp(in.GetAxis("gamepad_righttrigger"), 0.0f, 1.0f));
-    out.brake = std::max(out.brake, std::clamp(in.GetAxis("gamepad_lefttrigger"), 0.0f, 1.0f));
-    float stick = std::clamp(in.GetAxis("gamepad_leftx"), -1.0f, 1.0f);
+    if (in.ActionDigital("left")) digitalSteer -= 1;
+    if (in.ActionDigital("right")) digitalSteer += 1;
+    float stick = std::clamp(in.ActionAxis("right") - in.ActionAxis("left"), -1.0f, 1.0f);
 
     float screenSteer = 0;
     bool screenAnalog = false;

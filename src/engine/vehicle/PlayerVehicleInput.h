@@ -1,12 +1,10 @@
 #pragma once
 // The player's driving input, read from every source and combined:
-//   keyboard   up / w throttle, down / s brake (reverse when stopped), left / a, right / d,
-//              space hand brake
-//   controls   the named virtual controls "throttle", "brake", "left", "right" (script runner)
-//   gamepad    right trigger throttle, left trigger brake, left stick steering, button x hand
-//              brake (the axes and keys GameControllers publishes; a is the game's nitro)
+//   bindings   the actions "throttle", "brake" (reverse when stopped), "left", "right" and
+//              "handbrake" through the player's bindings (Input): keys, controller buttons and
+//              axes, and the virtual controls of the script runner
 //   on screen  the active MobileControls layout (touch buttons or steering wheel)
-// The strongest demand wins; opposite steering demands cancel.
+// The strongest demand wins; opposite steering demands cancel. Bound axes steer analogue.
 #include "engine/objects/Ref.h"
 #include "engine/vehicle/VehicleInputs.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-// The five driving controls ("throttle", "brake", "left", "right", "nitro") from everything that can
-// hold them in a window: the keyboard (arrows or WASD, space for nitro), a game controller (right
-// trigger or A-side stick up for throttle, left trigger for brake, left stick or pad for steering,
-// the south button for nitro) and the on-screen touch areas. A control is on while any source
-// holds it; Apply tells Input only what changed, so it never fights another source mid-frame.
+// The driving controls the on-screen touch areas hold in a window, handed to Input as virtual
+// controls ("throttle", "brake", "left", "right", "nitro"). Keys and game controllers need no
+// translation here: Input reads them through the player's bindings. A control is on while any
+// touch area holds it; Apply tells Input only what changed, so it never fights another source
+// (a script's `input` line) mid-frame.
 #include <set>
 #include <string>
 
@@ -11,22 +11,8 @@ namespace vorn {
 
 class Input;
 
-struct PadState {
-    float leftX = 0;  // -1 (left) .. 1 (right)
-    float leftTrigger = 0;  // 0..1
-    float rightTrigger = 0;  // 0..1
-    bool south = false;  // A / cross
-    bool dpadLeft = false, dpadRight = false, dpadUp = false, dpadDown = false;
-};
-
 class DrivingControls {
 public:
-    static constexpr float kStickDeadZone = 0.35f;
-    static constexpr float kTriggerDeadZone = 0.2f;
-
-    static std::set<std::string> FromKeys(const std::set<std::string>& heldKeys);
-    static std::set<std::string> FromPad(const PadState& pad);
-
     // Sets the controls in `wanted` on and the ones it held before and no longer wants off.
     void Apply(Input& input, const std::set<std::string>& wanted);
     const std::set<std::string>& held() const { return held_; }

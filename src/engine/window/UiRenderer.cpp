@@ -500,7 +500,11 @@ bool UiRenderer::Init(SDL_Window* window, void* glContext, std::string* error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2193, 0x2605, 0x2606, 0};
+    // Latin, punctuation, the euro, arrows, stars, and the geometric shapes: the controller glyphs
+    // (minus, the PlayStation-style square, triangle, circle, cross) and the cues' marks (squares,
+    // triangles, diamonds, discs).
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x20AC, 0x20AC, 0x2190, 0x2193, 0x2212,
+                                     0x2212, 0x25A0, 0x25CF, 0x2605, 0x2606, 0x2715, 0x2715, 0};
     std::string folder = FindFontFolder();
     for (int i = 0; i < 3; ++i) {
         ImFontConfig cfg;
@@ -762,6 +766,15 @@ void UiRenderer::DrawElement(const UiElement& e, const UiInput& input, double se
     if (alpha <= 0.001f) return;
     float unit = f.height() / std::max(1.0f, e.rect.size.y);  // pixels per canvas unit
 
+    // A scroll view shows its content only inside its viewport.
+    if (e.clipped) dl->PushClipRect(ImVec2(e.clipMin.x, e.clipMin.y), ImVec2(e.clipMax.x, e.clipMax.y), true);
+    struct PopClip {
+        ImDrawList* dl;
+        bool on;
+        ~PopClip() {
+            if (on) dl->PopClipRect();
+        }
+    } popClip{dl, e.clipped};
     DrawUiImages(dl, f, o, input, alpha, textures_, warned_, log_);
     // The controls' own parts over their images, then the texts.
     if (auto* t = o.GetComponent<Toggle>(); t && t->enabled()) DrawUiToggle(dl, f, o, input, *t, alpha);

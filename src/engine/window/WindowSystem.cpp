@@ -5,11 +5,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/GameControllers.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiScroll.h"
 #include "engine/window/KeyNames.h"
 
 namespace vorn {
@@ -57,6 +59,10 @@ void WindowSystem::Rumble(float low, float high, int milliseconds) {
         SDL_GameControllerRumble(entry.second, motor(low), motor(high), static_cast<Uint32>(std::max(milliseconds, 0)));
 }
 
+void WindowSystem::UsedPad(SDL_JoystickID id) {
+    if (auto it = padFamilies_.find(id); it != padFamilies_.end()) engine_.input.padFamily = it->second;
+}
+
 void WindowSystem::ReportSize() {
     glm::ivec2 px = window_.drawableSize();
     reportedSize_ = px;
@@ -92,28 +98,7 @@ void WindowSystem::PollInput() {
     }
 }
 
-void WindowSystem::UpdateControls() {
-    std::set<std::string> wanted = DrivingControls::FromKeys(keysHeld_);
-    for (auto& entry : pads_) {
-        auto* pad = entry.second;  // a plain name: the lambdas capture it (clang 14 cannot capture bindings)
-        PadState p;
-        auto axis = [&](SDL_GameControllerAxis a) {
-            return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
-        };
-        auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
-        p.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
-        p.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-        p.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-        p.south = button(SDL_CONTROLLER_BUTTON_A);
-        p.dpadLeft = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        p.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-        p.dpadUp = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
-        p.dpadDown = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-        wanted.merge(DrivingControls::FromPad(p));
-    }
-    wanted.merge(ui_.heldControls());
-    controls_.Apply(engine_.input, wanted);
-}
+void WindowSystem::UpdateControls() { controls_.Apply(engine_.input, ui_.heldControls()); }
 
 void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
     SDL_Keycode sym = k.keysym.sym;
@@ -129,10 +114,15 @@ void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
         return;
     }
     if (k.repeat) return;
-    // A full-screen ad has one control, its close: Escape or Enter works it, and nothing under it.
-    if ((sym == SDLK_ESCAPE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && overlay_ && overlay_->Modal()) {
-        if (down) overlay_->Back();
-        return;
+    std::string name = KeyName(sym);
+    // A full-screen ad has one control, its close: Escape, or a key bound to going back or
+    // confirming, works it, and nothing under it.
+    if (overlay_ && overlay_->Modal()) {
+        int action = name.empty() ? -1 : engine_.input.bindings.ActionOfKey(name, true);
+        if (sym == SDLK_ESCAPE || action == Bindings::IndexOf("back") || action == Bindings::IndexOf("confirm")) {
+            if (down) overlay_->Back();
+            return;
+        }
     }
     if (down && sym == SDLK_F11) {
         // The settings' window mode follows, so that the next change there starts from this.
@@ -140,7 +130,6 @@ void WindowSystem::Key(const SDL_KeyboardEvent& k, bool down) {
         ApplyGraphics();
     }
     if (down && sym == SDLK_F3) showOverlay = !showOverlay;
-    std::string name = KeyName(sym);
     if (name.empty()) return;
     if (down)
         keysHeld_.insert(name);
@@ -166,6 +155,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_TEXTINPUT: ui_.TypeText(e.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
             if (focus_) focus_->PointerUsed();
+            engine_.input.UsedKeyboard();
             if (overlay_ &&
                 overlay_->Covers(glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
                 // The ad covers the game there: its buttons underneath hear nothing.
@@ -190,6 +180,24 @@ void WindowSystem::Handle(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT)
                 ui_.PointerUp(layout_, glm::vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
+        case SDL_MOUSEWHEEL: {
+            // The wheel scrolls the scrolled layout under the pointer; shift turns it sideways.
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            glm::vec2 at(static_cast<float>(x), static_cast<float>(y));
+            glm::vec2 step(static_cast<float>(e.wheel.x), static_cast<float>(-e.wheel.y));
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) step = -step;
+            if (SDL_GetModState() & KMOD_SHIFT) step = glm::vec2(step.y, step.x);
+            const auto& all = layout_.elements();
+            for (auto it = all.rbegin(); it != all.rend(); ++it) {
+                if (!it->object || !it->clipped || !it->InClip(at)) continue;
+                auto* scroll = it->object->GetComponent<UiScroll>();
+                if (!scroll || !scroll->enabled() || !scroll->scrolling()) continue;
+                scroll->ScrollBy(step * 60.0f);
+                break;
+            }
+            break;
+        }
         case SDL_MOUSEMOTION:
             pointer_.Moved(engine_.time.Realtime());
             if (focus_) focus_->PointerUsed();
@@ -202,8 +210,12 @@ void WindowSystem::Handle(const SDL_Event& e) {
                     SDL_GameControllerClose(pad);
                 } else {
                     pads_[id] = pad;
+                    padFamilies_[id] = GameControllers::FamilyOf(SDL_GameControllerGetType(pad));
                     const char* name = SDL_GameControllerName(pad);
-                    engine_.log.Info(std::string("controller: ") + (name ? name : "game controller") + " connected");
+                    engine_.log.Info(std::string("controller: ") + (name ? name : "game controller") + " connected (" +
+                                     PadFamilyName(padFamilies_[id]) + ")");
+                    // The newest controller is most likely the one about to be used.
+                    engine_.input.padFamily = padFamilies_[id];
                 }
             }
             break;
@@ -212,27 +224,34 @@ void WindowSystem::Handle(const SDL_Event& e) {
                 engine_.log.Info("controller: disconnected");
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
+                padFamilies_.erase(e.cdevice.which);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (overlay_ && overlay_->Modal() &&
-                (e.cbutton.button == SDL_CONTROLLER_BUTTON_A || e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
-                 e.cbutton.button == SDL_CONTROLLER_BUTTON_START)) {
-                // The controller closes a full-screen ad as the keyboard does.
-                if (e.type == SDL_CONTROLLERBUTTONDOWN) overlay_->Back();
-                break;
+        case SDL_CONTROLLERBUTTONUP: {
+            UsedPad(e.cbutton.which);
+            std::string key = GameControllers::ButtonKey(e.cbutton.button);
+            if (overlay_ && overlay_->Modal()) {
+                // The controller closes a full-screen ad as the keyboard does: going back,
+                // confirming or Start.
+                int action =
+                    key.empty() ? -1 : engine_.input.bindings.ActionOfPad(key.substr(8), engine_.input.padFamily, true);
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || action == Bindings::IndexOf("back") ||
+                    action == Bindings::IndexOf("confirm")) {
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) overlay_->Back();
+                    break;
+                }
             }
-            // The east button and Start are the controller's back key.
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-                engine_.input.SetKey("escape", e.type == SDL_CONTROLLERBUTTONDOWN);
-            // By name too, for the menus' focus and what else reads the controller's buttons.
-            if (std::string key = GameControllers::ButtonKey(e.cbutton.button); !key.empty())
-                engine_.input.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+            // By name; the bindings make actions of them.
+            if (!key.empty()) engine_.input.SetKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
+        }
         case SDL_CONTROLLERAXISMOTION:
-            if (std::string axis = GameControllers::AxisName(e.caxis.axis); !axis.empty())
-                engine_.input.SetAxis(axis, GameControllers::AxisValue(e.caxis.axis, e.caxis.value, 0.15f));
+            if (std::string axis = GameControllers::AxisName(e.caxis.axis); !axis.empty()) {
+                float v = GameControllers::AxisValue(e.caxis.axis, e.caxis.value, 0.15f);
+                if (std::abs(v) >= 0.5f) UsedPad(e.caxis.which);
+                engine_.input.SetAxis(axis, v);
+            }
             break;
         default: break;
     }

@@ -2,14 +2,17 @@
 // The window's part in the frame loop (an EngineSystem): it turns SDL events into input, draws the
 // frame (3D scene, then the UI) and shows it, and paces the loop to the frame-rate target.
 //
-//   PollInput  keyboard keys into Input by name; the driving controls from keys, game controllers
-//              and on-screen touch areas; the mouse as a touch on the UI that was drawn last;
+//   PollInput  keyboard keys and controller buttons and axes into Input by name (its bindings
+//              make actions of them); the driving controls of the on-screen touch areas; the
+//              mouse as a touch on the UI that was drawn last;
 //              typed text into the focused input field; resizes reported to the Device; closing
 //              the window asks the Device to quit. F11 toggles fullscreen, F3 the debug overlay.
 //              A change of the drawable size is reported whether or not an event told of it
 //              (leaving fullscreen may send none). The pointer hides while the game asks for it
 //              and the mouse is still (PointerHider).
 //              Escape is the platform back key ("escape"), except while typing, where it cancels.
+//              Controllers are told apart by family (SDL's controller type): the one used last
+//              decides which of the player's controller bindings and glyphs apply.
 //   Render     lays out the UI, draws the scene with the speed blur the UI's blur overlay asks for,
 //              then the UI over it.
 //   EndFrame   shows the frame and waits out the rest of the frame period (not offscreen): the
@@ -111,6 +114,8 @@ private:
     glm::ivec2 reportedSize_{0};
     std::set<std::string> keysHeld_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::map<SDL_JoystickID, PadFamily> padFamilies_;
+    void UsedPad(SDL_JoystickID id);  // its family's bindings and glyphs from now on
     WindowOverlay* overlay_ = nullptr;
     UiFocus* focus_ = nullptr;
     bool overlayPressed_ = false;  // a left press began on the modal overlay

@@ -17,6 +17,8 @@
 #include "engine/vehicle/WheelCollider.h"
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AIWaypointsContainer.h"
+#include "game/gameplay/RacingLine.h"
+#include "game/gameplay/VehicleManager.h"
 
 namespace vorn {
 namespace {
@@ -65,7 +67,21 @@ void AICarController::Update() {
 
 void AICarController::FixedUpdate() {
     if (!carController || !carController->canControl) return;
+    // In the air (wheels, none touching, for more than a bump's few steps, and moving: a car
+    // hung up on something is stuck, not flying): hands off, wheels straight and no drive, so it
+    // lands the way it flies; the anti-roll helper keeps it upright.
+    const bool off =
+        carController->frontLeftWheel && !carController->isGrounded() && carController->speed() > kFlightSpeed;
+    airSteps_ = off ? airSteps_ + 1 : 0;
+    airborne = airSteps_ > kAirSteps;
     if (!Navigation()) return;
+    if (airborne && carController->direction >= 0) {
+        carController->throttleInput = 0;
+        carController->brakeInput = 0;
+        carController->steerInput = 0;
+        steerInput = gasInput = brakeInput = 0;
+        return;
+    }
     RayCasting();
     ApplyTorques();
     Resetting();
@@ -179,10 +195,19 @@ bool AICarController::Navigation() {
         bool ask = ++stepsSinceNavigation_ >= kNavigationSteps || !(navigationGoal_ == goal);
         if (agent && !ask) {
             n = navigationSteer_;
-        } else if (agent && agent->isOnNavMesh()) {
+        } else if (agent && agent->isOnNavMesh() && agent->SetDestination(w)) {
+            // The way to this goal (set first: the answer for the last one points at a waypoint
+            // now beside the car), as a direction: the agent's own walking speed is no measure.
             glm::vec3 desired = transform().InverseTransformDirection(agent->desiredVelocity());
-            n = std::clamp(1.5f * desired.x, -1.0f, 1.0f);
-            agent->SetDestination(w);
+            desired.y = 0;
+            // A path corner right at the nose is the mesh's edge round a bend, not a way on: a
+            // car cannot turn on the spot to it, so it steers for the goal itself.
+            const glm::vec3 corner = transform().InverseTransformPoint(agent->steeringTarget());
+            if (corner.z < kNearCorner && glm::length(local) > kNearCorner) desired = glm::vec3(0);
+            const float len = glm::length(desired);
+            const float towards =
+                len > 1e-4f ? desired.x / len : (glm::length(local) > 1e-5f ? local.x / glm::length(local) : 0.0f);
+            n = std::clamp(1.5f * towards, -1.0f, 1.0f);
             stepsSinceNavigation_ = 0;
             navigationSteer_ = n;
             navigationGoal_ = goal;
@@ -219,6 +244,13 @@ bool AICarController::Navigation() {
             gasInput = std::clamp(std::abs(rayInput) / 10 - std::abs(n) / 10 + 1, 0.75f, 1.0f);
     }
 
+    // A gap ahead: arrive at its take-off speed, neither short of it nor far over.
+    jumpSpeed = JumpSpeedAhead();
+    if (jumpSpeed > 0 && !inBrakeZone) {
+        brakeInput = v > jumpSpeed + 3 ? Clamp01((v - jumpSpeed) / 15) : 0.0f;
+        gasInput = shifting ? 0.0f : (v < jumpSpeed ? 1.0f : 0.0f);
+    }
+
     KeepClear();
 
     if (follow && glm::length(local) < static_cast<float>(nextWaypointPassRadius)) {
@@ -232,6 +264,36 @@ bool AICarController::Navigation() {
         }
     }
     return true;
+}
+
+float AICarController::JumpSpeedAhead() {
+    if (!racingLine && Time::realtimeSinceStartup() >= nextLineSearch_) {
+        nextLineSearch_ = Time::realtimeSinceStartup() + 1;
+        racingLine = FindObjectOfType<RacingLine>();
+        lineIndex_ = -1;
+    }
+    const RacingLine* line = racingLine.get();
+    if (!line || line->points.size() < 2) return 0;
+    const auto& pts = line->points;
+    const glm::vec3 pos = transform().position();
+    lineIndex_ = lineIndex_ < 0 ? line->Nearest(pos) : line->Nearest(pos, std::max(0, lineIndex_ - 3), 40);
+    // A revive or a long way off the windowed search: look along the whole line again.
+    if (glm::distance(pts[static_cast<std::size_t>(lineIndex_)].position, pos) > 25) lineIndex_ = line->Nearest(pos);
+    const float v = carController->speed() / 3.6f;
+    const float horizon = v * v / (2 * 5.0f) + 30;
+    float along = 0, limit = 0;
+    int i = lineIndex_;
+    for (int guard = 0; guard < static_cast<int>(pts.size()) && along <= horizon; ++guard) {
+        const RacingLinePoint& p = pts[static_cast<std::size_t>(i)];
+        // The limit of the road leading into a gap is the speed that clears it.
+        if (p.kind == RacingLineKind::Air) return limit;
+        limit = p.speedLimit;
+        int j = line->Next(i);
+        if (j == i) break;
+        along += glm::distance(p.position, pts[static_cast<std::size_t>(j)].position);
+        i = j;
+    }
+    return 0;
 }
 
 void AICarController::RayCasting() {
@@ -256,6 +318,8 @@ void AICarController::RayCasting() {
     feelers[2].direction = fwd;
     for (auto& f : feelers) f.maxDistance = length;
     if (length > 0) Engine::Current().physics().Raycast(feelers, obstacleLayers);
+    for (auto& f : feelers)
+        if (f.hitSomething && std::abs(t.InverseTransformPoint(f.hit.point).x) > kPathHalfWidth) f.hitSomething = false;
 
     if (feelers[0].hitSomething && !isRight && !isMiddle) {
         isLeft = true;
@@ -290,7 +354,9 @@ void AICarController::ApplyTorques() {
     float throttle = 0;
     if (forward) {
         throttle = gasInput;
-        if (limitSpeed && maximumSpeed > 0) throttle *= Clamp01(10 * (1 - Clamp01(v / maximumSpeed)));
+        // A jump's take-off speed may be above the car's own top speed.
+        float top = std::max(maximumSpeed, jumpSpeed * 1.03f);
+        if (limitSpeed && maximumSpeed > 0) throttle *= Clamp01(10 * (1 - Clamp01(v / top)));
     }
     car.throttleInput = throttle;
     if (smoothedSteer) {
@@ -305,6 +371,17 @@ void AICarController::ApplyTorques() {
 void AICarController::Resetting() {
     VehicleController& car = *carController;
     float v = car.speed();
+    // On its side or roof and going nowhere: backing up cannot help; after a while it is put
+    // back on the route, as a fall would put it.
+    const bool helpless = transform().up().y < 0.5f;
+    overturnedFor_ = helpless && v < 5 ? overturnedFor_ + static_cast<float>(Time::fixedDeltaTime()) : 0.0f;
+    if (overturnedFor_ >= kOverturnedSeconds) {
+        overturnedFor_ = 0;
+        resetTime = 0;
+        car.direction = 1;
+        if (auto* manager = GetComponent<VehicleManager>()) manager->ReSpawn();
+        return;
+    }
     float forwardVelocity = 0;
     if (rigid) forwardVelocity = transform().InverseTransformDirection(rigid->velocity()).z;
     if (v <= 5 && forwardVelocity < 1) resetTime += static_cast<float>(Time::fixedDeltaTime());

@@ -17,6 +17,7 @@ namespace vorn {
 class AIWaypointsContainer;
 class GameObject;
 class NavMeshAgent;
+class RacingLine;
 class Rigidbody;
 class VehicleController;
 
@@ -68,6 +69,16 @@ public:
     static constexpr float kCreepSpeed = 20;  // km/h: below it a car edges round the one in its way
     static constexpr float kSwerve = 0.5f;  // the most steering it adds to keep clear
 
+    // Jumps: the level's racing line (found in the scene when empty) gives the take-off speed of
+    // each gap; within sight of one the car holds that speed, above its own top speed if it must.
+    // In the air it lets go of everything, so it lands the way it flies.
+    Ref<RacingLine> racingLine;
+    float jumpSpeed = 0;  // km/h held for the jump ahead, 0: none
+    bool airborne = false;
+    // Feelers answer only to what stands in the car's own path, this far either side of its
+    // middle: a hurdle beside its lane is no reason to swerve into the next one.
+    static constexpr float kPathHalfWidth = 2.0f;
+
     // Read and written by the player-vehicle manager (checkpoints, respawns).
     glm::vec3 reSpawnPos{0};
     glm::vec3 reSpawnRot{0};  // Euler degrees
@@ -88,6 +99,15 @@ private:
     // The goal's point in this car's lane.
     glm::vec3 LanePoint(const Transform& goal) const;
     void KeepClear();
+    float JumpSpeedAhead();  // km/h, 0: no gap within braking reach
+    int lineIndex_ = -1;
+    static constexpr int kAirSteps = 5;  // physics steps off the ground before it counts as flight
+    static constexpr float kFlightSpeed = 15;  // km/h
+    static constexpr float kNearCorner = 5;  // units ahead
+    static constexpr float kOverturnedSeconds = 3;  // scaled time helpless before it is put back
+    float overturnedFor_ = 0;
+    int airSteps_ = 0;
+    double nextLineSearch_ = 0;
     // The cars to keep clear of, looked for once a second until there are any.
     std::vector<Ref<Transform>> others_;
     double nextSearch_ = 0;

@@ -7,8 +7,11 @@
 #include "engine/objects/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/AICarController.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/Vorn_GameController.h"
 
@@ -17,6 +20,11 @@ namespace vorn {
 void Autopilot::Start() {
     vehicle_ = GetComponent<VehicleController>();
     if (vehicle_) {
+        // Taking the player's car off the player's inputs takes it out of the chase camera's
+        // search for the player too: a camera that was following it stays on it.
+        if (VehicleController::ActivePlayer() == vehicle_)
+            for (ChaseCamera* chase : FindObjectsOfType<ChaseCamera>())
+                if (!chase->playerCar) chase->playerCar = vehicle_;
         vehicle_->externalController = true;
         // The steering geometry of this car: between its front and rear axles.
         if (vehicle_->frontLeftWheel && vehicle_->rearLeftWheel)
@@ -77,6 +85,75 @@ float Autopilot::PlannedSpeed(float speedKmh) const {
     return plan * 3.6f;
 }
 
+float Autopilot::Pass(const glm::vec3& pos, float speedKmh) {
+    // The opponents, looked for once a second until there are any.
+    if (others_.empty() && Time::realtimeSinceStartup() >= nextSearch_) {
+        nextSearch_ = Time::realtimeSinceStartup() + 1;
+        for (AICarController* ai : FindObjectsOfType<AICarController>()) others_.emplace_back(&ai->transform());
+    }
+    if (others_.empty()) {
+        passOffset = 0;
+        return 0;
+    }
+    const auto& pts = line->points;
+    // Offsets across the road from the line here, and distances along it.
+    const glm::vec3 here = pts[static_cast<std::size_t>(index)].position;
+    glm::vec3 along = pts[static_cast<std::size_t>(line->Next(index))].position - here;
+    along.y = 0;
+    if (glm::length(along) < 1e-4f) return 0;
+    const glm::vec3 flatFwd = glm::normalize(along);
+    const glm::vec3 right(flatFwd.z, 0, -flatFwd.x);
+    const float half = pts[static_cast<std::size_t>(index)].width * 0.5f - kCarWidth * 0.5f;
+    const float own = glm::dot(pos - here, right);
+    struct Near {
+        float ahead, at, kmh;
+    };
+    std::vector<Near> cars;
+    for (const auto& other : others_) {
+        const Transform* o = other.get();
+        if (!o || !o->gameObject().activeInHierarchy()) continue;
+        const glm::vec3 rel = o->position() - pos;
+        const float ahead = glm::dot(rel, flatFwd);
+        if (ahead < -6 || ahead > kPassReach || std::abs(rel.y) > 3) continue;
+        float kmh = 0;
+        if (auto* rb = o->gameObject().GetComponent<Rigidbody>()) kmh = glm::length(rb->velocity()) * 3.6f;
+        cars.push_back({ahead, glm::dot(o->position() - here, right), kmh});
+    }
+    // A lane is free when no car beside or ahead sits within a car's width of it.
+    auto free = [&](float lane) {
+        if (std::abs(lane) > half) return false;
+        for (const Near& c : cars)
+            if (std::abs(c.at - lane) < kCarWidth) return false;
+        return true;
+    };
+    const Near* blocking = nullptr;
+    for (const Near& c : cars)
+        if (c.ahead > 2 && std::abs(c.at - own) < kCarWidth && (!blocking || c.ahead < blocking->ahead)) blocking = &c;
+    if (!blocking) {
+        // Nothing in the way: ease back to the line where that is free.
+        const float back = passOffset * 0.98f;
+        if (free(back) || std::abs(back) < 0.05f) passOffset = std::abs(back) < 0.05f ? 0.0f : back;
+        return 0;
+    }
+    // Past it on the side nearer to where the car is, if that lane is free, else the other side.
+    float best = 1e9f;
+    bool found = false;
+    for (const Near& c : cars) {
+        if (c.ahead <= 2) continue;
+        for (float lane : {c.at - kCarWidth - 0.2f, c.at + kCarWidth + 0.2f})
+            if (free(lane) && std::abs(lane - own) < std::abs(best - own)) {
+                best = lane;
+                found = true;
+            }
+    }
+    if (found) {
+        passOffset = best;
+        return 0;
+    }
+    (void)speedKmh;
+    return std::max(blocking->kmh - 3, 10.0f);
+}
+
 void Autopilot::FixedUpdate() {
     if (!vehicle_ || !line || line->points.empty()) return;
     VehicleController& vc = *vehicle_;
@@ -108,7 +185,14 @@ void Autopilot::FixedUpdate() {
     // Steering: pure pursuit of a point ahead on the line.
     float v = speed / 3.6f;
     float reach = std::clamp(5 + 0.35f * v, 7.0f, 26.0f);
+    const float behind = Pass(pos, speed);
     glm::vec3 aim = pts[static_cast<std::size_t>(line->Ahead(index, reach))].position;
+    if (passOffset != 0) {
+        const int a = line->Ahead(index, reach), b = line->Next(a);
+        glm::vec3 d = pts[static_cast<std::size_t>(b)].position - pts[static_cast<std::size_t>(a)].position;
+        d.y = 0;
+        if (glm::length(d) > 1e-4f) aim += glm::vec3(d.z, 0, -d.x) / glm::length(d) * passOffset;
+    }
     glm::vec3 local = glm::inverse(transform().rotation()) * (aim - pos);
     float alpha = std::atan2(local.x, std::max(local.z, 0.1f));
     float lookDistance = std::max(glm::length(glm::vec2(local.x, local.z)), 1.0f);
@@ -117,6 +201,7 @@ void Autopilot::FixedUpdate() {
 
     // Speed: the plan, and never faster than the road allows here.
     targetSpeed = std::min(PlannedSpeed(speed), vc.maxspeed + 40);
+    if (behind > 0) targetSpeed = std::min(targetSpeed, behind);
     float error = targetSpeed - speed;
     float throttle = std::clamp(error / 8, 0.0f, 1.0f);
     float brake = error < -3 ? std::clamp(-error / 15, 0.2f, 1.0f) : 0.0f;

@@ -6,6 +6,10 @@
 // off (no throttle, wheels straight) while the car is in the air. After a revive it finds its
 // place on the line again; when it is stuck it backs up for a moment. The demo and the content
 // tests put it on the player's vehicle; a player never meets it.
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/Ref.h"
 
@@ -31,6 +35,12 @@ public:
     bool airborne = false;
     bool nitro = false;
 
+    // Round the opponents: a car ahead in its way within kPassReach moves the aim to the side of
+    // the road with room (passOffset, units right of the line); with no room it keeps behind.
+    static constexpr float kPassReach = 35;
+    static constexpr float kCarWidth = 2.6f;  // centre to centre that counts as in the way
+    float passOffset = 0;
+
     void Start() override;
     void FixedUpdate() override;
     void OnDisable() override;
@@ -39,6 +49,10 @@ private:
     void Release(VehicleController& vc);
     void SetNitro(bool on);
     float PlannedSpeed(float speedKmh) const;
+    // Sets passOffset; returns the speed (km/h) to keep behind a car with no room past it, or 0.
+    float Pass(const glm::vec3& pos, float speedKmh);
+    std::vector<Ref<Transform>> others_;
+    double nextSearch_ = 0;
 
     Ref<VehicleController> vehicle_;
     float wheelBase_ = 2.6f;

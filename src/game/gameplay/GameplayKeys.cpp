@@ -14,16 +14,22 @@ void GameplayKeys::Update() {
     // change it too, and a key that pauses a paused game would toggle the level timer off.
     const Ref<GameObject>& panel = gc.gameplay_UI.pausePanel;
     if (panel) paused = panel->activeSelf();
-    if (input.GetKeyDown("escape") || input.GetKeyDown("p")) {
+    if (input.ActionDown("pause")) {
         paused ? gc.ResumeGame() : gc.PauseGame();
         paused = panel ? panel->activeSelf() : !paused;
     }
+    // The pause panel's RETRY from a key: once, and never once the run is over (the result
+    // panels have their own way on).
+    if (input.ActionDown("restart") && !restarting && !GameManager::Instance().isFinished) {
+        restarting = true;
+        gc.RetryLevel();
+        return;
+    }
     if (paused) return;
-    // Nitro from the keys, a game controller, the script's `input nitro` or a touch area: it
-    // burns while any of them holds it. Only while the player drives: a dead or finished car has
+    // Nitro from its keys and buttons, the script's `input nitro` or a touch area: it burns
+    // while any of them holds it. Only while the player drives: a dead or finished car has
     // nothing to boost.
-    bool wanted =
-        input.GetControl("nitro") || input.GetKey("left shift") || input.GetKey("n") || input.GetKey("gamepad_a");
+    bool wanted = input.ActionHeld("nitro");
     if (wanted && !nitroHeld) {
         nitroHeld = true;
         if (!GameManager::Instance().isFinished) gc.NitroDown();

@@ -1,7 +1,7 @@
 #pragma once
-// Keyboard controls of a gameplay scene: nitro held on "left shift" (or "n", or a game
-// controller's A), pause and resume on "escape" (or "p"; B and Start arrive as "escape"). The
-// on-screen controls call the same operations.
+// The keys and buttons of a gameplay scene, through the player's bindings: nitro held on the
+// "nitro" action, pause and resume on "pause", the level restarted on "restart". The on-screen
+// controls call the same operations.
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/Ref.h"
 
@@ -11,13 +11,16 @@ class Vorn_GameController;
 
 class GameplayKeys final : public Behaviour {
 public:
-    // The keys in one line, for the help screen and the showcase.
+    // The controls in one line, for the help screen and the showcase; the bound inputs fill the
+    // braces (ControlHint).
     static constexpr const char* kControlsLine =
-        "Arrows or WASD drive, space is the hand brake, left shift or N burns nitro, Escape or P pauses.";
+        "{throttle} drives, {brake} brakes and reverses, {left} and {right} steer, {handbrake} is the hand "
+        "brake, {nitro} burns nitro, {pause} pauses, {restart} restarts.";
 
     Ref<Vorn_GameController> controller;
     bool paused = false;
     bool nitroHeld = false;
+    bool restarting = false;
 
     void Update() override;
 };

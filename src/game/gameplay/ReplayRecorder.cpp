@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/CuePalette.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -61,20 +62,16 @@ std::string Sha256Hex(const std::string& bytes) {
 }
 
 std::uint8_t HeldControls(const Input& in) {
-    // The same keys and controls the vehicle and the gameplay keys read, as one mask.
-    auto any = [&](std::initializer_list<std::string_view> keys) {
-        for (auto k : keys)
-            if (in.GetKey(k)) return true;
-        return false;
-    };
+    // The actions the vehicle and the gameplay keys read, through the player's bindings, as one
+    // mask: a replay plays them back as actions, whatever is bound where it plays.
     std::uint8_t m = 0;
-    if (any({"up", "w"}) || in.GetControl("throttle")) m |= kReplayThrottle;
-    if (any({"down", "s"}) || in.GetControl("brake")) m |= kReplayBrake;
-    if (any({"left", "a"}) || in.GetControl("left")) m |= kReplayLeft;
-    if (any({"right", "d"}) || in.GetControl("right")) m |= kReplayRight;
-    if (any({"left shift", "n", "gamepad_a"}) || in.GetControl("nitro")) m |= kReplayNitro;
-    if (any({"space", "gamepad_x"})) m |= kReplayHandbrake;
-    if (in.GetKeyDown("escape") || in.GetKeyDown("p")) m |= kReplayPause;
+    if (in.ActionDigital("throttle")) m |= kReplayThrottle;
+    if (in.ActionDigital("brake")) m |= kReplayBrake;
+    if (in.ActionDigital("left")) m |= kReplayLeft;
+    if (in.ActionDigital("right")) m |= kReplayRight;
+    if (in.ActionHeld("nitro")) m |= kReplayNitro;
+    if (in.ActionDigital("handbrake")) m |= kReplayHandbrake;
+    if (in.ActionDown("pause")) m |= kReplayPause;
     return m;
 }
 }  // namespace
@@ -200,11 +197,14 @@ void ReplayRecorder::ShowSplit(double split, std::size_t index) {
     Vorn_GameController* gc = controller.get();
     Text* text = gc ? gc->gameplay_UI.splitText.get() : nullptr;
     if (!text || playing) return;
-    // Against the best run's split at the same checkpoint: green ahead, red behind.
+    // Against the best run's split at the same checkpoint: ahead or behind by colour and by the
+    // mark after it (time down, time up), so it reads without the colour.
     if (best_ && index < best_->splits.size()) {
         double delta = split - best_->splits[index];
+        bool ahead = delta <= 0;
         text->text = SplitText(delta);
-        text->color = delta <= 0 ? glm::vec4(0.3f, 0.95f, 0.4f, 1) : glm::vec4(1, 0.3f, 0.25f, 1);
+        text->text += ahead ? " \u25BC" : " \u25B2";
+        text->color = CuePalette::Of(ahead ? Cue::SplitAhead : Cue::SplitBehind);
     } else {
         char b[32];
         std::snprintf(b, sizeof b, "%.2f", split);

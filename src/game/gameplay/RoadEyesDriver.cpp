@@ -24,6 +24,9 @@ constexpr float kAbove = 3;  // a down ray starts this far above where the road 
 constexpr float kBelow = 7;  // and looks this far below it
 constexpr float kMaxHalfWidth = 14;  // wider than any road: where the edge search gives up
 constexpr float kObstacleMemory = 3;  // seconds a thing seen on the road is remembered
+// A car is watched, not remembered: where it stood a moment ago it no longer is.
+constexpr float kMovingMemory = 0.25f;
+constexpr float kFollowGap = 8;  // units kept behind a car with no room to pass it
 constexpr float kCarHalfWidth = 1.3f;  // with a little room to spare
 
 glm::vec3 Flat(const glm::vec3& v) {
@@ -274,7 +277,8 @@ void RoadEyesDriver::See(const glm::vec3& pos, const glm::vec3& fwd) {
 
 void RoadEyesDriver::SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, double now) {
     obstacles.erase(
-        std::remove_if(obstacles.begin(), obstacles.end(), [&](const Seen& s) { return now - s.at > kObstacleMemory; }),
+        std::remove_if(obstacles.begin(), obstacles.end(),
+                       [&](const Seen& s) { return now - s.at > (s.moving ? kMovingMemory : kObstacleMemory); }),
         obstacles.end());
     glm::vec3 across = RightOf(fwd);
     float half = rows.empty() ? 5 : rows.front().halfWidth;
@@ -294,7 +298,7 @@ void RoadEyesDriver::SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, do
         float roadY = Physics::Raycast({before.x, hit.point.y + 4, before.z}, {0, -1, 0}, near, 8) ? near.point.y
                                                                                                    : hit.point.y - 1;
         if (top.point.y - roadY < 0.5f) continue;
-        obstacles.push_back({hit.point, now});
+        obstacles.push_back({hit.point, now, hit.rigidbody && !hit.rigidbody->isKinematic});
     }
 }
 
@@ -335,6 +339,8 @@ float RoadEyesDriver::PlanSpeed(float v) {
             cap(std::max(std::min(std::sqrt(2.5f * kG * radius), hop), 8.0f), b.along);
         }
     }
+    // No room to pass what is ahead: stay behind it until there is.
+    if (blockedAt >= 0) cap(0, blockedAt - kFollowGap);
     // Cruising: fast enough for the clock, slow enough that a steering key is a correction.
     float cruise = kCruise;
     // A narrow road leaves less room for a key's correction: slower.
@@ -431,46 +437,96 @@ void RoadEyesDriver::Learn(float steer, float dt) {
     lastApplied_ = pressed;
 }
 
+// Past what stands on the road: the free stretches across it (beside it, or between two things,
+// such as two cars side by side) wide enough for the car; of those the one it reaches with the
+// least steering. With none it follows behind.
+void RoadEyesDriver::ChooseLane(const glm::vec3& pos, float v) {
+    const float before = passing_ ? laneOffset : 1e9f;
+    laneOffset = 0;
+    blockedAt = -1;
+    passing_ = false;
+    if (rows.empty()) return;
+    struct Spot {
+        float off, along;
+    };
+    std::vector<Spot> spots;
+    const Row* nearest = nullptr;
+    for (const Seen& s : obstacles) {
+        for (const Row& r : rows) {
+            float d = glm::distance(glm::vec2(r.centre.x, r.centre.z), glm::vec2(s.point.x, s.point.z));
+            if (d > kRowSpacing * 0.8f + r.halfWidth) continue;
+            glm::vec3 rel = s.point - r.centre;
+            float ahead = glm::dot(glm::vec3(rel.x, 0, rel.z), r.dir);
+            if (std::abs(ahead) > kRowSpacing * 0.75f) continue;
+            float off = glm::dot(rel, RightOf(r.dir));
+            if (std::abs(off) > r.halfWidth + 0.5f || std::abs(rel.y) > 3) continue;
+            if (r.along > 40) continue;
+            if (!nearest || r.along < nearest->along) nearest = &r;
+            spots.push_back({off, r.along});
+            break;
+        }
+    }
+    if (!nearest) return;
+    const float half = nearest->halfWidth;
+    const float own = glm::dot(pos - rows.front().centre, RightOf(rows.front().dir));
+    // What the rays met, in blocks across the road: hits closer than the rays' spacing are one thing,
+    // and a thing may reach a little past its outermost hit.
+    std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.off < b.off; });
+    constexpr float kReachPast = 0.4f;
+    std::vector<glm::vec2> blocks;
+    std::vector<float> nearAlong;  // of each block, its nearest point
+    for (const Spot& s : spots) {
+        if (!blocks.empty() && s.off - blocks.back().y <= 1.0f) {
+            blocks.back().y = s.off;
+            nearAlong.back() = std::min(nearAlong.back(), s.along);
+        } else {
+            blocks.push_back({s.off, s.off});
+            nearAlong.push_back(s.along);
+        }
+    }
+    // A stretch across a block close ahead cannot be reached in time: steering over would meet it.
+    const float tooClose = 4 + 1.2f * v;
+    auto reachable = [&](float lo, float hi) {
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            if (nearAlong[k] > tooClose) continue;
+            const float b0 = blocks[k].x - kReachPast - kCarHalfWidth, b1 = blocks[k].y + kReachPast + kCarHalfWidth;
+            if ((own < b0 && hi > b1) || (own > b1 && lo < b0)) return false;
+        }
+        return true;
+    };
+    float bestMove = 1e9f, bestRoom = 0;
+    bool found = false;
+    float from = -half;
+    for (std::size_t i = 0; i <= blocks.size(); ++i) {
+        float to = i < blocks.size() ? blocks[i].x - kReachPast : half;
+        float lo = from + kCarHalfWidth, hi = to - kCarHalfWidth;
+        if (hi >= lo && reachable(lo, hi)) {
+            // Well inside the stretch, not on its edge, yet no farther over than it must.
+            float margin = std::min((hi - lo) * 0.5f, 0.8f);
+            float at = std::clamp(own, lo + margin, hi - margin);
+            // Once a side is chosen it stays chosen while it is open: switching late is what hits.
+            float move = std::abs(at - own) - (before >= lo - 0.5f && before <= hi + 0.5f ? 3.0f : 0.0f);
+            float room = hi - lo;
+            if (move < bestMove - 0.5f || (move < bestMove + 0.5f && room > bestRoom)) {
+                bestMove = move;
+                bestRoom = room;
+                laneOffset = at;
+                found = true;
+                passing_ = true;
+            }
+        }
+        if (i < blocks.size()) from = blocks[i].y + kReachPast;
+    }
+    if (!found) {
+        laneOffset = std::clamp(own, -half + kCarHalfWidth, half - kCarHalfWidth);
+        blockedAt = nearest->along;
+    }
+}
+
 RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec3& fwd, float v, float dt, double now) {
     Keys k;
     VehicleController& vc = *vehicle_;
-    // Pass what stands on the road: keep to the middle of the widest free lane beside it.
-    laneOffset = 0;
-    if (!rows.empty()) {
-        const Row* nearest = nullptr;
-        float best = 1e9f;
-        float lo = 1e9f, hi = -1e9f;
-        for (const Seen& s : obstacles) {
-            for (const Row& r : rows) {
-                float d = glm::distance(glm::vec2(r.centre.x, r.centre.z), glm::vec2(s.point.x, s.point.z));
-                if (d > kRowSpacing * 0.8f + r.halfWidth) continue;
-                glm::vec3 rel = s.point - r.centre;
-                float ahead = glm::dot(glm::vec3(rel.x, 0, rel.z), r.dir);
-                if (std::abs(ahead) > kRowSpacing * 0.75f) continue;
-                float off = glm::dot(rel, RightOf(r.dir));
-                if (std::abs(off) > r.halfWidth + 0.5f || std::abs(rel.y) > 3) continue;
-                if (r.along > 40) continue;
-                if (r.along < best) {
-                    best = r.along;
-                    nearest = &r;
-                }
-                lo = std::min(lo, off);
-                hi = std::max(hi, off);
-                break;
-            }
-        }
-        if (nearest) {
-            float half = nearest->halfWidth;
-            float leftLane = (lo - kCarHalfWidth) - (-half + kCarHalfWidth);
-            float rightLane = (half - kCarHalfWidth) - (hi + kCarHalfWidth);
-            // The middle of where the car's centre may go in that lane (or of the lane, if tight).
-            float a = -half + kCarHalfWidth, b = lo - kCarHalfWidth, c = hi + kCarHalfWidth, d = half - kCarHalfWidth;
-            if (leftLane >= rightLane)
-                laneOffset = b > a ? (a + b) * 0.5f : (-half + lo) * 0.5f;
-            else
-                laneOffset = d > c ? (c + d) * 0.5f : (hi + half) * 0.5f;
-        }
-    }
+    ChooseLane(pos, v);
     // The keys turn the wheels only as far as the speed allows them; the driver thinks in how far
     // its keys have taken the wheel of that (what it feels), so the aim is put in the same terms.
     float share = std::max(vc.DigitalSteerShareAt(vc.speed()), 0.05f);

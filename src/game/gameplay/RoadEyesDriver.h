@@ -31,7 +31,7 @@ public:
     static constexpr float kRowSpacing = 3;  // units between rows of down rays
     static constexpr float kLateralGrip = 6.5f;  // m/s² it dares to ask of the tyres in a bend
     static constexpr float kBraking = 5;  // m/s² it counts on when braking
-    static constexpr float kCruise = 23;  // m/s it keeps to where nothing asks for more
+    static constexpr float kCruise = 19;  // m/s it keeps to where nothing asks for more
     static constexpr float kStuckSeconds = 2;
     static constexpr float kReverseSeconds = 1.5f;
 
@@ -70,8 +70,12 @@ public:
     struct Seen {
         glm::vec3 point;
         double at;
+        bool moving = false;  // on a car: where it was a moment ago is no longer in the way
     };
     std::vector<Seen> obstacles;
+    // Along the road to something in the way with no lane past it wide enough for the car (it
+    // follows at a distance until one opens), < 0: none.
+    float blockedAt = -1;
 
     void Start() override;
     void Update() override;
@@ -79,6 +83,8 @@ public:
 
 private:
     void See(const glm::vec3& pos, const glm::vec3& fwd);
+    // The lane past what stands on the road: sets laneOffset, or blockedAt when none is wide enough.
+    void ChooseLane(const glm::vec3& pos, float v);
     void SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, double now);
     float PlanSpeed(float v);  // m/s
     float SteerFor(const glm::vec3& pos, const glm::vec3& fwd, float v) const;
@@ -107,6 +113,7 @@ private:
     float jumpSpeed_ = 0;  // m/s the gap ahead asks for at its lip, 0: none
     float slowBeforeLip_ = 0;  // m/s the slowest place before that lip allows
     int frame_ = 0;
+    bool passing_ = false;  // laneOffset is a lane chosen past something
 };
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include "game/presentation/FrameRateSetting.h"
 
 #include "engine/Engine.h"
+#include "engine/render/CuePalette.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/presentation/EasyFramerateCounter.h"
@@ -65,6 +66,21 @@ void FrameRateSetting::LateUpdate() {
     glm::vec4 color;
     shown->text = counter->visible && counter->FramerateCounterText ? Plain(counter->FramerateCounterText->text, &color)
                                                                     : std::string();
+    // The counter's band by its tag's colour, in the player's palette and with its own mark:
+    // a square below 25, a diamond to 44, a disc from 45 (a traffic light that reads without colour).
+    struct Band {
+        glm::vec4 tag;
+        Cue cue;
+        const char* mark;
+    };
+    static const Band bands[] = {{{232 / 255.0f, 1 / 255.0f, 1 / 255.0f, 1}, Cue::FpsLow, " \u25A0"},
+                                 {{232 / 255.0f, 218 / 255.0f, 1 / 255.0f, 1}, Cue::FpsMid, " \u25C6"},
+                                 {{55 / 255.0f, 232 / 255.0f, 1 / 255.0f, 1}, Cue::FpsHigh, " \u25CF"}};
+    for (const Band& b : bands)
+        if (!shown->text.empty() && glm::all(glm::lessThan(glm::abs(b.tag - color), glm::vec4(0.01f)))) {
+            color = CuePalette::Of(b.cue);
+            shown->text += b.mark;
+        }
     shown->color = color;
 }
 

@@ -33,14 +33,14 @@ void CreateAdsObjects(const char* consentKey) {
     safeArea->adSpaceUI = &strip;
 }
 
-Transform* AdSafeLayout(Transform* canvas, const std::string& name) {
+Transform* AdSafeLayout(Transform* canvas, const std::string& name, bool scroll) {
     GameObject& area = GameObject::Create(name, canvas);
     area.AddComponent<RectTransform>()->Stretch();
     // The full width, and the height less the strip: the banner is a strip along one edge.
     area.AddComponent<AdSafeArea>()->ConformX = false;
     GameObject& layout = GameObject::Create(name + "Layout", &area.transform());
     layout.AddComponent<RectTransform>();
-    layout.AddComponent<AdSafeAreaFit>();
+    layout.AddComponent<AdSafeAreaFit>()->scroll = scroll;
     return &layout.transform();
 }
 

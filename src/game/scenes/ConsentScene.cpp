@@ -1,5 +1,6 @@
 #include "game/scenes/ConsentScene.h"
 
+#include "game/ads/AdSafeAreaFit.h"
 #include "game/core/Scenes.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/SceneUi.h"
@@ -23,8 +24,13 @@ void BuildConsentScene() {
     backdrop->color = {0.16f, 0.3f, 0.55f, 1};
     backdrop->sprite = SceneUi::Shape("gradient");
 
-    // The dialog must stay the first child: the script takes it from there.
-    GameObject& dialog = SceneUi::Dialog("dialog", &root.transform(), {900, 540});
+    // The dialog's view must stay the first child: the script shows and hides it. A large UI scale
+    // scrolls the dialog in it.
+    GameObject& view = SceneUi::Rect("dialog", &root.transform());
+    GameObject& layout = SceneUi::Rect("dialogLayout", &view.transform());
+    auto* fit = layout.AddComponent<AdSafeAreaFit>();
+    fit->scroll = true;
+    GameObject& dialog = SceneUi::Dialog("dialogCard", &layout.transform(), {900, 540});
     Transform* d = &dialog.transform();
     SceneUi::Title("consentTitle", d, text("title"), 38, {820, 70}, {0, 190});
     SceneUi::Label("consentMessage", d, text("message"), 24, {820, 150}, {0, 75});
@@ -53,7 +59,7 @@ void BuildConsentScene() {
                                          {280, 76}, {175, -175}),
                     SceneUi::kGreen)
         ->focusFirst = true;
-    dialog.SetActive(false);
+    view.SetActive(false);
 
     // A build that asks for consent shows no ad until the player has given it.
     StartupObjects::Add(Vorn_ConsentScript::kConsentKey);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -10,6 +11,7 @@
 #include "engine/objects/GameObject.h"
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AIWaypointsContainer.h"
+#include "game/gameplay/BoostPad.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/StuntRules.h"
 #include "game/scenes/Content.h"
@@ -80,6 +82,38 @@ void CheckVehicles(std::vector<std::string>& problems) {
 
 // The sound list names files that exist, and the mix file gives every value it sets in 0..1 to a
 // group there is (ApplyMix reports what it cannot use; here it is applied to a scratch mix).
+// Where the road passes over itself (a spiral's turns, its way in under its way out), a car on
+// the lower road must fit under the upper one: the first place it does not is reported.
+void Headroom(const RacingLine& line, const std::string& f, std::vector<std::string>& problems) {
+    constexpr float kHeadroom = 4;  // a car's height, the road's thickness and a margin
+    constexpr float kApart = 20;  // along the line: closer points are the same stretch of road
+    const auto& pts = line.points;
+    std::vector<float> along(pts.size(), 0);
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        along[i] = along[i - 1] + glm::distance(pts[i - 1].position, pts[i].position);
+    auto flown = [&](std::size_t i) {
+        return pts[i].kind == RacingLineKind::Air || pts[i].kind == RacingLineKind::Loop;
+    };
+    float total = along.empty() ? 0 : along.back();
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        if (flown(i)) continue;
+        for (std::size_t j = i + 1; j < pts.size(); ++j) {
+            if (flown(j) || along[j] - along[i] < kApart) continue;
+            if (line.closed && total - (along[j] - along[i]) < kApart) continue;  // round the seam
+            glm::vec3 d = pts[j].position - pts[i].position;
+            float reach = (pts[i].width + pts[j].width) * 0.5f;
+            if (d.x * d.x + d.z * d.z >= reach * reach || std::abs(d.y) >= kHeadroom) continue;
+            std::ostringstream at;
+            at.precision(1);
+            at << std::fixed << "(" << pts[i].position.x << ", " << pts[i].position.y << ", " << pts[i].position.z
+               << ")";
+            problems.push_back(f + ": the road passes " + std::to_string(std::abs(d.y)).substr(0, 3) +
+                               " units over itself at " + at.str() + ", less than a car needs");
+            return;
+        }
+    }
+}
+
 void CheckSounds(std::vector<std::string>& problems) {
     auto list = Content::ReadJson("sounds/sounds.json");
     if (!list || !list->is_object()) {
@@ -147,8 +181,55 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
             case LayoutStepKind::Loop:
                 if (kJumpSpeed * kJumpSpeed < 8 * 9.81f * s.radius)
                     problems.push_back(where + " needs more speed than a car has");
+                // Near the bottom the way out crosses the way in: only a sideways shift clears it.
+                if (std::abs(s.shift) < 2 * l.width)
+                    problems.push_back(where + " runs its way out into its way in: shift it sideways by at least " +
+                                       std::to_string(static_cast<int>(2 * l.width)) + " (twice the road's width)");
                 lastAngle = 0;
                 break;
+            case LayoutStepKind::HalfPipe:
+                if (std::abs(s.angle) > 1e-3f && s.length / glm::radians(std::abs(s.angle)) < l.width * 0.5f + 2)
+                    problems.push_back(where + " bends tighter than the road is wide");
+                lastAngle = 0;
+                break;
+            case LayoutStepKind::Spiral:
+                if (s.radius < l.width * 0.5f + 2) problems.push_back(where + " is tighter than the road is wide");
+                if (spiral) problems.push_back(where + " lies inside another spiral");
+                ++spirals;
+                lastAngle = 0;
+                break;
+            case LayoutStepKind::Beam:
+                if (s.width > l.width) problems.push_back(where + " is wider than the road");
+                lastAngle = 0;
+                break;
+            case LayoutStepKind::Platform:
+                // The line stays on the platform, with room for a car, at either end of its travel.
+                if (s.travel > l.width - 4)
+                    problems.push_back(where + " slides the road out from under the racing line (travel " +
+                                       std::to_string(static_cast<int>(s.travel)) + " of at most " +
+                                       std::to_string(static_cast<int>(l.width - 4)) + ")");
+                lastAngle = 0;
+                break;
+            case LayoutStepKind::Jump: {
+                LevelLoader::JumpFlight plan = LevelLoader::PlanJump(s);
+                if (!plan.lands)
+                    problems.push_back(where + " never comes down onto its landing: raise its rise or its drop");
+                else if (plan.speed > kJumpSpeed * 0.85f)
+                    problems.push_back(where + " needs " + std::to_string(static_cast<int>(plan.speed * 3.6f)) +
+                                       " km/h at the lip, more than a car has");
+                else if (plan.landingSlope > 45)
+                    problems.push_back(where + " lands too steeply (" +
+                                       std::to_string(static_cast<int>(plan.landingSlope)) +
+                                       " degrees): lengthen its gap or lower its rise");
+                lastAngle = -plan.landingSlope;
+                break;
+            }
+            case LayoutStepKind::Swing: {
+                float half = l.width * 0.5f, reach = LevelLoader::SwingReach(s);
+                if (std::max(s.offset - reach + half, half - s.offset - reach) < kMinLane)
+                    problems.push_back(where + " sweeps the whole road: no free lane past it");
+                break;
+            }
             case LayoutStepKind::Gap: {
                 float reach = LevelLoader::JumpReach(kJumpSpeed * 0.85f, lastAngle, s.drop);
                 if (reach < s.length + 2)
@@ -268,7 +349,11 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
             problems.push_back(f + ": the finish is off the road");
     }
     // Every point of the line has the dead-zone floor under it.
-    if (GameObject* dead = GameObject::FindWithTag("DeadZone")) {
+    // The floor is the lowest of them (swinging heads carry dead-zone skins too).
+    GameObject* dead = nullptr;
+    for (GameObject* d : GameObject::FindGameObjectsWithTag("DeadZone"))
+        if (!dead || d->transform().position().y < dead->transform().position().y) dead = d;
+    if (dead) {
         float floor = dead->transform().position().y;
         for (const auto& p : line->points)
             if (p.position.y <= floor + 2) {
@@ -278,6 +363,23 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
     }
     // Drivable and visible all the way: colliders and the drawn road under every metre of the line.
     RoadCoverage::Check(*line, line->gameObject(), f, problems);
+    Headroom(*line, f, problems);
+    // A boost pad must not push a car faster than the jump ahead of it is taken.
+    for (BoostPad* pad : FindObjectsOfType<BoostPad>()) {
+        int at = line->Nearest(pad->transform().position());
+        float along = 0;
+        for (int i = at; i + 1 < static_cast<int>(line->points.size()) && along < 150; ++i) {
+            const auto& p = line->points[static_cast<std::size_t>(i)];
+            const auto& q = line->points[static_cast<std::size_t>(i + 1)];
+            along += glm::distance(p.position, q.position);
+            if (q.kind != RacingLineKind::Air) continue;
+            if (p.speedLimit > 0 && pad->speed > p.speedLimit + 15)
+                problems.push_back(f + ": " + pad->gameObject().name + " pushes cars to " +
+                                   std::to_string(static_cast<int>(pad->speed)) + " km/h before a jump taken at " +
+                                   std::to_string(static_cast<int>(p.speedLimit)));
+            break;
+        }
+    }
     if (l.closed && glm::distance(line->points.front().position, line->points.back().position) > 1.5f)
         problems.push_back(f + ": the circuit does not close (its end is " +
                            std::to_string(glm::distance(line->points.front().position, line->points.back().position)) +
@@ -287,6 +389,118 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
         if (!route || route->waypoints.size() < 4) problems.push_back(f + " has no waypoint route for the opponents");
         if (!FindObjectOfType<AIBrakeZone>()) problems.push_back(f + " has no brake zone");
     }
+}
+
+// ---- Variety ----------------------------------------------------------------------------------
+
+namespace {
+
+// Binned to `step`, as text: 16.5 at a step of 8 is "16".
+std::string Bin(float value, float step) {
+    return std::to_string(static_cast<int>(std::lround(value / step)) * static_cast<int>(step));
+}
+
+}  // namespace
+
+std::vector<std::string> ContentValidator::ElementSequence(const LevelLayout& l) {
+    std::vector<std::string> out;
+    for (const LayoutStep& s : l.steps) {
+        std::string e;
+        switch (s.kind) {
+            case LayoutStepKind::Ramp:
+                e = s.rise >= 0 ? "ramp up " : "ramp down ";
+                e += Bin(std::abs(s.rise), 4);
+                break;
+            case LayoutStepKind::Curve:
+                if (std::abs(s.angle) >= 360) {
+                    e = s.angle > 0 ? "spiral R" : "spiral L";
+                    e += std::to_string(static_cast<int>(std::lround(std::abs(s.angle) / 360)));
+                    e += s.rise >= 0 ? " up" : " down";
+                } else {
+                    e = s.angle > 0 ? "curve R" : "curve L";
+                    e += Bin(std::abs(s.angle), 30);
+                    e += " r";
+                    e += Bin(s.radius, 15);
+                    e += " b";
+                    e += Bin(std::abs(s.bank), 10);
+                    if (std::abs(s.rise) >= 2) e += s.rise > 0 ? " up" : " down";
+                }
+                break;
+            case LayoutStepKind::Twist:
+                e = s.roll > 0 ? "twist R" : "twist L";
+                e += Bin(std::abs(s.roll), 15);
+                break;
+            case LayoutStepKind::Loop:
+                e = "loop r";
+                e += Bin(s.radius, 2);
+                break;
+            case LayoutStepKind::Gap:
+                e = "gap ";
+                e += Bin(s.length, 8);
+                e += " drop ";
+                e += Bin(s.drop, 6);
+                break;
+            case LayoutStepKind::Hurdle: e = s.moveDistance > 0 ? "hurdle moving" : "hurdle"; break;
+            case LayoutStepKind::HalfPipe:
+                e = "halfpipe";
+                if (s.angle != 0) {
+                    e += s.angle > 0 ? " R" : " L";
+                    e += Bin(std::abs(s.angle), 30);
+                }
+                break;
+            case LayoutStepKind::Jump:
+                e = "jump ";
+                e += Bin(s.length, 8);
+                e += " drop ";
+                e += Bin(s.drop, 6);
+                break;
+            case LayoutStepKind::Beam: e = "beam"; break;
+            case LayoutStepKind::Platform: e = "platform"; break;
+            case LayoutStepKind::Spiral:
+                e = s.turns > 0 ? "spiral R" : "spiral L";
+                e += std::to_string(static_cast<int>(std::lround(std::abs(s.turns))));
+                e += s.rise >= 0 ? " up" : " down";
+                break;
+            case LayoutStepKind::Boost: e = "boost"; break;
+            case LayoutStepKind::Swing: e = s.deadly ? "swing deadly" : "swing"; break;
+            default: continue;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+float ContentValidator::Likeness(const LevelLayout& a, const LevelLayout& b) {
+    auto x = ElementSequence(a), y = ElementSequence(b);
+    std::size_t longer = std::max(x.size(), y.size());
+    if (longer == 0) return 1;
+    // Levenshtein distance, one row at a time.
+    std::vector<std::size_t> row(y.size() + 1), next(y.size() + 1);
+    for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= x.size(); ++i) {
+        next[0] = i;
+        for (std::size_t j = 1; j <= y.size(); ++j)
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
+        std::swap(row, next);
+    }
+    return 1 - static_cast<float>(row[y.size()]) / static_cast<float>(longer);
+}
+
+void ContentValidator::CheckVariety(const std::vector<LevelLayout>& layouts, std::vector<std::string>& problems) {
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        for (std::size_t k = i + 1; k < layouts.size(); ++k) {
+            float alike = Likeness(layouts[i], layouts[k]);
+            if (alike <= kMaxLikeness) continue;
+            std::string p = layouts[i].file;
+            p += " and ";
+            p += layouts[k].file;
+            p += " are near-copies: ";
+            p += std::to_string(static_cast<int>(std::lround(alike * 100)));
+            p += " % of their element sequence alike (at most ";
+            p += std::to_string(static_cast<int>(std::lround(kMaxLikeness * 100)));
+            p += " % allowed)";
+            problems.push_back(std::move(p));
+        }
 }
 
 std::vector<std::string> ContentValidator::ValidateAll() {
@@ -303,10 +517,12 @@ std::vector<std::string> ContentValidator::ValidateAll() {
     for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
         lists[mode] = LevelCatalogue::Entries(mode, problems);
         int index = 0;
+        std::vector<LevelLayout> layouts;
         for (const LevelEntry& e : lists[mode]) {
             std::vector<std::string> own;
             auto layout = LevelCatalogue::Layout(mode, e, own);
             if (layout) {
+                layouts.push_back(*layout);
                 CheckLayout(mode, *layout, own);
                 if (own.empty()) {
                     std::size_t before = Engine::Current().log.lines().size();
@@ -322,6 +538,9 @@ std::vector<std::string> ContentValidator::ValidateAll() {
             problems.insert(problems.end(), own.begin(), own.end());
             ++index;
         }
+        // The race circuits share one plan and differ in size and bends; every other mode's
+        // layouts must each be a design of their own.
+        if (mode != 3) CheckVariety(layouts, problems);
         // Every level has its medal times, in order and within its limit.
         LevelMedals::Read(mode, lists[mode], problems);
     }

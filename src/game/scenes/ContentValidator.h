@@ -20,6 +20,18 @@ public:
     static void CheckLayout(int mode, const LevelLayout& layout, std::vector<std::string>& problems);
     // The checks of a laid level in the active scene: every tag, the racing line, the route.
     static void CheckBuiltLevel(int mode, const LevelLayout& layout, std::vector<std::string>& problems);
+
+    // How alike two layouts are, from 0 (nothing in common) to 1 (the same): one minus the edit
+    // distance between their element sequences (ElementSequence), over the longer one's length.
+    static float Likeness(const LevelLayout& a, const LevelLayout& b);
+    // A layout's road elements, hurdles, pads and swings in driving order, each with its main
+    // values binned ("curve R90 r45 b10", "spiral L2 up", "gap 16 drop 6", "hurdle moving");
+    // straights only join them and are left out.
+    static std::vector<std::string> ElementSequence(const LevelLayout& layout);
+    // Layouts of one mode more alike than kMaxLikeness are near-copies: one problem per pair,
+    // naming both files.
+    static constexpr float kMaxLikeness = 0.7f;
+    static void CheckVariety(const std::vector<LevelLayout>& layouts, std::vector<std::string>& problems);
 };
 
 }  // namespace vorn

@@ -23,6 +23,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/MobileControls.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/ads/AdSafeAreaFit.h"
 #include "game/ads/Vorn_AdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
@@ -30,6 +31,7 @@
 #include "game/gameplay/EnforcedAntiRoll.h"
 #include "engine/ui/ModalFocusOnly.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/presentation/ControlHint.h"
 #include "game/gameplay/LevelHud.h"
 #include "game/gameplay/LightManager.h"
 #include "game/gameplay/StuntTracker.h"
@@ -247,7 +249,11 @@ Screen CanvasAndCamera(Vorn_GameController& gc) {
     auto* blur = SceneUi::Picture("blurImage", c, {1, 1, 1, 0});
     blur->material = std::make_shared<Material>("SpeedBlur", "UI/RadialBlur");
     gc.blurImage = blur;
-    return {c, AdSafeLayout(c, "gameplaySafeArea"), chase};
+    Transform* layout = AdSafeLayout(c, "gameplaySafeArea");
+    // The HUD's corners hold together down to three quarters of the reference screen: a larger UI
+    // scale grows it up to that, then it keeps to the screen.
+    if (auto* fit = layout->gameObject().GetComponent<AdSafeAreaFit>()) fit->minimumSize = {960, 540};
+    return {c, layout, chase};
 }
 
 // The player's cars, one template and one set of on-screen controls per vehicle of content/.
@@ -331,6 +337,11 @@ StuntBoard& Hud(Vorn_GameController& gc, Transform* c, Transform& sounds) {
                           {1, 1})
                        ->gameObject();
     Icon("pauseBtnIcon", &ui.pauseBtn->transform(), "pause", glm::vec4(1), {34, 34});
+    // The keys or buttons that matter beyond the pedals, as the player bound them.
+    Text* hudHints = Anchor(Label("hudHints", c, "", 16, {620, 26}, {0, 24}), {0.5f, 0});
+    hudHints->color = kDim;
+    hudHints->gameObject().AddComponent<ControlHint>()->pattern =
+        "{nitro} NITRO  \u00B7  {handbrake} HAND BRAKE  \u00B7  {pause} PAUSE";
     return stunts;
 }
 
@@ -377,6 +388,9 @@ void PausePanel(PanelKit& kit, Gameplay_UI& ui) {
            kOrange, "retry");
     Styled(BoundButton("MainMenu", pp, "MENU", kit.Bind(&Vorn_GameController::MainMenu), {300, 70}, {0, -155}), kBlue,
            "home");
+    Text* pauseHints = Label("pauseHints", pp, "", 18, {440, 30}, {0, -212});
+    pauseHints->color = kDim;
+    pauseHints->gameObject().AddComponent<ControlHint>()->pattern = "{pause} RESUMES  \u00B7  {restart} RESTARTS";
 }
 
 // The selected level's instruction. The intro hands the car over (StartPlaying); the panel stays

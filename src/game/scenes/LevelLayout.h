@@ -1,10 +1,12 @@
 #pragma once
 // The designer's description of one track, as read from content/levels/<mode>/<n>.json: a cursor
 // walks the steps in order from `start`. Road steps lay a piece and move the cursor (straight,
-// ramp, curve with rise and bank, twist, loop, gap); marker steps place something at the cursor
-// (checkpoint, nitro, hurdle, spiral triggers, finish, brake zone, camera zone, waypoint,
-// opponent spawn, props). The car starts `spawnForward` along the first piece. Lengths in units, angles in degrees; a heading of 0 drives along +z, positive
-// turns go right, a positive offset is to the right of the centre line.
+// ramp, curve with rise and bank, twist, loop, gap, half-pipe, jump, beam, moving platform,
+// spiral); marker steps place something at the cursor (checkpoint, nitro, hurdle, spiral
+// triggers, finish, brake zone, camera zone, waypoint, opponent spawn, props, boost pad, swinging
+// obstacle). The car starts `spawnForward` along the first piece. Lengths in units, angles in
+// degrees; a heading of 0 drives along +z, positive turns go right, a positive offset is to the
+// right of the centre line.
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ enum class LayoutStepKind {
     Twist,
     Loop,
     Gap,
+    HalfPipe,
+    Jump,
+    Beam,
+    Platform,
+    Spiral,
     // Markers.
     CheckPoint,
     Nitro,
@@ -34,6 +41,8 @@ enum class LayoutStepKind {
     TriggerAnimation,
     RandomProps,
     Light,
+    Boost,
+    Swing,
 };
 
 // One step; only the fields of its kind mean anything.
@@ -56,6 +65,16 @@ struct LayoutStep {
     float moveSeconds = 0;  // hurdle: seconds per pass
     float intensity = 0;  // light
     int count = 0;  // random props
+    int sides = 3;  // half-pipe walls: 1 left, 2 right, 3 both
+    float ramp = 0;  // jump: the take-off ramp's length
+    float landing = 30;  // jump: the landing ramp's length
+    float width = 0;  // beam: its width; boost pad: its width (0: a default)
+    float travel = 0;  // platform: sideways travel, end to end
+    float seconds = 0;  // platform, swing: seconds per full back-and-forth
+    float phase = 0;  // platform, swing: where in its cycle it starts, 0..1
+    float turns = 0;  // spiral: full turns, negative to the left
+    float speed = 0;  // boost pad: km/h it pushes a car up to
+    bool deadly = false;  // swing: its head kills (a "DeadZone") instead of shoving
 };
 
 // Planes and birds circling high over the track.

@@ -1,6 +1,7 @@
 #include "game/scenes/LevelLayoutReader.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <utility>
 
@@ -32,6 +33,13 @@ constexpr KindName kKinds[] = {
     {"triggerAnimation", LayoutStepKind::TriggerAnimation},
     {"randomProps", LayoutStepKind::RandomProps},
     {"light", LayoutStepKind::Light},
+    {"halfpipe", LayoutStepKind::HalfPipe},
+    {"jump", LayoutStepKind::Jump},
+    {"beam", LayoutStepKind::Beam},
+    {"platform", LayoutStepKind::Platform},
+    {"spiral", LayoutStepKind::Spiral},
+    {"boost", LayoutStepKind::Boost},
+    {"swing", LayoutStepKind::Swing},
 };
 
 // A number field within [lo, hi]: required ones report their absence, optional ones keep `out`.
@@ -94,6 +102,24 @@ public:
         else
             out = it->get<bool>();
     }
+    // A text field that must be one of `choices`; `out` takes its index.
+    void Choice(const char* key, int& out, std::initializer_list<const char*> choices) {
+        seen_.insert(key);
+        auto it = o_.find(key);
+        if (it == o_.end()) return;
+        std::string list;
+        int i = 0;
+        for (const char* c : choices) {
+            if (it->is_string() && it->get<std::string>() == c) {
+                out = i;
+                return;
+            }
+            if (!list.empty()) list += ", ";
+            list += std::string("\"") + c + "\"";
+            ++i;
+        }
+        Problem(std::string("\"") + key + "\" must be one of " + list);
+    }
     void Skip(const char* key) { seen_.insert(key); }
     // Keys that no field of this kind reads: a misspelt field must not pass silently.
     void NoOthers() {
@@ -136,7 +162,12 @@ bool LevelLayoutReader::IsRoad(LayoutStepKind kind) {
         case LayoutStepKind::Curve:
         case LayoutStepKind::Twist:
         case LayoutStepKind::Loop:
-        case LayoutStepKind::Gap: return true;
+        case LayoutStepKind::Gap:
+        case LayoutStepKind::HalfPipe:
+        case LayoutStepKind::Jump:
+        case LayoutStepKind::Beam:
+        case LayoutStepKind::Platform:
+        case LayoutStepKind::Spiral: return true;
         default: return false;
     }
 }
@@ -238,6 +269,65 @@ LevelLayout LevelLayoutReader::Read(const nlohmann::json& object, const std::str
                     step.intensity = 1;
                     f.Number("offset", step.offset, -60, 60, true);
                     f.Number("intensity", step.intensity, 0, 10, false);
+                    break;
+                case LayoutStepKind::HalfPipe: {
+                    step.radius = 6;
+                    f.Number("length", step.length, 10, 500, true);
+                    f.Number("radius", step.radius, 2, 20, false);
+                    f.Number("angle", step.angle, -180, 180, false);
+                    int sides = 0;
+                    f.Choice("sides", sides, {"both", "left", "right"});
+                    step.sides = sides == 0 ? 3 : sides;
+                    break;
+                }
+                case LayoutStepKind::Jump:
+                    f.Number("length", step.length, 4, 120, true);
+                    f.Number("rise", step.rise, 0.5f, 30, true);
+                    step.ramp = step.rise * 5;
+                    f.Number("ramp", step.ramp, 4, 200, false);
+                    f.Number("drop", step.drop, -10, 60, false);
+                    f.Number("landing", step.landing, 25, 200, false);
+                    break;
+                case LayoutStepKind::Beam:
+                    step.width = 4;
+                    f.Number("length", step.length, 5, 500, true);
+                    f.Number("width", step.width, 3, 8, false);
+                    break;
+                case LayoutStepKind::Platform:
+                    step.seconds = 6;
+                    f.Number("length", step.length, 4, 100, true);
+                    f.Number("travel", step.travel, 0.5f, 20, true);
+                    f.Number("seconds", step.seconds, 1, 60, false);
+                    f.Number("phase", step.phase, 0, 1, false);
+                    break;
+                case LayoutStepKind::Spiral:
+                    f.Number("radius", step.radius, 10, 200, true);
+                    f.Number("turns", step.turns, -5, 5, true);
+                    f.Number("rise", step.rise, -200, 200, true);
+                    f.Number("bank", step.bank, -45, 45, false);
+                    if (std::abs(step.turns) < 1) f.Problem("needs \"turns\" of at least one full turn (1 or -1)");
+                    break;
+                case LayoutStepKind::Boost:
+                    step.length = 8;
+                    step.width = 4;
+                    step.speed = 150;
+                    f.Number("offset", step.offset, -15, 15, false);
+                    f.Number("length", step.length, 2, 30, false);
+                    f.Number("width", step.width, 2, 20, false);
+                    f.Number("speed", step.speed, 40, 300, false);
+                    break;
+                case LayoutStepKind::Swing:
+                    step.length = 7;
+                    step.angle = 45;
+                    step.seconds = 3;
+                    step.size = {2, 2, 2};
+                    f.Number("offset", step.offset, -15, 15, false);
+                    f.Number("length", step.length, 3, 20, false);
+                    f.Number("angle", step.angle, 10, 85, false);
+                    f.Number("seconds", step.seconds, 1, 20, false);
+                    f.Number("phase", step.phase, 0, 1, false);
+                    f.Vector("size", step.size, 0.5f, 6, false);
+                    f.Bool("deadly", step.deadly);
                     break;
                 default: break;  // checkpoint, spiral triggers, finish, camera zone: no fields
             }

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/objects/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TrackBuilder.h"
 #include "engine/render/Light.h"
@@ -14,6 +17,8 @@
 #include "engine/ui/Material.h"
 #include "engine/tween/TweenPath.h"
 #include "game/gameplay/AnimationManager.h"
+#include "game/gameplay/BoostPad.h"
+#include "game/gameplay/LevelMover.h"
 #include "game/gameplay/CameraAngleChanger.h"
 #include "game/gameplay/FinishAnimation.h"
 #include "game/gameplay/HurdleDisabler.h"
@@ -21,6 +26,7 @@
 #include "game/gameplay/RandomActivate.h"
 #include "game/gameplay/TriggerAnimations.h"
 #include "game/presentation/MRS_Manager.h"
+#include "game/scenes/ContentSounds.h"
 #include "game/scenes/LevelLayoutReader.h"
 #include "game/scenes/LevelPieces.h"
 
@@ -74,7 +80,8 @@ public:
             if (IsRoadStep(steps[i].kind)) {
                 slope_ = steps[i].kind == LayoutStepKind::Ramp
                     ? glm::degrees(std::atan2(steps[i].rise, steps[i].length))
-                    : 0;
+                    : steps[i].kind == LayoutStepKind::Jump ? -LevelLoader::PlanJump(steps[i]).landingSlope
+                                                            : 0;
                 pieceStart_ = pieceEnd_;
                 pieceEnd_ = line_->points.size();
             }
@@ -84,6 +91,9 @@ public:
         DeadZoneFloor();
         Flyers();
         Shift();
+        // A level with an opponents' route brings the navigation mesh their agents drive on, made
+        // from its road as it loads.
+        if (!waypoints_.empty()) track_.root().AddComponent<NavMeshSurface>();
         return track_.root();
     }
 
@@ -91,7 +101,7 @@ private:
     static bool IsRoadStep(LayoutStepKind k) { return LevelLayoutReader::IsRoad(k); }
 
     // Line points the builder has laid since the last call take the given kind and limit.
-    void Sync(RacingLineKind kind = RacingLineKind::Road, float limit = 0) {
+    void Sync(RacingLineKind kind = RacingLineKind::Road, float limit = 0, float width = 0) {
         const auto& centre = track_.centreLine();
         for (std::size_t i = synced_; i < centre.size(); ++i) {
             // The road after a gap starts at the landing point, which the gap already put down.
@@ -100,7 +110,7 @@ private:
             p.position = centre[i];
             p.kind = kind;
             p.speedLimit = limit;
-            p.width = layout_.width;
+            p.width = width > 0 ? width : layout_.width;
             p.spiral = inSpiral_;
             line_->points.push_back(p);
         }
@@ -133,22 +143,79 @@ private:
                 track_.Loop(s.radius, s.shift, s.drop);
                 Sync(RacingLineKind::Loop);
                 break;
-            case LayoutStepKind::Gap: {
-                glm::vec3 from = track_.cursor();
-                track_.Gap(s.length, s.drop);
-                glm::vec3 to = track_.cursor();
-                int n = std::max(1, static_cast<int>(std::ceil(s.length / 5)));
-                for (int i = 1; i <= n; ++i) {
-                    RacingLinePoint p;
-                    p.position = from + (to - from) * (static_cast<float>(i) / static_cast<float>(n));
-                    p.kind = RacingLineKind::Air;
-                    p.width = layout_.width;
-                    line_->points.push_back(p);
-                }
+            case LayoutStepKind::Gap: Flight(s.length, s.drop); break;
+            case LayoutStepKind::HalfPipe: {
+                track_.HalfPipe(s.length, s.radius, (s.sides & 1) != 0, (s.sides & 2) != 0, s.angle);
+                bool bend = std::abs(s.angle) > 1e-3f;
+                float r = bend ? s.length / glm::radians(std::abs(s.angle)) : 0;
+                Sync(bend ? RacingLineKind::Curve : RacingLineKind::Road, bend ? LevelLoader::CurveSpeed(r, 0) : 0);
+                break;
+            }
+            case LayoutStepKind::Jump: JumpElement(s); break;
+            case LayoutStepKind::Beam:
+                track_.Beam(s.length, std::min(s.width, layout_.width));
+                Sync(RacingLineKind::Road, 0, std::min(s.width, layout_.width));
+                break;
+            case LayoutStepKind::Platform: Platform(s); break;
+            case LayoutStepKind::Spiral: {
+                LayoutStep mark;
+                mark.kind = LayoutStepKind::SpiralEnter;
+                Marker(mark);
+                LayoutStep curve = s;
+                curve.kind = LayoutStepKind::Curve;
+                curve.angle = 360 * s.turns;
+                Road(curve);
+                mark.kind = LayoutStepKind::SpiralExit;
+                Marker(mark);
                 break;
             }
             default: break;
         }
+    }
+
+    // A jump's flight: no road, the line's points of kind Air from the lip to the landing.
+    void Flight(float length, float drop) {
+        glm::vec3 from = track_.cursor();
+        track_.Gap(length, drop);
+        glm::vec3 to = track_.cursor();
+        int n = std::max(1, static_cast<int>(std::ceil(length / 5)));
+        for (int i = 1; i <= n; ++i) {
+            RacingLinePoint p;
+            p.position = from + (to - from) * (static_cast<float>(i) / static_cast<float>(n));
+            p.kind = RacingLineKind::Air;
+            p.width = layout_.width;
+            line_->points.push_back(p);
+        }
+    }
+
+    // Take-off ramp, gap and a landing ramp sloped to meet the flight: the ramp up is taken at the
+    // speed of that flight.
+    void JumpElement(const LayoutStep& s) {
+        LevelLoader::JumpFlight plan = LevelLoader::PlanJump(s);
+        track_.Ramp(s.ramp, s.rise);
+        Sync(RacingLineKind::Ramp, plan.speed * 3.6f);
+        Flight(s.length, s.drop);
+        track_.Ramp(s.landing, -s.landing * std::tan(glm::radians(plan.landingSlope)));
+        Sync(RacingLineKind::Ramp);
+    }
+
+    // A stretch of road riding a kinematic body that slides it to and fro across the way.
+    void Platform(const LayoutStep& s) {
+        glm::vec3 side = track_.right();
+        GameObject& slab = track_.Platform(s.length);
+        Sync(RacingLineKind::Road);
+        auto* rb = slab.AddComponent<Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        auto* mover = slab.AddComponent<LevelMover>();
+        mover->motion = LevelMotion::Slide;
+        mover->origin = slab.transform().position();
+        mover->rotation = slab.transform().rotation();
+        mover->axis = side;
+        mover->amplitude = s.travel * 0.5f;
+        mover->period = s.seconds;
+        mover->phase = s.phase;
+        mover->Restart();
     }
 
     // A car should leave for a gap fast enough to clear it and slow enough to land early on the
@@ -237,6 +304,8 @@ private:
                                         At(s.offset, 0.3f) - track_.forward() * s.back, h);
                 break;
             case LayoutStepKind::TriggerAnimation: TriggerAnimation(s); break;
+            case LayoutStepKind::Boost: Boost(s); break;
+            case LayoutStepKind::Swing: Swing(s); break;
             case LayoutStepKind::RandomProps: {
                 GameObject& group = GameObject::Create("RandomProps" + Number(randomProps_), &props_->transform());
                 group.transform().SetPositionAndRotation(At(s.offset), Yaw(h));
@@ -297,9 +366,13 @@ private:
             m.moveTime = s.moveSeconds;
         }
         // The widest free lane beside what the hurdle sweeps.
+        DodgeAround(s.offset - s.moveDistance * 0.5f - s.size.x * 0.5f,
+                    s.offset + s.moveDistance * 0.5f + s.size.x * 0.5f);
+    }
+
+    // Moves the line round what sweeps the road from `lo` to `hi` (units right of the centre).
+    void DodgeAround(float lo, float hi) {
         float half = layout_.width * 0.5f;
-        float lo = s.offset - s.moveDistance * 0.5f - s.size.x * 0.5f;
-        float hi = s.offset + s.moveDistance * 0.5f + s.size.x * 0.5f;
         float left = lo + half, right = half - hi;
         // Keep to the side the line is on when there is room there, else take the wider one.
         float own = layout_.lane;
@@ -310,6 +383,61 @@ private:
         if (leftSide && own < lo && own > -half + 1) lane = std::min(lane, own);
         if (!leftSide && own > hi && own < half - 1) lane = std::max(lane, own);
         dodges_.push_back({static_cast<int>(line_->points.size()) - 1, lane});
+    }
+
+    // A pad on the road, from the cursor on, that pushes cars forward.
+    void Boost(const LayoutStep& s) {
+        float w = std::min(s.width, layout_.width);
+        constexpr float kHeight = 1.5f;  // up to the car's body, whatever its springs do
+        GameObject& pad =
+            track_.TriggerBox(At(s.offset, kHeight * 0.5f) + track_.forward() * (s.length * 0.5f),
+                              {w, kHeight, s.length}, "BoostPad", "BoostPad" + Number(boosts_), track_.heading());
+        auto* boost = pad.AddComponent<BoostPad>();
+        boost->speed = s.speed;
+        auto* source = pad.AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->spatialBlend = 1;
+        source->minDistance = 8;
+        boost->source = source;
+        boost->sound = ContentSounds::Clip("boost_pad");
+    }
+
+    // An arm hanging from a gantry over the road, swinging its head across the way.
+    void Swing(const LayoutStep& s) {
+        float h = track_.heading();
+        float pivotHeight = s.length + s.size.y * 0.5f + 0.4f;  // the head just clears the road
+        GameObject& frame = GameObject::Create("Gantry" + Number(swings_), &props_->transform());
+        frame.transform().SetPositionAndRotation(At(0), Yaw(h));
+        if (track_.withArt) track_.art.Gantry(frame, layout_.width + 2.5f, pivotHeight + 0.3f);
+        GameObject& pivot = GameObject::Create("Swing_" + std::to_string(swings_), &track_.root().transform());
+        pivot.layer = LevelPieces::kObstacleLayer;
+        GameObject& head = GameObject::Create("SwingHead", &pivot.transform());
+        head.layer = LevelPieces::kObstacleLayer;  // seen by the opponents' rays
+        head.transform().SetLocalPosition({0, -s.length, 0});
+        head.AddComponent<BoxCollider>()->size = s.size;
+        if (s.deadly) {
+            // Touching it is a fall: a dead-zone skin a little larger than the solid head.
+            GameObject& skin = GameObject::Create("SwingHeadZone", &head.transform());
+            skin.tag = "DeadZone";
+            auto* zone = skin.AddComponent<BoxCollider>();
+            zone->size = s.size + glm::vec3(0.3f);
+            zone->isTrigger = true;
+        }
+        if (track_.withArt) track_.art.SwingArm(pivot, head, s.length, s.size, s.deadly);
+        auto* rb = pivot.AddComponent<Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        auto* mover = pivot.AddComponent<LevelMover>();
+        mover->motion = LevelMotion::Swing;
+        mover->origin = At(s.offset, pivotHeight);
+        mover->rotation = Yaw(h);
+        mover->axis = track_.forward();  // turning about the way on swings the head across it
+        mover->amplitude = s.angle;
+        mover->period = s.seconds;
+        mover->phase = s.phase;
+        mover->Restart();
+        float reach = LevelLoader::SwingReach(s);
+        DodgeAround(s.offset - reach, s.offset + reach);
     }
 
     void TriggerAnimation(const LayoutStep& s) {
@@ -413,9 +541,15 @@ private:
                 }
             }
         }
-        for (int i = 0; i < n; ++i)
-            pts[static_cast<std::size_t>(i)].position +=
-                rights[static_cast<std::size_t>(i)] * shift[static_cast<std::size_t>(i)];
+        for (int i = 0; i < n; ++i) {
+            auto k = static_cast<std::size_t>(i);
+            // On a road narrower than the level's (a beam) the line keeps to what is there.
+            if (pts[k].width < layout_.width) {
+                float room = std::max(0.0f, pts[k].width * 0.5f - 1.5f);
+                shift[k] = std::clamp(shift[k], -room, room);
+            }
+            pts[k].position += rights[k] * shift[k];
+        }
     }
 
     const LevelLayout& layout_;
@@ -431,7 +565,8 @@ private:
     std::size_t pieceEnd_ = 0;
     bool inSpiral_ = false;
     int checkPoints_ = 0, nitros_ = 0, hurdles_ = 0, spiralEnters_ = 0, spiralExits_ = 0, brakeZones_ = 0,
-        cameraZones_ = 0, opponentSpawns_ = 0, triggerAnimations_ = 0, randomProps_ = 0, lights_ = 0;
+        cameraZones_ = 0, opponentSpawns_ = 0, triggerAnimations_ = 0, randomProps_ = 0, lights_ = 0, boosts_ = 0,
+        swings_ = 0;
 };
 
 }  // namespace
@@ -452,6 +587,32 @@ float LevelLoader::TakeoffSpeed(float distance, float angleDegrees, float drop) 
         (JumpReach(mid, angleDegrees, drop) < distance ? lo : hi) = mid;
     }
     return hi;
+}
+
+LevelLoader::JumpFlight LevelLoader::PlanJump(const LayoutStep& jump) {
+    constexpr float g = 9.81f;
+    JumpFlight f;
+    float gap = std::max(jump.length, 1.0f);
+    // A car leaves a kicker flatter than its slope: the front wheels drop over the lip while the
+    // rear ones still climb.
+    float angle = 0.75f * std::atan2(jump.rise, std::max(jump.ramp, 1.0f));
+    float t = std::tan(angle);
+    // Touch down a little way onto the landing, never more than most of the gap again.
+    float in = std::min(std::clamp(jump.landing * 0.25f, 3.0f, 12.0f), gap * 0.8f);
+    f.aim = gap + in;
+    // The flight y = t·x − k·x² has its tangent at `aim` pass through the landing's top (gap,
+    // −drop): then the ramp laid along that tangent meets the car at the car's own angle.
+    float k = (jump.drop + t * gap) / (f.aim * (2 * gap - f.aim));
+    if (!(k > 0)) return f;
+    float c = std::cos(angle);
+    f.speed = std::sqrt(g / (2 * k * c * c));
+    f.landingSlope = glm::degrees(std::atan(2 * k * f.aim - t));
+    f.lands = f.landingSlope > 0 && std::isfinite(f.speed);
+    return f;
+}
+
+float LevelLoader::SwingReach(const LayoutStep& swing) {
+    return swing.length * std::sin(glm::radians(std::clamp(swing.angle, 0.0f, 90.0f))) + swing.size.x * 0.5f;
 }
 
 float LevelLoader::CurveSpeed(float radius, float bankDegrees) {

@@ -7,6 +7,8 @@
 //                            "SpiralEnter_1", "SpiralExit_1", "Finish" (with its finish
 //                            sequence), "DeadZone", hurdles "Hurdle_1" (moving ones ride a
 //                            kinematic body and an MRS_Manager)
+//     BoostPad_1 ...         boost pads (BoostPad); Platform_n pieces and Swing_1 ... arms move
+//                            with LevelMover on kinematic bodies
 //     AIBrakeZone_1 ...      brake zones; CameraAngleZone_1 ... camera-angle zones
 //     AIWaypointsContainer   the opponents' route, one child per waypoint
 //     OpponentSpawnPoints    "AISpawnPoint0" .. up to five start poses of opponents
@@ -37,6 +39,18 @@ public:
     static float JumpReach(float speed, float angleDegrees, float drop);
     // The speed (m/s) at which a car leaving at that angle lands `distance` units on, `drop` lower.
     static float TakeoffSpeed(float distance, float angleDegrees, float drop);
+
+    // A jump element's flight: the take-off speed at which a car leaving its ramp touches down
+    // `aim` units past the lip just as its path meets the landing ramp at the ramp's own slope.
+    struct JumpFlight {
+        float speed = 0;  // m/s at the lip
+        float landingSlope = 0;  // degrees the landing ramp falls
+        float aim = 0;  // units from the lip to the touchdown
+        bool lands = false;  // false: no flight comes down onto the landing that way
+    };
+    static JumpFlight PlanJump(const LayoutStep& jump);
+    // Half the sweep of a swinging obstacle's head across the road, about its pivot, units.
+    static float SwingReach(const LayoutStep& swing);
 };
 
 }  // namespace vorn

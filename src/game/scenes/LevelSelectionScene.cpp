@@ -1,6 +1,7 @@
 #include "game/scenes/LevelSelectionScene.h"
 
 #include "engine/Engine.h"
+#include "engine/render/CuePalette.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/MedalObjects.h"
@@ -39,7 +40,7 @@ void BuildLevelSelectionScene() {
     Transform* root = &canvas.transform();
     Backdrop("levelBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
     // Everything else keeps clear of the banner's strip.
-    root = AdSafeLayout(root, "levelSafeArea");
+    root = AdSafeLayout(root, "levelSafeArea", true);
     auto* screen = GameObject::Create("Vorn_LevelSelection").AddComponent<Vorn_LevelSelection>();
     LevelSelectionUI& ui = screen->levelSelectionUI;
     screen->gtPlayableLevels = Count(counts, "gt", 10);
@@ -49,6 +50,9 @@ void BuildLevelSelectionScene() {
     screen->lockedSprite = SceneUi::Shape("card-locked");
     screen->clearedSprite = SceneUi::Shape("card-cleared");
     screen->availableSprite = SceneUi::Shape("card-open");
+    // Locked cards show a lock, open ones their number and "AVAILABLE"; the colours are the player's palette.
+    screen->lockedColor = CuePalette::Of(Cue::Locked);
+    screen->availableColor = CuePalette::Of(Cue::Unlocked);
     screen->medalSprites = MedalObjects::Sprites();
     if (content.contains("specialLevels") && content["specialLevels"].is_array()) {
         for (const auto& s : content["specialLevels"]) {
@@ -84,16 +88,21 @@ void BuildLevelSelectionScene() {
                   "star"),
            {0, 1});
 
-    // Normal-level panel: a grid of cards, five to a row.
+    // Normal-level panel: a grid of cards, at most three rows of them (five to a row, or six when
+    // a mode has more than fifteen cards), clear of the buttons along the bottom.
     GameObject& normal = SceneUi::Rect("normalLevelPanel", root);
     ui.normalLevelPanel = &normal;
     Title("levelsTitle", &normal.transform(), "SELECT LEVEL", 44, {600, 60}, {0, 290});
     GameObject& grid = SceneUi::Rect("levelsContent", &normal.transform(), {1100, 440}, {0, 20});
     screen->levelsContent = &grid;
+    const int columns = maxPlayable > 15 ? 6 : 5;
+    const float step = columns == 6 ? 180.0f : 220.0f;
+    const float cardWidth = step - 30;
     for (int i = 0; i < maxPlayable; ++i) {
-        glm::vec2 pos{-440.0f + 220.0f * static_cast<float>(i % 5), 150.0f - 135.0f * static_cast<float>(i / 5)};
+        glm::vec2 pos{-step * 0.5f * static_cast<float>(columns - 1) + step * static_cast<float>(i % columns),
+                      150.0f - 135.0f * static_cast<float>(i / columns)};
         Button* b = SceneUi::BoundButton(
-            "LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {190, 118}, pos);
+            "LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {cardWidth, 118}, pos);
         b->focusFirst = i == 0;
         b->GetComponent<Image>()->color = {0.22f, 0.36f, 0.66f, 1};
         b->GetComponent<Image>()->sprite = SceneUi::Shape("card-locked");
@@ -101,15 +110,16 @@ void BuildLevelSelectionScene() {
         card->levelBtn = b;
         card->backgroundImage = b->GetComponent<Image>();
         card->levelNo =
-            Title("levelNo_" + std::to_string(i), &b->transform(), "", 40, {170, 56}, {0, 16}, glm::vec4(1));
-        card->levelStatus =
-            Title("levelStatus_" + std::to_string(i), &b->transform(), "", 16, {170, 26}, {0, -24}, glm::vec4(1));
+            Title("levelNo_" + std::to_string(i), &b->transform(), "", 40, {cardWidth - 20, 56}, {0, 16}, glm::vec4(1));
+        card->levelStatus = Title("levelStatus_" + std::to_string(i), &b->transform(), "", 16, {cardWidth - 20, 26},
+                                  {0, -24}, glm::vec4(1));
         GameObject& stars = SceneUi::Rect("filledStars_" + std::to_string(i), &b->transform(), {96, 26}, {0, -44});
         for (int k = 0; k < 3; ++k)
             Icon("filledStars_" + std::to_string(i) + "_" + std::to_string(k), &stars.transform(), "star", kGold,
                  {26, 26}, {-32.0f + 32.0f * static_cast<float>(k), k == 1 ? 4.0f : 0.0f});
         card->filledStars = &stars;
-        card->bestStunt = Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {180, 22}, {0, 44});
+        card->bestStunt =
+            Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {cardWidth - 10, 22}, {0, 44});
         card->bestStunt->color = kGold;
         // The best medal won, right of the number: its shape and letter as well as its colour, on a
         // dark disc that sets every medal's colour off the card's.
@@ -245,21 +255,21 @@ void BuildLevelSelectionScene() {
     std::vector<GameObject*> modeIcons;
     for (int m = 0; m < 4; ++m) {
         Button* b = SceneUi::BoundButton("SelectMode_" + std::to_string(m), &modes.transform(), names[m],
-                                         [screen, m] { screen->SelectMode(m); }, {260, 340},
+                                         [screen, m] { screen->SelectMode(m); }, {260, 300},
                                          {-435.0f + 290.0f * static_cast<float>(m), 10});
         Styled(b, colors[m]);
         if (Transform* l = b->transform().Find("SelectMode_" + std::to_string(m) + "Label"))
             if (auto* lr = l->gameObject().GetComponent<RectTransform>()) {
-                lr->anchoredPosition.y = -50;
+                lr->anchoredPosition.y = -45;
                 lr->sizeDelta.y = 50;
                 l->gameObject().GetComponent<Text>()->fontSize = 30;
             }
-        Icon("SelectMode_" + std::to_string(m) + "Back", &b->transform(), "circle", {1, 1, 1, 0.2f}, {140, 140},
-             {0, 70});
+        Icon("SelectMode_" + std::to_string(m) + "Back", &b->transform(), "circle", {1, 1, 1, 0.2f}, {130, 130},
+             {0, 62});
         modeIcons.push_back(&Icon("SelectMode_" + std::to_string(m) + "Icon", &b->transform(), icons[m], glm::vec4(1),
-                                  {90, 90}, {0, 70})
+                                  {84, 84}, {0, 62})
                                  ->gameObject());
-        Label("SelectMode_" + std::to_string(m) + "Line", &b->transform(), lines[m], 17, {230, 50}, {0, -105});
+        Label("SelectMode_" + std::to_string(m) + "Line", &b->transform(), lines[m], 17, {230, 50}, {0, -98});
     }
     PopIns(modes, modeIcons);
     back->transform().SetAsLastSibling();  // over the mode panel, so the way back is always there

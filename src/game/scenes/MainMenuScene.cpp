@@ -3,9 +3,11 @@
 #include "engine/Engine.h"
 #include "game/gameplay/GameplayKeys.h"
 #include "game/gameplay/ReplayGhost.h"
+#include "game/presentation/ControlHint.h"
 #include "game/presentation/FrameRateSetting.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
+#include "game/scenes/ControlsObjects.h"
 #include "game/scenes/OfferWallObjects.h"
 #include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/PromotionObjects.h"
@@ -47,7 +49,7 @@ void BuildMainMenuScene() {
     Transform* root = &canvas.transform();
     Backdrop("menuBackdrop", root, {0.16f, 0.3f, 0.55f, 1});
     // Everything else keeps clear of the banner's strip.
-    root = AdSafeLayout(root, "menuSafeArea");
+    root = AdSafeLayout(root, "menuSafeArea", true);
     MainMenu_UI& ui = menu->menu_UI;
     Settings_Props& sp = menu->settingsProps;
     menu->NextScene = Scenes::MyPlayerSelection;
@@ -62,7 +64,7 @@ void BuildMainMenuScene() {
     GameObject& menuPanel = SceneUi::Rect("menuPanel", root);
     ui.menuPanel = &menuPanel;
     Transform* m = &menuPanel.transform();
-    Text* title = Title("gameTitle", m, "VORN STUNTS", 84, {900, 110}, {0, 200});
+    Text* title = Title("gameTitle", m, "VORN STUNTS", 84, {900, 110}, {0, 194});  // clear of RESET
     Text* subtitle = Label("gameSubtitle", m, "OFF-ROAD STUNT DRIVING", 24, {700, 40}, {0, 135});
     subtitle->color = kDim;
     PopIns(menuPanel, {&title->gameObject(), &subtitle->gameObject()});
@@ -137,7 +139,7 @@ void BuildMainMenuScene() {
     {
         // The frame-rate counter's setting (F2 flips it too).
         auto label = [] { return std::string(FrameRateSetting::Enabled() ? "FPS ON" : "FPS OFF"); };
-        Button* fps = BoundButton("ToggleFrameRate", s, label(), [] {}, {130, 46}, {260, 222});
+        Button* fps = BoundButton("ToggleFrameRate", s, label(), [] {}, {130, 46}, {275, 140});
         Styled(fps, kGrey);
         Ref<Text> text = fps->transform().Find("ToggleFrameRateLabel")->gameObject().GetComponent<Text>();
         fps->onClick.AddListener([text, label] {
@@ -148,7 +150,7 @@ void BuildMainMenuScene() {
     {
         // The best run's see-through car beside the player (per-user store; on by default).
         auto label = [] { return std::string(ReplayGhost::Wanted() ? "GHOST ON" : "GHOST OFF"); };
-        Button* ghost = BoundButton("ToggleGhost", s, label(), [] {}, {150, 46}, {-265, 222});
+        Button* ghost = BoundButton("ToggleGhost", s, label(), [] {}, {130, 46}, {275, 64});  // GRAPHICS has the corner
         Styled(ghost, kGrey);
         Ref<Text> text = ghost->transform().Find("ToggleGhostLabel")->gameObject().GetComponent<Text>();
         ghost->onClick.AddListener([text, label] {
@@ -229,15 +231,17 @@ void BuildMainMenuScene() {
             {"CycleFrameCap", &GraphicsPage::CycleFrameCap, &GraphicsPage::frameCapLabel},
             {"CycleWindowMode", &GraphicsPage::CycleWindowMode, &GraphicsPage::windowModeLabel},
             {"CycleWindowSize", &GraphicsPage::CycleWindowSize, &GraphicsPage::windowSizeLabel},
+            {"CycleUiScale", &GraphicsPage::CycleUiScale, &GraphicsPage::uiScaleLabel},
+            {"TogglePalette", &GraphicsPage::TogglePalette, &GraphicsPage::paletteLabel},
         };
-        // The look on the left, the display on the right.
+        // The look on the left, the display on the right (six rows; DONE under the look's five).
         for (int i = 0; i < static_cast<int>(std::size(parts)); ++i) {
             const Part& part = parts[i];
             bool look = i < 5;
             int row = look ? i : i - 5;
             auto call = part.call;
-            Button* b = Styled(BoundButton(part.op, g, "", [page, call] { (page->*call)(); }, {400, 58},
-                                           {look ? -215.0f : 215.0f, 56.0f - 68.0f * static_cast<float>(row)}),
+            Button* b = Styled(BoundButton(part.op, g, "", [page, call] { (page->*call)(); }, {400, 54},
+                                           {look ? -215.0f : 215.0f, 56.0f - 62.0f * static_cast<float>(row)}),
                                look ? kBlue : kGrey);
             page->*part.label = b->transform().Find(std::string(part.op) + "Label")->gameObject().GetComponent<Text>();
         }
@@ -246,7 +250,7 @@ void BuildMainMenuScene() {
                            [panel] {
                                if (panel) panel->SetActive(false);
                            },
-                           {220, 62}, {0, -280}),
+                           {220, 54}, {-215, 56.0f - 62.0f * 5}),
                kGreen, "check");
         Ref<GameObject> opened = &graphics;
         Styled(BoundButton("ShowGraphicsPanel", s, "GRAPHICS",
@@ -254,6 +258,19 @@ void BuildMainMenuScene() {
                                if (opened) opened->SetActive(true);
                            },
                            {150, 46}, {-262, 222}),
+               kBlue);
+    }
+
+    // CONTROLS page, over the settings: every action's keys and controller inputs, rebound by
+    // selecting its row.
+    GameObject& controls = ControlsObjects::Create(root);
+    {
+        Ref<GameObject> opened = &controls;
+        Styled(BoundButton("ShowControlsPanel", s, "CONTROLS",
+                           [opened] {
+                               if (opened) opened->SetActive(true);
+                           },
+                           {130, 46}, {282, -12}),
                kBlue);
     }
 
@@ -286,10 +303,11 @@ void BuildMainMenuScene() {
     GameObject& help = Dialog("HelpScreen", root, {820, 480});
     ui.HelpScreen = &help;
     Title("helpTitle", &help.transform(), "HOW TO PLAY", 40, {600, 60}, {0, 185});
-    Label("helpText", &help.transform(),
-          std::string("Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n") +
-              GameplayKeys::kControlsLine,
-          24, {740, 220}, {0, 30});
+    Text* helpText = Label("helpText", &help.transform(), "", 24, {740, 220}, {0, 30});
+    // The controls as the player bound them, for the keyboard or the controller used last.
+    helpText->gameObject().AddComponent<ControlHint>()->pattern =
+        std::string("Pick a vehicle, a mode, a sky and a level. Reach the finish through the checkpoints.\n") +
+        GameplayKeys::kControlsLine;
     Styled(BoundButton("HideHelp", &help.transform(), "CLOSE", [menu] { menu->HideHelp(); }, {220, 62}, {0, -180}),
            kOrange, "close");
     GameObject& exitDialog = Dialog("ExitDialogue", root, {620, 320});
@@ -378,7 +396,8 @@ void BuildMainMenuScene() {
     Ref<DailyRewardWindow> dailyWindow(window);
     Ref<GameObject> settingsPanel = &settings;
     Ref<GameObject> graphicsPanel = &graphics;
-    backKey->back = [self, dailyWindow, settingsPanel, graphicsPanel] {
+    Ref<GameObject> controlsPanel = &controls;
+    backKey->back = [self, dailyWindow, settingsPanel, graphicsPanel, controlsPanel] {
         if (!self) return;
         MainMenu_UI& u = self->menu_UI;
         auto isOpen = [](const Ref<GameObject>& o) { return o && o->activeSelf(); };
@@ -392,6 +411,8 @@ void BuildMainMenuScene() {
             self->HideHelp();
         else if (isOpen(graphicsPanel))
             graphicsPanel->SetActive(false);
+        else if (isOpen(controlsPanel))
+            controlsPanel->SetActive(false);
         else if (isOpen(settingsPanel)) {
             self->HideSettingsPopup();
             settingsPanel->SetActive(false);

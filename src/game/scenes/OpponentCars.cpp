@@ -62,7 +62,7 @@ ObjectTemplate Template(int n) {
         ai->obstacleLayers = Layers::Mask(LevelPieces::kObstacleLayer);
         ai->nextWaypointPassRadius = 8;  // the test circuits' waypoints sit a few units apart
         ai->limitSpeed = true;
-        ai->maximumSpeed = 80.0f + 5.0f * static_cast<float>(n);
+        ai->maximumSpeed = 74.0f + 4.0f * static_cast<float>(n);
         // The field spreads over the road, each car in its own lane (its grid slot's, see the race
         // layouts), and leaves the player room: no shoving from behind or from the side.
         ai->laneOffset = kLanes[static_cast<std::size_t>(n) % std::size(kLanes)];

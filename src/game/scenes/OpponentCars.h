@@ -11,7 +11,7 @@ inline constexpr int kCount = 3;
 // outside of the bends): the slowest in the right lane, the others on the waypoints' own line;
 // the race layouts' grid slots are in the same lanes. The middle of the road stays free for the
 // player (and for the hurdles that stand there).
-inline constexpr float kLanes[] = {7.0f, 0.0f, 0.0f};
+inline constexpr float kLanes[] = {9.0f, 0.0f, 0.0f};
 
 // Opponent `n` (0 .. kCount − 1): a little quicker with each number.
 ObjectTemplate Template(int n);

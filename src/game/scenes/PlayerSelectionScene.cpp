@@ -4,6 +4,7 @@
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/SceneSounds.h"
+#include "game/presentation/ShownAlong.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/Showroom.h"
 #include "game/screens/CoinLabel.h"
@@ -74,16 +75,24 @@ void BuildPlayerSelectionScene() {
     Showroom::Build();
     for (std::size_t i = 0; i < screen->playerProps.size(); ++i) {
         GameObject& model = Showroom::Vehicle(static_cast<int>(i), "playerObject_" + std::to_string(i));
-        Title("playerObjectName_" + std::to_string(i), &model.transform(), screen->playerProps[i].playerName, 40,
-              {600, 60}, {-160, 140}, glm::vec4(1));  // under the title, which the banner's strip moves down
         screen->playerProps[i].playerObject = &model;
     }
     // The canvas after the showroom: the vehicles' name labels are drawn first, so the pop-up's
     // dimming covers them too.
     GameObject& canvas = SceneUi::Rect("PlayerSelectionCanvas", nullptr);
     canvas.AddComponent<Image>()->color = {0, 0, 0, 0};  // the showroom shows through
-    Transform* root = AdSafeLayout(&canvas.transform(), "showroomSafeArea");  // clear of the banner's strip
+    Transform* root = AdSafeLayout(&canvas.transform(), "showroomSafeArea", true);  // clear of the banner's strip
     Title("showroomTitle", root, "CHOOSE YOUR RIDE", 26, {600, 40}, {-160, 280}, kGold);
+    // Each vehicle's name, under the title (which the banner's strip moves down), in the layout so it
+    // scrolls with it at a large UI scale; shown while its car is.
+    for (std::size_t i = 0; i < screen->playerProps.size(); ++i) {
+        GameObject* model = screen->playerProps[i].playerObject.get();
+        if (!model) continue;
+        Text* name = Title("playerObjectName_" + std::to_string(i), root, screen->playerProps[i].playerName, 40,
+                           {600, 60}, {-160, 140}, glm::vec4(1));
+        name->gameObject().SetActive(model->activeSelf());
+        model->AddComponent<ShownAlong>()->shown = &name->gameObject();
+    }
 
     ui.profileImg = Anchor(Picture("profileImg", root, {1, 1, 1, 1}, {64, 64}, {60, -52}), {0, 1});
     ui.profileImg->sprite = screen->playerAvatars[0];

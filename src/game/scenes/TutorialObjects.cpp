@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "game/presentation/ControlHint.h"
 #include "game/scenes/SceneUi.h"
 
 namespace vorn {
@@ -14,9 +15,9 @@ void TutorialSteps::Update() {
     const Input& in = Engine::Current().input;
     bool done = false;
     switch (tutorial->x) {
-        case 1: done = in.GetControl("throttle"); break;
-        case 2: done = in.GetControl("left") || in.GetControl("right"); break;
-        case 3: done = in.GetControl("nitro"); break;
+        case 1: done = in.ActionHeld("throttle"); break;
+        case 2: done = in.ActionHeld("left") || in.ActionHeld("right"); break;
+        case 3: done = in.ActionHeld("nitro"); break;
         default: break;
     }
     if (done) tutorial->ShowInstruction(tutorial->x);
@@ -32,16 +33,19 @@ GameTutorial& Create(Transform* canvas) {
     auto* tutorial = holder.AddComponent<GameTutorial>();
     // Above the middle of the road, clear of the HUD's corners, the on-screen controls and the
     // split time that shows under the progress bar at each checkpoint.
-    GameObject& panel = Panel("MsgPanel", canvas, {640, 72}, {0, 120});
+    // Kept at its distance from the top, where the split is, so a large UI scale does not bring the
+    // progress bar down under it.
+    GameObject& panel = Anchor(Panel("MsgPanel", canvas, {640, 72}, {0, -240}), {0.5f, 1});
     panel.GetComponent<Image>()->raycastTarget = false;
     panel.SetActive(false);
     tutorial->MsgPanel = &panel;
-    const char* lines[] = {"Hold UP or W to drive", "LEFT and RIGHT (or A and D) steer",
-                           "Left shift or N burns nitro: try it"};
+    // The controls as the player bound them (ControlHint writes them in).
+    const char* lines[] = {"Hold {throttle} to drive", "{left} and {right} steer", "{nitro} burns nitro: try it"};
     for (int i = 0; i < 3; ++i) {
         Text* t = Title("tutorialMessage_" + std::to_string(i + 1), &panel.transform(), lines[i], 26, {620, 60}, {0, 0},
                         glm::vec4(1));
         t->raycastTarget = false;
+        t->gameObject().AddComponent<ControlHint>()->pattern = lines[i];
         t->gameObject().SetActive(false);
         tutorial->Instruction.emplace_back(&t->gameObject());
     }

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "engine/Engine.h"
+#include "engine/render/CuePalette.h"
+#include "game/presentation/UiScaleSetting.h"
 
 namespace vorn {
 
@@ -102,6 +104,16 @@ void GraphicsPage::CycleWindowSize() {
     Changed();
 }
 
+void GraphicsPage::CycleUiScale() {
+    UiScaleSetting::Next();
+    Refresh();
+}
+
+void GraphicsPage::TogglePalette() {
+    CuePalette::Choose(!CuePalette::SafeChosen());
+    Refresh();
+}
+
 void GraphicsPage::Changed() {
     Engine& e = Engine::Current();
     e.graphics.Store(e.prefs);
@@ -124,6 +136,8 @@ void GraphicsPage::Refresh() {
     put(frameCapLabel, "FRAME CAP", "frameCap");
     put(windowModeLabel, "WINDOW", "windowMode");
     put(windowSizeLabel, "WINDOW SIZE", "windowSize");
+    if (uiScaleLabel) uiScaleLabel->text = UiScaleSetting::LabelText();
+    if (paletteLabel) paletteLabel->text = CuePalette::SafeChosen() ? "COLOUR-BLIND SAFE" : "STANDARD COLOURS";
 }
 
 }  // namespace vorn

@@ -17,6 +17,8 @@ class GraphicsPage final : public Behaviour {
 public:
     Ref<Text> presetLabel, renderScaleLabel, shadowsLabel, outlinesLabel, screenEffectsLabel, particlesLabel,
         vsyncLabel, frameCapLabel, windowModeLabel, windowSizeLabel;
+    // The UI scale and the cue colours (per-user store too; see UiScaleSetting, CuePalette).
+    Ref<Text> uiScaleLabel, paletteLabel;
 
     // 0 LOW, 1 MEDIUM, 2 HIGH; others are logged and ignored.
     void SetGraphicsPreset(int preset);
@@ -29,6 +31,8 @@ public:
     void CycleFrameCap();
     void CycleWindowMode();
     void CycleWindowSize();
+    void CycleUiScale();
+    void TogglePalette();
 
     void OnEnable() override { Refresh(); }
     // Writes every label from the settings as they are now.

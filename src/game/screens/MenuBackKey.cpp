@@ -6,7 +6,7 @@ namespace vorn {
 
 void MenuBackKey::Update() {
     const Input& input = Engine::Current().input;
-    if (!input.GetKeyDown("escape") && !input.GetKeyDown("p")) return;
+    if (!input.ActionDown("back")) return;
     if (loadingPanel && loadingPanel->activeInHierarchy()) return;
     if (back) back();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The back key of a menu screen: "escape" or "p" (a game controller's B and Start reach the game
-// as "escape") runs `back`, which the scene builder sets to what going back means on that screen:
+// The back key of a menu screen: the "back" action (Escape, P, a controller's B or Start unless
+// the player bound others) runs `back`, which the scene builder sets to what going back means on that screen:
 // close the open pop-up first, else leave for the previous screen. Nothing happens while the
 // loading panel shows, so a back key pressed during a scene change does not start a second one.
 #include <functional>

@@ -22,7 +22,13 @@ protected:
 
 TEST_F(TrackArtTest, RoadPiecesDrawValidMeshes) {
     TrackBuilder t("Track");
-    GameObject* pieces[] = {&t.Straight(20), &t.Ramp(12, 3), &t.Turn(20, 90), &t.Loop(10, 22)};
+    GameObject* pieces[] = {&t.Straight(20),
+                            &t.Ramp(12, 3),
+                            &t.Turn(20, 90),
+                            &t.Loop(10, 22),
+                            &t.Beam(20, 4),
+                            &t.Platform(12),
+                            &t.HalfPipe(30, 5, true, true)};
     for (GameObject* p : pieces) {
         const Mesh* m = MeshOf(*p);
         ASSERT_NE(m, nullptr) << p->name;
@@ -46,6 +52,30 @@ TEST_F(TrackArtTest, AStraightsRoadSitsOnItsColliderAcrossItsWidth) {
     EXPECT_NEAR(b.max.y, 0.5f + t.art.road.curbHeight, 1e-3);  // curbs stand a little proud
     EXPECT_NEAR(b.min.z, -15, 1e-3);
     EXPECT_NEAR(b.max.z, 15, 1e-3);
+}
+
+TEST_F(TrackArtTest, HalfPipeWallsAndSwingsDraw) {
+    TrackBuilder t("Track");
+    GameObject& pipe = t.HalfPipe(30, 5, true, true);
+    for (const char* wall : {"WallLeft", "WallRight"}) {
+        Transform* w = pipe.transform().Find(wall);
+        ASSERT_NE(w, nullptr) << wall;
+        const Mesh* m = MeshOf(w->gameObject());
+        ASSERT_NE(m, nullptr);
+        std::string why;
+        EXPECT_TRUE(m->IsValid(&why)) << why;
+        EXPECT_GT(m->bounds().max.y, 4) << "up to the rim";
+    }
+    GameObject& pivot = GameObject::Create("Swing");
+    GameObject& head = GameObject::Create("Head", &pivot.transform());
+    t.art.SwingArm(pivot, head, 6, {2, 2, 2}, true);
+    EXPECT_TRUE(head.GetComponent<MeshRenderer>());
+    EXPECT_GE(Renderers(pivot), 3u);  // rod, hub and head
+    GameObject& frame = GameObject::Create("Gantry");
+    t.art.Gantry(frame, 12, 8);
+    EXPECT_EQ(Renderers(frame), 3u);
+    GameObject& pad = t.Trigger({4, 1.5f, 8}, "BoostPad");
+    EXPECT_GE(Renderers(pad), 1u);
 }
 
 TEST_F(TrackArtTest, ZonesDrawByTheirTag) {

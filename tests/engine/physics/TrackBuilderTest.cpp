@@ -1,6 +1,8 @@
 // The track builder: where its pieces are and which way their driving sides face.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TrackBuilder.h"
@@ -71,6 +73,44 @@ TEST_F(TrackBuilderTest, LoopsFaceInwardAndLeaveShiftedAndDropped) {
     dropped.At({100, 10, 0}).Loop(8, 0, 6);
     EXPECT_NEAR(dropped.cursor().y, 4, 1e-4);
     EXPECT_NEAR(dropped.cursor().x, 100, 1e-3);
+}
+
+// A half-pipe's cross-section: flat across the road's width, then a quarter circle of the wall's
+// radius up to a vertical rim, its surface facing the road; one wall only where asked.
+TEST_F(TrackBuilderTest, HalfPipeWallsCurveUpFromTheRoadsEdges) {
+    TrackBuilder t;
+    t.At({0, 0, 0}).HalfPipe(40, 4, true, false);
+    EXPECT_NEAR(RoadAt(0, 20), 0, 1e-3);
+    EXPECT_NEAR(RoadAt(4.9f, 20), 0, 1e-3);
+    EXPECT_TRUE(std::isnan(RoadAt(5.5f, 20))) << "no wall on the right";
+    // On the left wall, 2 units out from the edge: a circle of radius 4 centred 4 over the edge.
+    float h = 4 - std::sqrt(16.0f - 4.0f);
+    EXPECT_NEAR(RoadAt(-7, 20), h, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-7, 10, 20}, {0, -1, 0}, hit));
+    EXPECT_GT(hit.normal.x, 0.3f) << "faces the road";
+    // Near the rim the wall stands almost upright: a ray across the road meets it.
+    ASSERT_TRUE(Physics::Raycast({0, 3.5f, 20}, {-1, 0, 0}, hit));
+    EXPECT_NEAR(hit.point.x, -5 - std::sqrt(16.0f - 0.25f), 0.1f);
+    EXPECT_NEAR(t.cursor().z, 40, 1e-3);
+
+    // Round a bend: the arc is the length, the wall on the outside.
+    TrackBuilder bend("Bend");
+    bend.At({100, 0, 0}).HalfPipe(glm::pi<float>() * 20, 5, true, false, 90);  // radius 40
+    EXPECT_NEAR(bend.heading(), 90, 1e-3);
+    EXPECT_NEAR(bend.cursor().x, 140, 0.05f);
+    EXPECT_NEAR(bend.cursor().z, 40, 0.05f);
+}
+
+TEST_F(TrackBuilderTest, ABeamIsOnlyAsWideAsItsWidth) {
+    TrackBuilder t;
+    t.At({0, 0, 0}).Straight(10);
+    t.Beam(30, 4);
+    EXPECT_NEAR(RoadAt(1.9f, 25), 0, 1e-4);
+    EXPECT_TRUE(std::isnan(RoadAt(2.1f, 25)));
+    EXPECT_EQ(t.width, 10) << "the road after it keeps its own width";
+    t.Straight(10);
+    EXPECT_NEAR(RoadAt(4.9f, 45), 0, 1e-4);
 }
 
 TEST_F(TrackBuilderTest, BlocksWallsAndTaggedTriggers) {

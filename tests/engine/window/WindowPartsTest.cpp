@@ -1,4 +1,4 @@
-// The window's pieces that need no window: key names, driving controls, frame pacing.
+// The window's pieces that need no window: key names, the touch areas' driving controls, frame pacing.
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
@@ -19,26 +19,7 @@ TEST(KeyNames, AreLowerCaseNames) {
     EXPECT_EQ(KeyName(SDLK_KP_ENTER), "enter");
 }
 
-TEST(DrivingControls, ComeFromArrowsWasdAndSpace) {
-    using S = std::set<std::string>;
-    EXPECT_EQ(DrivingControls::FromKeys({"up", "left"}), (S{"throttle", "left"}));
-    EXPECT_EQ(DrivingControls::FromKeys({"w", "a", "s", "d", "left shift"}),
-              (S{"throttle", "left", "brake", "right", "nitro"}));
-    EXPECT_EQ(DrivingControls::FromKeys({"space"}), S{});  // the hand brake, read by the vehicle
-    EXPECT_EQ(DrivingControls::FromKeys({"escape", "q"}), S{});
-}
-
-TEST(DrivingControls, ComeFromAPadPastItsDeadZones) {
-    PadState p;
-    p.leftX = -0.2f;
-    p.rightTrigger = 0.1f;
-    EXPECT_TRUE(DrivingControls::FromPad(p).empty());
-    p.leftX = -0.8f;
-    p.rightTrigger = 0.9f;
-    p.south = true;
-    EXPECT_EQ(DrivingControls::FromPad(p), (std::set<std::string>{"left", "throttle", "nitro"}));
-}
-
+// Keys and controllers become driving actions through the bindings (tests/engine/input).
 TEST(DrivingControls, TellInputOnlyWhatChanged) {
     Input input;
     DrivingControls controls;

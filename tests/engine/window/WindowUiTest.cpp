@@ -215,7 +215,7 @@ TEST_F(WindowUi, HoldingAnOnScreenPedalHoldsItsControl) {
     EXPECT_FALSE(engine.input.GetControl("throttle"));
 }
 
-TEST_F(WindowUi, KeysReachInputByNameAndDrive) {
+TEST_F(WindowUi, KeysReachInputByNameAndDriveThroughTheBindings) {
     BuildMenu();
     Shot();
     auto key = [&](SDL_Keycode k, bool down) {
@@ -231,13 +231,13 @@ TEST_F(WindowUi, KeysReachInputByNameAndDrive) {
     Frame();
     EXPECT_TRUE(engine.input.GetKeyDown("escape"));
     EXPECT_TRUE(engine.input.GetKey("w"));
-    EXPECT_TRUE(engine.input.GetControl("throttle"));
-    EXPECT_TRUE(engine.input.GetControl("nitro"));
+    EXPECT_TRUE(engine.input.ActionHeld("throttle"));
+    EXPECT_TRUE(engine.input.ActionHeld("nitro"));
     key(SDLK_w, false);
     key(SDLK_ESCAPE, false);
     Frame();
-    EXPECT_FALSE(engine.input.GetControl("throttle"));
-    EXPECT_TRUE(engine.input.GetControl("nitro"));
+    EXPECT_FALSE(engine.input.ActionHeld("throttle"));
+    EXPECT_TRUE(engine.input.ActionHeld("nitro"));
     EXPECT_TRUE(engine.input.GetKeyUp("escape"));
     // Losing focus lets go of everything.
     SDL_Event lost{};
@@ -245,7 +245,7 @@ TEST_F(WindowUi, KeysReachInputByNameAndDrive) {
     lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     system->Handle(lost);
     Frame();
-    EXPECT_FALSE(engine.input.GetControl("nitro"));
+    EXPECT_FALSE(engine.input.ActionHeld("nitro"));
     EXPECT_FALSE(engine.input.GetKey("left shift"));
     EXPECT_FALSE(engine.input.GetKey("space"));
 }

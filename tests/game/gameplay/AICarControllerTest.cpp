@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -13,6 +15,9 @@
 #include "game/gameplay/AIBrakeZone.h"
 #include "game/gameplay/AICarController.h"
 #include "game/gameplay/AIWaypointsContainer.h"
+#include "game/gameplay/RacingLine.h"
+#include "game/scenes/LevelLayoutReader.h"
+#include "game/scenes/LevelLoader.h"
 #include "support/DrivingFixture.h"
 
 namespace vorn {
@@ -412,6 +417,47 @@ TEST_F(AICarOnTrackTest, AnOpponentLapsTheTrackWithoutStayingStuck) {
         if (surface) Destroy(surface);
         Frame();
     }
+}
+
+// A kicker over a gap on a laid level: an opponent whose own top speed is far below what the gap
+// asks holds the take-off speed the racing line gives for it, lets go in the air and lands on the
+// road beyond.
+TEST_F(AICarControllerTest, HoldsAJumpsTakeOffSpeedAndLetsGoInTheAir) {
+    std::vector<std::string> problems;
+    LevelLayout layout = LevelLayoutReader::Read(nlohmann::json::parse(R"({"name": "t", "width": 12, "steps": [
+        {"type": "straight", "length": 120}, {"type": "ramp", "length": 14, "rise": 2.8},
+        {"type": "gap", "length": 13, "drop": 2.8}, {"type": "straight", "length": 150}]})"),
+                                                 "test.json", problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    LevelLoader::Build(layout, "Level1");
+    auto* line = FindObjectOfType<RacingLine>();
+    ASSERT_NE(line, nullptr);
+    float takeOff = 0;
+    for (const auto& p : line->points)
+        if (p.kind == RacingLineKind::Ramp) takeOff = std::max(takeOff, p.speedLimit);
+    ASSERT_GT(takeOff, 45);
+    Route({{0, 0.5f, 60}, {0, 0.5f, 110}, {0, 0.5f, 200}, {0, 0.5f, 280}});
+    AICarController& ai = Opponent({0, 0, 5}, 0);
+    ai.limitSpeed = true;
+    ai.maximumSpeed = 35;  // far short of the gap on its own
+    float atLip = -1;
+    bool heldForTheJump = false, droveInTheAir = false, flew = false;
+    for (int i = 0; i < 60 * 25 && car->transform().position().z < 240; ++i) {
+        Frame();
+        const glm::vec3 p = car->transform().position();
+        if (ai.jumpSpeed > 0) heldForTheJump = true;
+        if (atLip < 0 && p.z >= 133) atLip = car->speed();
+        if (ai.airborne) {
+            flew = true;
+            if (car->throttleInput > 0 || car->steerInput != 0) droveInTheAir = true;
+        }
+        ASSERT_GT(p.y, -2) << "fell into the gap at " << p.z;
+    }
+    EXPECT_TRUE(heldForTheJump);
+    EXPECT_TRUE(flew);
+    EXPECT_FALSE(droveInTheAir);
+    EXPECT_GT(atLip, takeOff * 0.85f);
+    EXPECT_GT(car->transform().position().z, 200) << "landed and drove on";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The autopilot on small laid levels: nitro on the straight and none into a bend, braking in time
 // for the bend's speed, lifting off over a gap, finding the line again after the car was moved,
-// and leaving the pedals alone while the car is held.
+// leaving the pedals alone while the car is held, and passing a slower opponent where the road
+// has room (keeping behind it where it has none).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/GameManager.h"
+#include "game/gameplay/AICarController.h"
+#include "game/gameplay/AIWaypointsContainer.h"
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/scenes/LevelLayoutReader.h"
@@ -108,6 +111,56 @@ TEST_F(AutopilotDrive, LeavesThePedalsAloneWhileTheCarIsHeld) {
     vc->canControl = true;
     Frames(60);
     EXPECT_GT(vc->speed(), 20);
+}
+
+// A slow opponent on the line ahead: on a wide road the autopilot goes round it and ends ahead;
+// on a road with no room beside it, it keeps behind. Either way the two never touch.
+TEST_F(AutopilotDrive, GoesRoundASlowOpponentWhereThereIsRoomAndKeepsBehindWhereThereIsNone) {
+    struct Case {
+        int width;
+        bool passes;
+    };
+    for (const Case c : {Case{16, true}, Case{5, false}}) {
+        SCOPED_TRACE("width " + std::to_string(c.width));
+        std::string json = R"({"name": "t", "width": )" + std::to_string(c.width) +
+            R"(, "steps": [{"type": "straight", "length": 1200}]})";
+        Autopilot& pilot = Lay(json.c_str());
+        pilot.useNitro = false;
+        // The opponent: 30 units on, on the line, held to a crawl along its own route.
+        GameObject& route = GameObject::Create("Route");
+        auto* waypoints = route.AddComponent<AIWaypointsContainer>();
+        for (float z : {150.0f, 400.0f, 1190.0f}) {
+            GameObject& w = GameObject::Create("Waypoint", &route.transform());
+            w.transform().SetPosition({0, 0.5f, z});
+            waypoints->waypoints.push_back(&w.transform());
+        }
+        VehicleController& slow = Car(LevelLoader::SpawnPosition(layout) + glm::vec3(0, -0.5f, 30), 0);
+        auto* ai = slow.gameObject().AddComponent<AICarController>();
+        ai->waypointsContainer = waypoints;
+        ai->limitSpeed = true;
+        ai->maximumSpeed = 25;
+        bool touched = false;
+        float minimumGap = 1e9f;
+        Drive(20, [&] {
+            glm::vec3 d = slow.transform().position() - vc->transform().position();
+            if (std::abs(d.x) < 2.0f && std::abs(d.z) < 4.4f) touched = true;
+            if (std::abs(d.x) < 2.0f) minimumGap = std::min(minimumGap, std::abs(d.z));
+        });
+        EXPECT_FALSE(touched);
+        const float ahead = vc->transform().position().z - slow.transform().position().z;
+        if (c.passes) {
+            EXPECT_GT(ahead, 10) << "still behind the opponent";
+        } else {
+            EXPECT_LT(ahead, 0) << "squeezed past with no room";
+            EXPECT_GT(minimumGap, 4.4f);
+        }
+        EXPECT_GT(vc->transform().position().y, -1) << "left the road";
+        Destroy(&vc->gameObject());
+        Destroy(&slow.gameObject());
+        Destroy(&route);
+        if (GameObject* level = GameObject::Find("Level1")) Destroy(level);
+        Frames(2);
+    }
 }
 
 }  // namespace

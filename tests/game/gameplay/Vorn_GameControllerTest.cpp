@@ -7,6 +7,7 @@
 #include "game/gameplay/GameplayFixture.h"
 #include "engine/vehicle/PlayerVehicleInput.h"
 #include "game/gameplay/GameplayKeys.h"
+#include "game/presentation/ControlHint.h"
 
 namespace vorn {
 namespace {
@@ -380,9 +381,11 @@ TEST_F(GameController, NitroFollowsTheNitroControlAndTheNitroKeys) {
 namespace vorn {
 namespace {
 
-// The controls line of the help screen and the showcase names keys that do what it says.
+// The controls line of the help screen and the showcase names keys that do what it says, as
+// they are bound.
 TEST_F(GameController, TheControlsLineTellsTheRealKeys) {
-    const std::string line = GameplayKeys::kControlsLine;
+    engine.input.bindings.BindKey("restart", "f");  // a retry would leave the level
+    std::string line = ControlHint::Compose(GameplayKeys::kControlsLine, engine.input);
     Play(2, 0, [](Gameplay_Level_Props&, int) {});
     auto* keys = GameObject::Create("keys").AddComponent<GameplayKeys>();
     keys->controller = gc;
@@ -391,15 +394,23 @@ TEST_F(GameController, TheControlsLineTellsTheRealKeys) {
         const char* key;
         const char* named;
         char does;
-    } cases[] = {{"w", "WASD", 't'},
-                 {"up", "Arrows", 't'},
-                 {"space", "space is the hand brake", 'h'},
-                 {"left shift", "left shift", 'n'},
-                 {"n", "or N burns nitro", 'n'},
-                 {"escape", "Escape", 'p'},
-                 {"p", "or P pauses", 'p'}};
+    } cases[] = {{"w", "UP / W drives", 't'},
+                 {"up", "UP / W drives", 't'},
+                 {"space", "SPACE is the hand brake", 'h'},
+                 {"left shift", "LEFT SHIFT / N burns nitro", 'n'},
+                 {"n", "LEFT SHIFT / N burns nitro", 'n'},
+                 {"escape", "ESCAPE / P pauses", 'p'},
+                 {"p", "ESCAPE / P pauses", 'p'},
+                 {"i", "I drives", 't'},
+                 {"g", "G is the hand brake", 'h'}};
     for (const Case& c : cases) {
-        EXPECT_NE(line.find(c.named), std::string::npos) << c.named;
+        if (c.key == std::string("i")) {
+            // Rebound: the line follows, and the new keys do it.
+            engine.input.bindings.BindKey("throttle", "i");
+            engine.input.bindings.BindKey("handbrake", "g");
+            line = ControlHint::Compose(GameplayKeys::kControlsLine, engine.input);
+        }
+        EXPECT_NE(line.find(c.named), std::string::npos) << c.named << " in " << line;
         engine.input.SetKey(c.key, true);
         Frames(2);
         VehicleInputs in = PlayerVehicleInput::Read(engine.input, nullptr);

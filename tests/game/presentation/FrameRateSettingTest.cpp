@@ -2,6 +2,7 @@
 // its label shows without the colour tags, in their colour.
 #include <gtest/gtest.h>
 
+#include "engine/render/CuePalette.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/presentation/EasyFramerateCounter.h"
 #include "game/presentation/FrameRateSetting.h"
@@ -42,6 +43,24 @@ TEST_F(FrameRate, TheSettingAndTheKeyTurnItOnAndOff) {
     EXPECT_FALSE(setting->counter->visible);
     EXPECT_FALSE(FrameRateSetting::Enabled()) << "the key keeps the setting";
     EXPECT_EQ(setting->shown->text, "");
+}
+
+TEST_F(FrameRate, TheBandShowsByItsMarkAndInThePlayersPalette) {
+    PlayerPrefs::SetInt(FrameRateSetting::kKey, 1);
+    Build("Splash", [] { FrameRateSetting::Create(); });
+    auto* setting = FindObjectOfType<FrameRateSetting>();
+    ASSERT_NE(setting, nullptr);
+    for (bool safe : {false, true}) {
+        CuePalette::Choose(safe);
+        Frames(3);
+        // The manual clock's 60 frames a second: the top band, a disc.
+        const std::string& text = setting->shown->text;
+        ASSERT_GE(text.size(), 4u);
+        EXPECT_EQ(text.substr(text.size() - 4), " \u25CF") << text;
+        const auto& palette = safe ? CuePalette::ColourBlindSafe() : CuePalette::Standard();
+        EXPECT_EQ(setting->shown->color, palette[static_cast<std::size_t>(Cue::FpsHigh)]) << safe;
+    }
+    CuePalette::Choose(false);
 }
 
 }  // namespace

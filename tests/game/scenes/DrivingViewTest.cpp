@@ -11,6 +11,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/AnalyticsBridge.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/Autopilot.h"
 #include "game/gameplay/CameraAngleChanger.h"
 #include "game/gameplay/RacingLine.h"
 #include "game/gameplay/Vorn_GameController.h"
@@ -83,6 +84,20 @@ TEST_F(DrivingView, AfterGoTheCameraIsBehindTheCarLookingAlongTheRoad) {
     off = car->transform().InverseTransformPoint(chase->camera()->transform().position());
     EXPECT_LT(off.z, -5);
     EXPECT_NEAR(off.x, 0, 1);
+}
+
+// A script's `drive autopilot` hands the car to the autopilot, which takes it off the player's
+// inputs: the camera must still follow it, not stay where the player left it.
+TEST_F(DrivingView, TheCameraFollowsTheCarWhenTheAutopilotDrivesIt) {
+    double began = Now();
+    while (!cue->handedOver() && Now() - began < GameplayCameras::kGoTime + 3) Frame();
+    ASSERT_TRUE(cue->handedOver());
+    car->gameObject().AddComponent<Autopilot>();
+    Advance(4);
+    ASSERT_GT(car->speed(), 30);
+    glm::vec3 off = car->transform().InverseTransformPoint(chase->camera()->transform().position());
+    EXPECT_LT(off.z, -3) << glm::to_string(off);
+    EXPECT_LT(glm::length(off), 20) << glm::to_string(off);
 }
 
 // Each of the zone's poses in turn (the zone picks one at random).

@@ -37,7 +37,7 @@ TEST_F(LevelContent, EveryLevelSceneAndTemplateLoadsWithItsTags) {
     RegisterGameScenes(engine);
     for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
         auto entries = LevelCatalogue::Entries(mode);
-        EXPECT_GE(entries.size(), mode == 3 ? 6u : 10u);
+        EXPECT_GE(entries.size(), mode == 3 ? 6u : 15u);
         for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
             SCOPED_TRACE(std::string(LevelCatalogue::Folder(mode)) + " " + std::to_string(i + 1));
             if (mode <= 1) {
@@ -72,7 +72,7 @@ TEST_F(LevelContent, SpecialLevelsJoinTheGameplayListOnceBought) {
         ASSERT_TRUE(engine.scenes.LoadNow("MyGamePlayGT"));
         auto* gc = FindObjectOfType<Vorn_GameController>();
         ASSERT_NE(gc, nullptr);
-        EXPECT_EQ(gc->LevelCount(), 10 + bought) << "with " << bought << " bought";
+        EXPECT_EQ(gc->LevelCount(), 15 + bought) << "with " << bought << " bought";
     }
 }
 
@@ -129,6 +129,70 @@ TEST_P(BrokenLayout, GetsItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenLayout, ::testing::ValuesIn(kBroken));
+
+// Two layouts that differ only in a straight's length, a hurdle's side and a few units of gap and
+// bend are one design twice; a layout of other elements is not.
+TEST(ContentVariety, ANearCopyIsRejectedByNameAndADifferentLayoutPasses) {
+    auto read = [](const char* file, const char* json) {
+        std::vector<std::string> problems;
+        LevelLayout l = LevelLayoutReader::Read(nlohmann::json::parse(json), file, problems);
+        EXPECT_THAT(problems, IsEmpty());
+        return l;
+    };
+    LevelLayout original = read("levels/gt/a.json", R"({"name": "a", "steps": [{"type": "straight", "length": 80},
+        {"type": "ramp", "length": 15, "rise": 3}, {"type": "gap", "length": 12, "drop": 3},
+        {"type": "straight", "length": 60}, {"type": "curve", "radius": 50, "angle": 90, "bank": 10},
+        {"type": "hurdle", "offset": 3}, {"type": "straight", "length": 30},
+        {"type": "curve", "radius": 30, "angle": 360, "rise": 10, "bank": 8}, {"type": "straight", "length": 30},
+        {"type": "twist", "length": 60, "roll": 20}, {"type": "finish"}]})");
+    LevelLayout copy = read("levels/gt/b.json", R"({"name": "b", "steps": [{"type": "straight", "length": 120},
+        {"type": "ramp", "length": 15, "rise": 3}, {"type": "gap", "length": 13, "drop": 3},
+        {"type": "straight", "length": 45}, {"type": "curve", "radius": 48, "angle": 90, "bank": 12},
+        {"type": "hurdle", "offset": -3}, {"type": "straight", "length": 50},
+        {"type": "curve", "radius": 30, "angle": 360, "rise": 12, "bank": 8}, {"type": "straight", "length": 30},
+        {"type": "twist", "length": 60, "roll": 20}, {"type": "straight", "length": 30},
+        {"type": "ramp", "length": 30, "rise": 5}, {"type": "finish"}]})");
+    LevelLayout other = read("levels/gt/c.json", R"({"name": "c", "steps": [{"type": "straight", "length": 80},
+        {"type": "ramp", "length": 20, "rise": 4}, {"type": "gap", "length": 30, "drop": 12},
+        {"type": "ramp", "length": 60, "rise": -8}, {"type": "twist", "length": 60, "roll": -35},
+        {"type": "curve", "radius": 40, "angle": -150, "bank": 20}, {"type": "hurdle", "offset": 3, "moveDistance": 2,
+        "moveSeconds": 1.5}, {"type": "straight", "length": 30},
+        {"type": "curve", "radius": 25, "angle": -720, "rise": 24, "bank": 10}, {"type": "finish"}]})");
+
+    EXPECT_FLOAT_EQ(ContentValidator::Likeness(original, original), 1);
+    EXPECT_GT(ContentValidator::Likeness(original, copy), ContentValidator::kMaxLikeness);
+    EXPECT_LT(ContentValidator::Likeness(original, other), ContentValidator::kMaxLikeness);
+
+    std::vector<std::string> problems;
+    ContentValidator::CheckVariety({original, copy, other}, problems);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_THAT(problems[0], HasSubstr("levels/gt/a.json and levels/gt/b.json are near-copies"));
+    problems.clear();
+    ContentValidator::CheckVariety({original, other}, problems);
+    EXPECT_THAT(problems, IsEmpty());
+}
+
+// A gap of another size or a bend the other way is another element: the bins tell them apart.
+TEST(ContentVariety, ElementsCarryTheirMainValues) {
+    std::vector<std::string> problems;
+    auto sequence = [&](const char* steps) {
+        std::string json = std::string(R"({"name": "x", "steps": [{"type": "straight", "length": 40}, )") + steps +
+            R"(, {"type": "finish"}]})";
+        return ContentValidator::ElementSequence(
+            LevelLayoutReader::Read(nlohmann::json::parse(json), "levels/x.json", problems));
+    };
+    auto gap = sequence(R"({"type": "gap", "length": 12, "drop": 3}, {"type": "straight", "length": 40})");
+    auto longGap = sequence(R"({"type": "gap", "length": 40, "drop": 3}, {"type": "straight", "length": 40})");
+    auto right = sequence(R"({"type": "curve", "radius": 40, "angle": 90})");
+    auto left = sequence(R"({"type": "curve", "radius": 40, "angle": -90})");
+    auto spiral = sequence(R"({"type": "curve", "radius": 30, "angle": 720, "rise": 20})");
+    EXPECT_THAT(problems, IsEmpty());
+    ASSERT_EQ(gap.size(), 1u) << "the straights only join the elements";
+    EXPECT_NE(gap, longGap);
+    EXPECT_NE(right, left);
+    ASSERT_EQ(spiral.size(), 1u);
+    EXPECT_THAT(spiral[0], HasSubstr("spiral"));
+}
 
 TEST(ContentJump, ReachAndTakeoffSpeedFollowTheThrow) {
     EXPECT_NEAR(LevelLoader::JumpReach(20, 0, 4.905f), 20, 0.1f);  // one second of fall

@@ -71,42 +71,8 @@ TEST_P(EyesDrive, APlayersEyeDriverFinishesWithinTheLimitAndTheChances) {
     ExpectWonWithinTheLimitAndTheChances(drive, coins);
 }
 
-// Levels this driver does not finish yet, each with what defeats it; they run with
-// --gtest_also_run_disabled_tests. The rest of every mode must be finished.
-struct NotYet {
-    int mode, level;
-    const char* why;
-};
-constexpr NotYet kNotYet[] = {
-    {1, 7, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {1, 8, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {1, 9, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {1, 10, "a mega jump: off its line at take-off, or sliding off after landing at speed"},
-    {2, 7, "the narrow road with moving hurdles and jumps"},
-    {3, 0, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
-    {3, 1, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
-    {3, 2, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
-    {3, 3, "a collision with an opponent in a bend"},
-    {3, 4, "three or four deaths a race since the race levels were laid again with a new grid and lanes"},
-    {3, 5, "a collision with an opponent in a bend"},
-    {3, 6, "a collision with an opponent in a bend"},
-};
-
-bool Finished(const LevelCase& c) {
-    for (const NotYet& n : kNotYet)
-        if (n.mode == c.mode && n.level == c.level) return false;
-    return true;
-}
-
-std::vector<LevelCase> Split(bool finished) {
-    std::vector<LevelCase> out;
-    for (const LevelCase& c : test::ShippedLevels())
-        if (Finished(c) == finished) out.push_back(c);
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(AllLevels, EyesDrive, ::testing::ValuesIn(Split(true)), test::LevelCaseName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_NotYet, EyesDrive, ::testing::ValuesIn(Split(false)), test::LevelCaseName);
+// Every shipped level of every mode, the specials too.
+INSTANTIATE_TEST_SUITE_P(AllLevels, EyesDrive, ::testing::ValuesIn(test::ShippedLevels()), test::LevelCaseName);
 
 }  // namespace
 }  // namespace vorn

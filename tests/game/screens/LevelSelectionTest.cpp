@@ -28,7 +28,7 @@ protected:
         Frames(2);
         screen = FindObjectOfType<Vorn_LevelSelection>();
         ASSERT_TRUE(screen);
-        ASSERT_EQ(screen->gtPlayableLevels, 10);
+        ASSERT_EQ(screen->gtPlayableLevels, 15);
     }
     std::string Status(int i) { return screen->levelCards[static_cast<std::size_t>(i)]->levelStatus->text; }
     std::string Number(int i) { return screen->levelCards[static_cast<std::size_t>(i)]->levelNo->text; }
@@ -41,7 +41,7 @@ TEST_F(LevelSelection, CardsForCounters) {
         int counter;
         int cleared;
         int available;
-    } cases[] = {{1, 0, 0}, {4, 3, 3}, {11, 10, -1}};
+    } cases[] = {{1, 0, 0}, {4, 3, 3}, {16, 15, -1}};
     for (const Case& c : cases) {
         SaveData::Instance().GTLevelsUnlocked = c.counter;
         Open();
@@ -56,7 +56,8 @@ TEST_F(LevelSelection, CardsForCounters) {
     }
     EXPECT_EQ(Number(8), "09");
     EXPECT_EQ(Number(9), "10");
-    EXPECT_EQ(Number(10), "") << "beyond the playable count";
+    EXPECT_EQ(Number(14), "15");
+    EXPECT_EQ(Number(15), "") << "beyond the playable count";
 }
 
 // The label and the lock agree: a sky locked while level N is still to win says "after level N",
@@ -128,7 +129,7 @@ TEST_F(LevelSelection, SpecialLevelPurchaseAtAndBelowThePrice) {
         EXPECT_EQ(SaveData::Instance().EventsUnlocked, c.bought ? 1 : 0);
         EXPECT_EQ(screen->levelSelectionUI.unlockPanel->activeSelf(), !c.bought);
         EXPECT_EQ(screen->levelSelectionUI.notEnoughCoins->enabled(), !c.bought);
-        EXPECT_EQ(screen->playableLevels, c.bought ? 11 : 10) << "a bought special level is one more level";
+        EXPECT_EQ(screen->playableLevels, c.bought ? 16 : 15) << "a bought special level is one more level";
     }
     EXPECT_TRUE(LogHas("Not Enough Coins"));
 }
@@ -177,7 +178,7 @@ TEST_F(LevelSelection, StartedBeforeTheSaveIsReadItReadsItFirst) {
 // Each mode shows its own levels and the special ones after them, no more.
 TEST_F(LevelSelection, EachModeShowsItsOwnCards) {
     Open();
-    const int normal[] = {10, 10, 10, 6};
+    const int normal[] = {15, 15, 15, 15};
     for (int mode : {3, 0, 3}) {
         screen->SelectMode(mode);
         int shown = 0;
@@ -196,7 +197,7 @@ TEST_F(LevelSelection, ABoughtSpecialLevelIsPlayableAtOnceAndSaved) {
         SaveData::Instance().Coins = 2500;
         Open();
         screen->SelectMode(mode);
-        int special = mode == 3 ? 6 : 10;
+        int special = 15;
         EXPECT_FALSE(Open(special));
         screen->UnlockBtn(0);
         screen->PurchaseWithCoins();
@@ -229,7 +230,7 @@ TEST_F(LevelSelection, BackStepsFromTheGridToTheModesThenToTheShowroom) {
 
 // Every sky of every mode opens by winning the mode's levels, and its label names one of them.
 TEST_F(LevelSelection, EverySkyOpensInEveryModeByWinningItsLevels) {
-    const int normal[] = {10, 10, 10, 6};
+    const int normal[] = {15, 15, 15, 15};
     int* counters[] = {&SaveData::Instance().GTLevelsUnlocked, &SaveData::Instance().MegaLevelsUnlocked,
                        &SaveData::Instance().ImpossibleLevelsUnlocked, &SaveData::Instance().MultiplayerLevelsUnlocked};
     for (int mode = 0; mode < 4; ++mode) {

@@ -111,6 +111,12 @@ TEST_F(MenuLayout, MainMenuAndItsPopUps) {
         Check(p.open);
         Press(p.close);
     }
+    // The CONTROLS page, over the settings.
+    Press("ShowSettingsPanel");
+    Press("ShowControlsPanel");
+    Check("ShowControlsPanel");
+    Press("HideControlsPanel");
+    Press("CloseSettings");
 }
 
 TEST_F(MenuLayout, VehicleSelection) {
