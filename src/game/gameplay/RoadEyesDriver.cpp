@@ -342,10 +342,12 @@ float RoadEyesDriver::PlanSpeed(float v) {
     // No room to pass what is ahead: stay behind it until there is.
     if (blockedAt >= 0) cap(0, blockedAt - kFollowGap);
     // Cruising: fast enough for the clock, slow enough that a steering key is a correction.
-    float cruise = kCruise;
-    // A narrow road leaves less room for a key's correction: slower.
+    // A narrow road leaves less room for a key's correction: slower; a wide one (a race track)
+    // leaves room to keep up with the field.
+    float narrowest = kWideRoad;
     for (const Row& r : rows)
-        if (r.along < 60) cruise = std::min(cruise, 2 * r.halfWidth * 1.6f);
+        if (r.along < 60) narrowest = std::min(narrowest, 2 * r.halfWidth);
+    float cruise = std::min(narrowest >= kWideRoad ? kWideCruise : kCruise, narrowest * 1.6f);
     if (gap.lip >= 0) {
         if (gap.found) {
             // Leave fast enough to clear the gap with room, and not so fast as to overfly the road.

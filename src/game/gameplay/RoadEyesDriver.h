@@ -32,6 +32,8 @@ public:
     static constexpr float kLateralGrip = 6.5f;  // m/s² it dares to ask of the tyres in a bend
     static constexpr float kBraking = 5;  // m/s² it counts on when braking
     static constexpr float kCruise = 19;  // m/s it keeps to where nothing asks for more
+    static constexpr float kWideCruise = 23;  // the same on a road at least kWideRoad across
+    static constexpr float kWideRoad = 16;
     static constexpr float kStuckSeconds = 2;
     static constexpr float kReverseSeconds = 1.5f;
 
