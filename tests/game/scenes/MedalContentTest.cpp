@@ -65,14 +65,20 @@ TEST(MedalTool, GivesANewLevelItsTimesAndLeavesTheLevelFilesAsTheyWere) {
     test::TempFolder folder;
     fs::path root = fs::path(folder.path()) / "content";
     fs::copy(fs::path(VORN_SOURCE_DIR) / "content", root, fs::copy_options::recursive);
-    // A new GT level after the last normal one: a copy of level 10 as 11.json.
-    fs::copy_file(root / "levels/gt/10.json", root / "levels/gt/11.json");
+    std::size_t listed = 0;  // levels in the GT list with the new one
+    // A new GT level after the last normal one: a copy of level 10 as added.json.
+    fs::copy_file(root / "levels/gt/10.json", root / "levels/gt/added.json");
     {
         auto list = nlohmann::ordered_json::parse(ReadFile((root / "levels/gt/levels.json").string()).value_or("{}"));
         auto& levels = list["levels"];
         auto added = levels[9];
-        added["layout"] = "11.json";
-        levels.insert(levels.begin() + 10, added);
+        added["layout"] = "added.json";
+        auto firstSpecial =
+            std::find_if(levels.begin(), levels.end(), [](const auto& l) { return l.value("special", false); });
+        const std::size_t count = levels.size() + 1;
+        levels.insert(firstSpecial, added);
+        ASSERT_EQ(levels.size(), count);
+        listed = count;
         std::ofstream(root / "levels/gt/levels.json") << list.dump(1);
     }
     const std::string out = (fs::path(folder.path()) / "out.txt").string();
@@ -80,7 +86,7 @@ TEST(MedalTool, GivesANewLevelItsTimesAndLeavesTheLevelFilesAsTheyWere) {
     std::string validate = std::string(VORN_VALIDATOR) + " " + root.string();
     std::string text = RunMedalTool(validate, out, &code);
     EXPECT_NE(code, 0);
-    EXPECT_THAT(text, HasSubstr("levels/gt/medals.json: 11.json has no medal times"));
+    EXPECT_THAT(text, HasSubstr("levels/gt/medals.json: added.json has no medal times"));
 
     std::map<std::string, std::string> before;
     for (const auto& e : fs::recursive_directory_iterator(root))
@@ -88,7 +94,7 @@ TEST(MedalTool, GivesANewLevelItsTimesAndLeavesTheLevelFilesAsTheyWere) {
 
     text = RunMedalTool(std::string(VORN_MEDAL_MAKER) + " --mode gt --vehicles 1 " + root.string(), out, &code);
     EXPECT_EQ(code, 0) << text;
-    EXPECT_THAT(text, HasSubstr("gt 11.json: author "));
+    EXPECT_THAT(text, HasSubstr("gt added.json: author "));
     EXPECT_THAT(text, HasSubstr("wrote levels/gt/medals.json"));
 
     // Only the GT medal file changed; no level file, no other mode's medals.
@@ -99,9 +105,9 @@ TEST(MedalTool, GivesANewLevelItsTimesAndLeavesTheLevelFilesAsTheyWere) {
     std::vector<std::string> problems;
     auto medals = nlohmann::json::parse(ReadFile((root / "levels/gt/medals.json").string()).value_or("{}"));
     ASSERT_TRUE(medals.contains("levels"));
-    EXPECT_EQ(medals["levels"].size(), 12u);
-    ASSERT_TRUE(medals["levels"].contains("11.json"));
-    const auto& added = medals["levels"]["11.json"];
+    EXPECT_EQ(medals["levels"].size(), listed);
+    ASSERT_TRUE(medals["levels"].contains("added.json"));
+    const auto& added = medals["levels"]["added.json"];
     EXPECT_LE(added["author"].get<double>(), added["gold"].get<double>());
     EXPECT_LE(added["gold"].get<double>(), added["silver"].get<double>());
     EXPECT_LE(added["silver"].get<double>(), added["bronze"].get<double>());
