@@ -230,6 +230,17 @@ bool LevelRecords::OfferStuntScore(int mode, int level, int score) {
     return true;
 }
 
+bool LevelRecords::OfferMedal(int mode, int level, Medal medal) {
+    if (medal == Medal::None || ModeKey(mode).empty() || level < 0) return false;
+    LevelRecord r = Get(mode, level);
+    // A medal this build does not know is a later build's: it stays, as its unknown keys do.
+    if (!r.medal.empty() && Medals::FromKey(r.medal) == Medal::None) return false;
+    if (medal <= Medals::FromKey(r.medal)) return false;
+    r.medal = Medals::Key(medal);
+    Set(mode, level, r);
+    return true;
+}
+
 // ---- write -----------------------------------------------------------------------------------
 
 bool LevelRecords::Write() {

@@ -24,12 +24,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/Medals.h"
+
 namespace vorn {
 
 struct LevelRecord {
     int bestStuntScore = 0;
     std::optional<double> bestTime;  // seconds of the fastest win
-    std::string medal;  // the best medal won; empty for none
+    std::string medal;  // the best medal won, by its key (Medals::Key); empty for none
     std::vector<double> splits;  // seconds at each checkpoint of the fastest win
 };
 
@@ -55,6 +57,9 @@ public:
     // Keeps score as the level's best stunt score when it beats the one kept, and writes the file.
     // True when it was a new best.
     bool OfferStuntScore(int mode, int level, int score);
+    // Keeps medal as the level's best medal when it is better than the one kept (a slower win never
+    // lowers it), and writes the file. True when it was better.
+    bool OfferMedal(int mode, int level, Medal medal);
     // Replaces the level's record (the keys this build does not know stay) and writes the file.
     bool Set(int mode, int level, const LevelRecord& record);
 

@@ -21,6 +21,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/gameplay/MedalBoard.h"
 #include "game/gameplay/ReplayRecorder.h"
 #include "game/gameplay/StuntBoard.h"
 #include "game/gameplay/VehicleManager.h"
@@ -345,6 +346,8 @@ void Vorn_GameController::LevelComplete() {
     Save().AddCoins(win);
     totalReward = SaveData::SaturatingAdd(totalReward, win);
     PayStunts();
+    // The clock stopped with the result: the time it shows is the time the medals judge.
+    if (MedalBoard* medals = medalBoard.get()) medals->AtResult(_GameManager->currentMode, currentLevel, elapsed_);
     CalculateRewardAmount();
     StartRoutine(LevelCompleteAction(), "LevelCompleteAction");
 }
@@ -369,6 +372,7 @@ void Vorn_GameController::LevelFailed() {
     } else if (PayStunts() > 0) {
         StartRoutine(delaySave(), "delaySave");  // stunts driven since the revive are earned all the same
     }
+    if (MedalBoard* medals = medalBoard.get()) medals->AtResult(_GameManager->currentMode, currentLevel, std::nullopt);
     if (GameObject* controls = PlayerControls()) controls->SetActive(false);
     StartRoutine(LevelFailedAction(), "LevelFailedAction");
 }

@@ -39,6 +39,7 @@ class Rigidbody;
 class SaveData;
 class ReplayRecorder;
 class StuntBoard;
+class MedalBoard;
 
 class Vorn_GameController final : public Behaviour {
 public:
@@ -69,6 +70,7 @@ public:
     Ref<GameObject> rewardedInterSuccessPopUp;
     Ref<Text> CountdownText;
     Ref<StuntBoard> stuntBoard;  // the play's stunts, paid at the result
+    Ref<MedalBoard> medalBoard;  // the level's medal times, judged at the result
     Ref<ReplayRecorder> replay;  // records this play; added as the scene is built
 
     // Set by code.

@@ -18,6 +18,7 @@
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLayoutReader.h"
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/LevelMedals.h"
 #include "game/scenes/RoadCoverage.h"
 #include "game/scenes/PlayerSelectionScene.h"
 #include "game/scenes/SceneSounds.h"
@@ -540,6 +541,8 @@ std::vector<std::string> ContentValidator::ValidateAll() {
         // The race circuits share one plan and differ in size and bends; every other mode's
         // layouts must each be a design of their own.
         if (mode != 3) CheckVariety(layouts, problems);
+        // Every level has its medal times, in order and within its limit.
+        LevelMedals::Read(mode, lists[mode], problems);
     }
 
     // Level selection: counts, skies and special levels against the lists.

@@ -1,8 +1,8 @@
 #pragma once
 // Checks the designer data of content/ as a whole: every file's schema, the references between
 // files (level lists to layouts, level-selection counts and skies to the lists, vehicles), the
-// economy, and for every level its tags, its mode's signature and that the finish can be reached
-// from the spawn. Each level is laid with the level loader in a scene of the running engine, so
+// economy, and for every level its tags, its mode's signature, that the finish can be reached
+// from the spawn, and its medal times. Each level is laid with the level loader in a scene of the running engine, so
 // what is checked is what the game builds. Used by tools/validate_content and the content tests.
 #include <string>
 #include <vector>

@@ -1,12 +1,13 @@
 // The builder of the gameplay scenes. Sections: the small makers (hidden panels, sounds, the
 // vehicle template, the on-screen controls); the scene's phases in the order they build (sun,
 // controller, levels and spawn points, sounds, nitro boost, canvas and camera, player cars, HUD,
-// panels and the ad offers among them, keys); Build, which runs them.
+// panels and the ad offers among them, the medal rows, keys); Build, which runs them.
 #include "game/scenes/GameplayScenes.h"
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -45,6 +46,7 @@
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelLoader.h"
+#include "game/scenes/MedalObjects.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/StuntObjects.h"
 #include "game/scenes/TutorialObjects.h"
@@ -475,6 +477,23 @@ Transform* ResultPanels(const PanelKit& kit, Transform* canvas, Gameplay_UI& ui,
     return completeContent;
 }
 
+// The level's medals: the line and badge across the top of each result card.
+void MedalRows(int mode, Vorn_GameController& gc) {
+    Gameplay_UI& ui = gc.gameplay_UI;
+    MedalBoard& medals = MedalObjects::Board(mode, GameManager::Instance().selectedLevel);
+    gc.medalBoard = &medals;
+    for (auto [resultPanel, field, line, badge] :
+         {std::tuple{&ui.levelCompletePanel, "levelCompleteMedal", &medals.levelCompleteMedal,
+                     &medals.levelCompleteMedalIcon},
+          {&ui.gameCompletePanel, "gameCompleteMedal", &medals.gameCompleteMedal, &medals.gameCompleteMedalIcon},
+          {&ui.levelFailPanel, "levelFailedMedal", &medals.levelFailedMedal, &medals.levelFailedMedalIcon}}) {
+        if (!*resultPanel) continue;
+        const std::string& name = (*resultPanel)->name;
+        MedalObjects::ResultRow((*resultPanel)->transform().Find(name + "Area/" + name + "Content"), field, *line,
+                                *badge);
+    }
+}
+
 // The offer wall, whose first offer (Offer_0), on the complete panel, doubles the level's coins
 // for a video.
 Vorn_OfferWall& OfferWallWithDoubleCoins(Transform* completeContent) {
@@ -564,6 +583,7 @@ void Build(int mode) {
     PausePanel(kit, ui);
     InstructionPanel(kit, gc);
     Transform* completeContent = ResultPanels(kit, screen.canvas, ui, stunts);
+    MedalRows(mode, gc);
     Vorn_OfferWall& offerWall = OfferWallWithDoubleCoins(completeContent);
     EnvironmentUnlockPanel(kit, ui);
     RevivePanel(kit, ui, offerWall);

@@ -4,6 +4,7 @@
 #include "engine/render/CuePalette.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
+#include "game/scenes/MedalObjects.h"
 #include "engine/render/SkyMood.h"
 #include "game/scenes/SceneSounds.h"
 #include "game/scenes/SceneUi.h"
@@ -53,6 +54,7 @@ void BuildLevelSelectionScene() {
     // Locked cards show a lock, open ones their number and "AVAILABLE"; the colours are the player's palette.
     screen->lockedColor = CuePalette::Of(Cue::Locked);
     screen->availableColor = CuePalette::Of(Cue::Unlocked);
+    screen->medalSprites = MedalObjects::Sprites();
     if (content.contains("specialLevels") && content["specialLevels"].is_array()) {
         for (const auto& s : content["specialLevels"]) {
             SpecialLevelProperties p;
@@ -120,6 +122,16 @@ void BuildLevelSelectionScene() {
         card->bestStunt =
             Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {cardWidth - 10, 22}, {0, 44});
         card->bestStunt->color = kGold;
+        // The best medal won, right of the number: its shape and letter as well as its colour, on a
+        // dark disc that sets every medal's colour off the card's.
+        Image* badge = Icon("medalBadge_" + std::to_string(i), &b->transform(), "circle", {0.04f, 0.06f, 0.14f, 0.75f},
+                            {50, 50}, {66, 14});
+        card->medalBadge = &badge->gameObject();
+        card->medalIcon =
+            Icon("medalIcon_" + std::to_string(i), &badge->transform(), "circle", glm::vec4(1), {28, 28}, {0, 7});
+        card->medalLetter =
+            Title("medalLetter_" + std::to_string(i), &badge->transform(), "", 14, {30, 16}, {0, -14}, glm::vec4(1));
+        badge->gameObject().SetActive(false);
         if (i < screen->gtPlayableLevels) screen->normalLevelProps.push_back({b});
     }
     ui.eventsBtn = &Anchor(Styled(BoundButton("SpecialEvents", root, "SPECIAL", [screen] { screen->SpecialEvents(); },

@@ -1,6 +1,7 @@
 #pragma once
 // One card of the level grid (on each child of the level selection's levelsContent). Every field
-// is optional; level selection drives the number, status, colour, background, stars and best stunt score.
+// is optional; level selection drives the number, status, colour, background, stars, best stunt score
+// and the best medal won (a badge whose shape and letter tell the medal as well as its colour).
 #include "engine/objects/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,6 +19,9 @@ public:
     Ref<GameObject> emptyStars;  // not driven
     Ref<GameObject> filledStars;
     Ref<Text> bestStunt;  // the level's best stunt score, when it has one
+    Ref<GameObject> medalBadge;  // holds the two below (and a backing); hidden when no medal is won
+    Ref<Image> medalIcon;  // the best medal won, hidden when none
+    Ref<Text> medalLetter;  // its letter ("B", "S", "G", "A")
 };
 
 }  // namespace vorn

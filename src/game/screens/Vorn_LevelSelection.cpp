@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelRecords.h"
 #include "game/core/LogEvents.h"
+#include "game/core/Medals.h"
 #include "game/core/DeferredSave.h"
 #include "game/core/SaveData.h"
 #include "game/core/SceneChange.h"
@@ -120,10 +121,12 @@ void Vorn_LevelSelection::CheckLevelStatus() {
         if (shownLevels > 0) card.gameObject().SetActive(i < shownLevels);
         if (card.levelNo) card.levelNo->text = open ? LevelNumber(n) : std::string();
         Show(card.filledStars, false);
-        if (card.bestStunt) {
-            int best = open ? LevelRecords::Instance().Get(GameManager::Instance().currentMode, i).bestStuntScore : 0;
-            card.bestStunt->text = best > 0 ? "BEST " + std::to_string(best) : std::string();
-        }
+        const LevelRecord record =
+            open ? LevelRecords::Instance().Get(GameManager::Instance().currentMode, i) : LevelRecord{};
+        if (card.bestStunt)
+            card.bestStunt->text =
+                record.bestStuntScore > 0 ? "BEST " + std::to_string(record.bestStuntScore) : std::string();
+        ShowMedal(card, Medals::FromKey(record.medal));
         if (open) {
             if (card.levelBtn) card.levelBtn->interactable = true;
             if (!card.levelStatus) continue;
@@ -144,6 +147,24 @@ void Vorn_LevelSelection::CheckLevelStatus() {
             if (card.levelNo) card.levelNo->color = lockedColor;
             if (card.backgroundImage) card.backgroundImage->sprite = lockedSprite;
         }
+    }
+}
+
+void Vorn_LevelSelection::ShowMedal(LevelCard& card, Medal medal) const {
+    const auto& sprite = medalSprites[static_cast<std::size_t>(medal)];
+    bool shown = medal != Medal::None && sprite;
+    if (GameObject* badge = card.medalBadge.get()) badge->SetActive(shown);
+    if (Image* icon = card.medalIcon.get()) {
+        icon->gameObject().SetActive(shown);
+        if (shown) {
+            icon->sprite = sprite;
+            icon->color = Medals::Colour(medal);
+        }
+    }
+    if (Text* letter = card.medalLetter.get()) {
+        letter->gameObject().SetActive(shown);
+        letter->text = shown ? Medals::Letter(medal) : std::string();
+        letter->color = Medals::Colour(medal);
     }
 }
 

@@ -8,6 +8,7 @@
 // levels), so the purchase opens the next card after the normal ones, playable at once whatever the
 // mode's counter. Special levels are bought in order, which is what the single saved count can
 // hold: only the next one can be bought.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/objects/Behaviour.h"
 #include "engine/ui/Sprite.h"
 #include "game/ads/PlaceholderName.h"
+#include "game/core/Medals.h"
 #include "game/core/Scenes.h"
 #include "game/screens/LevelCard.h"
 #include "game/screens/LevelSelectionUI.h"
@@ -39,6 +41,7 @@ public:
     std::vector<SpecialLevelProperties> specialLevelProps;
     int gtPlayableLevels = 0, megaPlayableLevels = 0, imposiblePlayableLevels = 0, multiPlayableLevels = 0;
     std::shared_ptr<Sprite> lockedSprite, clearedSprite, availableSprite;
+    std::array<std::shared_ptr<Sprite>, 5> medalSprites;  // the cards' medal badges, by Medal (none unused)
     Ref<GameObject> levelsContent;
     glm::vec4 lockedColor{0.5f, 0.5f, 0.5f, 1}, clearedColor{0.3f, 0.9f, 0.3f, 1}, availableColor{1, 0.8f, 0.1f, 1};
     Ref<GameObject> iconAd1;
@@ -91,6 +94,7 @@ private:
     void RefreshSpecialButtons();
     int SpecialBought() const;
     bool CardOpen(int i) const;
+    void ShowMedal(LevelCard& card, Medal medal) const;
     Routine delaySave();
     Routine LoadScene(std::string loadScene);
 };
