@@ -450,8 +450,9 @@ Ref<GameObject> ResultPanel(const PanelKit& kit, Transform* canvas, const std::s
            kOrange, "retry");
     Styled(BoundButton("MainMenu", t, "MENU", kit.Bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue,
            "home");
-    Styled(BoundButton("WatchReplay", t, "WATCH REPLAY", kit.Bind(&Vorn_GameController::WatchReplay), {230, 48},
-                       {-215, 250}),
+    // Top left of the card; the medal line takes the rest of that row.
+    Styled(BoundButton("WatchReplay", t, "WATCH REPLAY", kit.Bind(&Vorn_GameController::WatchReplay), {210, 48},
+                       {-235, 250}),
            kBlue, "play");
     return p;
 }

@@ -23,8 +23,9 @@ MedalBoard& Board(int mode, int level) {
 void ResultRow(Transform* content, const std::string& name, Ref<Text>& line, Ref<Image>& badge) {
     using namespace SceneUi;
     if (!content) return;
-    // Above the trophy, clear of the rows under the title; the badge stands beside the trophy.
-    line = Label(name, content, "", 22, {640, 32}, {0, 262});
+    // Above the trophy, right of WATCH REPLAY and clear of the rows under the title; the badge
+    // stands beside the trophy.
+    line = Label(name, content, "", 18, {440, 32}, {115, 262});
     line->color = glm::vec4(1);
     badge = Icon(name + "Icon", content, "circle", glm::vec4(1), {58, 58}, {-100, 200});
     badge->gameObject().SetActive(false);
