@@ -440,12 +440,13 @@ Ref<GameObject> ResultPanel(const PanelKit& kit, Transform* canvas, const std::s
     f.total->color = kDim;
     f.stuntTally = Label(f.stuntsName, t, "", 22, {600, 34}, {0, -58});
     f.stuntTally->color = kGold;
-    f.splits = Label(f.splitsName, t, "", 18, {660, 28}, {0, -88});
+    f.splits = Label(f.splitsName, t, "", 18, {660, 28}, {0, -92});
     f.splits->color = kDim;
+    // The buttons below the splits row, clear of it.
     if (next)
-        Styled(BoundButton("NextLevel", t, "NEXT", kit.Bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -125}),
+        Styled(BoundButton("NextLevel", t, "NEXT", kit.Bind(&Vorn_GameController::NextLevel), {320, 76}, {0, -152}),
                kGreen, "play");
-    float y = next ? -215.0f : -170.0f;
+    float y = next ? -240.0f : -175.0f;
     Styled(BoundButton("RetryLevel", t, "RETRY", kit.Bind(&Vorn_GameController::RetryLevel), {240, 66}, {-130, y}),
            kOrange, "retry");
     Styled(BoundButton("MainMenu", t, "MENU", kit.Bind(&Vorn_GameController::MainMenu), {240, 66}, {130, y}), kBlue,
