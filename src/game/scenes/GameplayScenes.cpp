@@ -578,8 +578,11 @@ void Build(int mode) {
     StuntBoard& stunts = Hud(gc, screen.layout, sounds);
 
     // The first play of the first level teaches the controls (under the panels, over the road).
-    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel))
+    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel)) {
         TutorialObjects::Create(screen.layout);
+        // A stunt's pop-up shares the lesson's place for a moment: drawn over it, not under.
+        if (GameObject* popup = stunts.stuntPopup.get()) popup->transform().SetAsLastSibling();
+    }
     Gameplay_UI& ui = gc.gameplay_UI;
     PanelKit kit{&gc, gc.soundProps.clickSFX, screen.layout, {}};
     PausePanel(kit, ui);
