@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/input/PadNames.h"
+
 namespace vorn {
 
 // ---- actions ------------------------------------------------------------------------------------
@@ -59,35 +61,15 @@ std::optional<PadFamily> PadFamilyFromName(std::string_view name) {
 
 // ---- controller inputs --------------------------------------------------------------------------
 
-namespace {
-const char* const kPadButtons[] = {"a",
-                                   "b",
-                                   "x",
-                                   "y",
-                                   "back",
-                                   "guide",
-                                   "start",
-                                   "leftstick",
-                                   "rightstick",
-                                   "leftshoulder",
-                                   "rightshoulder",
-                                   "dpup",
-                                   "dpdown",
-                                   "dpleft",
-                                   "dpright"};
-const char* const kPadSticks[] = {"leftx", "lefty", "rightx", "righty"};
-const char* const kPadTriggers[] = {"lefttrigger", "righttrigger"};
-}  // namespace
-
 std::optional<PadInput> Bindings::ParsePad(std::string_view name) {
-    for (const char* b : kPadButtons)
+    for (std::string_view b : kPadButtonNames)
         if (name == b) return PadInput{std::string(name), "gamepad_" + std::string(name), false, 1};
-    for (const char* t : kPadTriggers)
-        if (name == t) return PadInput{std::string(name), "gamepad_" + std::string(name), true, 1};
+    for (std::size_t i = kPadStickAxes; i < kPadAxisNames.size(); ++i)
+        if (name == kPadAxisNames[i]) return PadInput{std::string(name), "gamepad_" + std::string(name), true, 1};
     if (name.size() > 1 && (name.back() == '-' || name.back() == '+')) {
         std::string_view stick = name.substr(0, name.size() - 1);
-        for (const char* s : kPadSticks)
-            if (stick == s)
+        for (std::size_t i = 0; i < kPadStickAxes; ++i)
+            if (stick == kPadAxisNames[i])
                 return PadInput{std::string(name), "gamepad_" + std::string(stick), true,
                                 name.back() == '-' ? -1.0f : 1.0f};
     }
@@ -96,12 +78,12 @@ std::optional<PadInput> Bindings::ParsePad(std::string_view name) {
 
 const std::vector<std::string>& Bindings::PadInputNames() {
     static const std::vector<std::string> kAll = [] {
-        std::vector<std::string> all(std::begin(kPadButtons), std::end(kPadButtons));
-        for (const char* s : kPadSticks) {
-            all.push_back(std::string(s) + "-");
-            all.push_back(std::string(s) + "+");
+        std::vector<std::string> all(kPadButtonNames.begin(), kPadButtonNames.end());
+        for (std::size_t i = 0; i < kPadStickAxes; ++i) {
+            all.push_back(std::string(kPadAxisNames[i]) + "-");
+            all.push_back(std::string(kPadAxisNames[i]) + "+");
         }
-        for (const char* t : kPadTriggers) all.emplace_back(t);
+        for (std::size_t i = kPadStickAxes; i < kPadAxisNames.size(); ++i) all.emplace_back(kPadAxisNames[i]);
         return all;
     }();
     return kAll;

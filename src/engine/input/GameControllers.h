@@ -15,6 +15,7 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/input/PadFamily.h"
+#include "engine/input/PadNames.h"
 
 namespace vorn {
 
@@ -26,23 +27,8 @@ public:
     static constexpr int kButtons = 15;
     static constexpr int kAxes = 6;
     // SDL's names of its buttons and axes, by SDL index; the input names carry "gamepad_" before.
-    static constexpr std::array<std::string_view, kButtons> kButtonNames = {"a",
-                                                                            "b",
-                                                                            "x",
-                                                                            "y",
-                                                                            "back",
-                                                                            "guide",
-                                                                            "start",
-                                                                            "leftstick",
-                                                                            "rightstick",
-                                                                            "leftshoulder",
-                                                                            "rightshoulder",
-                                                                            "dpup",
-                                                                            "dpdown",
-                                                                            "dpleft",
-                                                                            "dpright"};
-    static constexpr std::array<std::string_view, kAxes> kAxisNames = {"leftx",  "lefty",       "rightx",
-                                                                       "righty", "lefttrigger", "righttrigger"};
+    static constexpr const std::array<std::string_view, kButtons>& kButtonNames = kPadButtonNames;
+    static constexpr const std::array<std::string_view, kAxes>& kAxisNames = kPadAxisNames;
 
     struct Snapshot {
         std::array<bool, kButtons> buttons{};
