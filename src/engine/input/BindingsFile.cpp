@@ -1,8 +1,5 @@
 #include "engine/input/BindingsFile.h"
 
-#include <chrono>
-#include <ctime>
-
 #include "engine/input/Bindings.h"
 #include "engine/log/Log.h"
 #include "engine/storage/BoundedJson.h"
@@ -12,15 +9,6 @@ namespace vorn {
 
 namespace {
 constexpr int kFormat = 1;
-
-std::string BindingsStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
-}
 }  // namespace
 
 bool BindingsFile::Read(const std::string& file, Bindings& into, std::string& problem) const {
@@ -44,9 +32,7 @@ bool BindingsFile::Read(const std::string& file, Bindings& into, std::string& pr
 }
 
 std::string BindingsFile::KeepAside(const std::string& file, const std::string& problem) {
-    std::string stamp = BindingsStamp();
-    std::string aside = file + ".corrupt-" + stamp;
-    for (int n = 1; PathExists(aside); ++n) aside = file + ".corrupt-" + stamp + "-" + std::to_string(n);
+    std::string aside = UniqueAsidePath(file);
     std::string reason;
     if (!MovePath(file, aside, &reason)) {
         log_.Error("The bindings file " + file + " cannot be used (" + problem + ") and cannot be moved aside (" +

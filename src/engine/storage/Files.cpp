@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -445,6 +447,24 @@ int RemoveStaleTemporaries(const std::string& path) {
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     return removed;
+}
+
+std::string UtcFileStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+std::string UniqueAsidePath(const std::string& path, std::string_view suffix) {
+    std::string aside = path;
+    aside += suffix;
+    aside += UtcFileStamp();
+    std::string candidate = aside;
+    for (int n = 1; PathExists(candidate); ++n) candidate = aside + "-" + std::to_string(n);
+    return candidate;
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

@@ -53,6 +53,12 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // True when something (file, folder, even a dangling link) exists at the path.
 bool PathExists(const std::string& path);
+
+// The UTC time now as "YYYYMMDDTHHMMSSZ", for names of files kept aside.
+std::string UtcFileStamp();
+// A free name beside path for a file kept aside: path, suffix and UtcFileStamp(), with "-N" after it
+// while that name is taken.
+std::string UniqueAsidePath(const std::string& path, std::string_view suffix = ".corrupt-");
 bool IsFolder(const std::string& path);
 
 // Removes a file or link. Succeeds when nothing is left at the path, so a missing file is fine.

@@ -1,10 +1,8 @@
 #include "game/core/LevelRecords.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <ctime>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -22,15 +20,6 @@ constexpr int kFormat = 1;
 const char* const kModeKeys[LevelRecords::kModes] = {"gt", "mega", "impossible", "race"};
 
 nlohmann::ordered_json EmptyDocument() { return {{"format", kFormat}, {"modes", nlohmann::ordered_json::object()}}; }
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
-}
 
 bool WholeNumber(const nlohmann::ordered_json& v, long long min, long long max) {
     // A parsed non-negative whole number is unsigned; a negative one signed.
@@ -116,9 +105,7 @@ bool LevelRecords::ReadDocument(const std::string& file, nlohmann::ordered_json&
 }
 
 std::string LevelRecords::KeepAside(const std::string& file, const std::string& problem) {
-    std::string stamp = UtcStamp();
-    std::string aside = file + ".corrupt-" + stamp;
-    for (int n = 1; PathExists(aside); ++n) aside = file + ".corrupt-" + stamp + "-" + std::to_string(n);
+    std::string aside = UniqueAsidePath(file);
     std::string reason;
     if (!MovePath(file, aside, &reason)) {
         Log::error("The records file " + file + " cannot be used (" + problem + ") and cannot be moved aside (" +

@@ -2,9 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <chrono>
-#include <ctime>
-
 #include "engine/Engine.h"
 #include "engine/storage/BoundedJson.h"
 #include "engine/storage/Files.h"
@@ -44,15 +41,6 @@ bool NoFolder(const std::string& path, bool& warned) {
         Log::error("The saved game cannot be kept: there is no data folder; progress stays in memory for this run");
     }
     return true;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
 }
 
 }  // namespace
@@ -159,12 +147,7 @@ void Vorn_SaveLoad::KeepBackupApart(const std::string& path, const std::string& 
                    ")");
 }
 
-std::string Vorn_SaveLoad::UniqueAside(const std::string& path) {
-    std::string stamp = UtcStamp();
-    std::string aside = path + ".corrupt-" + stamp;
-    for (int n = 1; PathExists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
-    return aside;
-}
+std::string Vorn_SaveLoad::UniqueAside(const std::string& path) { return UniqueAsidePath(path); }
 
 std::string Vorn_SaveLoad::KeepAside(const std::string& path, const std::string& problem) {
     std::string aside = UniqueAside(path);

@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -34,14 +32,6 @@
 namespace vorn {
 
 namespace {
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-    return buf;
-}
 
 std::string TwoDigits(int n) {
     char b[16];
@@ -91,7 +81,7 @@ void ReplayRecorder::Begin(Vorn_GameController& gc) {
     run_.eventsUnlocked = SaveData::instance ? SaveData::Instance().EventsUnlocked : 0;
     run_.levelHash = LevelContentHash(run_.mode, run_.level);
     run_.vehicleHash = VehicleContentHash(run_.vehicle);
-    run_.recordedAt = UtcStamp();
+    run_.recordedAt = UtcFileStamp();
     run_.began = e.inFrame() ? ReplayRun::Began::InFrame : ReplayRun::Began::BetweenFrames;
     if (playing) {
         // A replay starts from the recording's readings (a replay of a run that began inside a
@@ -351,7 +341,7 @@ std::optional<ReplayRun> ReplayRecorder::LoadBest(int mode, int level) {
         auto run = bytes ? ReplayFile::Decode(*bytes, &problem) : std::nullopt;
         if (run && run->result == "won" && run->mode == mode && run->level == level) return run;
         // Not usable: kept aside, and the next best takes its place.
-        std::string aside = best + ".aside-" + UtcStamp();
+        std::string aside = best + ".aside-" + UtcFileStamp();
         std::string error;
         if (MovePath(best, aside, &error))
             Log::warning("Replay: " + best + " is not a usable best run (" + problem + "), moved to " + aside);
@@ -420,7 +410,7 @@ std::string ReplayRecorder::Store(const ReplayRun& run) {
             if (PathExists(best)) {
                 auto old = ReadFile(best, nullptr, ReplayFile::kMaxFileBytes);
                 auto oldRun = old ? ReplayFile::Decode(*old, nullptr) : std::nullopt;
-                std::string to = oldRun ? runPath(*oldRun) : best + ".aside-" + UtcStamp();
+                std::string to = oldRun ? runPath(*oldRun) : best + ".aside-" + UtcFileStamp();
                 if (!MovePath(best, to, &error))
                     Log::warning("Replay: cannot move " + best + " to " + to + ": " + error);
             }
@@ -453,8 +443,7 @@ std::string ReplayRecorder::Store(const ReplayRun& run) {
         std::string problem;
         auto head = ReadFile(file, nullptr, ReplayFile::kMaxFileBytes);
         if (!head || !ReplayFile::Decode(*head, &problem)) {
-            std::string aside = file + ".aside-" + UtcStamp();
-            for (int n = 1; PathExists(aside); ++n) aside = file + ".aside-" + UtcStamp() + "-" + std::to_string(n);
+            std::string aside = UniqueAsidePath(file, ".aside-");
             if (MovePath(file, aside, &error))
                 Log::warning("Replay: " + file + " is not a usable replay (" + problem + "), moved to " + aside);
             continue;
