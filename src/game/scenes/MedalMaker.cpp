@@ -4,12 +4,9 @@
 
 #include "engine/Engine.h"
 #include "engine/time/Clock.h"
-#include "game/core/GameManager.h"
-#include "game/core/SaveData.h"
-#include "game/gameplay/Autopilot.h"
 #include "game/gameplay/MedalBoard.h"
 #include "game/gameplay/Vorn_GameController.h"
-#include "game/scenes/IntroCue.h"
+#include "game/scenes/AutopilotDrive.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "game/scenes/LevelMedals.h"
 
@@ -17,7 +14,6 @@ namespace vorn {
 
 namespace {
 constexpr double kMakerFrame = 1.0 / 60.0;
-const char* const kMakerScenes[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
 }  // namespace
 
 AutopilotRun MedalMaker::Drive(ManualClock& clock, int mode, int level, int vehicle) {
@@ -28,27 +24,10 @@ AutopilotRun MedalMaker::Drive(ManualClock& clock, int mode, int level, int vehi
     };
     AutopilotRun out;
     out.vehicle = vehicle;
-    if (mode < 0 || mode >= LevelCatalogue::kModes) return out;
-    GameManager& gm = GameManager::Instance();
-    gm.currentMode = mode;
-    gm.selectedLevel = level;
-    gm.selectedPlayer = vehicle;
-    gm.selectedSky = 0;
-    SaveData::Instance().EventsUnlocked = 1;  // the special levels are bought
-    if (!engine.scenes.LoadNow(kMakerScenes[mode])) return out;
-    auto* gc = engine.world.FindObjectOfType<Vorn_GameController>();
-    for (int i = 0; i < 30 && gc && !gc->activeCar; ++i) frame();
-    if (!gc || !gc->activeCar || !gc->Level()) return out;
-    gc->activeCar->AddComponent<Autopilot>();
-    IntroCue* cue = engine.world.FindObjectOfType<IntroCue>();
-    for (int i = 0; i < 30 && cue && !cue->introStarted(); ++i) frame();
-    frame();
-    frame();  // the intro places the opponents on its first frame
-    if (cue) cue->Skip();
-
+    Vorn_GameController* gc = AutopilotDrive::Start(frame, mode, level, vehicle);
+    if (!gc) return out;
     // Long enough for any level; a timed one fails by itself at its limit.
-    const Gameplay_Level_Props* props = gc->Level();
-    double limit = props->isTimeBased ? props->timeInSeconds + 5.0 : 300.0;
+    double limit = AutopilotDrive::Limit(*gc, 300.0);
     double began = clock.Now();
     while (clock.Now() - began < limit && !gc->resultGiven()) frame();
     if (gc->resultGiven() && gc->medalBoard && gc->medalBoard->lastSeconds()) {

@@ -5,18 +5,15 @@
 #include "engine/Engine.h"
 #include "engine/time/Clock.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveData.h"
-#include "game/gameplay/Autopilot.h"
 #include "game/gameplay/StuntTracker.h"
 #include "game/gameplay/Vorn_GameController.h"
-#include "game/scenes/IntroCue.h"
+#include "game/scenes/AutopilotDrive.h"
 #include "game/scenes/LevelCatalogue.h"
 
 namespace vorn {
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
-const char* const kScene[] = {"MyGamePlayGT", "MyGamePlayMega", "MyGamePlayImpossible", "MyGamePlayMultiPlayer"};
 }  // namespace
 
 std::string LevelAir::Describe() const {
@@ -36,28 +33,11 @@ LevelAir StuntRoom::Drive(ManualClock& clock, int mode, int level) {
     LevelAir out;
     out.mode = mode;
     out.level = level;
-    if (mode < 0 || mode >= LevelCatalogue::kModes) return out;
+    Vorn_GameController* gc = AutopilotDrive::Start(frame, mode, level, 0);
+    if (!gc) return out;
+    Ref<StuntTracker> tracker = gc->activeCar->GetComponent<StuntTracker>();
     GameManager& gm = GameManager::Instance();
-    gm.currentMode = mode;
-    gm.selectedLevel = level;
-    gm.selectedPlayer = 0;
-    gm.selectedSky = 0;
-    SaveData::Instance().EventsUnlocked = 1;  // the special levels are bought
-    if (!engine.scenes.LoadNow(kScene[mode])) return out;
-    auto* gc = engine.world.FindObjectOfType<Vorn_GameController>();
-    for (int i = 0; i < 30 && gc && !gc->activeCar; ++i) frame();
-    if (!gc || !gc->activeCar || !gc->Level()) return out;
-    Ref<GameObject> car = gc->activeCar;
-    Ref<StuntTracker> tracker = car->GetComponent<StuntTracker>();
-    car->AddComponent<Autopilot>();
-    IntroCue* cue = engine.world.FindObjectOfType<IntroCue>();
-    for (int i = 0; i < 30 && cue && !cue->introStarted(); ++i) frame();
-    frame();
-    frame();  // the intro places the opponents on its first frame
-    if (cue) cue->Skip();
-
-    const Gameplay_Level_Props* props = gc->Level();
-    double limit = props->isTimeBased ? props->timeInSeconds + 5.0 : 240.0;
+    double limit = AutopilotDrive::Limit(*gc, 240.0);
     double began = clock.Now();
     while (clock.Now() - began < limit) {
         frame();
