@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -16,10 +17,25 @@
 #include "engine/EngineSystem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/core/GameManager.h"
 #include "game/core/ReplayFile.h"
+#include "game/core/SaveData.h"
 #include "game/gameplay/PlayerDrive.h"
 
 namespace vorn {
+
+// The run's mode, level, vehicle and sky chosen, with a fresh saved record holding only what
+// shapes the level list (the specials bought), not the player's.
+inline void ChooseRunsLevel(const ReplayRun& run) {
+    GameManager& gm = GameManager::Instance();
+    gm.currentMode = run.mode;
+    gm.selectedLevel = run.level;
+    gm.selectedPlayer = run.vehicle;
+    gm.selectedSky = run.sky;
+    gm.Initialized = true;
+    SaveData::instance = std::make_shared<SaveData>();
+    SaveData::Instance().EventsUnlocked = run.eventsUnlocked;
+}
 
 // Gives each frame the inputs the recording noted for it, as the frame reads its input.
 class ReplayFeeder final : public EngineSystem {

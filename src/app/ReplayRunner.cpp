@@ -69,15 +69,7 @@ std::optional<nlohmann::ordered_json> Resimulate(const ReplayRun& run, const App
     std::optional<nlohmann::ordered_json> line;
     {
         App app(o);
-        GameManager& gm = GameManager::Instance();
-        gm.currentMode = run.mode;
-        gm.selectedLevel = run.level;
-        gm.selectedPlayer = run.vehicle;
-        gm.selectedSky = run.sky;
-        // A fresh record with what shapes the level list, not the player's save.
-        gm.Initialized = true;
-        SaveData::instance = std::make_shared<SaveData>();
-        SaveData::Instance().EventsUnlocked = run.eventsUnlocked;
+        ChooseRunsLevel(run);
         ReplayRun got;
         ReplayRecorder::playing = &run;
         ReplayRecorder::outcome = &got;

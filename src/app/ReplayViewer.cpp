@@ -101,14 +101,7 @@ bool ReplayViewer::Open(const ReplayRun& run, const std::string& name) {
     dataFolder_ = engine.dataFolder;
     gameManager_ = std::move(GameManager::instance);
     save_ = std::move(SaveData::instance);
-    GameManager& gm = GameManager::Instance();
-    gm.currentMode = run_.mode;
-    gm.selectedLevel = run_.level;
-    gm.selectedPlayer = run_.vehicle;
-    gm.selectedSky = run_.sky;
-    gm.Initialized = true;
-    SaveData::instance = std::make_shared<SaveData>();
-    SaveData::Instance().EventsUnlocked = run_.eventsUnlocked;
+    ChooseRunsLevel(run_);
     engine.dataFolder = scratch_->path;
     ReplayRecorder::playing = &run_;
     ReplayRecorder::outcome = &outcome_;
