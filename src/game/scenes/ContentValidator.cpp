@@ -617,7 +617,9 @@ std::vector<std::string> ContentValidator::ValidateAll() {
         problems.push_back("level_selection.json needs four skies");
     } else {
         for (std::size_t i = 0; i < 4; ++i)
-            if (!skies[i].is_object() || skies[i].value("levelToUnlock", -1) != kSkyLevels[i])
+            if (!skies[i].is_object() || !skies[i].contains("levelToUnlock") ||
+                !skies[i]["levelToUnlock"].is_number_integer() ||
+                skies[i]["levelToUnlock"].get<long long>() != kSkyLevels[i])
                 problems.push_back("level_selection.json: sky " + std::to_string(i) + " must open at level " +
                                    std::to_string(kSkyLevels[i]));
     }

@@ -34,7 +34,8 @@ glm::vec4 VehicleColor(int n) {
     if (!json || !json->contains("vehicles") || !(*json)["vehicles"].is_array()) return kRed;
     const auto& list = (*json)["vehicles"];
     if (n < 0 || static_cast<std::size_t>(n) >= list.size()) return kRed;
-    const auto& c = list[static_cast<std::size_t>(n)].value("color", nlohmann::json());
+    const auto& entry = list[static_cast<std::size_t>(n)];
+    const auto c = entry.is_object() ? entry.value("color", nlohmann::json()) : nlohmann::json();
     if (!c.is_array() || c.size() != 4) return kRed;
     for (const auto& v : c)
         if (!v.is_number()) return kRed;

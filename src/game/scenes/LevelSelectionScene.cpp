@@ -34,6 +34,10 @@ int Count(const nlohmann::json& object, const char* key, int fallback, int max =
 void BuildLevelSelectionScene() {
     using namespace SceneUi;
     nlohmann::json content = Content::ReadJson(kLevelSelectionFile).value_or(nlohmann::json::object());
+    if (!content.is_object()) {
+        Engine::Current().log.Error(std::string(kLevelSelectionFile) + ": needs an object; the defaults are used");
+        content = nlohmann::json::object();
+    }
     nlohmann::json counts = content.value("playableLevels", nlohmann::json::object());
 
     GameObject& canvas = SceneUi::Rect("LevelSelectionCanvas", nullptr);
@@ -198,6 +202,10 @@ void BuildLevelSelectionScene() {
     GameObject& skies = SceneUi::Rect("skiesContent", &skyPanel.transform(), {1000, 260}, {0, -25});
     ui.skiesContent = &skies;
     nlohmann::json skyList = content.value("skies", nlohmann::json::array());
+    if (!skyList.is_array()) {
+        Engine::Current().log.Error(std::string(kLevelSelectionFile) + ": \"skies\" must be a list; none are shown");
+        skyList = nlohmann::json::array();
+    }
     static const char* kSkyNames[] = {"DAY", "SUNSET", "NIGHT", "MIST"};
     for (int i = 0; i < static_cast<int>(skyList.size()); ++i) {
         const SkyMood& mood = SkyMood::Preset(i);

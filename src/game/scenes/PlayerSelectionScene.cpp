@@ -45,11 +45,14 @@ std::vector<PlayerProperties> VehiclesFromContent(const nlohmann::json& object) 
         }
         p.playerName = v["playerName"].get<std::string>();
         p.isLocked = v["isLocked"].get<bool>();
-        std::string unlock = v.value("unlockType", std::string("withCoins"));
+        // Optional fields keep their defaults when missing or of the wrong kind.
+        std::string unlock = v.contains("unlockType") && v["unlockType"].is_string()
+            ? v["unlockType"].get<std::string>()
+            : std::string("withCoins");
         p.unlockType = unlock == "none" ? UnlockType::none
             : unlock == "withVideo"     ? UnlockType::withVideo
                                         : UnlockType::withCoins;
-        p.updateNow = v.value("updateNow", false);
+        p.updateNow = v.contains("updateNow") && v["updateNow"].is_boolean() && v["updateNow"].get<bool>();
         out.push_back(std::move(p));
     }
     return out;
