@@ -223,7 +223,7 @@ def gt_loop_lane():
     opening(t, run=75, rise=3, gap=12)
     t.straight(40)
     crest(t, 25, 4)
-    loop(t)
+    loop(t, radius=8)
     bend(t, 48, 90)
     hurdle(t, 3, before=10)
     spiral(t, 30, 360, 12)

@@ -666,7 +666,10 @@ void RoadEyesDriver::Update() {
         loopFor_ += dt;
         float up = transform().up().y;
         if (up < 0.5f) tilted_ = true;
-        if ((tilted_ && up > 0.95f && vc.isGrounded()) || loopFor_ > kLoopSeconds) {
+        // Out once it runs level again, even leaning (a car often leaves a loop rolled to a side,
+        // and that is when the wheel is wanted).
+        bool level = std::abs(transform().forward().y) < 0.2f && up > 0.6f;
+        if ((tilted_ && level && vc.isGrounded()) || loopFor_ > kLoopSeconds) {
             looping = false;
             loop = LoopSight{};
         }
