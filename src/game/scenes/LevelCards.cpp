@@ -15,8 +15,8 @@ namespace vorn::LevelCards {
 
 namespace {
 
-constexpr std::size_t kMaxIndexBytes = std::size_t{1} << 20;
-constexpr std::size_t kMaxLayoutBytes = std::size_t{4} << 20;
+constexpr std::size_t kCardIndexBytes = std::size_t{1} << 20;
+constexpr std::size_t kCardLayoutBytes = std::size_t{4} << 20;
 
 std::string CardKeyHex(const std::string& bytes) {
     unsigned char d[EVP_MAX_MD_SIZE];
@@ -55,7 +55,7 @@ std::string PictureFile(int mode, const LevelEntry& entry) {
 
 std::string Key(int mode, const LevelEntry& entry) {
     auto bytes =
-        ReadFile(JoinPath(Content::Folder(), LevelCatalogue::LayoutFile(mode, entry)), nullptr, kMaxLayoutBytes);
+        ReadFile(JoinPath(Content::Folder(), LevelCatalogue::LayoutFile(mode, entry)), nullptr, kCardLayoutBytes);
     if (!bytes) return {};
     std::string keyed = "look ";
     keyed += std::to_string(kLook);
@@ -72,7 +72,7 @@ std::string Key(int mode, const LevelEntry& entry) {
 
 std::vector<std::pair<std::string, std::string>> ReadIndex(int mode) {
     std::vector<std::pair<std::string, std::string>> keys;
-    auto text = ReadFile(JoinPath(Content::Folder(), Folder(mode) + "/" + kIndexFile), nullptr, kMaxIndexBytes);
+    auto text = ReadFile(JoinPath(Content::Folder(), Folder(mode) + "/" + kIndexFile), nullptr, kCardIndexBytes);
     if (!text) return keys;
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_object()) return keys;

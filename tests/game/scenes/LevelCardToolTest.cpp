@@ -22,14 +22,14 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-int CountOf(const std::string& text, const std::string& word) {
+int CardToolCount(const std::string& text, const std::string& word) {
     int n = 0;
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
     return n;
 }
 
 // Width and height from a PNG's header; zeros when it is not one.
-std::pair<int, int> PngSize(const std::string& bytes) {
+std::pair<int, int> CardPngSize(const std::string& bytes) {
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
     auto at = [&](std::size_t i) {
         return (static_cast<unsigned char>(bytes[i]) << 24) | (static_cast<unsigned char>(bytes[i + 1]) << 16) |
@@ -38,7 +38,7 @@ std::pair<int, int> PngSize(const std::string& bytes) {
     return {static_cast<int>(at(16)), static_cast<int>(at(20))};
 }
 
-std::map<std::string, std::string> Pictures(const fs::path& folder) {
+std::map<std::string, std::string> CardPictures(const fs::path& folder) {
     std::map<std::string, std::string> out;
     for (const auto& f : fs::directory_iterator(folder))
         if (f.path().extension() == ".png")
@@ -60,12 +60,12 @@ TEST(LevelCardTool, DrawsEveryLevelThenOnlyWhatChanged) {
     std::vector<std::string> problems;
     setenv("VORN_STUNTS_CONTENT_DIR", root.c_str(), 1);
     const auto entries = LevelCatalogue::Entries(0, problems);
-    EXPECT_EQ(CountOf(out, "drew levels/gt/cards/"), static_cast<int>(entries.size())) << out;
+    EXPECT_EQ(CardToolCount(out, "drew levels/gt/cards/"), static_cast<int>(entries.size())) << out;
     EXPECT_THAT(LevelCards::Check(0), IsEmpty());
-    auto first = Pictures(cards);
+    auto first = CardPictures(cards);
     ASSERT_EQ(first.size(), entries.size());
     for (const auto& [name, bytes] : first) {
-        EXPECT_EQ(PngSize(bytes), std::make_pair(LevelCards::kWidth, LevelCards::kHeight)) << name;
+        EXPECT_EQ(CardPngSize(bytes), std::make_pair(LevelCards::kWidth, LevelCards::kHeight)) << name;
         EXPECT_GT(bytes.size(), 4000u) << name << " holds next to nothing";
     }
     EXPECT_NE(first["01.png"], first["02.png"]) << "two levels, two pictures";
@@ -73,13 +73,13 @@ TEST(LevelCardTool, DrawsEveryLevelThenOnlyWhatChanged) {
     // Drawn again from scratch: the same bytes.
     out = test::RunCommand(tool + " --all", status);
     ASSERT_EQ(status, 0) << out;
-    EXPECT_EQ(Pictures(cards), first);
+    EXPECT_EQ(CardPictures(cards), first);
 
     // Nothing changed: nothing drawn.
     out = test::RunCommand(tool, status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(CountOf(out, "drew "), 0) << out;
-    EXPECT_EQ(CountOf(out, "kept "), static_cast<int>(entries.size())) << out;
+    EXPECT_EQ(CardToolCount(out, "drew "), 0) << out;
+    EXPECT_EQ(CardToolCount(out, "kept "), static_cast<int>(entries.size())) << out;
 
     // One level changed, one no longer listed.
     {
@@ -95,10 +95,10 @@ TEST(LevelCardTool, DrawsEveryLevelThenOnlyWhatChanged) {
     EXPECT_THAT(LevelCards::Check(0), Not(IsEmpty()));
     out = test::RunCommand(tool, status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(CountOf(out, "drew "), 1) << out;
+    EXPECT_EQ(CardToolCount(out, "drew "), 1) << out;
     EXPECT_THAT(out, HasSubstr("drew levels/gt/cards/03.png"));
     EXPECT_THAT(out, HasSubstr("removed levels/gt/cards/15.png"));
-    auto now = Pictures(cards);
+    auto now = CardPictures(cards);
     EXPECT_EQ(now.count("15.png"), 0u);
     EXPECT_NE(now["03.png"], first["03.png"]);
     EXPECT_EQ(now["04.png"], first["04.png"]);

@@ -74,8 +74,8 @@ TEST(LevelCardPictures, AChangedLevelALostPictureAndALostIndexAreNamed) {
 }
 
 // Where each point lands in a card's view from View, in -1..1 across and up.
-std::vector<glm::vec2> Seen(const LevelCards::View& view, const std::vector<glm::vec3>& points, float fov,
-                            float aspect) {
+std::vector<glm::vec2> SeenInCard(const LevelCards::View& view, const std::vector<glm::vec3>& points, float fov,
+                                  float aspect) {
     glm::mat4 m = glm::perspective(glm::radians(fov), aspect, 0.5f, 10000.0f) *
         glm::lookAt(view.position, view.target, glm::vec3(0, 1, 0));
     std::vector<glm::vec2> out;
@@ -103,7 +103,7 @@ TEST(LevelCardCamera, FramesTheWholeTrackFromAboveAndFillsThePicture) {
         LevelCards::View view = LevelCards::Frame(*points, fov, aspect, 5);
         EXPECT_GT(view.position.y, view.target.y + 10) << "the camera looks down on the track";
         float reach = 0;
-        for (glm::vec2 p : Seen(view, *points, fov, aspect)) {
+        for (glm::vec2 p : SeenInCard(view, *points, fov, aspect)) {
             EXPECT_LE(std::abs(p.x), 1.0f);
             EXPECT_LE(std::abs(p.y), 1.0f);
             reach = std::max({reach, std::abs(p.x), std::abs(p.y)});

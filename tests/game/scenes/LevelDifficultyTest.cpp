@@ -9,7 +9,7 @@ namespace vorn {
 namespace {
 
 // Four elements (a curve, a gap, a jump, a hurdle), two of them jumps, between straights.
-LevelLayout FourElements() {
+LevelLayout FourElementLayout() {
     LevelLayout l;
     auto step = [&l](LayoutStepKind kind) -> LayoutStep& {
         l.steps.push_back({});
@@ -28,7 +28,7 @@ LevelLayout FourElements() {
     return l;
 }
 
-struct DifficultyCase {
+struct LevelDifficultyCase {
     const char* what;
     bool timed;
     int limit;
@@ -38,10 +38,10 @@ struct DifficultyCase {
 };
 
 TEST(LevelDifficulty, SumsElementsJumpsPaceAndMissingChances) {
-    LevelLayout layout = FourElements();
+    LevelLayout layout = FourElementLayout();
     EXPECT_EQ(LevelDifficulty::Elements(layout), 4);
     EXPECT_EQ(LevelDifficulty::Jumps(layout), 2);
-    const DifficultyCase cases[] = {
+    const LevelDifficultyCase cases[] = {
         {"untimed, four chances", false, 0, 4, 40, 2.0},
         {"half the limit", true, 80, 4, 40, 4.5},
         {"a limit under the author time counts five at most", true, 30, 2, 40, 9.0},
@@ -49,7 +49,7 @@ TEST(LevelDifficulty, SumsElementsJumpsPaceAndMissingChances) {
         {"timed without a limit", true, 0, 3, 40, 3.0},
         {"more chances than four take nothing off", false, 0, 5, 40, 2.0},
     };
-    for (const DifficultyCase& c : cases) {
+    for (const LevelDifficultyCase& c : cases) {
         Gameplay_Level_Props props;
         props.isTimeBased = c.timed;
         props.timeInSeconds = c.limit;
