@@ -157,17 +157,36 @@ std::string LevelHud::Ordinal(int n) {
     return std::to_string(n) + suffix;
 }
 
+// The HUD writes these every frame: whole numbers are put together by hand, which printf's
+// formatting machinery made a noticeable part of a race frame.
 std::string LevelHud::Seconds(double s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f s", std::max(0.0, s));
-    return buf;
+    s = std::max(0.0, s);
+    const double tenths = s * 10;
+    const double nearest = std::floor(tenths + 0.5);
+    // Within a hair of half a tenth (or beyond any gap) printf's exact rounding decides.
+    if (!(tenths < 1e9) || std::abs(tenths - std::floor(tenths) - 0.5) < 1e-6) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f s", s);
+        return buf;
+    }
+    const auto t = static_cast<long long>(nearest);
+    std::string out = std::to_string(t / 10);
+    out += '.';
+    out += static_cast<char>('0' + t % 10);
+    out += " s";
+    return out;
 }
 
 std::string LevelHud::Clock(double seconds) {
     const int whole = static_cast<int>(std::floor(std::min(std::max(0.0, seconds), 5999.0)));
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d : %02d", whole / 60, whole % 60);
-    return buf;
+    const int minutes = whole / 60, rest = whole % 60;
+    std::string out;
+    out += static_cast<char>('0' + minutes / 10);
+    out += static_cast<char>('0' + minutes % 10);
+    out += " : ";
+    out += static_cast<char>('0' + rest / 10);
+    out += static_cast<char>('0' + rest % 10);
+    return out;
 }
 
 void LevelHud::FindLine() {
