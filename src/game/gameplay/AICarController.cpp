@@ -272,16 +272,20 @@ float AICarController::JumpSpeedAhead() {
         racingLine = FindObjectOfType<RacingLine>();
         lineIndex_ = -1;
     }
-    const RacingLine* line = racingLine.get();
+    RacingLine* line = racingLine.get();
     if (!line || line->points.size() < 2) return 0;
     const auto& pts = line->points;
+    // Another line (or this one laid again): measured afresh, and the place on it looked for anew.
+    if (measuredLine_.get() != line || pts.size() != measuredPoints_ || line->closed != measuredClosed_) {
+        MeasureLine(*line);
+        lineIndex_ = -1;
+    }
     const glm::vec3 pos = transform().position();
     lineIndex_ = lineIndex_ < 0 ? line->Nearest(pos) : line->Nearest(pos, std::max(0, lineIndex_ - 3), 40);
     // A revive or a long way off the windowed search: look along the whole line again.
     if (glm::distance(pts[static_cast<std::size_t>(lineIndex_)].position, pos) > 25) lineIndex_ = line->Nearest(pos);
     const float v = carController->speed() / 3.6f;
     const float horizon = v * v / (2 * 5.0f) + 30;
-    if (line != measuredLine_ || pts.size() != measuredPoints_ || line->closed != measuredClosed_) MeasureLine(*line);
     // The first gap from here along the line, within the braking reach: the limit of the road
     // leading into it is the speed that clears it.
     const int from = lineIndex_;
@@ -293,7 +297,7 @@ float AICarController::JumpSpeedAhead() {
     return pts[static_cast<std::size_t>(gap > 0 ? gap - 1 : pts.size() - 1)].speedLimit;
 }
 
-void AICarController::MeasureLine(const RacingLine& line) {
+void AICarController::MeasureLine(RacingLine& line) {
     const auto& pts = line.points;
     const std::size_t n = pts.size();
     measuredLine_ = &line;

@@ -157,19 +157,22 @@ std::string LevelHud::Ordinal(int n) {
     return std::to_string(n) + suffix;
 }
 
-// The HUD writes these every frame: whole numbers are put together by hand, which printf's
-// formatting machinery made a noticeable part of a race frame.
+// The HUD writes these every frame: the numbers are put together by hand, as printf's formatting
+// machinery made a noticeable part of a race frame. Tenths round as printf rounds them: to the
+// nearest, an exact half to the even one; times ten is exact in the long double (64 bits of
+// mantissa on this platform), else printf itself decides.
 std::string LevelHud::Seconds(double s) {
     s = std::max(0.0, s);
-    const double tenths = s * 10;
-    const double nearest = std::floor(tenths + 0.5);
-    // Within a hair of half a tenth (or beyond any gap) printf's exact rounding decides.
-    if (!(tenths < 1e9) || std::abs(tenths - std::floor(tenths) - 0.5) < 1e-6) {
+    constexpr bool exact = std::numeric_limits<long double>::digits >= std::numeric_limits<double>::digits + 4;
+    const long double tenths = static_cast<long double>(s) * 10;
+    if (!exact || !(tenths < 1e15L)) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.1f s", s);
         return buf;
     }
-    const auto t = static_cast<long long>(nearest);
+    auto t = static_cast<long long>(std::floor(tenths));
+    const long double rest = tenths - static_cast<long double>(t);
+    if (rest > 0.5L || (rest == 0.5L && t % 2 != 0)) ++t;
     std::string out = std::to_string(t / 10);
     out += '.';
     out += static_cast<char>('0' + t % 10);
