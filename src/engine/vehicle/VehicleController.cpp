@@ -123,6 +123,7 @@ struct WheelSlot {
     std::uint64_t posedAtStep = ~0ull;
     std::uint64_t posedStamp = ~0ull;  // the model's localStamp() after the write
     std::uint64_t posedParentStamp = ~0ull;
+    glm::vec3 posedCenterOfMass{0};
 };
 
 }  // namespace
@@ -715,7 +716,7 @@ void VehicleController::PoseWheelModels() {
         // In the car's terms the pose depends on the wheel and the Transforms above the model
         // only: with no step since it was written and nothing moved it, it stands.
         if (underRoot && &model == s.posedModel && step == s.posedAtStep && model.localStamp() == s.posedStamp &&
-            stamp == s.posedParentStamp)
+            stamp == s.posedParentStamp && rb->centerOfMass == s.posedCenterOfMass)
             continue;
         const btWheelInfo& info = impl_->vehicle->getWheelInfo(s.index);
         glm::quat steer = glm::angleAxis(static_cast<float>(info.m_steering), glm::vec3(0, 1, 0));
@@ -746,6 +747,7 @@ void VehicleController::PoseWheelModels() {
         s.posedAtStep = step;
         s.posedStamp = model.localStamp();
         s.posedParentStamp = stamp;
+        s.posedCenterOfMass = rb->centerOfMass;
     }
 }
 
