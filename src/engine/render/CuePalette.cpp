@@ -18,7 +18,7 @@ const std::array<glm::vec4, kCueCount>& CuePalette::Standard() {
         glm::vec4(1, 0.78f, 0.1f, 1),  // hurdle: yellow
         glm::vec4(0.3f, 0.95f, 0.4f, 1),  // split ahead: green
         glm::vec4(1, 0.3f, 0.25f, 1),  // split behind: red
-        Rgb(120, 125, 140),  // locked: grey
+        Rgb(191, 199, 217),  // locked: the lock's pale grey
         Rgb(255, 204, 46),  // unlocked: gold
         Rgb(232, 1, 1),  // frame rate under 25: red
         Rgb(232, 218, 1),  // 25 to 44: yellow
@@ -28,21 +28,23 @@ const std::array<glm::vec4, kCueCount>& CuePalette::Standard() {
 }
 
 const std::array<glm::vec4, kCueCount>& CuePalette::ColourBlindSafe() {
-    // Chosen so that cues shown together (the track's four, the two splits, the two level states,
-    // the three frame-rate bands) differ by lightness as well as hue: apart under every common
-    // colour blindness, and still close to the standard hues for everyone else.
+    // Every pair of the eleven differs by a CIEDE2000 of at least 20.5 for normal sight and under
+    // full protanopia, deuteranopia and tritanopia, whether or not the two are ever on screen
+    // together. A dichromat keeps lightness and one opponent axis, so most pairs are held apart by
+    // lightness; that is why the colours drawn in the world are dark and those drawn as text or
+    // icons on dark panels are light (docs/rendering.md, "Cue colours").
     static const std::array<glm::vec4, kCueCount> p = {
-        Rgb(75, 194, 160),  // checkpoint: teal
-        Rgb(53, 107, 175),  // nitro: deep blue
-        Rgb(201, 29, 40),  // dead zone: red
-        Rgb(255, 219, 34),  // hurdle: yellow
-        Rgb(90, 230, 255),  // split ahead: light cyan
-        Rgb(230, 80, 30),  // split behind: orange
-        Rgb(120, 125, 140),  // locked: grey
-        Rgb(250, 215, 90),  // unlocked: gold
-        Rgb(205, 17, 20),  // frame rate low: red
-        Rgb(255, 244, 35),  // middle: yellow
-        Rgb(16, 190, 139),  // high: teal
+        Rgb(54, 49, 57),  // checkpoint banner: charcoal, against the sky
+        Rgb(16, 49, 160),  // nitro crystal: deep blue
+        Rgb(87, 31, 0),  // dead-zone curbs: dark brown, striped with white
+        Rgb(120, 102, 86),  // hurdle: taupe, striped
+        Rgb(47, 194, 142),  // split ahead: teal
+        Rgb(250, 103, 1),  // split behind: orange
+        Rgb(222, 253, 244),  // locked: pale, like the standard lock
+        Rgb(255, 253, 19),  // unlocked: yellow
+        Rgb(198, 64, 255),  // frame rate low: violet
+        Rgb(228, 177, 255),  // middle: lilac
+        Rgb(125, 136, 149),  // high: grey, nothing to mind
     };
     return p;
 }

@@ -27,6 +27,9 @@ public:
     TextAlignment alignment = TextAlignment::UpperLeft;
     bool bold = false;
     bool raycastTarget = false;
+    // A halo round the glyphs in place of the drop shadow while its alpha is above 0: for text
+    // whose colour must read on whatever the scene puts behind it.
+    glm::vec4 halo{0, 0, 0, 0};
 };
 
 }  // namespace vorn

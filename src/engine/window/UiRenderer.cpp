@@ -16,6 +16,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/objects/GameObject.h"
+#include "engine/render/CuePalette.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -213,7 +214,9 @@ bool DrawGameShape(ImDrawList* dl, const Frame& full, const Frame& sq, const std
                  Color(glm::vec4(1, 1, 1, 0.08f * rgba.a)));
         if (locked) {
             Frame lk = sq;
-            ImU32 ink = Color(glm::vec4(0.75f, 0.78f, 0.85f, 0.9f * rgba.a)), hole = Color(Shade(face, 0.8f));
+            // The lock in the locked cue's colour (the player's palette).
+            glm::vec4 lockInk = CuePalette::Of(Cue::Locked);
+            ImU32 ink = Color(glm::vec4(glm::vec3(lockInk), 0.9f * rgba.a)), hole = Color(Shade(face, 0.8f));
             StrokePoly(dl, lk, Ellipse({0.5f, 0.4f}, {0.12f, 0.13f}, 20, kPi, kPi), ink, line * 0.45f, false);
             FillPoly(dl, lk, RoundRect(lk, 0.34f, 0.4f, 0.66f, 0.68f, lk.width() * 0.04f), ink);
             FillPoly(dl, lk, Ellipse({0.5f, 0.53f}, {0.035f, 0.035f}, 10), hole);
@@ -745,11 +748,23 @@ void DrawUiText(const UiRenderer& ui, ImDrawList* dl, const Frame& f, const Text
     float y = row == 0 ? 0 : row == 1 ? (height - total) / 2 : height - total;
     ImU32 ink = Color(c), shade = Color(glm::vec4(0, 0, 0, 0.45f * c.a));
     float drop = std::max(1.0f, px / 18);
+    bool halo = t->halo.a > 0.001f;
+    ImU32 haloInk = Color(glm::vec4(glm::vec3(t->halo), t->halo.a * c.a));
+    float ring = std::max(1.0f, px / 14);
     for (auto [b, e2] : lines) {
         float w = font->CalcTextSizeA(px, FLT_MAX, 0, b, e2).x;
         float x = col == 0 ? 0 : col == 1 ? (width - w) / 2 : width - w;
         ImVec2 at(tl.x + x, tl.y + y + (lineH - px) / 2);
-        dl->AddText(font, px, ImVec2(at.x + drop, at.y + drop), shade, b, e2);
+        if (halo) {
+            // Eight copies round the glyphs: a rim that stays dark whatever lies behind.
+            for (int k = 0; k < 8; ++k) {
+                float turn = static_cast<float>(k) * 0.785398f;
+                dl->AddText(font, px, ImVec2(at.x + ring * std::cos(turn), at.y + ring * std::sin(turn)), haloInk, b,
+                            e2);
+            }
+        } else {
+            dl->AddText(font, px, ImVec2(at.x + drop, at.y + drop), shade, b, e2);
+        }
         dl->AddText(font, px, at, ink, b, e2);
         y += lineH;
     }

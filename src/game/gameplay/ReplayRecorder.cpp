@@ -226,6 +226,7 @@ void ReplayRecorder::ShowSplit(double split, std::size_t index) {
         text->text = b;
         text->color = glm::vec4(1);
     }
+    text->halo = CuePalette::kHalo;  // reads on the sky as on the road, in either palette
     text->gameObject().SetActive(true);
     StartRoutine(HideSplit(++splitShown_), "HideSplit");
 }

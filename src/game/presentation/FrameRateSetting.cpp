@@ -96,6 +96,7 @@ void FrameRateSetting::Create() {
     Text* plain = Anchor(Label("frameRateText", &root.transform(), "", 18, {200, 30}, {110, -150}), {0, 1});
     plain->alignment = TextAlignment::UpperLeft;
     plain->raycastTarget = false;
+    plain->halo = CuePalette::kHalo;  // the band's colour reads over any scene
     auto* counter = root.AddComponent<EasyFramerateCounter>();
     counter->keyCode = kToggleKey;
     // A player's setting: the rate alone, not the device report.

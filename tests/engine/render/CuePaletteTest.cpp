@@ -1,6 +1,7 @@
-// The colour-blind safe palette keeps the cues that show together apart under protanopia,
-// deuteranopia and tritanopia: the colours seen through Machado, Oliveira and Fernandes' (2009)
-// simulation at full severity, in linear RGB, differ by a CIEDE2000 of at least 20 for every pair.
+// The colour-blind safe palette keeps every two cues apart under protanopia, deuteranopia and
+// tritanopia: the colours seen through Machado, Oliveira and Fernandes' (2009) simulation at full
+// severity, in linear RGB, differ by a CIEDE2000 of at least 20 for every pair of the eleven, and
+// each cue still stands out from what it is drawn on.
 // The differences come from Little CMS, checked first against Sharma, Wu and Dalal's (2005) pairs.
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -150,10 +151,81 @@ double ClosestCuePair(const std::array<glm::vec4, kCueCount>& palette, std::stri
     return least;
 }
 
+// The smallest difference between any two of the cues, under every vision; which two and where.
+double ClosestOfAll(const std::array<glm::vec4, kCueCount>& palette, std::string* which) {
+    double least = 1e9;
+    for (int i = 0; i < kCueCount; ++i)
+        for (int j = i + 1; j < kCueCount; ++j)
+            for (const CueVision& v : kCueVisions) {
+                double d = DeltaE2000(SeenBy(palette[static_cast<std::size_t>(i)], v),
+                                      SeenBy(palette[static_cast<std::size_t>(j)], v));
+                if (d < least) {
+                    least = d;
+                    which->assign(CuePalette::Name(static_cast<Cue>(i)));
+                    which->append(" and ").append(CuePalette::Name(static_cast<Cue>(j))).append(" under ");
+                    which->append(v.name);
+                }
+            }
+    return least;
+}
+
 TEST(CuePalette, TheColourBlindSafePaletteKeepsEveryPairApart) {
     std::string which;
-    double least = ClosestCuePair(CuePalette::ColourBlindSafe(), &which);
+    double least = ClosestOfAll(CuePalette::ColourBlindSafe(), &which);
     EXPECT_GE(least, 20.0) << which << ": " << least;
+    // Shown together or not: the cues a screen shows change as the game grows.
+    EXPECT_GE(ClosestCuePair(CuePalette::ColourBlindSafe(), &which), least);
+}
+
+TEST(CuePalette, ClosestOfAllFindsAPairNoScreenShowsTogether) {
+    // A safe palette but for the nitro crystal, which takes the split ahead's colour: the two are
+    // never in one group, so only the all-pairs check sees it.
+    std::array<glm::vec4, kCueCount> p = CuePalette::ColourBlindSafe();
+    p[static_cast<std::size_t>(Cue::Nitro)] = p[static_cast<std::size_t>(Cue::SplitAhead)];
+    std::string which;
+    EXPECT_GE(ClosestCuePair(p, &which), 20.0);
+    EXPECT_LT(ClosestOfAll(p, &which), 1.0);
+    EXPECT_EQ(which, "nitro and split ahead under normal");
+}
+
+// WCAG's contrast ratio of two sRGB colours (1 to 21).
+double CueContrast(const glm::vec4& x, const glm::vec4& y) {
+    auto luminance = [](const glm::vec4& c) {
+        return 0.2126 * SrgbToLinear(c.r) + 0.7152 * SrgbToLinear(c.g) + 0.0722 * SrgbToLinear(c.b);
+    };
+    double a = luminance(x) + 0.05, b = luminance(y) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+glm::vec4 Over(const glm::vec4& top, const glm::vec3& under) {
+    return glm::vec4(glm::mix(under, glm::vec3(top), top.a), 1);
+}
+
+// Where each cue is drawn, and what is behind it there.
+struct CueBackdrop {
+    Cue cue;
+    const char* what;
+    glm::vec4 behind;
+};
+const glm::vec4 kCardColour{0.22f, 0.36f, 0.66f, 1};  // the level cards' face
+const CueBackdrop kCueBackdrops[] = {
+    // The split and the frame rate on their halo, at its palest (over a white sky).
+    {Cue::SplitAhead, "the text's halo", Over(CuePalette::kHalo, glm::vec3(1))},
+    {Cue::SplitBehind, "the text's halo", Over(CuePalette::kHalo, glm::vec3(1))},
+    {Cue::FpsLow, "the text's halo", Over(CuePalette::kHalo, glm::vec3(1))},
+    {Cue::FpsMid, "the text's halo", Over(CuePalette::kHalo, glm::vec3(1))},
+    {Cue::FpsHigh, "the text's halo", Over(CuePalette::kHalo, glm::vec3(1))},
+    {Cue::Locked, "a locked card", glm::vec4(glm::vec3(kCardColour) * 0.8f, 1)},
+    {Cue::Unlocked, "an open card", kCardColour},
+    {Cue::CheckPoint, "a pale sky", {0.8f, 0.87f, 0.95f, 1}},
+    {Cue::DeadZone, "the curbs' white blocks", {0.96f, 0.96f, 0.96f, 1}},
+};
+
+TEST(CuePalette, EachSafeCueReadsOnWhatItIsDrawnOn) {
+    // WCAG's 3:1, the least for large text and for the parts of a picture that carry meaning.
+    for (const CueBackdrop& b : kCueBackdrops)
+        EXPECT_GE(CueContrast(CuePalette::ColourBlindSafe()[static_cast<std::size_t>(b.cue)], b.behind), 3.0)
+            << CuePalette::Name(b.cue) << " on " << b.what;
 }
 
 TEST(CuePalette, TheStandardPaletteIsNotSafeWhichIsWhyTheOptionExists) {
