@@ -1165,12 +1165,15 @@ class RaceLayer:
         self.straight(20)
 
     def bend(self, angle, radius, bank=0, piece=15, brake=True):
+        if abs(angle) < 60:
+            bank = 0  # too short a bend for the bank to lean in and out
         if brake:
             self.road("straight", length=30)
             self.wp()
             grip = 0.9 + 0.3 * (bank > 0)
             self.t.add("brakeZone", length=30, targetSpeed=round(0.8 * 3.6 * (9.81 * radius * grip) ** 0.5))
-        n = max(1, int(math.ceil(abs(angle) / piece - 1e-6)))
+        # A banked bend is one piece, so that its bank eases in and out once.
+        n = 1 if bank else max(1, int(math.ceil(abs(angle) / piece - 1e-6)))
         part = round(angle / n, 2)
         for i in range(n):
             kw = {"radius": radius, "angle": part if i + 1 < n else round(angle - part * (n - 1), 2)}
@@ -1246,9 +1249,9 @@ class RaceLayer:
                 t.add("nitro", offset=2)
                 t.add("cameraZone")
             else:
-                self.straight(30)
+                self.straight(20)
                 t.add("checkpoint")
-            self.straight(leg.get("run", 20) + self.stretch.get(i, 0))
+            self.straight(leg.get("run", 0) + self.stretch.get(i, 0))
             for f in leg.get("features", []):
                 self.feature(f)
             self.bend(leg["bend"], leg.get("radius", radius), leg.get("bank", bank))
@@ -1313,7 +1316,7 @@ def race_design(d, shape):
     return race_track("RACE %02d" % (d + 1), flyer, shape["legs"], shape["radius"], shape.get("bank", 0))
 
 
-def leg(bend, features=(), run=20, radius=None, bank=None):
+def leg(bend, features=(), run=0, radius=None, bank=None):
     out = {"bend": bend, "features": list(features), "run": run}
     if radius is not None:
         out["radius"] = radius
@@ -1331,56 +1334,55 @@ H = ("hurdle",)
 RACE_SHAPES = [
     # 1: a wide rectangle with one kicker and a hill.
     {"radius": 48, "legs": [leg(90, [P]), leg(90, [("hill", 3, 20)]), leg(90, [("jump", 2.5, 8), H]), leg(90)]},
-    # 2: a triangle, banked.
+    # 2: a triangle of banked bends.
     {"radius": 46, "bank": 10, "legs": [leg(120, [P, ("jump", 2.5, 8)]), leg(120, [("hill", 3, 30), H]), leg(120)]},
-    # 3: a long pentagon with the first shortcut (a short gap).
-    {"radius": 44, "legs": [leg(72, [P]), leg(72, [("shortcut", 1, 60, 35, 40, "jump", 8, 2.5), H]),
-                            leg(72, [("hill", 3.5, 20)]), leg(72, [("jump", 2.6, 9)]), leg(72)]},
-    # 4: an L, with a chicane and a beam shortcut.
-    {"radius": 42, "legs": [leg(90, [P, ("chicane", 12)]), leg(90, [("jump", 2.7, 9), H]), leg(-90, [("hill", 3.5, 15)]),
-                            leg(90, [("shortcut", -1, 60, 35, 40, "beam", 30, 0, 6)]), leg(90), leg(90)]},
+    # 3: a pentagon with the first shortcut, over a short gap.
+    {"radius": 44, "legs": [leg(72, [P]), leg(72, [("shortcut", 1, 60, 35, 40, "jump", 8, 2.5)]),
+                            leg(72, [("hill", 3.5, 20), H]), leg(72, [("jump", 2.6, 9)]), leg(72)]},
+    # 4: a trapezoid with a chicane and a shortcut along a beam.
+    {"radius": 42, "legs": [leg(60, [P, ("chicane", 12)]), leg(120, [("jump", 2.7, 9), H]),
+                            leg(120, [("shortcut", -1, 60, 35, 30, "beam", 30, 0, 6)]), leg(60, [("hill", 3.5, 15)])]},
     # 5: a hexagon of wide bends, hills and kickers.
-    {"radius": 55, "legs": [leg(60, [P, ("jump", 2.8, 10)]), leg(60, [("hill", 4, 15)]), leg(60, [H]),
-                                        leg(60, [("jump", 2.8, 10)]), leg(60, [("hill", 3.5, 25)]), leg(60)]},
-    # 6: a kidney: a left kink between long right bends, a corkscrew and a shortcut jump.
-    {"radius": 40, "legs": [leg(120, [P, ("twist", 40, 20)]), leg(120, [("shortcut", 1, 60, 34, 50, "jump", 10, 3), H]),
-                            leg(-60, [("hill", 4, 20)]), leg(120, [("jump", 3, 10)]), leg(60)]},
+    {"radius": 55, "legs": [leg(60, [P, ("jump", 2.8, 10)]), leg(60), leg(60, [("hill", 4, 15), H]),
+                            leg(60, [("jump", 2.8, 10)]), leg(60), leg(60, [("hill", 3.5, 25)])]},
+    # 6: a kidney: a left kink between long right bends, and a shortcut jump.
+    {"radius": 40, "legs": [leg(120, [P, ("hill", 4, 20)]), leg(120, [("shortcut", 1, 60, 34, 40, "jump", 10, 3), H]),
+                            leg(-60), leg(120, [("jump", 3, 10)]), leg(60)]},
     # 7: a long thin lap of two hairpins and S-bends.
     {"radius": 36, "legs": [leg(150, [P, ("chicane", 14), ("jump", 3, 11)], radius=34), leg(30),
                             leg(150, [("hill", 4, 20), ("chicane", 14), H], radius=38), leg(30)]},
-    # 8: a square with a beam shortcut and twin kickers.
-    {"radius": 40, "bank": 8, "legs": [leg(90, [P, ("jump", 3, 11)]), leg(90, [("shortcut", 1, 60, 34, 40, "beam", 35, 0, 5), H]),
-                                       leg(90, [("jump", 3.1, 11), ("hill", 4, 15)]), leg(90, [("hill", 4.5, 20)])]},
-    # 9: a heptagon-like run of seven bends, jumps on most legs.
+    # 8: a banked square with a beam shortcut and twin kickers.
+    {"radius": 40, "bank": 8, "legs": [leg(90, [P, ("jump", 3, 11)]), leg(90, [("shortcut", 1, 60, 34, 30, "beam", 35, 0, 5), H]),
+                                       leg(90, [("jump", 3.1, 11)]), leg(90, [("hill", 4.5, 20)])]},
+    # 9: seven bends, a jump on most legs.
     {"radius": 38, "legs": [leg(50, [P]), leg(55, [("jump", 3.2, 12)]), leg(50, [("hill", 4.5, 15)]), leg(55, [H, ("jump", 3.2, 12)]),
-                            leg(50, [("chicane", 15)]), leg(50, [("hill", 5, 10)]), leg(50, [("jump", 3.2, 12)])]},
-    # 10: a T-bone: long straights, two left kinks, a shortcut over a wide gap.
-    {"radius": 36, "legs": [leg(90, [P, ("jump", 3.3, 12)]), leg(90, [("hill", 5, 20), H]), leg(-45), leg(90, [("shortcut", 1, 60, 33, 50, "jump", 12, 3)]),
-                            leg(90, [("jump", 3.3, 13)]), leg(45)]},
-    # 11: a triangle with a corkscrew, a beam and kickers.
-    {"radius": 40, "legs": [leg(120, [P, ("jump", 3.4, 13), ("twist", 40, -25)]),
-                                        leg(120, [("shortcut", -1, 60, 33, 40, "beam", 40, 0, 5), ("hill", 5, 15)]),
-                                        leg(120, [H, ("jump", 3.4, 13), ("hill", 5, 10)])]},
-    # 12: a zigzag: alternating bends with chicanes and jumps.
-    {"radius": 34, "legs": [leg(135, [P, ("jump", 3.5, 13), ("chicane", 15)]), leg(-45, [("hill", 5.5, 15)]), leg(135, [("jump", 3.5, 14), H]),
-                            leg(-45, [("chicane", 15)]), leg(135, [("shortcut", 1, 60, 32, 45, "jump", 13, 3.2)]), leg(45)]},
-    # 13: a pentagon of tight bends, two shortcuts.
-    {"radius": 32, "legs": [leg(72, [P, ("jump", 3.6, 14)]), leg(72, [("shortcut", 1, 60, 32, 40, "beam", 45, 0, 4.5)]),
-                            leg(72, [("hill", 5.5, 15), H]), leg(72, [("jump", 3.6, 14), ("hill", 6, 10)]),
-                            leg(72, [("shortcut", 1, 60, 32, 45, "jump", 14, 3.4)])]},
-    # 14: a long rectangle with many stunts.
-    {"radius": 32, "legs": [leg(90, [P, ("jump", 3.7, 14), ("twist", 45, 30)]), leg(90, [("hill", 6, 15), ("jump", 3.7, 15)]),
-                                        leg(90, [H, ("shortcut", 1, 60, 32, 50, "jump", 15, 3.5), ("hill", 6, 10)]),
-                                        leg(90, [("chicane", 16), ("jump", 3.8, 15)])]},
-    # 15: a hexagon with a left kink, three shortcuts.
-    {"radius": 30, "legs": [leg(80, [P, ("jump", 3.8, 15)]), leg(80, [("shortcut", 1, 60, 30, 45, "beam", 50, 0, 4)]),
-                            leg(-40, [("hill", 6.5, 15)]), leg(80, [("jump", 3.9, 15), H]),
-                            leg(80, [("shortcut", 1, 60, 30, 45, "jump", 16, 3.6), ("hill", 6, 10)]), leg(60, [("chicane", 16)]),
-                            leg(20, [("twist", 45, -35), ("jump", 3.9, 15)])]},
+                            leg(50, [("chicane", 15)]), leg(50), leg(50, [("jump", 3.2, 12)])]},
+    # 10: a lopsided pentagon with a shortcut over a wide gap.
+    {"radius": 36, "legs": [leg(90, [P, ("jump", 3.3, 12)]), leg(60, [("hill", 5, 20), H]),
+                            leg(90, [("shortcut", 1, 60, 33, 40, "jump", 12, 3)]), leg(60, [("jump", 3.3, 13)]), leg(60)]},
+    # 11: a triangle with a beam and kickers.
+    {"radius": 40, "legs": [leg(120, [P, ("jump", 3.4, 13), ("hill", 5, 10)]),
+                            leg(120, [("shortcut", -1, 60, 33, 30, "beam", 40, 0, 5)]),
+                            leg(120, [H, ("jump", 3.4, 13)])]},
+    # 12: a lopsided quadrilateral with a kink, chicanes and jumps.
+    {"radius": 34, "legs": [leg(100, [P, ("jump", 3.5, 13)]), leg(30, [("hill", 5.5, 15)]), leg(135, [("jump", 3.5, 14), H]),
+                            leg(95, [("chicane", 15), ("shortcut", 1, 60, 32, 30, "jump", 13, 3.2)])]},
+    # 13: a banked pentagon of tight bends, two shortcuts.
+    {"radius": 32, "bank": 10, "legs": [leg(72, [P, ("jump", 3.6, 14)]), leg(72, [("shortcut", 1, 60, 32, 30, "beam", 45, 0, 4.5)]),
+                                        leg(72, [("hill", 5.5, 15), H]), leg(72, [("jump", 3.6, 14)]),
+                                        leg(72, [("shortcut", 1, 60, 32, 30, "jump", 14, 3.4)])]},
+    # 14: a banked rectangle of stunts.
+    {"radius": 32, "bank": 10, "legs": [leg(90, [P, ("jump", 3.7, 14), ("hill", 6, 10)]), leg(90, [("jump", 3.7, 15)]),
+                            leg(90, [H, ("shortcut", 1, 60, 32, 40, "jump", 15, 3.5)]),
+                            leg(90, [("chicane", 16)])]},
+    # 15: an uneven pentagon with two shortcuts.
+    {"radius": 30, "legs": [leg(60, [P, ("jump", 3.8, 15)]), leg(80, [("shortcut", 1, 60, 30, 30, "beam", 50, 0, 4)]),
+                            leg(30, [("hill", 6.5, 15)]), leg(100, [("jump", 3.9, 15), H]),
+                            leg(90, [("shortcut", 1, 60, 30, 30, "jump", 16, 3.6), ("chicane", 16)])]},
     # Special: everything, on a long winding lap.
-    {"radius": 30, "legs": [leg(100, [P, ("jump", 4, 16), ("hill", 6, 15)]), leg(80, [("shortcut", 1, 60, 30, 50, "jump", 16, 3.8), H]),
-                                        leg(-30, [("twist", 45, 35)]), leg(110, [("jump", 4, 16), ("shortcut", 1, 60, 30, 40, "beam", 50, 0, 4)]),
-                                        leg(100, [("chicane", 16), ("hill", 7, 10)])]},
+    {"radius": 30, "bank": 10, "legs": [leg(90, [P, ("jump", 4, 16), ("hill", 6, 15)]), leg(80, [("shortcut", 1, 60, 30, 40, "jump", 16, 3.8), H]),
+                                        leg(30), leg(110, [("jump", 4, 16), ("shortcut", 1, 60, 30, 30, "beam", 50, 0, 4)]),
+                                        leg(50, [("chicane", 16), ("hill", 7, 10)])]},
 ]
 
 
