@@ -1334,54 +1334,54 @@ H = ("hurdle",)
 RACE_SHAPES = [
     # 1: a wide rectangle with one kicker and a hill.
     {"radius": 48, "legs": [leg(90, [P]), leg(90, [("hill", 3, 20)]), leg(90, [("jump", 2.5, 8), H]), leg(90)]},
-    # 2: a triangle of banked bends.
-    {"radius": 46, "bank": 10, "legs": [leg(120, [P, ("jump", 2.5, 8)]), leg(120, [("hill", 3, 30), H]), leg(120)]},
+    # 2: a triangle.
+    {"radius": 46, "legs": [leg(120, [P, ("jump", 2.5, 8)]), leg(120, [("hill", 3, 30), H]), leg(120)]},
     # 3: a pentagon with the first shortcut, over a short gap.
-    {"radius": 44, "legs": [leg(72, [P]), leg(72, [("shortcut", 1, 60, 35, 40, "jump", 8, 2.5)]),
+    {"radius": 44, "legs": [leg(72, [P]), leg(72, [("shortcut", 1, 50, 50, 40, "jump", 8, 2.5)]),
                             leg(72, [("hill", 3.5, 20), H]), leg(72, [("jump", 2.6, 9)]), leg(72)]},
     # 4: a trapezoid with a chicane and a shortcut along a beam.
     {"radius": 42, "legs": [leg(60, [P, ("chicane", 12)]), leg(120, [("jump", 2.7, 9), H]),
-                            leg(120, [("shortcut", -1, 60, 35, 30, "beam", 30, 0, 6)]), leg(60, [("hill", 3.5, 15)])]},
+                            leg(120, [("shortcut", -1, 50, 50, 30, "beam", 30, 0, 6)]), leg(60, [("hill", 3.5, 15)])]},
     # 5: a hexagon of wide bends, hills and kickers.
     {"radius": 55, "legs": [leg(60, [P, ("jump", 2.8, 10)]), leg(60), leg(60, [("hill", 4, 15), H]),
                             leg(60, [("jump", 2.8, 10)]), leg(60), leg(60, [("hill", 3.5, 25)])]},
     # 6: a kidney: a left kink between long right bends, and a shortcut jump.
-    {"radius": 40, "legs": [leg(120, [P, ("hill", 4, 20)]), leg(120, [("shortcut", 1, 60, 34, 40, "jump", 10, 3), H]),
+    {"radius": 40, "legs": [leg(120, [P, ("hill", 4, 20)]), leg(120, [("shortcut", 1, 50, 50, 40, "jump", 10, 3), H]),
                             leg(-60), leg(120, [("jump", 3, 10)]), leg(60)]},
     # 7: a long thin lap of two hairpins and S-bends.
     {"radius": 36, "legs": [leg(150, [P, ("chicane", 14), ("jump", 3, 11)], radius=34), leg(30),
                             leg(150, [("hill", 4, 20), ("chicane", 14), H], radius=38), leg(30)]},
-    # 8: a banked square with a beam shortcut and twin kickers.
-    {"radius": 40, "bank": 8, "legs": [leg(90, [P, ("jump", 3, 11)]), leg(90, [("shortcut", 1, 60, 34, 30, "beam", 35, 0, 5), H]),
+    # 8: a square with a beam shortcut and twin kickers.
+    {"radius": 55, "legs": [leg(90, [P, ("jump", 3, 11)]), leg(90, [("shortcut", 1, 50, 50, 30, "beam", 35, 0, 5), H]),
                                        leg(90, [("jump", 3.1, 11)]), leg(90, [("hill", 4.5, 20)])]},
     # 9: seven bends, a jump on most legs.
     {"radius": 38, "legs": [leg(50, [P]), leg(55, [("jump", 3.2, 12)]), leg(50, [("hill", 4.5, 15)]), leg(55, [H, ("jump", 3.2, 12)]),
                             leg(50, [("chicane", 15)]), leg(50), leg(50, [("jump", 3.2, 12)])]},
     # 10: a lopsided pentagon with a shortcut over a wide gap.
     {"radius": 36, "legs": [leg(90, [P, ("jump", 3.3, 12)]), leg(60, [("hill", 5, 20), H]),
-                            leg(90, [("shortcut", 1, 60, 33, 40, "jump", 12, 3)]), leg(60, [("jump", 3.3, 13)]), leg(60)]},
+                            leg(90, [("shortcut", 1, 50, 50, 40, "jump", 12, 3)]), leg(60, [("jump", 3.3, 13)]), leg(60)]},
     # 11: a triangle with a beam and kickers.
     {"radius": 40, "legs": [leg(120, [P, ("jump", 3.4, 13), ("hill", 5, 10)]),
-                            leg(120, [("shortcut", -1, 60, 33, 30, "beam", 40, 0, 5)]),
+                            leg(120, [("shortcut", -1, 50, 50, 30, "beam", 40, 0, 5)]),
                             leg(120, [H, ("jump", 3.4, 13)])]},
     # 12: a lopsided quadrilateral with a kink, chicanes and jumps.
     {"radius": 34, "legs": [leg(100, [P, ("jump", 3.5, 13)]), leg(30, [("hill", 5.5, 15)]), leg(135, [("jump", 3.5, 14), H]),
-                            leg(95, [("chicane", 15), ("shortcut", 1, 60, 32, 30, "jump", 13, 3.2)])]},
-    # 13: a banked pentagon of tight bends, two shortcuts.
-    {"radius": 32, "bank": 10, "legs": [leg(72, [P, ("jump", 3.6, 14)]), leg(72, [("shortcut", 1, 60, 32, 30, "beam", 45, 0, 4.5)]),
+                            leg(95, [("chicane", 15), ("shortcut", 1, 50, 50, 30, "jump", 13, 3.2)])]},
+    # 13: a pentagon of tight bends, two shortcuts.
+    {"radius": 32, "legs": [leg(72, [P, ("jump", 3.6, 14)]), leg(72, [("shortcut", 1, 50, 50, 30, "beam", 45, 0, 4.5)]),
                                         leg(72, [("hill", 5.5, 15), H]), leg(72, [("jump", 3.6, 14)]),
-                                        leg(72, [("shortcut", 1, 60, 32, 30, "jump", 14, 3.4)])]},
-    # 14: a banked rectangle of stunts.
-    {"radius": 32, "bank": 10, "legs": [leg(90, [P, ("jump", 3.7, 14), ("hill", 6, 10)]), leg(90, [("jump", 3.7, 15)]),
-                            leg(90, [H, ("shortcut", 1, 60, 32, 40, "jump", 15, 3.5)]),
+                                        leg(72, [("shortcut", 1, 50, 50, 30, "jump", 14, 3.4)])]},
+    # 14: a rectangle of stunts.
+    {"radius": 44, "legs": [leg(90, [P, ("jump", 3.7, 14), ("hill", 6, 10)]), leg(90, [("jump", 3.7, 15)]),
+                            leg(90, [H, ("shortcut", 1, 50, 50, 40, "jump", 15, 3.5)]),
                             leg(90, [("chicane", 16)])]},
     # 15: an uneven pentagon with two shortcuts.
-    {"radius": 30, "legs": [leg(60, [P, ("jump", 3.8, 15)]), leg(80, [("shortcut", 1, 60, 30, 30, "beam", 50, 0, 4)]),
+    {"radius": 30, "legs": [leg(60, [P, ("jump", 3.8, 15)]), leg(80, [("shortcut", 1, 50, 50, 30, "beam", 50, 0, 4)]),
                             leg(30, [("hill", 6.5, 15)]), leg(100, [("jump", 3.9, 15), H]),
-                            leg(90, [("shortcut", 1, 60, 30, 30, "jump", 16, 3.6), ("chicane", 16)])]},
+                            leg(90, [("shortcut", 1, 50, 50, 30, "jump", 16, 3.6), ("chicane", 16)])]},
     # Special: everything, on a long winding lap.
-    {"radius": 30, "bank": 10, "legs": [leg(90, [P, ("jump", 4, 16), ("hill", 6, 15)]), leg(80, [("shortcut", 1, 60, 30, 40, "jump", 16, 3.8), H]),
-                                        leg(30), leg(110, [("jump", 4, 16), ("shortcut", 1, 60, 30, 30, "beam", 50, 0, 4)]),
+    {"radius": 30, "legs": [leg(90, [P, ("jump", 4, 16), ("hill", 6, 15)]), leg(80, [("shortcut", 1, 50, 50, 40, "jump", 16, 3.8), H]),
+                                        leg(30), leg(110, [("jump", 4, 16), ("shortcut", 1, 50, 50, 30, "beam", 50, 0, 4)]),
                                         leg(50, [("chicane", 16), ("hill", 7, 10)])]},
 ]
 
