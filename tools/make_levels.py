@@ -1103,8 +1103,9 @@ class RaceLayer:
     the bend at its end, waypoints for the opponents all the way round (their route runs down the
     left lane; each keeps its own lane from it)."""
 
-    def __init__(self, t, stretch):
+    def __init__(self, t, stretch, forks=True):
         self.t = t
+        self.forks = forks  # lay the shortcuts, or only the road's swing round where they would be
         self.c = RaceCursor()
         self.stretch = stretch  # leg -> extra straight that closes the circuit
 
@@ -1194,7 +1195,8 @@ class RaceLayer:
             kw["rise"] = rise
         if width:
             kw["width"] = width
-        self.t.add("fork", **kw)
+        if self.forks:
+            self.t.add("fork", **kw)
         a = angle if side > 0 else -angle
         self.bend(a, radius, piece=30, brake=False)
         self.bend(-a, radius, piece=30, brake=False)
@@ -1210,7 +1212,8 @@ class RaceLayer:
             self.straight(middle)
         self.bend(-a, radius, piece=30, brake=False)
         self.bend(a, radius, piece=30, brake=False)
-        self.t.add("rejoin")
+        if self.forks:
+            self.t.add("rejoin")
         self.straight(20)
 
     def feature(self, f):
@@ -1258,14 +1261,14 @@ class RaceLayer:
         t.add("finish")
 
 
-def race_track(n, flyer, legs, radius, bank=0):
+def race_track(n, flyer, legs, radius, bank=0, forks=True):
     """A circuit from its legs, closed by lengthening two of its straights that do not run side by
     side."""
     def build(stretch):
         t = Track(n, width=RACE_WIDTH)
         t.closed = True
         t.flyers.append(flyer)
-        layer = RaceLayer(t, stretch)
+        layer = RaceLayer(t, stretch, forks)
         layer.lay(legs, radius, bank)
         return t, layer.c
 
@@ -1313,10 +1316,11 @@ def race_design(d, shape):
     """Race level d (0..15): its own shape of bends, with hills, kickers over gaps, S-bends, banked
     bends and shortcuts on its legs, more and bigger ones as the mode goes on."""
     flyer = {"type": "birds" if d % 2 == 0 else "plane", "height": 35 + 2 * d, "radius": 150 + 10 * d}
-    return race_track("RACE %02d" % (d + 1), flyer, shape["legs"], shape["radius"], shape.get("bank", 0))
+    return race_track("RACE %02d" % (d + 1), flyer, shape["legs"], shape["radius"], shape.get("bank", 0),
+                      d + 1 in RACE_FORKS)
 
 
-def leg(bend, features=(), run=0, radius=None, bank=None):
+def leg(bend, features=(), run=50, radius=None, bank=None):
     out = {"bend": bend, "features": list(features), "run": run}
     if radius is not None:
         out["radius"] = radius
@@ -1359,7 +1363,7 @@ RACE_SHAPES = [
                             leg(50, [("chicane", 15)]), leg(50), leg(50, [("jump", 3.2, 12)])]},
     # 10: a lopsided pentagon with a shortcut over a wide gap.
     {"radius": 36, "legs": [leg(90, [P, ("jump", 3.3, 12)]), leg(60, [("hill", 5, 20), H]),
-                            leg(90, [("shortcut", 1, 50, 50, 40, "jump", 12, 3)]), leg(60, [("jump", 3.3, 13)]), leg(60)]},
+                            leg(90, [("shortcut", 1, 50, 50, 40, "jump", 12, 3)]), leg(60, [("jump", 3.3, 12)]), leg(60)]},
     # 11: a triangle with a beam and kickers.
     {"radius": 40, "legs": [leg(120, [P, ("jump", 3.4, 13), ("hill", 5, 10)]),
                             leg(120, [("shortcut", -1, 50, 50, 30, "beam", 40, 0, 5)]),
@@ -1384,6 +1388,11 @@ RACE_SHAPES = [
                                         leg(30), leg(110, [("jump", 4, 16), ("shortcut", 1, 50, 50, 30, "beam", 50, 0, 4)]),
                                         leg(50, [("chicane", 16), ("hill", 7, 10)])]},
 ]
+
+
+# The levels whose swings round carry their shortcut; on the others the road swings round alone
+# (the road-eyes driver, a player who reads only the road, still loses its way at most forks).
+RACE_FORKS = {6}
 
 
 def race_designs():

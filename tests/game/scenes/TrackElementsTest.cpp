@@ -157,6 +157,8 @@ constexpr ElementRun kElementRuns[] = {
     {"twist.json", ElementDriver::Eyes, 20},
     // The road round the shortcut (the racing line never takes it).
     {"shortcut.json", ElementDriver::Autopilot, 30},
+    {"shortcut.json", ElementDriver::Eyes, 30},
+    {"shortcut_beam.json", ElementDriver::Eyes, 30},
 };
 // clang-format on
 
