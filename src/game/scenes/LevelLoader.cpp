@@ -329,9 +329,18 @@ private:
             refuse("is no shorter than the road");
             return;
         }
+        // Where the shortcut leaves and meets the road it lies over it: no curbs or dashes of its own
+        // there, so that none is drawn across the road.
+        const TrackStripStyle keepStyle = track_.art.road;
+        TrackStripStyle bare = keepStyle;
+        bare.curbWidth = 0;
+        bare.curbHeight = 0;
+        bare.dashLength = 0;
         track_.Branch(forkAt_, forkHeading_, [&](TrackBuilder& b) {
             b.width = roadWidth;
+            b.art.road = bare;
             b.Straight(lead);
+            b.art.road = keepStyle;
             take(b, RacingLineKind::Road, 0, roadWidth);
             if (beam) {
                 b.Beam(fork->length, std::min(fork->width, roadWidth));
@@ -351,12 +360,14 @@ private:
                 }
                 seen = b.centreLine().size();
             }
+            b.art.road = bare;
             if (std::abs(climb) > 0.01f)
                 b.Ramp(rest, climb);
             else
                 b.Straight(rest);
             take(b, std::abs(climb) > 0.01f ? RacingLineKind::Ramp : RacingLineKind::Road, 0, roadWidth);
         });
+        track_.art.road = keepStyle;
         line_->branches.push_back(std::move(branch));
     }
 
