@@ -1,7 +1,8 @@
 // A headless frame of a race: the race-mode gameplay scene built by the game's own scene
 // catalogue (level, player car, controller, HUD, ads, analytics), the race content's first level
-// with its opponents and their route, the intro skipped, the player on the throttle, frames of
-// 1/60 s on the manual clock as in `--headless --fast`. Its baseline is a bare Bullet world
+// with its opponents and their route, the intro skipped, the player's car raced by the game's
+// autopilot (so that it keeps to the road as a player does), frames of 1/60 s on the manual clock
+// as in `--headless --fast`. Its baseline is a bare Bullet world
 // holding the same static shapes, the same car bodies and ray-cast vehicles, stepped as many
 // times as the race ran physics steps. What RaceStage.h adds to the content: a navigation mesh.
 //
@@ -30,6 +31,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelCollider.h"
+#include "game/gameplay/PlayerDrive.h"
 
 namespace {
 
@@ -121,6 +123,10 @@ struct Figures {
     double ratio = 0;  // median of the rounds' race / bare processor times
     double raceSecond = 0;  // median wall time of one game second of the race
     double allocationsPerFrame = -1;
+    // The same median over the rounds run at full speed and over those in slow motion (a camera
+    // zone's): there a round's 60 frames share a fifth of the steps.
+    double fullSpeedRatio = 0, slowMotionRatio = 0;
+    int slowMotionRounds = 0;
 };
 Figures g_figures;
 
@@ -133,11 +139,19 @@ void BM_RaceAndBareWorld(benchmark::State& state) {
         state.SkipWithError(race.error.c_str());
         return;
     }
+    // The player's car races as a player would, on the road: the game's autopilot takes it
+    // over. Held flat out and never steered it would leave the road at the first bend, and
+    // the race would stand while it is put back.
+    race.engine().input.SetControl("throttle", false);
+    if (!PlayerDrive::Hand(PlayerDrive::Driver::Autopilot)) {
+        state.SkipWithError("the player's car could not be handed to the autopilot");
+        return;
+    }
     BareRace bare(race.engine());  // the same bodies where the warmed-up race has them
     for (int i = 0; i < kWarmUpFrames * 5 / 6; ++i) bare.Step();
     // For a profiler: more of the steady race, unmeasured.
     if (const char* extra = std::getenv("VORN_BENCH_PROFILE_SECONDS")) race.Frames(60 * std::atoi(extra));
-    std::vector<double> raceCpu, bareCpu, ratios, raceWall;
+    std::vector<double> raceCpu, bareCpu, ratios, raceWall, fullSpeed, slowMotion;
     long long allocations = 0;
     std::uint64_t steps = 0;
     for (auto _ : state) {
@@ -156,10 +170,16 @@ void BM_RaceAndBareWorld(benchmark::State& state) {
         steps += static_cast<std::uint64_t>(n);
         raceCpu.push_back(raced - start);
         bareCpu.push_back(stepped - raced);
-        if (stepped > raced) ratios.push_back((raced - start) / (stepped - raced));
+        if (stepped > raced) {
+            ratios.push_back((raced - start) / (stepped - raced));
+            (n < kFramesPerRound * 5 / 6 ? slowMotion : fullSpeed).push_back(ratios.back());
+        }
     }
     double rounds = static_cast<double>(state.iterations());
     g_figures.ratio = Median(ratios);
+    g_figures.fullSpeedRatio = fullSpeed.empty() ? 0 : Median(fullSpeed);
+    g_figures.slowMotionRatio = slowMotion.empty() ? 0 : Median(slowMotion);
+    g_figures.slowMotionRounds = static_cast<int>(slowMotion.size());
     g_figures.raceSecond = Median(raceWall);
     g_figures.allocationsPerFrame = static_cast<double>(allocations) / (rounds * kFramesPerRound);
     state.counters["race_ms"] = Median(raceCpu) * 1e3;
@@ -186,11 +206,15 @@ int main(int argc, char** argv) {
     return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter&) {
         using vorn::bench::PrintFigure;
         PrintFigure("race frame, player + the content's opponents / bare Bullet world, same steps", g_figures.ratio,
-                    1.3, true);
+                    0.8, true);
         double second = g_figures.raceSecond;  // wall time of one game second
         PrintFigure("headless real-time factor of the race on the manual clock (wall time)",
                     second > 0 ? 1 / second : 0, 50, false, "x");
         char value[64];
+        std::snprintf(value, sizeof value, "%.2f at full speed, %.2f in slow motion (%d of %d rounds)",
+                      g_figures.fullSpeedRatio, g_figures.slowMotionRatio, g_figures.slowMotionRounds, kRounds);
+        vorn::bench::PrintReported("race frame / bare world, rounds at full speed and in slow motion apart", value,
+                                   "reported", "reported");
         std::snprintf(value, sizeof value, "%.1f", g_figures.allocationsPerFrame);
         vorn::bench::PrintReported("heap allocations per race frame (operator new; Bullet not counted)", value,
                                    "reported", "reported");

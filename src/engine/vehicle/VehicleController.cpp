@@ -117,6 +117,13 @@ struct WheelSlot {
     std::uint64_t modelParentStamp = ~0ull;
     glm::mat4 intoModelParent{1};
     glm::quat intoModelParentRotation{1, 0, 0, 0};
+    // The model's pose as last written: Bullet's wheel moves only in a step, so frames between
+    // two steps (several in slow motion) find it posed already.
+    const Transform* posedModel = nullptr;  // compared only
+    std::uint64_t posedAtStep = ~0ull;
+    std::uint64_t posedStamp = ~0ull;  // the model's localStamp() after the write
+    std::uint64_t posedParentStamp = ~0ull;
+    glm::vec3 posedCenterOfMass{0};
 };
 
 }  // namespace
@@ -698,17 +705,24 @@ void VehicleController::PoseWheelModels() {
     // which spares two matrix inversions per wheel per frame.
     Rigidbody* rb = rigidbody();
     bool carTerms = rb && root.lossyScale() == glm::vec3(1);
+    const std::uint64_t step = impl_->world ? impl_->world->stepCount() : ~0ull;
     for (auto& s : impl_->slots) {
         if (!s.wheel || !s.wheel->wheelModel) continue;
         WheelCollider& w = *s.wheel;
         Transform& model = *w.wheelModel;
-        const btWheelInfo& info = impl_->vehicle->getWheelInfo(s.index);
-        glm::quat steer = glm::angleAxis(static_cast<float>(info.m_steering), glm::vec3(0, 1, 0));
-        glm::quat spin = glm::angleAxis(static_cast<float>(info.m_rotation), glm::vec3(1, 0, 0));
         const Transform* parent = model.parent();
         bool underRoot = false;
         std::uint64_t stamp = carTerms && parent ? parent->NewestLocalStampBelow(root, &underRoot) : 0;
+        // In the car's terms the pose depends on the wheel and the Transforms above the model
+        // only: with no step since it was written and nothing moved it, it stands.
+        if (underRoot && &model == s.posedModel && step == s.posedAtStep && model.localStamp() == s.posedStamp &&
+            stamp == s.posedParentStamp && rb->centerOfMass == s.posedCenterOfMass)
+            continue;
+        const btWheelInfo& info = impl_->vehicle->getWheelInfo(s.index);
+        glm::quat steer = glm::angleAxis(static_cast<float>(info.m_steering), glm::vec3(0, 1, 0));
+        glm::quat spin = glm::angleAxis(static_cast<float>(info.m_rotation), glm::vec3(1, 0, 0));
         if (!underRoot) {
+            s.posedModel = nullptr;
             model.SetPositionAndRotation(WheelCenter(*impl_->chassis, info), body * steer * spin);
             continue;
         }
@@ -729,6 +743,11 @@ void VehicleController::PoseWheelModels() {
         glm::vec3 inCar = rb->centerOfMass + inChassis;
         model.SetLocalPosition(glm::vec3(s.intoModelParent * glm::vec4(inCar, 1)));
         model.SetLocalRotation(s.intoModelParentRotation * steer * spin);
+        s.posedModel = &model;
+        s.posedAtStep = step;
+        s.posedStamp = model.localStamp();
+        s.posedParentStamp = stamp;
+        s.posedCenterOfMass = rb->centerOfMass;
     }
 }
 

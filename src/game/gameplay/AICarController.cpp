@@ -272,28 +272,53 @@ float AICarController::JumpSpeedAhead() {
         racingLine = FindObjectOfType<RacingLine>();
         lineIndex_ = -1;
     }
-    const RacingLine* line = racingLine.get();
+    RacingLine* line = racingLine.get();
     if (!line || line->points.size() < 2) return 0;
     const auto& pts = line->points;
+    // Another line (or this one laid again): measured afresh, and the place on it looked for anew.
+    if (measuredLine_.get() != line || pts.size() != measuredPoints_ || line->closed != measuredClosed_) {
+        MeasureLine(*line);
+        lineIndex_ = -1;
+    }
     const glm::vec3 pos = transform().position();
     lineIndex_ = lineIndex_ < 0 ? line->Nearest(pos) : line->Nearest(pos, std::max(0, lineIndex_ - 3), 40);
     // A revive or a long way off the windowed search: look along the whole line again.
     if (glm::distance(pts[static_cast<std::size_t>(lineIndex_)].position, pos) > 25) lineIndex_ = line->Nearest(pos);
     const float v = carController->speed() / 3.6f;
     const float horizon = v * v / (2 * 5.0f) + 30;
-    float along = 0, limit = 0;
-    int i = lineIndex_;
-    for (int guard = 0; guard < static_cast<int>(pts.size()) && along <= horizon; ++guard) {
-        const RacingLinePoint& p = pts[static_cast<std::size_t>(i)];
-        // The limit of the road leading into a gap is the speed that clears it.
-        if (p.kind == RacingLineKind::Air) return limit;
-        limit = p.speedLimit;
-        int j = line->Next(i);
-        if (j == i) break;
-        along += glm::distance(p.position, pts[static_cast<std::size_t>(j)].position);
-        i = j;
-    }
-    return 0;
+    // The first gap from here along the line, within the braking reach: the limit of the road
+    // leading into it is the speed that clears it.
+    const int from = lineIndex_;
+    const int gap = nextGap_[static_cast<std::size_t>(from)];
+    if (gap < 0 || gap == from) return 0;
+    float along = lineAlong_[static_cast<std::size_t>(gap)] - lineAlong_[static_cast<std::size_t>(from)];
+    if (gap < from) along += lineAlong_.back();  // round the end of a circuit
+    if (along > horizon) return 0;
+    return pts[static_cast<std::size_t>(gap > 0 ? gap - 1 : pts.size() - 1)].speedLimit;
+}
+
+void AICarController::MeasureLine(RacingLine& line) {
+    const auto& pts = line.points;
+    const std::size_t n = pts.size();
+    measuredLine_ = &line;
+    measuredPoints_ = n;
+    measuredClosed_ = line.closed;
+    // Along from the first point; one more entry closes a circuit (its length).
+    lineAlong_.assign(n + 1, 0.0f);
+    for (std::size_t i = 1; i < n; ++i)
+        lineAlong_[i] = lineAlong_[i - 1] + glm::distance(pts[i - 1].position, pts[i].position);
+    lineAlong_[n] = n > 1 && line.closed ? lineAlong_[n - 1] + glm::distance(pts[n - 1].position, pts[0].position)
+                                         : lineAlong_[n - 1];
+    nextGap_.assign(n, -1);
+    int gap = -1;
+    // Backwards: each point's next gap is its own or its follower's; on a circuit the walk goes
+    // round once more so that the points after the last gap find the first one.
+    const std::size_t rounds = line.closed ? 2 : 1;
+    for (std::size_t r = 0; r < rounds; ++r)
+        for (std::size_t k = n; k-- > 0;) {
+            if (pts[k].kind == RacingLineKind::Air) gap = static_cast<int>(k);
+            nextGap_[k] = gap;
+        }
 }
 
 void AICarController::RayCasting() {

@@ -100,6 +100,15 @@ private:
     glm::vec3 LanePoint(const Transform& goal) const;
     void KeepClear();
     float JumpSpeedAhead();  // km/h, 0: no gap within braking reach
+    // What JumpSpeedAhead reads along the line, measured once per line (a line is laid as its
+    // level is built) instead of walked each step: the distance along it from its first point to
+    // each point, and each point's first gap at or after it (−1: none before the line ends).
+    void MeasureLine(RacingLine& line);
+    Ref<RacingLine> measuredLine_;
+    std::size_t measuredPoints_ = 0;
+    bool measuredClosed_ = false;
+    std::vector<float> lineAlong_;
+    std::vector<int> nextGap_;
     int lineIndex_ = -1;
     static constexpr int kAirSteps = 5;  // physics steps off the ground before it counts as flight
     static constexpr float kFlightSpeed = 15;  // km/h

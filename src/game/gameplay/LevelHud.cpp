@@ -157,17 +157,39 @@ std::string LevelHud::Ordinal(int n) {
     return std::to_string(n) + suffix;
 }
 
+// The HUD writes these every frame: the numbers are put together by hand, as printf's formatting
+// machinery made a noticeable part of a race frame. Tenths round as printf rounds them: to the
+// nearest, an exact half to the even one; times ten is exact in the long double (64 bits of
+// mantissa on this platform), else printf itself decides.
 std::string LevelHud::Seconds(double s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f s", std::max(0.0, s));
-    return buf;
+    s = std::max(0.0, s);
+    constexpr bool exact = std::numeric_limits<long double>::digits >= std::numeric_limits<double>::digits + 4;
+    const long double tenths = static_cast<long double>(s) * 10;
+    if (!exact || !(tenths < 1e15L)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f s", s);
+        return buf;
+    }
+    auto t = static_cast<long long>(std::floor(tenths));
+    const long double rest = tenths - static_cast<long double>(t);
+    if (rest > 0.5L || (rest == 0.5L && t % 2 != 0)) ++t;
+    std::string out = std::to_string(t / 10);
+    out += '.';
+    out += static_cast<char>('0' + t % 10);
+    out += " s";
+    return out;
 }
 
 std::string LevelHud::Clock(double seconds) {
     const int whole = static_cast<int>(std::floor(std::min(std::max(0.0, seconds), 5999.0)));
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d : %02d", whole / 60, whole % 60);
-    return buf;
+    const int minutes = whole / 60, rest = whole % 60;
+    std::string out;
+    out += static_cast<char>('0' + minutes / 10);
+    out += static_cast<char>('0' + minutes % 10);
+    out += " : ";
+    out += static_cast<char>('0' + rest / 10);
+    out += static_cast<char>('0' + rest % 10);
+    return out;
 }
 
 void LevelHud::FindLine() {

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/time/Time.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "support/DrivingFixture.h"
 
@@ -318,6 +319,25 @@ TEST_F(VehicleControllerTest, WheelModelsSitAtTheirWheelsThroughAnyObjectBetween
     model.SetParent(&vc.transform());
     Frame();
     expectAtTheWheel("straight under the car");
+}
+
+// Between two physics steps the wheels keep still and their models are not posed again, but a
+// model that code moved meanwhile is put back at the next frame all the same.
+TEST_F(VehicleControllerTest, AWheelModelMovedBetweenStepsIsPutBackAtTheNextFrame) {
+    VehicleController& vc = Car();
+    WheelCollider& wheel = *vc.frontLeftWheel;
+    Transform& model = *wheel.wheelModel;
+    Advance(0.5);
+    const std::uint64_t steps = engine.physics().stepCount();
+    model.SetLocalPosition(model.localPosition() + glm::vec3(0, 1, 0));
+    Frame(1e-4);
+    ASSERT_EQ(engine.physics().stepCount(), steps) << "a frame with no step";
+    EXPECT_LT(glm::distance(model.position(), wheel.wheelCenter()), 1e-3f);
+    // And after a step it follows the wheel as ever.
+    vc.rigidbody()->SetPosition({0, 0.5f, 0});
+    Frame(Time::kFixedStep);
+    ASSERT_GT(engine.physics().stepCount(), steps);
+    EXPECT_LT(glm::distance(model.position(), wheel.wheelCenter()), 1e-3f);
 }
 
 TEST_F(VehicleControllerTest, WheelCollidersReportTheirState) {

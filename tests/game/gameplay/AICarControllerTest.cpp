@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -417,6 +418,55 @@ TEST_F(AICarOnTrackTest, AnOpponentLapsTheTrackWithoutStayingStuck) {
         if (surface) Destroy(surface);
         Frame();
     }
+}
+
+// The gap ahead is read from distances measured once per racing line: on a circuit the gap past
+// its last point is found round the end, within the braking reach and not beyond it, and another
+// line of as many points is measured for itself.
+TEST_F(AICarOnFlatTest, TheGapAheadIsFoundRoundACircuitsEndWithinTheBrakingReach) {
+    Route({{0, 0, 100}, {0, 0, 200}});
+    AICarController& ai = Opponent({0, 0, 0}, 0);
+    // A circuit of 20 points 10 apart round a circle, a gap at gapAt; the road into it asks
+    // `limit` km/h.
+    constexpr int kPoints = 20;
+    const float radius = 5 / std::sin(glm::pi<float>() / kPoints);
+    auto at = [&](int i) {
+        const float a = 2 * glm::pi<float>() * static_cast<float>(i) / kPoints;
+        return glm::vec3(radius * std::sin(a), 0, radius * std::cos(a));
+    };
+    auto lay = [&](int gapAt, float limit) {
+        auto* line = GameObject::Create("Line").AddComponent<RacingLine>();
+        ai.racingLine = line;
+        for (int i = 0; i < kPoints; ++i) {
+            RacingLinePoint p;
+            p.position = at(i);
+            p.kind = i == gapAt ? RacingLineKind::Air : RacingLineKind::Road;
+            p.speedLimit = i == (gapAt + kPoints - 1) % kPoints ? limit : 0;
+            line->points.push_back(p);
+        }
+        line->closed = true;
+    };
+    auto standAt = [&](int i) {
+        car->transform().SetPosition(at(i));
+        car->rigidbody()->SetVelocity(glm::vec3(0));
+        Step();
+    };
+    // The gap is the circuit's first point, the road into it its last.
+    lay(0, 77);
+    struct Case {
+        int point;  // where the car stands, nearly at a standstill: the reach is 30 units
+        float expected;
+    };
+    for (Case c : {Case{19, 77}, Case{18, 77}, Case{16, 0}, Case{10, 0}, Case{0, 0}, Case{1, 0}}) {
+        standAt(c.point);
+        EXPECT_EQ(ai.jumpSpeed, c.expected) << "at point " << c.point;
+    }
+    // Another line of as many points: the gap half way, with its own take-off speed.
+    lay(10, 66);
+    standAt(8);
+    EXPECT_EQ(ai.jumpSpeed, 66);
+    standAt(18);
+    EXPECT_EQ(ai.jumpSpeed, 0);
 }
 
 // A kicker over a gap on a laid level: an opponent whose own top speed is far below what the gap

@@ -2,6 +2,11 @@
 // finish, the time gaps, and the texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "game/gameplay/GameplayFixture.h"
 #include "game/gameplay/LevelHud.h"
 #include "game/gameplay/RacingLine.h"
@@ -70,6 +75,26 @@ TEST_F(LevelHudTest, TextsOfPositionsTimesAndClocks) {
     EXPECT_EQ(LevelHud::Seconds(-3), "0.0 s");
     EXPECT_EQ(LevelHud::Clock(61.9), "01 : 01");
     EXPECT_EQ(LevelHud::Clock(0), "00 : 00");
+}
+
+// The gaps and the clock are written by hand each frame: they read as printf writes them, the
+// halves of a tenth included (a gap is a count of 1/60 s frames, so a sixth of them end in one).
+TEST_F(LevelHudTest, GapsAndClocksReadAsPrintfWritesThem) {
+    auto printed = [](const char* format, auto... values) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, format, values...);
+        return std::string(buf);
+    };
+    std::vector<double> gaps = {0, 0.05, 0.15, 0.25, 0.35, 0.45, 0.95, 0.999, 9.95, 99.95, 1234.55, 1e9, 3.6e14};
+    for (int k = 0; k < 2000; ++k) gaps.push_back(k / 60.0);
+    for (int k = 0; k < 2000; ++k) gaps.push_back(k / 300.0);  // frames in slow motion
+    for (double t = 0, now = 0; t < 400; ++t) gaps.push_back((now += 1.0 / 60) - t / 61);
+    for (double g : gaps) EXPECT_EQ(LevelHud::Seconds(g), printed("%.1f s", g)) << g;
+    EXPECT_EQ(LevelHud::Seconds(std::numeric_limits<double>::infinity()), "inf s");
+    for (double c : {0.0, 0.99, 59.5, 60.0, 61.9, 599.0, 3599.99, 5999.0, 7000.0}) {
+        const int whole = static_cast<int>(std::min(c, 5999.0));
+        EXPECT_EQ(LevelHud::Clock(c), printed("%02d : %02d", whole / 60, whole % 60)) << c;
+    }
 }
 
 TEST_F(LevelHudTest, WithoutALineOrOpponentsTheirReadOutsStayHidden) {
