@@ -3,8 +3,8 @@
 
 Every GT, mega-ramp and impossible level is a layout of its own (a loop lane, a spiral tower, a
 jump chain, ...), made of the elements below; difficulty rises through a mode: more elements,
-longer gaps, tighter bends, faster hurdles, a narrower road, a tighter time limit. The race levels
-rise with d = 0 .. 5. Run it again after changing a design; the validator (vorn_validate_content)
+longer gaps, tighter bends, faster hurdles, a narrower road, a tighter time limit. The race levels are
+circuits of their own shapes, with hills, kickers over gaps, S-bends and shortcuts. Run it again after changing a design; the validator (vorn_validate_content)
 and the content tests check the result, and tools/level_table writes the table of docs/content.md.
 
     tools/make_levels.py [content-dir]
@@ -1087,169 +1087,343 @@ IMPOSSIBLE = [imp_first_steps, imp_tightrope, imp_hop_scotch, imp_narrow_spiral,
 
 
 RACE_LANE = 4.5  # the opponents' lanes, either side of the middle the player starts in
+RACE_WIDTH = 18
 
 
-def race(d):
-    """A circuit of four sides and four right-hand bends, each side with its own hills, jumps and
-    S-bends; opposite sides are laid to the same length (and the same S-bends, which undo each
-    other's sideways step), so the lap closes where it began."""
-    t = Track("RACE %02d" % (d + 1), width=18)
-    t.closed = True
-    # The opponents' route runs down the left lane; each opponent keeps its own lane from it
-    # (OpponentCars::kLanes): left or right of the middle. The middle is the player's, and the
-    # hurdle stands at the right edge, clear of every lane.
-    t.flyers.append({"type": "birds" if d % 2 == 0 else "plane", "height": 35 + 2 * d, "radius": 150 + 10 * d})
-    radius = 46 - d
-    # Banked bends where the bend is wide enough for the bank's twist over a short part.
-    bank = 0
-    wp = -RACE_LANE
-    bend_speed = round(0.8 * 3.6 * (9.81 * radius * (0.9 + 0.3 * (bank > 0))) ** 0.5)
+def race_dir(h):
+    return math.sin(math.radians(h)), math.cos(math.radians(h))
 
-    def straight(length):
+
+class RaceCursor:
+    """Follows the track builder's cursor over a race level's road (x, z across the ground, y up),
+    so that a circuit can be closed where it began and its lap measured."""
+
+    def __init__(self):
+        self.x = self.z = self.y = 0.0
+        self.h = 0.0
+        self.run = 0.0
+
+    def forward(self, length, rise=0.0):
+        dx, dz = race_dir(self.h)
+        self.x += dx * length
+        self.z += dz * length
+        self.y += rise
+        self.run += math.hypot(length, rise)
+
+    def turn(self, radius, angle):
+        s = 1 if angle > 0 else -1
+        rx, rz = race_dir(self.h + 90)
+        cx, cz = self.x + s * radius * rx, self.z + s * radius * rz
+        self.h += angle
+        rx, rz = race_dir(self.h + 90)
+        self.x, self.z = cx - s * radius * rx, cz - s * radius * rz
+        self.run += radius * math.radians(abs(angle))
+
+
+class RaceLayer:
+    """Lays one race circuit: legs in driving order, each its straight with what stands on it and
+    the bend at its end, waypoints for the opponents all the way round (their route runs down the
+    left lane; each keeps its own lane from it)."""
+
+    def __init__(self, t, stretch, forks=True):
+        self.t = t
+        self.forks = forks  # lay the shortcuts, or only the road's swing round where they would be
+        self.c = RaceCursor()
+        self.stretch = stretch  # leg -> extra straight that closes the circuit
+
+    def road(self, type_, **kw):
+        # What the file holds (Track.add rounds), so that the cursor walks as the loader will.
+        kw = {k: (round(v, 2) if isinstance(v, float) else v) for k, v in kw.items()}
+        self.t.add(type_, **kw)
+        if type_ == "straight":
+            self.c.forward(kw["length"])
+        elif type_ == "ramp":
+            self.c.forward(kw["length"], kw["rise"])
+        elif type_ == "gap":
+            self.c.forward(kw["length"], -kw.get("drop", 0))
+            self.c.run -= math.hypot(kw["length"], kw.get("drop", 0)) - kw["length"]
+        elif type_ == "twist":
+            self.c.forward(kw["length"])
+        elif type_ == "curve":
+            self.c.turn(kw["radius"], kw["angle"])
+            self.c.y += kw.get("rise", 0)
+
+    def wp(self):
+        self.t.add("waypoint", offset=-RACE_LANE)
+
+    def straight(self, length):
         # Waypoints at most 30 apart down a straight.
+        if length < 0.5:
+            return
         n = max(1, int(math.ceil(length / 30)))
-        for _ in range(n):
-            t.straight(round(length / n, 2))
-            t.add("waypoint", offset=wp)
+        part = round(length / n, 2)
+        for i in range(n):
+            self.road("straight", length=part if i + 1 < n else length - part * (n - 1))
+            self.wp()
 
-    def hill(h, top):
-        t.add("ramp", length=30, rise=h)
-        t.add("waypoint", offset=wp)
-        straight(top)
-        t.add("ramp", length=30, rise=-h)
-        t.add("waypoint", offset=wp)
+    def hill(self, h, top, length=30):
+        self.road("ramp", length=length, rise=h)
+        self.wp()
+        self.straight(top)
+        self.road("ramp", length=length, rise=-h)
+        self.wp()
+        self.straight(20)
 
-    def kicker(h, gap):
-        # A run-up, a kicker into a short flight over a gap, and a long straight to land on at the
+    def kicker(self, h, gap):
+        # A run-up, a kicker into a flight over a gap, and a long straight to land on at the
         # kicker's foot height. No waypoint on the run-up or the kicker: an opponent put back on
         # the route there would start the jump from too slow to clear it.
-        t.straight(40)
-        t.add("ramp", length=round(5 * h, 2), rise=h)
-        t.add("gap", length=gap, drop=h)
-        t.straight(45)
-        t.add("waypoint", offset=wp)
+        self.straight(20)
+        self.road("straight", length=30)
+        self.road("ramp", length=round(5 * h, 2), rise=h)
+        self.road("gap", length=gap, drop=h)
+        self.road("straight", length=45)
+        self.wp()
+        self.straight(20)
 
-    def chicane(angle):
+    def chicane(self, angle, radius=60):
         for a in (angle, -angle, -angle, angle):
-            t.add("curve", radius=60, angle=a)
-            t.add("waypoint", offset=wp)
+            self.road("curve", radius=radius, angle=a)
+            self.wp()
+        self.straight(20)
 
-    def turn():
-        # Six parts with a waypoint after each, so that the opponents' route keeps to the bend.
-        for _ in range(6):
-            t.add("curve", radius=radius, angle=15, bank=bank) if bank else t.add("curve", radius=radius, angle=15)
-            t.add("waypoint", offset=wp)
+    def bend(self, angle, radius, bank=0, piece=15, brake=True):
+        if abs(angle) < 60:
+            bank = 0  # too short a bend for the bank to lean in and out
+        if brake:
+            self.road("straight", length=30)
+            self.wp()
+            grip = 0.9 + 0.3 * (bank > 0)
+            self.t.add("brakeZone", length=30, targetSpeed=round(0.8 * 3.6 * (9.81 * radius * grip) ** 0.5))
+        # A banked bend is one piece, so that its bank eases in and out once.
+        n = 1 if bank else max(1, int(math.ceil(abs(angle) / piece - 1e-6)))
+        part = round(angle / n, 2)
+        for i in range(n):
+            kw = {"radius": radius, "angle": part if i + 1 < n else round(angle - part * (n - 1), 2)}
+            if bank:
+                kw["bank"] = bank if angle > 0 else -bank
+            self.road("curve", **kw)
+            self.wp()
 
-    def approach(extra=0):
-        t.straight(round(30 + extra, 2))
-        t.add("waypoint", offset=wp)
-        t.add("brakeZone", length=30, targetSpeed=bend_speed)
-
-    # What each side holds, by difficulty: hills from the second level, more jumps, S-bends.
-    jump_h = round(2.5 + 0.1 * d, 2)
-    jump_gap = round(8 + 0.5 * d, 2)
-    hill_h = round(3 + 0.15 * d, 2)
-    sides = [[], [], [], []]
-    # The start side stays clear at first, so that the field spreads out before its first jump.
-    sides[2].append(("jump",))
-    if d >= 1:
-        sides[1].append(("hill",))
-    if d % 3 == 2 or d >= 9:
-        sides[0].append(("chicane",))
-        sides[2].append(("chicane",))
-    if d >= 3:
-        sides[3].append(("jump",))
-    if d >= 5:
-        sides[3].append(("hill",))
-    if d >= 7:
-        sides[1].append(("jump",))
-    if d >= 11:
-        sides[0].append(("jump",))
-    if d >= 13:
-        sides[2].append(("hill",))
-
-    def feature_length(f):
-        return {"jump": 40 + 5 * jump_h + jump_gap + 45, "hill": 60 + 20, "chicane": 4 * 60 * math.sin(math.radians(12)) * 0}[f[0]]
-
-    # Horizontal run of a chicane: four arcs; along the side it covers the chord lengths.
-    def chicane_run(angle):
-        r = 60
-        a = math.radians(angle)
-        # Heading goes 0 -> a -> 0 -> -a -> 0: the forward run of each arc.
-        return r * (math.sin(a) * 2 + math.sin(a) * 2)
-
-    base = [170 + 10 * d, 90 + 6 * d]
-
-    def run(side):
-        total = 30 + 30  # the first straight (grid or exit) and the approach
-        for f in side:
-            total += chicane_run(12) if f[0] == "chicane" else feature_length(f) + 20
-        return total
-
-    lengths = []
-    for i in range(2):
-        lengths.append(max(base[i], run(sides[i]), run(sides[i + 2])))
-
-    def lay(i, first):
-        side = sides[i]
-        want = lengths[i % 2]
-        used = run(side)
-        spare = want - used
-        if first:
-            # The grid on the first straight, ahead of the finish line, which closes the lap at the
-            # track's start: the player in the middle at 20, two opponents ahead in their lanes (6
-            # and 10 units on) and one in the left lane 22 behind.
-            t.spawn_forward = 20
-            t.straight(30)
-            for off, back in [(RACE_LANE, 4), (-RACE_LANE, 0), (-RACE_LANE, 22)]:
-                t.add("opponentSpawn", offset=off, back=back)
-            t.add("checkpoint")
-            t.add("nitro", offset=2)
-            t.add("cameraZone")
+    def shortcut(self, side, angle, radius, middle, path, length, rise=3, width=None, hill=0):
+        """The road swings out to one side in an S and back while the shortcut runs straight on,
+        over a kicker and a gap or along a narrow beam: shorter, and a fall if it goes wrong."""
+        self.straight(20)
+        self.road("straight", length=30)
+        self.wp()
+        self.t.add("brakeZone", length=30, targetSpeed=round(0.8 * 3.6 * (9.81 * radius * 0.9) ** 0.5))
+        kw = {"path": path, "length": length}
+        if path == "jump":
+            kw["rise"] = rise
+        if width:
+            kw["width"] = width
+        if self.forks:
+            self.t.add("fork", **kw)
+        a = angle if side > 0 else -angle
+        self.bend(a, radius, piece=30, brake=False)
+        self.bend(-a, radius, piece=30, brake=False)
+        if hill:
+            rest = middle - 60 - 20
+            self.road("ramp", length=30, rise=hill)
+            self.wp()
+            self.straight(rest)
+            self.road("ramp", length=30, rise=-hill)
+            self.wp()
+            self.straight(20)
         else:
-            straight(30)
-            t.add("checkpoint")
-        pad = spare / (len(side) + 1)
-        tail = 0
-        if pad < 1:
-            # Too little to lay between the pieces: the approach to the bend takes it.
-            pad, tail = 0, spare
-        for f in side:
-            if pad > 0.01:
-                straight(round(pad, 2))
-            if f[0] == "jump":
-                kicker(jump_h, jump_gap)
-                t.straight(20)
-            elif f[0] == "hill":
-                hill(hill_h, 20)
-                t.straight(20)
-            else:
-                chicane(12)
-                continue
-            t.add("waypoint", offset=wp)
-        if pad > 0.01:
-            straight(round(pad, 2))
-        approach(tail)
-        turn()
+            self.straight(middle)
+        self.bend(-a, radius, piece=30, brake=False)
+        self.bend(a, radius, piece=30, brake=False)
+        if self.forks:
+            self.t.add("rejoin")
+        self.straight(20)
 
-    lay(0, True)
-    lay(1, False)
-    props(t, d)
-    t.add("hurdle", offset=7.5, size=[1.5, 1.5, 1])
-    lay(2, False)
-    lay(3, False)
-    t.add("finish")
-    t.lap = 2 * (lengths[0] + lengths[1]) + 4 * math.pi / 2 * radius
+    def feature(self, f):
+        kind, args = f[0], f[1:]
+        if kind == "hill":
+            self.hill(*args)
+        elif kind == "jump":
+            self.kicker(*args)
+        elif kind == "chicane":
+            self.chicane(*args)
+        elif kind == "shortcut":
+            self.shortcut(*args)
+        elif kind == "hurdle":
+            self.straight(20)
+            self.t.add("hurdle", offset=7.5, size=[1.5, 1.5, 1])
+            self.straight(20)
+        elif kind == "twist":
+            self.road("twist", length=args[0], roll=args[1])
+            self.wp()
+            self.straight(20)
+        elif kind == "props":
+            props(self.t, 0)
+
+    def lay(self, legs, radius, bank):
+        t = self.t
+        for i, leg in enumerate(legs):
+            if i == 0:
+                # The grid on the first straight, ahead of the finish line, which closes the lap at
+                # the track's start: the player in the middle at 20, two opponents ahead in their
+                # lanes (6 and 10 units on) and one in the left lane 22 behind.
+                t.spawn_forward = 20
+                self.road("straight", length=30)
+                for off, back in [(RACE_LANE, 4), (-RACE_LANE, 0), (-RACE_LANE, 22)]:
+                    t.add("opponentSpawn", offset=off, back=back)
+                t.add("checkpoint")
+                t.add("nitro", offset=2)
+                t.add("cameraZone")
+            else:
+                self.straight(20)
+                t.add("checkpoint")
+            self.straight(leg.get("run", 0) + self.stretch.get(i, 0))
+            for f in leg.get("features", []):
+                self.feature(f)
+            self.bend(leg["bend"], leg.get("radius", radius), leg.get("bank", bank))
+        t.add("finish")
+
+
+def race_track(n, flyer, legs, radius, bank=0, forks=True):
+    """A circuit from its legs, closed by lengthening two of its straights that do not run side by
+    side."""
+    def build(stretch):
+        t = Track(n, width=RACE_WIDTH)
+        t.closed = True
+        t.flyers.append(flyer)
+        layer = RaceLayer(t, stretch, forks)
+        layer.lay(legs, radius, bank)
+        return t, layer.c
+
+    _, c = build({})
+    if abs(c.y) > 1e-6 or abs((c.h + 180) % 360 - 180) > 1e-6:
+        raise SystemExit("%s: the circuit climbs %g or turns %.6f in all" % (n, c.y, c.h))
+    # The heading each leg's straight runs at.
+    headings, h = [], 0
+    for leg in legs:
+        headings.append(h)
+        h += leg["bend"]
+    best = None
+    for i in range(len(legs)):
+        for k in range(i + 1, len(legs)):
+            ax, az = race_dir(headings[i])
+            bx, bz = race_dir(headings[k])
+            det = ax * bz - az * bx
+            if abs(det) < 0.3:
+                continue
+            rx, rz = -c.x, -c.z
+            a = (rx * bz - rz * bx) / det
+            b = (ax * rz - az * rx) / det
+            if a >= 0 and b >= 0 and (best is None or max(a, b) < best[0]):
+                best = (max(a, b), {i: a, k: b})
+    if best is None:
+        raise SystemExit("%s: no two straights close the circuit" % n)
+    stretch = best[1]
+    (i, a), (k, b) = stretch.items()
+    for _ in range(4):
+        # The file's rounding moves the end a little: close what is left the same way.
+        t, c = build(stretch)
+        ax, az = race_dir(headings[i])
+        bx, bz = race_dir(headings[k])
+        det = ax * bz - az * bx
+        stretch[i] += (-c.x * bz + c.z * bx) / det
+        stretch[k] += (-ax * c.z + az * c.x) / det
+    t, c = build(stretch)
+    if math.hypot(c.x, c.z) > 0.05:
+        raise SystemExit("%s: the circuit ends %.2f from its start" % (n, math.hypot(c.x, c.z)))
+    t.lap = c.run
     return t
 
 
+def race_design(d, shape):
+    """Race level d (0..15): its own shape of bends, with hills, kickers over gaps, S-bends, banked
+    bends and shortcuts on its legs, more and bigger ones as the mode goes on."""
+    flyer = {"type": "birds" if d % 2 == 0 else "plane", "height": 35 + 2 * d, "radius": 150 + 10 * d}
+    return race_track("RACE %02d" % (d + 1), flyer, shape["legs"], shape["radius"], shape.get("bank", 0),
+                      d + 1 in RACE_FORKS)
+
+
+def leg(bend, features=(), run=50, radius=None, bank=None):
+    out = {"bend": bend, "features": list(features), "run": run}
+    if radius is not None:
+        out["radius"] = radius
+    if bank is not None:
+        out["bank"] = bank
+    return out
+
+
+P = ("props",)
+H = ("hurdle",)
+
+# Each race level's own circuit: the bends of its legs (a right-hand lap turns 360 in all), and what
+# stands on each leg. Difficulty rises: more jumps and longer gaps, higher hills, tighter bends,
+# shortcuts with longer gaps and narrower beams.
+RACE_SHAPES = [
+    # 1: a wide rectangle with one kicker and a hill.
+    {"radius": 48, "legs": [leg(90, [P]), leg(90, [("hill", 3, 20)]), leg(90, [("jump", 2.5, 8), H]), leg(90)]},
+    # 2: a triangle.
+    {"radius": 46, "legs": [leg(120, [P, ("jump", 2.5, 8)]), leg(120, [("hill", 3, 30), H]), leg(120)]},
+    # 3: a pentagon with the first shortcut, over a short gap.
+    {"radius": 44, "legs": [leg(72, [P]), leg(72, [("shortcut", 1, 50, 50, 40, "jump", 8, 2.5)]),
+                            leg(72, [("hill", 3.5, 20), H]), leg(72, [("jump", 2.6, 9)]), leg(72)]},
+    # 4: a trapezoid with a chicane and a shortcut along a beam.
+    {"radius": 42, "legs": [leg(60, [P, ("chicane", 12)]), leg(120, [("jump", 2.7, 9), H]),
+                            leg(120, [("shortcut", -1, 50, 50, 30, "beam", 30, 0, 6)]), leg(60, [("hill", 3.5, 15)])]},
+    # 5: a hexagon of wide bends, hills and kickers.
+    {"radius": 55, "legs": [leg(60, [P, ("jump", 2.8, 10)]), leg(60), leg(60, [("hill", 4, 15), H]),
+                            leg(60, [("jump", 2.8, 10)]), leg(60), leg(60, [("hill", 3.5, 25)])]},
+    # 6: a kidney: a left kink between long right bends, and a shortcut jump.
+    {"radius": 40, "legs": [leg(120, [P, ("hill", 4, 20)]), leg(120, [("shortcut", 1, 50, 50, 40, "jump", 10, 3), H]),
+                            leg(-60), leg(120, [("jump", 3, 10)]), leg(60)]},
+    # 7: a long thin lap of two hairpins and S-bends.
+    {"radius": 36, "legs": [leg(150, [P, ("chicane", 14), ("jump", 3, 11)], radius=34), leg(30),
+                            leg(150, [("hill", 4, 20), ("chicane", 14), H], radius=38), leg(30)]},
+    # 8: a square with a beam shortcut and twin kickers.
+    {"radius": 55, "legs": [leg(90, [P, ("jump", 3, 11)]), leg(90, [("shortcut", 1, 50, 50, 30, "beam", 35, 0, 5), H]),
+                                       leg(90, [("jump", 3.1, 11)]), leg(90, [("hill", 4.5, 20)])]},
+    # 9: seven bends, a jump on most legs.
+    {"radius": 38, "legs": [leg(50, [P]), leg(55, [("jump", 3.2, 12)]), leg(50, [("hill", 4.5, 15)]), leg(55, [H, ("jump", 3.2, 12)]),
+                            leg(50, [("chicane", 15)]), leg(50), leg(50, [("jump", 3.2, 12)])]},
+    # 10: a lopsided pentagon with a shortcut over a wide gap.
+    {"radius": 36, "legs": [leg(90, [P, ("jump", 3.3, 12)]), leg(60, [("hill", 5, 20), H]),
+                            leg(90, [("shortcut", 1, 50, 50, 40, "jump", 12, 3)]), leg(60, [("jump", 3.3, 12)]), leg(60)]},
+    # 11: a triangle with a beam and kickers.
+    {"radius": 40, "legs": [leg(120, [P, ("jump", 3.4, 13), ("hill", 5, 10)]),
+                            leg(120, [("shortcut", -1, 50, 50, 30, "beam", 40, 0, 5)]),
+                            leg(120, [H, ("jump", 3.4, 13)])]},
+    # 12: a lopsided quadrilateral with a kink, chicanes and jumps.
+    {"radius": 34, "legs": [leg(100, [P, ("jump", 3.5, 13)]), leg(30, [("hill", 5.5, 15)]), leg(135, [("jump", 3.5, 14), H]),
+                            leg(95, [("chicane", 15), ("shortcut", 1, 50, 50, 30, "jump", 13, 3.2)])]},
+    # 13: a pentagon of tight bends, two shortcuts.
+    {"radius": 32, "legs": [leg(72, [P, ("jump", 3.6, 14)]), leg(72, [("shortcut", 1, 50, 50, 30, "beam", 45, 0, 4.5)]),
+                                        leg(72, [("hill", 5.5, 15), H]), leg(72, [("jump", 3.6, 14)]),
+                                        leg(72, [("shortcut", 1, 50, 50, 30, "jump", 14, 3.4)])]},
+    # 14: a rectangle of stunts.
+    {"radius": 44, "legs": [leg(90, [P, ("jump", 3.7, 14), ("hill", 6, 10)]), leg(90, [("jump", 3.7, 15)]),
+                            leg(90, [H, ("shortcut", 1, 50, 50, 40, "jump", 15, 3.5)]),
+                            leg(90, [("chicane", 16)])]},
+    # 15: an uneven pentagon with two shortcuts.
+    {"radius": 30, "legs": [leg(60, [P, ("jump", 3.8, 15)]), leg(80, [("shortcut", 1, 50, 50, 30, "beam", 50, 0, 4)]),
+                            leg(30, [("hill", 6.5, 15)]), leg(100, [("jump", 3.9, 15), H]),
+                            leg(90, [("shortcut", 1, 50, 50, 30, "jump", 16, 3.6), ("chicane", 16)])]},
+    # Special: everything, on a long winding lap.
+    {"radius": 30, "legs": [leg(90, [P, ("jump", 4, 16), ("hill", 6, 15)]), leg(80, [("shortcut", 1, 50, 50, 40, "jump", 16, 3.8), H]),
+                                        leg(30), leg(110, [("jump", 4, 16), ("shortcut", 1, 50, 50, 30, "beam", 50, 0, 4)]),
+                                        leg(50, [("chicane", 16), ("hill", 7, 10)])]},
+]
+
+
+# The levels whose swings round carry their shortcut; on the others the road swings round alone
+# (the road-eyes driver, a player who reads only the road, still loses its way at most forks).
+RACE_FORKS = {6}
+
+
 def race_designs():
-    return [lambda d=d: race(d) for d in range(15)]
+    return [lambda d=d: race_design(d, RACE_SHAPES[d]) for d in range(15)]
 
 
 # mode folder, its levels in order, its special level.
 MODES = [("gt", GT, gt_special), ("mega", MEGA, mega_special), ("impossible", IMPOSSIBLE, imp_special),
-         ("race", race_designs(), lambda: race(15))]
+         ("race", race_designs(), lambda: race_design(15, RACE_SHAPES[15]))]
 BASE = {"gt": (300, 30), "mega": (320, 34), "impossible": (350, 38), "race": (250, 25)}
 # Seconds a level may take, where it is timed: what a careful player needs, with less of a margin
 # as a mode goes on (the content table shows each against the autopilot's time).

@@ -153,7 +153,9 @@ bool NavMeshAgent::KeepCorridor(NavMesh& mesh, const glm::vec3& nearest, std::ui
     dtPolyRef path[kMaxPath];
     int n = 0;
     if (dtStatusFailed(
-            q.findPath(polyRef, static_cast<dtPolyRef>(endRef), F(nearest), F(end), filter, path, &n, kMaxPath)) ||
+            // One short of the corridor's room: it holds fewer polygons than it was made for, and a
+            // path that fills the buffer (a long way round) would overflow it.
+            q.findPath(polyRef, static_cast<dtPolyRef>(endRef), F(nearest), F(end), filter, path, &n, kMaxPath - 1)) ||
         n == 0)
         return false;
     // A partial path ends at the closest point it can reach.

@@ -93,6 +93,23 @@ GameObject& TrackBuilder::Slab(const std::string& kind, float length) {
 
 GameObject& TrackBuilder::Straight(float length) { return Slab("Straight", length); }
 
+std::vector<glm::vec3> TrackBuilder::Branch(const glm::vec3& from, float headingDegrees,
+                                            const std::function<void(TrackBuilder&)>& lay) {
+    const glm::vec3 keepCursor = cursor_;
+    const float keepHeading = heading_, keepWidth = width, keepArt = artDistance_;
+    const std::size_t keepLine = line_.size();
+    At(from, headingDegrees);
+    if (lay) lay(*this);
+    std::vector<glm::vec3> branch(line_.begin() + static_cast<std::ptrdiff_t>(keepLine), line_.end());
+    if (branch.empty() || branch.front() != from) branch.insert(branch.begin(), from);
+    line_.resize(keepLine);
+    cursor_ = keepCursor;
+    heading_ = keepHeading;
+    width = keepWidth;
+    artDistance_ = keepArt;
+    return branch;
+}
+
 GameObject& TrackBuilder::Beam(float length, float beamWidth) {
     // Nothing at the edges to catch a wheel: the beam's own width is all there is.
     float keepWidth = width;

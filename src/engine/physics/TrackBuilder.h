@@ -12,6 +12,7 @@
 //
 // Each piece also gets its look from `art` (road with curbs, gates, pickups, the finish arch; see
 // TrackArt) unless `withArt` is off, as physics-only users may want.
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -72,6 +73,12 @@ public:
     // A straight slab meant to move (the caller gives it a kinematic body): laid like a straight,
     // with its own look so that a player tells it from fixed road.
     GameObject& Platform(float length);
+    // A second way from `from`, facing `headingDegrees`, laid by `lay` with the pieces above (a
+    // shortcut that leaves the road and meets it again): its pieces are the track's like any other,
+    // but the cursor, its heading, the road's width and the centre line are as they were before.
+    // Returns the branch's own centre line, in driving order.
+    std::vector<glm::vec3> Branch(const glm::vec3& from, float headingDegrees,
+                                  const std::function<void(TrackBuilder&)>& lay);
     // A trigger zone standing on the road at the cursor, across the road.
     GameObject& Trigger(const glm::vec3& size, const std::string& tag, const std::string& name = "");
 

@@ -1,7 +1,8 @@
 #pragma once
 // The line a driver follows through a level, laid down by the level loader from the track pieces:
 // points a few units apart in driving order, each with what the road does there and how fast a
-// car may take it. The autopilot drives by it; hurdles move it to their free side.
+// car may take it. The autopilot drives by it; hurdles move it to their free side. Shortcuts are
+// branches beside it: the road is the line, a branch is the way a bold driver may take instead.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,9 +22,18 @@ struct RacingLinePoint {
     bool checkPoint = false;
 };
 
+// A shortcut: a way of its own that leaves the line after point `from` and meets it again at
+// point `to`, shorter than the road between them.
+struct RacingLineBranch {
+    int from = 0;
+    int to = 0;
+    std::vector<RacingLinePoint> points;  // from the fork to the rejoin, both included
+};
+
 class RacingLine final : public Behaviour {
 public:
     std::vector<RacingLinePoint> points;
+    std::vector<RacingLineBranch> branches;
     bool closed = false;  // a circuit: the last point leads back to the first
 
     // The index of the point nearest to `position`, looking only from `from` up to `window` points

@@ -160,7 +160,7 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
 
     // Walk from the spawn: road pieces connect by construction; the finish must come after the
     // spawn and every gap must be cleared from what leads into it.
-    bool spiral = false, finished = false;
+    bool spiral = false, finished = false, forked = false;
     int spirals = 0;
     float lastAngle = 0;  // slope of the road leading into the next piece, degrees
     for (std::size_t i = 0; i < l.steps.size(); ++i) {
@@ -252,7 +252,22 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
                 spiral = false;
                 ++spirals;
                 break;
-            case LayoutStepKind::Finish: finished = true; break;
+            case LayoutStepKind::Finish:
+                finished = true;
+                if (forked) problems.push_back(where + " lies on the road a shortcut cuts off");
+                break;
+            case LayoutStepKind::Fork:
+                if (forked) problems.push_back(where + " forks before the shortcut before it rejoins");
+                forked = true;
+                break;
+            case LayoutStepKind::Rejoin:
+                if (!forked) problems.push_back(where + " rejoins without a fork before it");
+                forked = false;
+                break;
+            case LayoutStepKind::CheckPoint:
+                // A car on the shortcut never passes it: the lap would miss a revive point.
+                if (forked) problems.push_back(where + " lies on the road a shortcut cuts off");
+                break;
             case LayoutStepKind::Hurdle: {
                 float half = l.width * 0.5f;
                 float lo = s.offset - s.moveDistance * 0.5f - s.size.x * 0.5f;
@@ -265,6 +280,7 @@ void ContentValidator::CheckLayout(int mode, const LevelLayout& l, std::vector<s
         }
     }
     if (spiral) problems.push_back(f + " enters a spiral it never leaves");
+    if (forked) problems.push_back(f + " has a shortcut that never rejoins");
 
     // The mode's signature.
     auto gaps = [&](float atLeast) {
@@ -364,6 +380,19 @@ void ContentValidator::CheckBuiltLevel(int mode, const LevelLayout& l, std::vect
     // Drivable and visible all the way: colliders and the drawn road under every metre of the line.
     RoadCoverage::Check(*line, line->gameObject(), f, problems);
     Headroom(*line, f, problems);
+    // Each shortcut is road too, from its fork to where it meets the road again.
+    for (const RacingLineBranch& branch : line->branches) {
+        std::vector<RacingLinePoint> road = branch.points;
+        std::swap(road, line->points);
+        const bool closed = line->closed;
+        line->closed = false;
+        RoadCoverage::Check(*line, line->gameObject(), f + " (shortcut)", problems);
+        std::swap(road, line->points);
+        line->closed = closed;
+    }
+    if (Count(l, LayoutStepKind::Fork) != static_cast<int>(line->branches.size()))
+        problems.push_back(f + " laid " + std::to_string(line->branches.size()) + " of its " +
+                           std::to_string(Count(l, LayoutStepKind::Fork)) + " shortcuts");
     // A boost pad must not push a car faster than the jump ahead of it is taken.
     for (BoostPad* pad : FindObjectsOfType<BoostPad>()) {
         int at = line->Nearest(pad->transform().position());
@@ -463,6 +492,10 @@ std::vector<std::string> ContentValidator::ElementSequence(const LevelLayout& l)
                 break;
             case LayoutStepKind::Boost: e = "boost"; break;
             case LayoutStepKind::Swing: e = s.deadly ? "swing deadly" : "swing"; break;
+            case LayoutStepKind::Fork:
+                e = s.path == ShortcutPath::Beam ? "shortcut beam" : "shortcut jump ";
+                if (s.path != ShortcutPath::Beam) e += Bin(s.length, 8);
+                break;
             default: continue;
         }
         out.push_back(std::move(e));
@@ -549,9 +582,8 @@ std::vector<std::string> ContentValidator::ValidateAll() {
             problems.insert(problems.end(), own.begin(), own.end());
             ++index;
         }
-        // The race circuits share one plan and differ in size and bends; every other mode's
-        // layouts must each be a design of their own.
-        if (mode != 3) CheckVariety(layouts, problems);
+        // Every mode's layouts must each be a design of their own.
+        CheckVariety(layouts, problems);
         shipped.insert(shipped.end(), layouts.begin(), layouts.end());
         // Every level has its medal times, in order and within its limit.
         LevelMedals::Read(mode, lists[mode], problems);

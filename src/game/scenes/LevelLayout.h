@@ -4,7 +4,7 @@
 // ramp, curve with rise and bank, twist, loop, gap, half-pipe, jump, beam, moving platform,
 // spiral); marker steps place something at the cursor (checkpoint, nitro, hurdle, spiral
 // triggers, finish, brake zone, camera zone, waypoint, opponent spawn, props, boost pad, swinging
-// obstacle). The car starts `spawnForward` along the first piece. Lengths in units, angles in
+// obstacle, a shortcut's fork and rejoin). The car starts `spawnForward` along the first piece. Lengths in units, angles in
 // degrees; a heading of 0 drives along +z, positive turns go right, a positive offset is to the
 // right of the centre line.
 #include <string>
@@ -43,7 +43,12 @@ enum class LayoutStepKind {
     Light,
     Boost,
     Swing,
+    Fork,  // a shortcut leaves the road here...
+    Rejoin,  // ...and comes back here, straight ahead of the fork
 };
+
+// The risky way a shortcut takes: a kicker over a gap, or a narrow beam.
+enum class ShortcutPath { Jump, Beam };
 
 // One step; only the fields of its kind mean anything.
 struct LayoutStep {
@@ -75,6 +80,9 @@ struct LayoutStep {
     float turns = 0;  // spiral: full turns, negative to the left
     float speed = 0;  // boost pad: km/h it pushes a car up to
     bool deadly = false;  // swing: its head kills (a "DeadZone") instead of shoving
+    // Fork: what lies on the shortcut; `rise` is its kicker's, `length` its gap or beam, `width` its
+    // road or beam.
+    ShortcutPath path = ShortcutPath::Jump;
 };
 
 // Planes and birds circling high over the track.

@@ -40,6 +40,8 @@ constexpr KindName kKinds[] = {
     {"spiral", LayoutStepKind::Spiral},
     {"boost", LayoutStepKind::Boost},
     {"swing", LayoutStepKind::Swing},
+    {"fork", LayoutStepKind::Fork},
+    {"rejoin", LayoutStepKind::Rejoin},
 };
 
 // A number field within [lo, hi]: required ones report their absence, optional ones keep `out`.
@@ -335,6 +337,17 @@ LevelLayout LevelLayoutReader::Read(const nlohmann::json& object, const std::str
                     f.Vector("size", step.size, 0.5f, 6, false);
                     f.Bool("deadly", step.deadly);
                     break;
+                case LayoutStepKind::Fork: {
+                    int path = 0;
+                    f.Choice("path", path, {"jump", "beam"});
+                    step.path = static_cast<ShortcutPath>(path);
+                    step.width = step.path == ShortcutPath::Beam ? 4.0f : 8.0f;
+                    step.rise = step.path == ShortcutPath::Beam ? 0.0f : 2.5f;
+                    f.Number("length", step.length, 4, 60, true);
+                    f.Number("rise", step.rise, step.path == ShortcutPath::Beam ? 0 : 1, 8, false);
+                    f.Number("width", step.width, 3, 12, false);
+                    break;
+                }
                 default: break;  // checkpoint, spiral triggers, finish, camera zone: no fields
             }
             f.NoOthers();

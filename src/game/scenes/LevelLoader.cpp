@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/objects/GameObject.h"
@@ -87,6 +88,7 @@ public:
             }
         }
         Sync();
+        if (fork_) Engine::Current().log.Error(layout_.file + ": a shortcut forks and never rejoins; it is left out");
         if (!waypoints_.empty()) LevelPieces::Waypoints(&track_.root().transform(), waypoints_);
         DeadZoneFloor();
         Flyers();
@@ -251,6 +253,126 @@ private:
         }
     }
 
+    // The shortcut from the last fork to the cursor: a straight way of its own beside the road laid
+    // in between, with a kicker over a gap or a narrow beam in its middle. It must meet the road
+    // straight ahead of its fork, facing the same way, be shorter, and keep its risky part clear
+    // of the road; else it is left out with a log line.
+    void Shortcut() {
+        const LayoutStep* fork = fork_;
+        fork_ = nullptr;
+        auto refuse = [&](const std::string& why) {
+            std::string text = layout_.file;
+            text += ": the shortcut ";
+            text += why;
+            text += "; it is left out";
+            Engine::Current().log.Error(text);
+        };
+        if (!fork) {
+            refuse("rejoins the road without a fork before it");
+            return;
+        }
+        const glm::vec3 to = track_.cursor(), f = Dir(forkHeading_);
+        glm::vec3 d = to - forkAt_;
+        d.y = 0;
+        const float run = glm::dot(d, f), aside = glm::length(d - f * run);
+        const float turn = std::remainder(track_.heading() - forkHeading_, 360.0f);
+        if (aside > 0.5f || std::abs(turn) > 0.5f || run < 20) {
+            refuse("must meet the road straight ahead of its fork, facing the same way");
+            return;
+        }
+        const bool beam = fork->path == ShortcutPath::Beam;
+        const float kicker = beam ? 0 : 5 * fork->rise, middle = kicker + fork->length;
+        const float lead = (run - middle) * (beam ? 0.5f : 0.45f), rest = run - middle - lead;
+        if (lead < 10 || rest < (beam ? 10.0f : 25.0f)) {
+            refuse("is too short for what lies on it");
+            return;
+        }
+        const float roadWidth = beam ? std::min(layout_.width, 8.0f) : std::min(fork->width, layout_.width);
+        const float climb = to.y - forkAt_.y;
+        RacingLineBranch branch;
+        branch.from = forkIndex_;
+        branch.to = static_cast<int>(line_->points.size()) - 1;
+        auto& pts = branch.points;
+        std::size_t seen = track_.centreLine().size();
+        auto take = [&](TrackBuilder& b, RacingLineKind kind, float limit, float width) {
+            const auto& c = b.centreLine();
+            for (; seen < c.size(); ++seen) {
+                if (!pts.empty() && glm::distance(pts.back().position, c[seen]) < 1e-3f) continue;
+                RacingLinePoint p;
+                p.position = c[seen];
+                p.kind = kind;
+                p.speedLimit = limit;
+                p.width = width;
+                pts.push_back(p);
+            }
+        };
+        // The kicker is taken at the speed that lands a quarter of the way onto the road beyond.
+        const float slope = glm::degrees(std::atan2(fork->rise, std::max(kicker, 1.0f)));
+        const float takeoff = beam ? 0
+                                   : LevelLoader::TakeoffSpeed(fork->length + std::clamp(rest * 0.25f, 3.0f, 15.0f),
+                                                               slope * 0.75f, fork->rise) *
+                3.6f;
+        // Checked before anything is laid: the risky part lies clear of the road it cuts across,
+        // and the way is shorter than the road.
+        const float clear = (layout_.width + roadWidth) * 0.5f;
+        for (float along = lead; along <= lead + middle + 0.01f; along += 1)
+            for (int k = branch.from; k <= branch.to; ++k) {
+                glm::vec3 gap = forkAt_ + f * along - line_->points[static_cast<std::size_t>(k)].position;
+                if (gap.x * gap.x + gap.z * gap.z < clear * clear) {
+                    refuse("runs its risky part over the road it cuts across");
+                    return;
+                }
+            }
+        float road = 0;
+        for (int k = branch.from + 1; k <= branch.to; ++k)
+            road += glm::distance(line_->points[static_cast<std::size_t>(k - 1)].position,
+                                  line_->points[static_cast<std::size_t>(k)].position);
+        if (lead + std::hypot(kicker, fork->rise) + fork->length + std::hypot(rest, climb) > road - 5) {
+            refuse("is no shorter than the road");
+            return;
+        }
+        // Where the shortcut leaves and meets the road it lies over it: no curbs or dashes of its own
+        // there, so that none is drawn across the road.
+        const TrackStripStyle keepStyle = track_.art.road;
+        TrackStripStyle bare = keepStyle;
+        bare.curbWidth = 0;
+        bare.curbHeight = 0;
+        bare.dashLength = 0;
+        track_.Branch(forkAt_, forkHeading_, [&](TrackBuilder& b) {
+            b.width = roadWidth;
+            b.art.road = bare;
+            b.Straight(lead);
+            b.art.road = keepStyle;
+            take(b, RacingLineKind::Road, 0, roadWidth);
+            if (beam) {
+                b.Beam(fork->length, std::min(fork->width, roadWidth));
+                take(b, RacingLineKind::Road, 0, std::min(fork->width, roadWidth));
+            } else {
+                b.Ramp(kicker, fork->rise);
+                take(b, RacingLineKind::Ramp, takeoff, roadWidth);
+                const glm::vec3 lip = b.cursor();
+                b.Gap(fork->length, fork->rise);
+                int n = std::max(1, static_cast<int>(std::ceil(fork->length / 5)));
+                for (int i = 1; i <= n; ++i) {
+                    RacingLinePoint p;
+                    p.position = lip + (b.cursor() - lip) * (static_cast<float>(i) / static_cast<float>(n));
+                    p.kind = RacingLineKind::Air;
+                    p.width = roadWidth;
+                    pts.push_back(p);
+                }
+                seen = b.centreLine().size();
+            }
+            b.art.road = bare;
+            if (std::abs(climb) > 0.01f)
+                b.Ramp(rest, climb);
+            else
+                b.Straight(rest);
+            take(b, std::abs(climb) > 0.01f ? RacingLineKind::Ramp : RacingLineKind::Road, 0, roadWidth);
+        });
+        track_.art.road = keepStyle;
+        line_->branches.push_back(std::move(branch));
+    }
+
     glm::vec3 At(float offset, float up = 0) const {
         return track_.cursor() + track_.right() * offset + glm::vec3(0, up, 0);
     }
@@ -294,6 +416,18 @@ private:
                     .name = "AIBrakeZone" + Number(brakeZones_);
                 break;
             }
+            case LayoutStepKind::Fork:
+                if (fork_) {
+                    Engine::Current().log.Error(layout_.file +
+                                                ": a shortcut forks again before the one before it rejoins");
+                    break;
+                }
+                fork_ = &s;
+                forkAt_ = track_.cursor();
+                forkHeading_ = track_.heading();
+                forkIndex_ = line_->points.empty() ? 0 : static_cast<int>(line_->points.size()) - 1;
+                break;
+            case LayoutStepKind::Rejoin: Shortcut(); break;
             case LayoutStepKind::CameraZone:
                 LevelPieces::CameraAngleZone(&track_.root().transform(), At(0, 1) + track_.forward() * 3.0f,
                                              {w + 2, 8, 6}, h, false, LevelPieces::VoiceOvers())
@@ -566,6 +700,10 @@ private:
     std::size_t pieceStart_ = 0;  // line points of the last road piece
     std::size_t pieceEnd_ = 0;
     bool inSpiral_ = false;
+    const LayoutStep* fork_ = nullptr;  // the open shortcut's fork, and where it left the road
+    glm::vec3 forkAt_{0};
+    float forkHeading_ = 0;
+    int forkIndex_ = 0;
     int checkPoints_ = 0, nitros_ = 0, hurdles_ = 0, spiralEnters_ = 0, spiralExits_ = 0, brakeZones_ = 0,
         cameraZones_ = 0, opponentSpawns_ = 0, triggerAnimations_ = 0, randomProps_ = 0, lights_ = 0, boosts_ = 0,
         swings_ = 0;

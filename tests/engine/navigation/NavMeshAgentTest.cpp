@@ -125,6 +125,24 @@ TEST_F(NavMeshAgentTest, DesiredVelocityPointsTowardTheDestination) {
     EXPECT_LT(v.z, -0.3f);
 }
 
+// A way longer than the corridor holds (a long road of many polygons): the agent heads along the
+// part it can hold instead of overflowing its corridor.
+TEST_F(NavMeshAgentTest, APathOfMorePolygonsThanTheCorridorHoldsStillSteers) {
+    TrackBuilder track("LongRoad");
+    track.width = 6;
+    track.withArt = false;
+    track.Straight(4000);
+    const glm::vec3 end = track.cursor() - glm::vec3(0, 0, 10);
+    auto* surface = track.root().AddComponent<NavMeshSurface>();
+    ASSERT_TRUE(surface->navMesh());
+    ASSERT_GT(surface->navMesh()->polygonCount(), 300);
+    NavMeshAgent& agent = Agent({0, 0.4f, 0.5f});
+    ASSERT_TRUE(agent.isOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination(end));
+    EXPECT_GT(glm::length(agent.desiredVelocity()), 0.5f);
+    EXPECT_TRUE(agent.hasPath());
+}
+
 TEST_F(NavMeshAgentTest, OffTheMeshWithoutOneOrAwayFromIt) {
     NavMeshAgent& agent = Agent({0, 0.4f, 15});
     EXPECT_FALSE(agent.isOnNavMesh());  // no mesh at all

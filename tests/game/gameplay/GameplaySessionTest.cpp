@@ -45,7 +45,7 @@ TEST_F(GameplaySession, TheClockShowsOnlyOnTimedLevels) {
         int mode, level;
         bool shown;
         const char* text;
-    } cases[] = {{0, 0, false, ""}, {1, 0, false, ""}, {1, 1, true, "01 : 23"}, {3, 0, true, "01 : 40"}};
+    } cases[] = {{0, 0, false, ""}, {1, 0, false, ""}, {1, 1, true, "01 : 23"}, {3, 0, true, "02 : 14"}};
     for (const Case& c : cases) {
         Vorn_GameController& gc = Open(c.mode, c.level);
         ASSERT_EQ(gc.Level()->isTimeBased, c.shown) << c.mode << "/" << c.level;

@@ -156,6 +156,10 @@ constexpr ElementRun kElementRuns[] = {
     {"loop.json", ElementDriver::Eyes, 25},
     {"twist.json", ElementDriver::Autopilot, 15},
     {"twist.json", ElementDriver::Eyes, 20},
+    // The road round the shortcut (the racing line never takes it).
+    {"shortcut.json", ElementDriver::Autopilot, 30},
+    {"shortcut.json", ElementDriver::Eyes, 30},
+    {"shortcut_beam.json", ElementDriver::Eyes, 30},
 };
 // clang-format on
 
@@ -165,8 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ElementDrive, ::testing::ValuesIn(kElementRun
 // all the way through each fixture (a loop's own stretch aside), and no road passes too close over
 // another.
 TEST_F(TrackElements, EveryFixtureIsDrawnWhereItIsDrivenAndLeavesHeadroom) {
-    for (const char* file : {"halfpipe.json", "jump.json", "boost.json", "platform.json", "swing.json",
-                             "swing_push.json", "beam.json", "spiral.json", "loop.json", "twist.json"}) {
+    for (const char* file :
+         {"halfpipe.json", "jump.json", "boost.json", "platform.json", "swing.json", "swing_push.json", "beam.json",
+          "spiral.json", "loop.json", "twist.json", "shortcut.json", "shortcut_beam.json"}) {
         SCOPED_TRACE(file);
         LevelLayout l = ReadElementFixture(file);
         std::string scene = "Fixture_";
@@ -328,6 +333,106 @@ TEST_F(TrackElements, AJumpsLandingMatchesItsFlight) {
         EXPECT_LT(closest, 0.05f) << c.gap;
         EXPECT_NEAR(at, plan.aim, 1.5f) << c.gap;
         EXPECT_NEAR(descent, plan.landingSlope, 1.5f) << c.gap;
+    }
+}
+
+// A car driven down the shortcut at the speed its own line asks (the autopilot, given the way
+// that leaves the road at the fork and meets it again) flies the gap or keeps to the beam, comes
+// back onto the road and crosses the finish, never out where the road swings round.
+TEST_F(TrackElements, ACarTakesTheShortcutAndRejoinsTheRoad) {
+    for (const char* file : {"shortcut.json", "shortcut_beam.json"}) {
+        SCOPED_TRACE(file);
+        engine.scenes.LoadBuilt(file, [] {});
+        Lay(file);
+        auto* road = level->GetComponent<RacingLine>();
+        ASSERT_NE(road, nullptr);
+        ASSERT_EQ(road->branches.size(), 1u);
+        const RacingLineBranch& branch = road->branches.front();
+        // The way: the road to the fork, the shortcut, the road on from the rejoin.
+        GameObject& way = GameObject::Create("ShortcutWay");
+        auto* line = way.AddComponent<RacingLine>();
+        line->points.assign(road->points.begin(), road->points.begin() + branch.from);
+        line->points.insert(line->points.end(), branch.points.begin(), branch.points.end());
+        line->points.insert(line->points.end(), road->points.begin() + branch.to + 1, road->points.end());
+        vc->gameObject().AddComponent<Autopilot>()->line = line;
+        const float floor = LowestRoad() - 4;
+        float widest = 0, along = 0;
+        bool fell = false;
+        double end = Now() + 25;
+        while (Now() < end && !zones->Saw("Finish")) {
+            Frame();
+            glm::vec3 at = vc->transform().position();
+            widest = std::max(widest, std::abs(at.x));
+            along = std::max(along, at.z);
+            if (at.y < floor) fell = true;
+        }
+        EXPECT_TRUE(zones->Saw("Finish"))
+            << "stopped at " << glm::to_string(vc->transform().position()) << ", " << vc->speed() << " km/h";
+        EXPECT_FALSE(zones->Saw("DeadZone")) << "fell off the shortcut";
+        EXPECT_FALSE(fell);
+        // The road swings 35 units out; the shortcut runs straight on.
+        EXPECT_LT(widest, 4) << "it drove round by the road";
+        EXPECT_GT(along, branch.points.back().position.z) << "it never came back to the road";
+    }
+}
+
+// A shortcut that cannot be laid is left out with a line that says why, and the checks refuse a
+// checkpoint or the finish on the road it cuts off (a car on the shortcut would never pass them).
+TEST_F(TrackElements, AShortcutThatCannotBeLaidIsLeftOutAndCheckpointsStayOffItsRoad) {
+    auto lay = [&](const char* steps) {
+        std::string json = R"({"name": "t", "width": 12, "steps": [{"type": "straight", "length": 40}, )";
+        json += steps;
+        json += R"(, {"type": "straight", "length": 40}, {"type": "finish"}, {"type": "straight", "length": 30}]})";
+        std::vector<std::string> problems;
+        LevelLayout l = LevelLayoutReader::Read(nlohmann::json::parse(json), "cut.json", problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        ContentValidator::CheckLayout(-1, l, problems);
+        std::size_t before = engine.log.lines().size();
+        engine.scenes.LoadBuilt("Cut", [&] { LevelLoader::Build(l, "Level1"); });
+        for (std::size_t i = before; i < engine.log.lines().size(); ++i) problems.push_back(engine.log.lines()[i].text);
+        // What a test level lacks besides (props, a hurdle) is not what this is about.
+        std::erase_if(problems, [](const std::string& p) {
+            return p.find("shortcut") == std::string::npos && p.find("fork") == std::string::npos &&
+                p.find("rejoin") == std::string::npos;
+        });
+        auto* line = FindObjectOfType<RacingLine>();
+        EXPECT_NE(line, nullptr);
+        return std::make_pair(problems, line ? line->branches.size() : 0);
+    };
+    auto said = [](const std::vector<std::string>& problems, const char* what) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(what) != std::string::npos; });
+    };
+    const char* bulge = R"({"type": "curve", "radius": 35, "angle": 60}, {"type": "curve", "radius": 35, "angle": -60},
+        {"type": "straight", "length": 40}, {"type": "curve", "radius": 35, "angle": -60},
+        {"type": "curve", "radius": 35, "angle": 60})";
+    struct Case {
+        std::string steps;
+        const char* says;
+        std::size_t laid;
+    };
+    const std::string fork = R"({"type": "fork", "length": 10}, )";
+    const Case cases[] = {
+        {fork + bulge + R"(, {"type": "rejoin"})", nullptr, 1},
+        {fork +
+             R"({"type": "curve", "radius": 35, "angle": 90}, {"type": "straight", "length": 60}, {"type": "rejoin"})",
+         "must meet the road straight ahead of its fork", 0},
+        {fork + R"({"type": "straight", "length": 120}, {"type": "rejoin"})", "over the road it cuts across", 0},
+        {R"({"type": "fork", "length": 60, "path": "beam"}, {"type": "straight", "length": 60}, {"type": "rejoin"})",
+         "too short for what lies on it", 0},
+        {fork + R"({"type": "checkpoint"}, )" + bulge + R"(, {"type": "rejoin"})",
+         "lies on the road a shortcut cuts off", 1},
+        {fork + bulge, "never rejoins", 0},
+        {R"({"type": "rejoin"})", "rejoins without a fork", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        auto [problems, laid] = lay(c.steps.c_str());
+        EXPECT_EQ(laid, c.laid);
+        if (c.says)
+            EXPECT_TRUE(said(problems, c.says)) << (problems.empty() ? "nothing" : problems.front());
+        else
+            EXPECT_TRUE(problems.empty()) << problems.front();
     }
 }
 
