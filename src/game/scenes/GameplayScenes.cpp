@@ -49,6 +49,7 @@
 #include "game/scenes/MedalObjects.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/StuntObjects.h"
+#include "game/scenes/IntroCue.h"
 #include "game/scenes/TutorialObjects.h"
 #include "game/scenes/VehicleHandling.h"
 
@@ -318,7 +319,9 @@ StuntBoard& Hud(Vorn_GameController& gc, Transform* c, Transform& sounds) {
     race.SetActive(false);
     // The split against the best run, under the progress bar.
     ui.splitText = Anchor(Title("splitText", c, "", 30, {240, 44}, {0, -165}, glm::vec4(1)), {0.5f, 1});
-    ui.voiceOverText = Title("voiceOverText", c, "", 72, {900, 110}, {0, 170});
+    // The caption under the split (a checkpoint shows both), kept at its distance from the top like
+    // the split, so no window shape or UI scale brings the two together.
+    ui.voiceOverText = Anchor(Title("voiceOverText", c, "", 52, {900, 66}, {0, -223}), {0.5f, 1});
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
     voice->playOnAwake = false;
@@ -578,11 +581,9 @@ void Build(int mode) {
     StuntBoard& stunts = Hud(gc, screen.layout, sounds);
 
     // The first play of the first level teaches the controls (under the panels, over the road).
-    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel)) {
-        TutorialObjects::Create(screen.layout);
-        // A stunt's pop-up shares the lesson's place for a moment: drawn over it, not under.
-        if (GameObject* popup = stunts.stuntPopup.get()) popup->transform().SetAsLastSibling();
-    }
+    GameTutorial* tutorial = nullptr;
+    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel))
+        tutorial = &TutorialObjects::Create(screen.layout);
     Gameplay_UI& ui = gc.gameplay_UI;
     PanelKit kit{&gc, gc.soundProps.clickSFX, screen.layout, {}};
     PausePanel(kit, ui);
@@ -600,7 +601,14 @@ void Build(int mode) {
 
     Keys(gc, std::move(kit.focusPanels));
     // The intro's camera sequence, and the look of the level's sky and light on the view.
-    GameplayCameras::Intro(gc, screen.chase, screen.layout, &sounds);
+    IntroCue& intro = GameplayCameras::Intro(gc, screen.chase, screen.layout, &sounds);
+    // The lesson shares the middle of the screen with the messages that come and go there, and
+    // steps aside while any of them is up.
+    if (tutorial)
+        TutorialObjects::GiveWay(
+            *tutorial,
+            {ui.voiceOverText ? &ui.voiceOverText->gameObject() : nullptr, stunts.stuntPopup.get(),
+             intro.countText ? &intro.countText->gameObject() : nullptr, ui.chancePanel.get(), ui.revivePanel.get()});
     if (Camera* view = screen.chase.GetComponentInChildren<Camera>(true)) GameplayLook::Dress(gc, view->gameObject());
 }
 
