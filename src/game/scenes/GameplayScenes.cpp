@@ -537,8 +537,9 @@ void RevivePanel(PanelKit& kit, Gameplay_UI& ui, Vorn_OfferWall& offerWall) {
 void ChancePanel(PanelKit& kit, Gameplay_UI& ui) {
     using namespace SceneUi;
     ui.chancePanel = kit.Popup("chancePanel");
-    Icon("chanceIcon", &ui.chancePanel->transform(), "retry", kGold, {90, 90}, {0, 90});
-    Title("chanceText", &ui.chancePanel->transform(), "GET READY...", 64, {800, 90}, {0, 0});
+    // Below the middle: a stunt lost in the fall is told above it at the same moment.
+    Icon("chanceIcon", &ui.chancePanel->transform(), "retry", kGold, {90, 90}, {0, -125});
+    Title("chanceText", &ui.chancePanel->transform(), "GET READY...", 64, {800, 90}, {0, -215});
 }
 
 // The rewarded interstitial's countdown to doubled coins, and the pop-up after it paid.

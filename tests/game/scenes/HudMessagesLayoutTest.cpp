@@ -113,8 +113,9 @@ TEST_P(HudMessagesLayout, MessagesOverTheRoadKeepApartAndOffTheControls) {
     if (AlphaOf(layout, "MsgPanel") > 0.05f)
         for (const char* other : {"voiceOverText", "stuntPopup", "introCount", "chanceIcon", "chanceText"})
             ExpectApart(layout, "MsgPanel", other);
-    // And these keep apart from one another, each whole on the window.
-    const char* column[] = {"progressGroup", "splitText", "voiceOverText", "stuntPopup"};
+    // And these keep apart from one another, each whole on the window (a fall into a dead zone
+    // brings the revive notice with the stunt it lost).
+    const char* column[] = {"progressGroup", "splitText", "voiceOverText", "stuntPopup", "chanceIcon", "chanceText"};
     for (std::size_t i = 0; i < std::size(column); ++i) {
         ExpectOnWindow(layout, column[i], window);
         for (std::size_t j = i + 1; j < std::size(column); ++j) ExpectApart(layout, column[i], column[j]);
