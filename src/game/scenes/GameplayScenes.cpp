@@ -604,12 +604,14 @@ void Build(int mode) {
     // The intro's camera sequence, and the look of the level's sky and light on the view.
     IntroCue& intro = GameplayCameras::Intro(gc, screen.chase, screen.layout, &sounds);
     // The lesson shares the middle of the screen with the messages that come and go there, and
-    // steps aside while any of them is up.
+    // steps aside while any of them is up; it has nothing to teach over a pause or a result.
     if (tutorial)
-        TutorialObjects::GiveWay(
-            *tutorial,
-            {ui.voiceOverText ? &ui.voiceOverText->gameObject() : nullptr, stunts.stuntPopup.get(),
-             intro.countText ? &intro.countText->gameObject() : nullptr, ui.chancePanel.get(), ui.revivePanel.get()});
+        TutorialObjects::GiveWay(*tutorial,
+                                 {ui.voiceOverText ? &ui.voiceOverText->gameObject() : nullptr, stunts.stuntPopup.get(),
+                                  intro.countText ? &intro.countText->gameObject() : nullptr, ui.chancePanel.get(),
+                                  ui.revivePanel.get(), ui.pausePanel.get(), ui.levelCompletePanel.get(),
+                                  ui.gameCompletePanel.get(), ui.levelFailPanel.get(), ui.EnvironmentUnlockPanel.get(),
+                                  gc.CountdownForRewardedInterAd.get(), gc.rewardedInterSuccessPopUp.get()});
     if (Camera* view = screen.chase.GetComponentInChildren<Camera>(true)) GameplayLook::Dress(gc, view->gameObject());
 }
 

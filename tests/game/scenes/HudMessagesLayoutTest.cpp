@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "game/gameplay/GameplaySessionFixture.h"
@@ -133,6 +134,44 @@ INSTANTIATE_TEST_SUITE_P(Windows, HudMessagesLayout, ::testing::ValuesIn(HudMess
     return "w" + std::to_string(p.param.width) + "x" + std::to_string(p.param.height) + "_at" +
         std::to_string(p.param.percent);
 });
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+class LessonOverPanels : public test::GameplaySessionFixture {
+protected:
+    static float LessonAlpha() {
+        GameObject* panel = GameObject::Find("MsgPanel");
+        return panel ? CanvasGroup::AlphaAt(*panel) : 0.0f;
+    }
+};
+
+TEST_F(LessonOverPanels, LeavesThePauseAndTheResultsToThemselves) {
+    PlayerPrefs::DeleteKey(TutorialObjects::kShownKey);
+    Vorn_GameController& gc = Open(0, 0);
+    WaitForHandOver();
+    Advance(1.5);
+    ASSERT_GT(LessonAlpha(), 0.95f) << "the lesson shows while driving";
+    gc.PauseGame();
+    Frame();
+    EXPECT_LT(LessonAlpha(), 0.05f) << "paused";
+    gc.ResumeGame();
+    Frame();
+    EXPECT_GT(LessonAlpha(), 0.95f) << "back to driving";
+    gc.LevelComplete();
+    bool panelShown = false;
+    for (int i = 0; i < 60 * 20 && !panelShown; ++i) {
+        Frame();
+        for (const Ref<GameObject>& p : {gc.CountdownForRewardedInterAd, gc.gameplay_UI.levelCompletePanel})
+            if (p && p->activeInHierarchy()) panelShown = true;
+    }
+    ASSERT_TRUE(panelShown) << "a result comes up";
+    Frame();
+    EXPECT_LT(LessonAlpha(), 0.05f) << "over the result";
+}
 
 }  // namespace
 }  // namespace vorn
