@@ -201,6 +201,11 @@ void Device::SetSleepTimeout(int value) {
     sleepTimeout_ = value;
 }
 
+void Device::SetDisplaySize(int width, int height) {
+    displayWidth_ = std::max(width, 0);
+    displayHeight_ = std::max(height, 0);
+}
+
 void Device::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         log_.Warning("screen size " + std::to_string(width) + "x" + std::to_string(height) + " is not valid; keeping " +

@@ -82,6 +82,11 @@ public:
     int screenHeight() const { return screenHeight_; }
     // The window calls this on start and on every resize. The safe area follows unless set.
     void SetScreenSize(int width, int height);
+    // The room the display offers a window (its usable bounds, without the desktop's panels), in
+    // the same units as the window's size; 0 x 0 while unknown (headless, or no display).
+    int displayWidth() const { return displayWidth_; }
+    int displayHeight() const { return displayHeight_; }
+    void SetDisplaySize(int width, int height);
     Rect safeArea() const;
     void SetSafeArea(Rect area);  // clipped to the screen
     void ResetSafeArea();  // back to the full screen
@@ -132,6 +137,7 @@ private:
     int sleepTimeout_ = SleepTimeout::SystemSetting;
     int screenWidth_ = kDefaultScreenWidth;
     int screenHeight_ = kDefaultScreenHeight;
+    int displayWidth_ = 0, displayHeight_ = 0;
     std::optional<Rect> safeArea_;  // empty: the full screen
     mutable std::optional<int> memoryMB_;
     mutable std::optional<std::string> processorType_;

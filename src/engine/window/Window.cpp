@@ -174,6 +174,13 @@ int Window::refreshRate() const {
     return mode.refresh_rate;
 }
 
+glm::ivec2 Window::usableDisplaySize() const {
+    SDL_Rect r{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) return {0, 0};
+    return {r.w, r.h};
+}
+
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 std::vector<std::uint8_t> Window::ReadPixels(int width, int height) const {

@@ -54,7 +54,9 @@ public:
     void SetMode(WindowMode mode);
     // The size of the window when windowed (kept for when it leaves the other modes).
     void SetWindowedSize(int width, int height);
-    int refreshRate() const;  // of the display it is on; 0 when unknown
+    int refreshRate() const;
+    // The usable bounds of the display it is on (without the desktop's panels); 0 x 0 when unknown.
+    glm::ivec2 usableDisplaySize() const;  // of the display it is on; 0 when unknown
 
     void Swap();
     // The current framebuffer, RGBA, top row first.

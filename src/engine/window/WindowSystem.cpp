@@ -67,6 +67,8 @@ void WindowSystem::ReportSize() {
     glm::ivec2 px = window_.drawableSize();
     reportedSize_ = px;
     engine_.device.SetScreenSize(px.x, px.y);
+    glm::ivec2 room = window_.usableDisplaySize();
+    engine_.device.SetDisplaySize(room.x, room.y);
 }
 
 // ---- input --------------------------------------------------------------------------------------

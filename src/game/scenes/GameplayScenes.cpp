@@ -49,6 +49,7 @@
 #include "game/scenes/MedalObjects.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/StuntObjects.h"
+#include "game/scenes/IntroCue.h"
 #include "game/scenes/TutorialObjects.h"
 #include "game/scenes/VehicleHandling.h"
 
@@ -319,7 +320,9 @@ StuntBoard& Hud(Vorn_GameController& gc, Transform* c, Transform& sounds) {
     race.SetActive(false);
     // The split against the best run, under the progress bar.
     ui.splitText = Anchor(Title("splitText", c, "", 30, {240, 44}, {0, -165}, glm::vec4(1)), {0.5f, 1});
-    ui.voiceOverText = Title("voiceOverText", c, "", 72, {900, 110}, {0, 170});
+    // The caption under the split (a checkpoint shows both), kept at its distance from the top like
+    // the split, so no window shape or UI scale brings the two together.
+    ui.voiceOverText = Anchor(Title("voiceOverText", c, "", 52, {900, 66}, {0, -223}), {0.5f, 1});
     // The caption's own voice: whoever shows a caption hands its clip to this source.
     auto* voice = ui.voiceOverText->gameObject().AddComponent<AudioSource>();
     voice->playOnAwake = false;
@@ -535,8 +538,9 @@ void RevivePanel(PanelKit& kit, Gameplay_UI& ui, Vorn_OfferWall& offerWall) {
 void ChancePanel(PanelKit& kit, Gameplay_UI& ui) {
     using namespace SceneUi;
     ui.chancePanel = kit.Popup("chancePanel");
-    Icon("chanceIcon", &ui.chancePanel->transform(), "retry", kGold, {90, 90}, {0, 90});
-    Title("chanceText", &ui.chancePanel->transform(), "GET READY...", 64, {800, 90}, {0, 0});
+    // Below the middle: a stunt lost in the fall is told above it at the same moment.
+    Icon("chanceIcon", &ui.chancePanel->transform(), "retry", kGold, {90, 90}, {0, -125});
+    Title("chanceText", &ui.chancePanel->transform(), "GET READY...", 64, {800, 90}, {0, -215});
 }
 
 // The rewarded interstitial's countdown to doubled coins, and the pop-up after it paid.
@@ -579,11 +583,9 @@ void Build(int mode) {
     StuntBoard& stunts = Hud(gc, screen.layout, sounds);
 
     // The first play of the first level teaches the controls (under the panels, over the road).
-    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel)) {
-        TutorialObjects::Create(screen.layout);
-        // A stunt's pop-up shares the lesson's place for a moment: drawn over it, not under.
-        if (GameObject* popup = stunts.stuntPopup.get()) popup->transform().SetAsLastSibling();
-    }
+    GameTutorial* tutorial = nullptr;
+    if (TutorialObjects::ShouldShow(mode, GameManager::Instance().selectedLevel))
+        tutorial = &TutorialObjects::Create(screen.layout);
     Gameplay_UI& ui = gc.gameplay_UI;
     PanelKit kit{&gc, gc.soundProps.clickSFX, screen.layout, {}};
     PausePanel(kit, ui);
@@ -601,7 +603,16 @@ void Build(int mode) {
 
     Keys(gc, std::move(kit.focusPanels));
     // The intro's camera sequence, and the look of the level's sky and light on the view.
-    GameplayCameras::Intro(gc, screen.chase, screen.layout, &sounds);
+    IntroCue& intro = GameplayCameras::Intro(gc, screen.chase, screen.layout, &sounds);
+    // The lesson shares the middle of the screen with the messages that come and go there, and
+    // steps aside while any of them is up; it has nothing to teach over a pause or a result.
+    if (tutorial)
+        TutorialObjects::GiveWay(*tutorial,
+                                 {ui.voiceOverText ? &ui.voiceOverText->gameObject() : nullptr, stunts.stuntPopup.get(),
+                                  intro.countText ? &intro.countText->gameObject() : nullptr, ui.chancePanel.get(),
+                                  ui.revivePanel.get(), ui.pausePanel.get(), ui.levelCompletePanel.get(),
+                                  ui.gameCompletePanel.get(), ui.levelFailPanel.get(), ui.EnvironmentUnlockPanel.get(),
+                                  gc.CountdownForRewardedInterAd.get(), gc.rewardedInterSuccessPopUp.get()});
     if (Camera* view = screen.chase.GetComponentInChildren<Camera>(true)) GameplayLook::Dress(gc, view->gameObject());
 }
 

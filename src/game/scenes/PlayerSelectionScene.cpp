@@ -86,13 +86,14 @@ void BuildPlayerSelectionScene() {
     canvas.AddComponent<Image>()->color = {0, 0, 0, 0};  // the showroom shows through
     Transform* root = AdSafeLayout(&canvas.transform(), "showroomSafeArea", true);  // clear of the banner's strip
     Title("showroomTitle", root, "CHOOSE YOUR RIDE", 26, {600, 40}, {-160, 280}, kGold);
-    // Each vehicle's name, under the title (which the banner's strip moves down), in the layout so it
-    // scrolls with it at a large UI scale; shown while its car is.
+    // Each vehicle's name, under the title (which the banner's strip moves down) and above the
+    // tallest car's roof at every point of its turn, in the layout so it scrolls with it at a large
+    // UI scale; shown while its car is.
     for (std::size_t i = 0; i < screen->playerProps.size(); ++i) {
         GameObject* model = screen->playerProps[i].playerObject.get();
         if (!model) continue;
         Text* name = Title("playerObjectName_" + std::to_string(i), root, screen->playerProps[i].playerName, 40,
-                           {600, 60}, {-160, 140}, glm::vec4(1));
+                           {600, 52}, {-160, 216}, glm::vec4(1));
         name->gameObject().SetActive(model->activeSelf());
         model->AddComponent<ShownAlong>()->shown = &name->gameObject();
     }

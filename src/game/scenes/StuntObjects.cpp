@@ -20,12 +20,13 @@ StuntBoard& Board(Transform* canvas, Transform* sounds) {
     board->stuntScore =
         Anchor(Title("stuntScore", canvas, "STUNTS 0", 24, {190, 40}, {150, -100}, glm::vec4(1)), {0, 1});
 
-    // The pop-up, high in the middle where the road ahead is sky: below the progress bar and
-    // the split time that a checkpoint after a landing shows, above the road in the distance.
-    GameObject& popup = SceneUi::Rect("stuntPopup", canvas, {900, 110}, {0, 122});
+    // The pop-up, high in the middle where the road ahead is sky: below the progress bar, the
+    // split time and the caption that a checkpoint after a landing shows, above the car. Kept at
+    // its distance from the top as they are, so none of them comes over another.
+    GameObject& popup = Anchor(SceneUi::Rect("stuntPopup", canvas, {900, 88}, {0, -302}), {0.5f, 1});
     board->stuntPopup = &popup;
-    board->stuntName = Title("stuntName", &popup.transform(), "", 40, {900, 56}, {0, 22}, kGold);
-    board->stuntPoints = Title("stuntPoints", &popup.transform(), "", 32, {900, 46}, {0, -26}, glm::vec4(1));
+    board->stuntName = Title("stuntName", &popup.transform(), "", 38, {900, 48}, {0, 20}, kGold);
+    board->stuntPoints = Title("stuntPoints", &popup.transform(), "", 30, {900, 40}, {0, -24}, glm::vec4(1));
 
     if (sounds) {
         board->stuntSFX = SceneSounds::Effect("stuntSFX", sounds, "stunt");

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Text.h"
 #include "game/core/ReplayFile.h"
 #include "game/gameplay/ReplayRecorder.h"
 #include "game/presentation/ControlHint.h"
@@ -25,6 +26,18 @@ void TutorialSteps::Update() {
     if (done) tutorial->ShowInstruction(tutorial->x);
 }
 
+void TutorialSteps::LateUpdate() {
+    if (!fade) return;
+    bool other = false;
+    for (const Ref<GameObject>& m : giveWayTo) {
+        if (!m || !m->activeInHierarchy()) continue;
+        // A caption or a count is up while it has something to say.
+        const Text* t = m->GetComponent<Text>();
+        if (!t || !t->text.empty()) other = true;
+    }
+    fade->alpha = other ? 0.0f : 1.0f;
+}
+
 namespace TutorialObjects {
 
 bool ShouldShow(int mode, int level) {
@@ -38,25 +51,27 @@ GameTutorial& Create(Transform* canvas) {
     using namespace SceneUi;
     GameObject& holder = SceneUi::Rect("GameTutorial", canvas, {10, 10}, {0, 0});
     auto* tutorial = holder.AddComponent<GameTutorial>();
-    // Above the middle of the road, clear of the HUD's corners, the on-screen controls and the
-    // split time that shows under the progress bar at each checkpoint.
-    // Kept at its distance from the top, where the split is, so a large UI scale does not bring the
-    // progress bar down under it.
-    GameObject& panel = Anchor(Panel("MsgPanel", canvas, {640, 72}, {0, -240}), {0.5f, 1});
+    // Just under the split time that shows below the progress bar at each checkpoint, above the
+    // road in the distance, clear of the HUD's corners; low enough only to keep clear of the
+    // on-screen controls, which climb the sides at a large UI scale. Kept at its distance from the
+    // top, where the split is, so a large UI scale does not bring the progress bar down under it.
+    GameObject& panel = Anchor(Panel("MsgPanel", canvas, {640, 48}, {0, -214}), {0.5f, 1});
     panel.GetComponent<Image>()->raycastTarget = false;
     panel.SetActive(false);
     tutorial->MsgPanel = &panel;
     // The controls as the player bound them (ControlHint writes them in).
     const char* lines[] = {"Hold {throttle} to drive", "{left} and {right} steer", "{nitro} burns nitro: try it"};
     for (int i = 0; i < 3; ++i) {
-        Text* t = Title("tutorialMessage_" + std::to_string(i + 1), &panel.transform(), lines[i], 26, {620, 60}, {0, 0},
+        Text* t = Title("tutorialMessage_" + std::to_string(i + 1), &panel.transform(), lines[i], 24, {620, 44}, {0, 0},
                         glm::vec4(1));
         t->raycastTarget = false;
         t->gameObject().AddComponent<ControlHint>()->pattern = lines[i];
         t->gameObject().SetActive(false);
         tutorial->Instruction.emplace_back(&t->gameObject());
     }
-    holder.AddComponent<TutorialSteps>()->tutorial = tutorial;
+    auto* steps = holder.AddComponent<TutorialSteps>();
+    steps->tutorial = tutorial;
+    steps->fade = panel.AddComponent<CanvasGroup>();
     // Once: a retry or a later visit to the level does not teach again. A replay's lesson is not
     // the player's.
     if (!ReplayRecorder::playing) {
@@ -64,6 +79,13 @@ GameTutorial& Create(Transform* canvas) {
         PlayerPrefs::Save();
     }
     return *tutorial;
+}
+
+void GiveWay(GameTutorial& tutorial, const std::vector<GameObject*>& messages) {
+    auto* steps = tutorial.GetComponent<TutorialSteps>();
+    if (!steps) return;
+    for (GameObject* m : messages)
+        if (m) steps->giveWayTo.emplace_back(m);
 }
 
 }  // namespace TutorialObjects

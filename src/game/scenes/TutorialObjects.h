@@ -5,15 +5,24 @@
 // A recorded run notes whether it had the lesson, and its replay shows it (or not) the same way.
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/presentation/GameTutorial.h"
+
+#include <vector>
 
 namespace vorn {
 
-// Completes the waiting message when the player does what it asks: drive, steer, nitro.
+// Completes the waiting message when the player does what it asks: drive, steer, nitro. And keeps
+// the lesson out of sight while a message that shares its place is up (the intro's count, a
+// checkpoint's caption, a stunt's pop-up, the revive notice), so no two are drawn over each other;
+// the lesson comes back as they go.
 class TutorialSteps final : public Behaviour {
 public:
     Ref<GameTutorial> tutorial;
+    Ref<CanvasGroup> fade;  // on the lesson's panel
+    std::vector<Ref<GameObject>> giveWayTo;
     void Update() override;
+    void LateUpdate() override;
 };
 
 namespace TutorialObjects {
@@ -25,6 +34,8 @@ inline constexpr const char* kShownKey = "TutorialShown";
 bool ShouldShow(int mode, int level);
 // Makes the panel and its messages under `canvas` and marks the tutorial shown.
 GameTutorial& Create(Transform* canvas);
+// The messages the lesson steps aside for; missing ones are skipped.
+void GiveWay(GameTutorial& tutorial, const std::vector<GameObject*>& messages);
 
 }  // namespace TutorialObjects
 }  // namespace vorn

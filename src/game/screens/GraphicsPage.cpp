@@ -95,10 +95,20 @@ void GraphicsPage::CycleWindowMode() {
 
 void GraphicsPage::CycleWindowSize() {
     GraphicsSettings& g = Engine::Current().graphics;
-    const auto& s =
-        GraphicsSettings::kWindowSizes[NextIndex(GraphicsSettings::kWindowSizes, [&](const GraphicsSettings::Size& v) {
-            return v.width == g.windowWidth && v.height == g.windowHeight;
-        })];
+    const Device& device = Engine::Current().device;
+    // Only the sizes the display has room for: a larger window runs off the screen, its picture
+    // cut. When the display is unknown, or has room for none, every size is offered.
+    auto fits = [&](const GraphicsSettings::Size& v) {
+        return device.displayWidth() <= 0 || device.displayHeight() <= 0 ||
+            (v.width <= device.displayWidth() && v.height <= device.displayHeight());
+    };
+    const std::size_t count = std::size(GraphicsSettings::kWindowSizes);
+    std::size_t at = NextIndex(GraphicsSettings::kWindowSizes, [&](const GraphicsSettings::Size& v) {
+        return v.width == g.windowWidth && v.height == g.windowHeight;
+    });
+    for (std::size_t tried = 0; tried < count && !fits(GraphicsSettings::kWindowSizes[at]); ++tried)
+        at = (at + 1) % count;
+    const auto& s = GraphicsSettings::kWindowSizes[at];
     g.windowWidth = s.width;
     g.windowHeight = s.height;
     Changed();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/scenes/SceneLoader.h"
 #include "engine/storage/KeyValueStore.h"
@@ -88,6 +90,37 @@ TEST_F(GraphicsPageTest, OpensFromTheSettingsAndEachButtonStepsItsPartIntoTheSto
     Frames(1);
     EXPECT_FALSE(page->activeSelf());
     EXPECT_TRUE(settings->activeSelf());
+}
+
+// On a laptop's 1366x768 display, the sizes offered are those it has room for; a size stored from a
+// larger display steps on to one that fits. With the display unknown every size is offered.
+TEST_F(GraphicsPageTest, WindowSizesAreThoseTheDisplayHasRoomFor) {
+    Click("ShowSettingsPanel");
+    Click("ShowGraphicsPanel");
+    struct Case {
+        int displayWidth, displayHeight;
+        std::vector<std::string> offered;  // a whole round from 1280x720
+    } cases[] = {
+        {1366, 768, {"960x540", "1280x720"}},
+        {1920, 1080, {"1600x900", "1920x1080", "960x540", "1280x720"}},
+        {0, 0, {"1600x900", "1920x1080", "2560x1440", "960x540", "1280x720"}},
+    };
+    for (const Case& c : cases) {
+        engine.device.SetDisplaySize(c.displayWidth, c.displayHeight);
+        engine.graphics.windowWidth = 1280;
+        engine.graphics.windowHeight = 720;
+        std::vector<std::string> offered;
+        for (std::size_t i = 0; i < c.offered.size(); ++i) {
+            Click("CycleWindowSize");
+            offered.push_back(LabelOf("CycleWindowSize").substr(std::string("WINDOW SIZE  ").size()));
+        }
+        EXPECT_EQ(offered, c.offered) << c.displayWidth << "x" << c.displayHeight;
+    }
+    engine.device.SetDisplaySize(1366, 768);
+    engine.graphics.windowWidth = 2560;
+    engine.graphics.windowHeight = 1440;
+    Click("CycleWindowSize");
+    EXPECT_EQ(LabelOf("CycleWindowSize"), "WINDOW SIZE  960x540");
 }
 
 TEST_F(GraphicsPageTest, AnUnknownPresetIsLoggedAndChangesNothing) {
