@@ -45,6 +45,7 @@ struct RenderStats {
     std::size_t triangles = 0;
     std::size_t particles = 0;
     bool shadows = false;
+    int shadowWipes = 0;  // draws that took last frame's casters out of the shadow map (not in drawCalls)
     int width = 0, height = 0;  // the size the scene was drawn at, before scaling up
 };
 

@@ -265,6 +265,7 @@ struct SceneRenderer::Impl {
     // Where this frame draws the moving bodies, between their last two steps (see PhysicsWorld).
     std::vector<PhysicsWorld::DrawnOffset> drawn;
     std::vector<const Draw*> casters;  // this frame's shadow casters
+    std::vector<const GpuMesh*> wipes;  // the uploads of the casters the map holds, found this frame
     // Kept between frames for their storage.
     std::vector<std::array<glm::vec4, 6>> cameraPlanes;
     std::vector<Draw*> seen;
@@ -284,6 +285,10 @@ struct SceneRenderer::Impl {
     glm::mat4 ShadowViewProj(const Camera& cam, int size, float distance) const;
     void ShadowPass(const Camera& cam, const std::vector<Camera*>& cameras, int w, int h, int size, float distance,
                     bool reuse, RenderStats& stats);
+    // Brings the bound shadow map back to clear from what it holds: the casters it was drawn with
+    // drawn again at the far plane over the texels they covered, or the whole map cleared when
+    // its contents are unknown or a caster's upload is gone.
+    void WipeShadowMap(const ShadowContent& held, RenderStats& stats);
 
     // ---- drawing the cameras (SceneRendererCameras.cpp) ----
     void GatherDrawnPoses();
