@@ -85,6 +85,8 @@ public:
     // Fills passTimes() each frame, at the cost of waiting for each pass: off in the game.
     bool timePasses = false;
     const RenderPassTimes& passTimes() const { return passTimes_; }
+    // The same passes in processor seconds of the whole process, the rasteriser's threads included.
+    const RenderPassTimes& passProcessorTimes() const { return passProcessorTimes_; }
     float edgeStrength = 0.55f;  // how dark outlines are, 0..1; 0 leaves them out
     int shadowMapSize = 2048;  // 0: no shadows
     // Percent of the framebuffer's width and height the scene is drawn at (50..100); the frame is
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     RenderPassTimes passTimes_;
+    RenderPassTimes passProcessorTimes_;
 };
 
 }  // namespace vorn

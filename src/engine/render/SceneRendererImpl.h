@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,22 +218,37 @@ struct Lighting {
     glm::vec4 lightSpot[kMaxLights];
 };
 
-// Waits each pass out and adds its time to a slot, when on.
+// Waits each pass out and adds its time to a slot, when on: the wall time, and the processor time
+// of the whole process (the rasteriser's threads with it), which tells work from waiting.
 struct PassClock {
     bool on = false;
+    RenderPassTimes* wall = nullptr;
+    RenderPassTimes* processor = nullptr;
     std::chrono::steady_clock::time_point last;
-    void Start(bool enabled) {
+    double lastProcessor = 0;
+    static double ProcessorSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+    void Start(bool enabled, RenderPassTimes& wallTimes, RenderPassTimes& processorTimes) {
         on = enabled;
+        wall = &wallTimes;
+        processor = &processorTimes;
         if (!on) return;
         glFinish();
         last = std::chrono::steady_clock::now();
+        lastProcessor = ProcessorSeconds();
     }
-    void Lap(double& slot) {
+    void Lap(double RenderPassTimes::*slot) {
         if (!on) return;
         glFinish();
         auto now = std::chrono::steady_clock::now();
-        slot += std::chrono::duration<double>(now - last).count();
+        double p = ProcessorSeconds();
+        wall->*slot += std::chrono::duration<double>(now - last).count();
+        processor->*slot += p - lastProcessor;
         last = now;
+        lastProcessor = p;
     }
 };
 
@@ -272,7 +288,6 @@ struct SceneRenderer::Impl {
     std::vector<float> particleData;
     Lighting light;
     PassClock clock;
-    RenderPassTimes* times = nullptr;
     const std::function<bool(const Renderer&, glm::mat4&)>* shownPose = nullptr;  // the owner's
 
     Impl(Engine& e, GlTextureCache& t);
