@@ -4,11 +4,12 @@
 //
 // A frame: particles are simulated; the sun (first enabled directional light) draws its shadow map
 // when its `shadows` is on (from the casters whose shadow can reach a camera's view; last frame's
-// map is kept while the light's box and those casters are unchanged); then each camera, lowest
-// depth first, clears as its clearFlags say (the gradient sky of RenderSettings' skybox material,
-// see GradientSky, or its background colour), draws the opaque meshes near to far, the see-through
-// ones back to front and the particles as billboards, into
-// an offscreen target; a full-screen pass then darkens edges (outlines where depth jumps or
+// map is kept while the light's box and those casters are unchanged, and a map drawn again first
+// takes out last frame's casters, drawn once more at the far plane, rather than clearing every
+// texel); then each camera, lowest depth first, clears as its clearFlags say (the gradient sky of
+// RenderSettings' skybox material, see GradientSky, or its background colour), draws the opaque
+// meshes near to far, the see-through ones back to front and the particles as billboards, into an
+// offscreen target; a full-screen pass then darkens edges (outlines where depth jumps or
 // surfaces fold), applies the speed blur and a light vignette, and writes the current framebuffer.
 //
 // What a MeshRenderer draws: the MeshFilter mesh on its object, sub-mesh i with material i (the
