@@ -104,6 +104,16 @@ def swing(t, offset, length=6, angle=40, seconds=3, deadly=False, phase=0):
     t.add("swing", offset=offset, length=length, angle=angle, seconds=seconds, phase=phase, deadly=deadly)
 
 
+def loop(t, radius=7, run=140, after=50):
+    """A loop a player sees coming at the end of a long straight: a revive point, a run-in long
+    enough to pick up the speed it asks (8 g radius of speed squared at its foot, and more), the
+    loop with its way out passed beside its way in, and a straight out of it."""
+    t.add("checkpoint")
+    t.straight(run)
+    t.add("loop", radius=radius, shift=2 * t.width + 2)
+    t.straight(after)
+
+
 def beam(t, length, width=4):
     """A thin road with no curbs over the drop."""
     t.add("beam", length=length, width=width)
@@ -213,7 +223,7 @@ def gt_loop_lane():
     opening(t, run=75, rise=3, gap=12)
     t.straight(40)
     crest(t, 25, 4)
-    t.add("checkpoint")
+    loop(t, radius=8)
     bend(t, 48, 90)
     hurdle(t, 3, before=10)
     spiral(t, 30, 360, 12)
@@ -244,6 +254,9 @@ def gt_twisting_ridge():
     bend(t, 50, 60, bank=8)
     twist(t, 60, -24)
     t.add("checkpoint")
+    t.straight(40)
+    swing(t, -2.5, length=5, angle=30, seconds=3)
+    t.straight(40)
     hurdle(t, 3, before=10)
     spiral(t, 29, -360, 12)
     props(t, 4)
@@ -262,7 +275,9 @@ def gt_jump_chain():
     hurdle(t, -3, before=0)
     spiral(t, 28, 360, 13)
     props(t, 5)
-    jump(t, 4, 15, landing=60)
+    # The last jump lands on a ramp sloped to its flight.
+    t.straight(40)
+    jump_element(t, 16, 3, ramp=15, landing=30, after=20)
     finish(t)
     return t
 
@@ -291,6 +306,9 @@ def gt_banked_bowl():
     bend(t, 40, 150, bank=20, after=30)
     t.add("checkpoint")
     hurdle(t, 3, before=0)
+    t.straight(20)
+    swing(t, 3, length=5, angle=25, seconds=2.5, deadly=True)
+    t.straight(40)
     bend(t, 40, -150, bank=20, after=30)
     spiral(t, 27, 360, 14, bank=12)
     t.add("checkpoint")
@@ -591,6 +609,9 @@ def mega_stairs():
     mega_ramp(t, 14, 28, 9, camera=True)
     t.add("checkpoint")
     props(t, 6)
+    t.straight(30)
+    swing(t, 4, length=6, angle=30, seconds=3, deadly=True)
+    t.straight(40)
     t.add("nitro")
     mega_ramp(t, 12, 28, 9, flat=30, hurdle_at=4)
     t.add("checkpoint")
@@ -842,7 +863,8 @@ def imp_narrow_spiral():
     # Up a long slope, then round and down again.
     t.add("ramp", length=60, rise=8)
     t.straight(30)
-    spiral(t, 30, -360, -8, bank=6, after=30)
+    spiral_step(t, 30, -1, -8, bank=6)
+    t.straight(30)
     props(t, 3)
     jump(t, 3, 11, landing=45)
     t.add("checkpoint")

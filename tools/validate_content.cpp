@@ -1,7 +1,8 @@
 // vorn_validate_content [--air-time|--table] [content-dir]: checks every designer file of content/
 // (schema, references, tags, each mode's signature, near-copies among a mode's layouts, reachable
 // finishes, economy, the stunt rules) and prints one line per problem. Exits 0 when the content is
-// good, 1 when it is not.
+// good, 1 when it is not. A level card's picture that is missing or older than its level is a
+// warning line ("warning: ..."), not a problem: the card shows without it (tools/make_level_cards).
 //
 // --air-time then has the autopilot drive every level and reports the room it gives for stunts:
 // one line per level with its flights and their air time, and a line for each level without any.
@@ -21,7 +22,9 @@
 #include "engine/time/Clock.h"
 #include "game/scenes/ContentValidator.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelCards.h"
 #include "game/scenes/LevelCatalogue.h"
+#include "game/scenes/LevelDifficulty.h"
 #include "game/scenes/StuntRoom.h"
 
 namespace {
@@ -53,32 +56,25 @@ float RoadLength(const vorn::LevelLayout& l) {
 }
 
 // One row per level: its size, what it asks of a driver and how the autopilot does against its
-// limit. The difficulty sums what makes a level hard: a quarter point per element, half a point
-// per jump, up to five points for the pace the limit asks (the autopilot's time over the limit),
-// and a point per survival chance fewer than four.
+// limit, and its difficulty as the level cards show it (LevelDifficulty).
 void PrintTable(vorn::ManualClock& clock) {
     std::cout << "| Mode | Level | Name | Length | Elements | Jumps (longest) | Autopilot | Limit | Chances | "
                  "Difficulty |\n|---|---|---|---|---|---|---|---|---|---|\n";
     for (int mode = 0; mode < vorn::LevelCatalogue::kModes; ++mode) {
         auto entries = vorn::LevelCatalogue::Entries(mode);
+        auto rated = vorn::LevelDifficulty::ForMode(mode);
         for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
             auto layout = vorn::LevelCatalogue::Layout(mode, i);
             if (!layout) continue;
             const vorn::Gameplay_Level_Props& p = entries[static_cast<std::size_t>(i)].props;
-            auto sequence = vorn::ContentValidator::ElementSequence(*layout);
-            int elements = static_cast<int>(
-                std::count_if(sequence.begin(), sequence.end(), [](const std::string& e) { return e != "straight"; }));
-            int jumps = 0;
+            int elements = vorn::LevelDifficulty::Elements(*layout);
+            int jumps = vorn::LevelDifficulty::Jumps(*layout);
             float longest = 0;
             for (const vorn::LayoutStep& s : layout->steps)
-                if (s.kind == vorn::LayoutStepKind::Gap || s.kind == vorn::LayoutStepKind::Jump) {
-                    ++jumps;
+                if (s.kind == vorn::LayoutStepKind::Gap || s.kind == vorn::LayoutStepKind::Jump)
                     longest = std::max(longest, s.length);
-                }
             vorn::LevelAir run = vorn::StuntRoom::Drive(clock, mode, i);
-            double pace = p.isTimeBased && p.timeInSeconds > 0 ? run.driven / p.timeInSeconds : 0;
-            double difficulty =
-                elements * 0.25 + jumps * 0.5 + 5 * std::min(pace, 1.0) + std::max(0, 4 - p.survivalChances);
+            double difficulty = i < static_cast<int>(rated.size()) ? rated[static_cast<std::size_t>(i)].value_or(0) : 0;
             char row[320];
             char limit[32] = "none";
             if (p.isTimeBased) std::snprintf(limit, sizeof limit, "%d s", static_cast<int>(p.timeInSeconds));
@@ -114,6 +110,9 @@ int main(int argc, char** argv) {
         engine.log.SetEcho(false);
         auto problems = vorn::ContentValidator::ValidateAll();
         for (const auto& p : problems) std::cout << p << '\n';
+        // A card without its picture, or with one of an older level, still plays: a warning only.
+        for (int mode = 0; mode < vorn::LevelCatalogue::kModes; ++mode)
+            for (const auto& w : vorn::LevelCards::Check(mode)) std::cout << "warning: " << w << '\n';
         if (!table || !problems.empty())
             std::cout << (problems.empty() ? "content: all good\n"
                                            : "content: " + std::to_string(problems.size()) + " problems\n");

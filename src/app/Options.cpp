@@ -63,9 +63,9 @@ std::string UsageText() {
   --remote-config-url URL      where the remote ad switches are fetched from
   --analytics-url URL          HTTP collector for analytics events
   --start-scene NAME           start in this scene instead of the first one
-  --benchmark FILE             play the script FILE (e.g. content/benchmarks/gt-level-1.txt) in a
-                               window, or offscreen without a display, on the real clock, and print
-                               its frame pacing as one JSON line
+  --benchmark FILE             play a recorded run (a replay file, re-simulated exactly) or a script
+                               (e.g. gt-level-1, from content/benchmarks/) in a window, or offscreen
+                               without a display, and print its frame pacing as one JSON line
   --graphics low|medium|high   draw with that preset's look for this run (the stored settings stay)
   --ui-scale PERCENT           the UI at that scale, 75 to 200, for this run (the stored setting stays)
   --version                    print the version and exit

@@ -9,6 +9,8 @@
 // damaged, made by another version, or whose level or vehicle content changed since, is refused
 // with one line on err saying which, and a non-zero exit. The re-simulation plays in a data folder
 // of its own, made and removed here: it never touches the player's save or records.
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 
 namespace vorn {
 
+class App;
 struct AppOptions;
 struct ReplayRun;
 
@@ -30,7 +33,18 @@ enum ReplayExit : int {
 
 // Why this build cannot play the run (another version, changed content); empty when it can.
 std::string ReplayRefusal(const ReplayRun& run, int* code = nullptr);
-// Plays the run again and gives its outcome line; nothing, with the reason, when it cannot start.
+// Reads and checks a run file; nothing, with the refusal said on err as --replay says it (one
+// line) and its exit code in *code, when it cannot be played.
+std::optional<ReplayRun> LoadPlayableReplay(const std::string& path, std::ostream& err, int* code);
+// The options a re-simulation of the run plays with: the run's scene and seed, the manual clock,
+// the data folder given; the rest (graphics, size) from base.
+AppOptions ReplayOptions(const ReplayRun& run, const AppOptions& base, const std::string& dataFolder);
+// Plays the run again in an app made with ReplayOptions and gives its outcome line; nothing, with
+// the reason, when it cannot start. beforeFrame, when set, hears the index of each recorded frame
+// just before it runs; false from it ends the run there, as a run that was left.
+std::optional<nlohmann::ordered_json> PlayRun(App& app, const ReplayRun& run, std::string* problem,
+                                              const std::function<bool(std::size_t)>& beforeFrame = {});
+// Plays the run again headless, in a data folder of its own, and gives its outcome line.
 std::optional<nlohmann::ordered_json> Resimulate(const ReplayRun& run, const AppOptions& base, std::string* problem);
 int RunReplay(const AppOptions& options, std::ostream& out, std::ostream& err);
 

@@ -62,6 +62,7 @@ bool ReplayViewer::Open(const ReplayRun& run, const std::string& name) {
 
     Engine& engine = app_.engine();
     run_ = run;
+    vehicleName_ = ReplayRecorder::VehicleName(run.vehicle);
     outcome_ = ReplayRun{};
     scratch_ = std::move(scratch);
     ends_.clear();

@@ -91,6 +91,8 @@ public:
     float carSpeed() const;
     std::optional<std::pair<glm::vec3, glm::quat>> carPose() const;
     const ReplayRun& run() const { return run_; }
+    // The run's vehicle by name, as the showroom calls it.
+    const std::string& vehicleName() const { return vehicleName_; }
     // The outcome of the re-simulation once it has run to the end (empty before).
     const ReplayRun& outcome() const { return outcome_; }
     bool finished() const { return simDone_; }
@@ -147,6 +149,7 @@ private:
     bool open_ = false;
     std::string message_, name_;
     ReplayRun run_, outcome_;
+    std::string vehicleName_;
     std::unique_ptr<ReplayScratchFolder> scratch_;
     std::unique_ptr<ReplayFeeder> feeder_;
     Ref<ReplayRecorder> recorder_;

@@ -194,6 +194,24 @@ void ReplayViewerWindow::Show() {
     system_.EndFrame();
 }
 
+std::string ReplayViewerWindow::Heading(const ReplayViewer& v) {
+    const ReplayRun& run = v.run();
+    const char* mode = run.mode == 0 ? "GT" : run.mode == 1 ? "MEGA RAMP" : run.mode == 2 ? "IMPOSSIBLE" : "RACE";
+    char tail[64];
+    std::snprintf(tail, sizeof tail, "%.2f s", run.seconds);
+    std::string head = "REPLAY   ";
+    head += mode;
+    head += " level ";
+    head += std::to_string(run.level + 1);
+    head += "   ";
+    head += v.vehicleName();
+    head += "   ";
+    head += run.result;
+    head += ' ';
+    head += tail;
+    return head;
+}
+
 // ---- the controls ------------------------------------------------------------------------------
 
 bool ReplayViewerWindow::Modal() const { return app_.viewer().isOpen() || (ads_ && ads_->Modal()); }
@@ -263,17 +281,10 @@ void ReplayViewerWindow::Draw(glm::vec2 size, const UiRenderer& ui) {
     };
     // Top: REPLAY, the way back, the run.
     boxed(back_, glm::vec2(20, 18) * unit, glm::vec2(120, 44) * unit, "BACK", IM_COL32(120, 40, 40, 230));
-    const ReplayRun& run = v.run();
-    char head[160];
-    std::snprintf(head, sizeof head, "REPLAY   %s level %d   vehicle %d   %s %.2f s",
-                  run.mode == 0       ? "GT"
-                      : run.mode == 1 ? "MEGA RAMP"
-                      : run.mode == 2 ? "IMPOSSIBLE"
-                                      : "RACE",
-                  run.level + 1, run.vehicle, run.result.c_str(), run.seconds);
+    const std::string head = Heading(v);
     dl->AddRectFilled(ImVec2(160 * unit, 18 * unit), ImVec2(size.x - 20 * unit, 62 * unit), IM_COL32(0, 0, 0, 140),
                       6 * unit);
-    dl->AddText(bold, fs, ImVec2(176 * unit, 29 * unit), gold, head);
+    dl->AddText(bold, fs, ImVec2(176 * unit, 29 * unit), gold, head.c_str());
 
     // Bottom: the controls and the timeline.
     float barTop = size.y - 100 * unit;

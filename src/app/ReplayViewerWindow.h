@@ -21,6 +21,7 @@ union SDL_Event;
 namespace vorn {
 
 class App;
+class ReplayViewer;
 class Window;
 class WindowSystem;
 
@@ -39,6 +40,8 @@ public:
 
     // One event while the viewer is up (the window's own handling is set aside meanwhile).
     void Handle(const SDL_Event& e);
+    // The header line over the replay: mode, level, the vehicle by name, result and time.
+    static std::string Heading(const ReplayViewer& viewer);
 
 private:
     struct Box {

@@ -2,21 +2,30 @@
 
 #include <stb/stb_image_write.h>
 
+#include <SDL_events.h>
+
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <ostream>
+#include <thread>
 
 #include "app/AdOverlay.h"
 #include "app/App.h"
 #include "app/ContentFolder.h"
+#include "app/ReplayFeeder.h"
+#include "app/ReplayRunner.h"
 #include "app/ReplayViewer.h"
 #include "app/ReplayViewerWindow.h"
 #include "app/ScriptRunner.h"
 #include "app/ShowcaseScenes.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/storage/Files.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowSystem.h"
+#include "game/core/ReplayFile.h"
+#include "game/gameplay/ReplayRecorder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -171,30 +180,173 @@ int RunScreenshot(const AppOptions& given, std::ostream& out, std::ostream& err)
     return 0;
 }
 
-int RunBenchmark(const AppOptions& given, std::ostream& out, std::ostream& err) {
-    AppOptions options = given;
-    options.fast = false;  // frames as the player gets them
-    std::ifstream file(*options.benchmark);
-    if (!file) {
-        err << "vornstunts: cannot read benchmark " << *options.benchmark << '\n';
-        return 2;
+namespace {
+
+// A benchmark's FILE: a recorded run (by its mark, or its name when too damaged to show one), a
+// game script, or the name of a fixed run in content/benchmarks/ ("gt-level-1").
+enum class BenchmarkKind { Replay, Script };
+
+BenchmarkKind KindOfBenchmark(const std::string& path) {
+    if (path.ends_with(ReplayRecorder::kSuffix)) return BenchmarkKind::Replay;
+    auto head = ReadFile(path, nullptr, ReplayFile::kMaxFileBytes);
+    return head && ReplayFile::LooksLikeReplay(*head) ? BenchmarkKind::Replay : BenchmarkKind::Script;
+}
+
+std::string BenchmarkPath(const std::string& given) {
+    if (PathExists(given) || given.find('/') != std::string::npos) return given;
+    std::string named = FindContentFolder() + "/benchmarks/" + given;
+    if (!named.ends_with(".txt")) named += ".txt";
+    return PathExists(named) ? named : given;
+}
+
+// Draws a replay's frames in the window without reading the player's input: the run's inputs are
+// its recording's. Closing the window still ends the run.
+class BenchmarkDrawing final : public EngineSystem {
+public:
+    BenchmarkDrawing(Engine& engine, WindowSystem& system) : engine_(engine), system_(system) {
+        engine_.RemoveSystem(&system_);
+        engine_.AddSystem(this);
     }
-    std::string why;
-    auto window = Window::Open(ConfigFor(options, false), &why);
+    ~BenchmarkDrawing() override {
+        engine_.RemoveSystem(this);
+        engine_.AddSystem(&system_);
+    }
+    BenchmarkDrawing(const BenchmarkDrawing&) = delete;
+    BenchmarkDrawing& operator=(const BenchmarkDrawing&) = delete;
+
+    void PollInput() override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) engine_.device.Quit();
+    }
+    void Render() override { system_.Render(); }
+    void EndFrame() override { system_.EndFrame(); }
+
+private:
+    Engine& engine_;
+    WindowSystem& system_;
+};
+
+struct BenchmarkWindow {
+    std::unique_ptr<Window> window;
     bool offscreen = false;
-    if (!window) {
-        window = Window::Open(ConfigFor(options, true), &why);
-        offscreen = true;
+};
+
+// A window when there is a display, else an offscreen one.
+std::optional<BenchmarkWindow> OpenBenchmarkWindow(const AppOptions& options, std::ostream& err) {
+    std::string why;
+    BenchmarkWindow w;
+    w.window = Window::Open(ConfigFor(options, false), &why);
+    if (!w.window) {
+        w.window = Window::Open(ConfigFor(options, true), &why);
+        w.offscreen = true;
     }
-    if (!window) {
+    if (!w.window) {
         err << "vornstunts: no window for the benchmark (" << why << ")\n";
+        return std::nullopt;
+    }
+    return w;
+}
+
+nlohmann::ordered_json PacingLine(const std::string& file, Engine& engine, const BenchmarkWindow& w,
+                                  const FrameStats::Summary& s) {
+    glm::ivec2 size = w.window->drawableSize();
+    return {{"benchmark", file},
+            {"scene", engine.scenes.activeSceneName()},
+            {"preset", GraphicsSettings::PresetName(engine.graphics.preset())},
+            {"renderScale", engine.graphics.renderScale},
+            {"offscreen", w.offscreen},
+            {"size", std::to_string(size.x) + "x" + std::to_string(size.y)},
+            {"frames", s.frames},
+            {"seconds", std::round(s.seconds * 1000) / 1000},
+            {"p50Ms", std::round(s.p50 * 1e5) / 100},
+            {"p99Ms", std::round(s.p99 * 1e5) / 100},
+            {"steadyFps", std::round(s.steadyRate * 10) / 10}};
+}
+
+// The recorded run, re-simulated exactly (its frame lengths on the manual clock, its inputs) and
+// drawn; each frame is shown no sooner than its recorded time from the start, as the player saw
+// it, so the figures are the frames a player of this run gets on this machine.
+int BenchmarkReplay(const AppOptions& options, const std::string& path, std::ostream& out, std::ostream& err) {
+    int code = kReplayOk;
+    auto run = LoadPlayableReplay(path, err, &code);
+    if (!run) return code;
+    auto w = OpenBenchmarkWindow(options, err);
+    if (!w) return 1;
+    ReplayScratchFolder folder;
+    if (folder.path.empty()) {
+        err << "vornstunts: replay " << path << ": no folder to play in\n";
         return 1;
     }
+    AppOptions o = ReplayOptions(*run, options, folder.path);
+    o.headless = false;
+    App app(o);
+    Engine& engine = app.engine();
+    engine.device.SetHeadless(false);
+    std::string why;
+    AdOverlay ads(app.ads());
+    WindowSystem system(engine, *w->window, FindContentFolder());
+    ShowAdsOn(system, ads, app);
+    app.ads().simulator().autoClose = true;  // nobody is there to close them
+    if (!system.Init(&why)) {
+        err << "vornstunts: the renderer cannot start (" << why << ")\n";
+        return 1;
+    }
+    std::optional<nlohmann::ordered_json> outcome;
+    std::string problem;
+    {
+        BenchmarkDrawing drawing(engine, system);
+        using Wall = std::chrono::steady_clock;
+        Wall::time_point start{};
+        double due = 0;  // recorded seconds up to the frame about to run
+        auto pace = [&](std::size_t frame) {
+            // The level's first frame carries its loading; the run's pacing starts after it.
+            if (frame == 0) {
+                start = Wall::now();
+                system.pacing() = FrameStats(1e9);
+                system.pacingPerScene = false;
+            } else {
+                if (frame == 1) system.pacing().Clear();
+                std::this_thread::sleep_until(
+                    start + std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(due)));
+            }
+            due += static_cast<double>(run->ticks[frame]) * run->time.tick;
+            return !app.quitRequested();  // the window was closed
+        };
+        outcome = PlayRun(app, *run, &problem, pace);
+    }
+    if (!outcome) {
+        err << "vornstunts: replay " << path << ": " << problem << '\n';
+        engine.Shutdown();
+        return kReplayDamaged;
+    }
+    nlohmann::ordered_json line = PacingLine(path, engine, *w, system.pacing().Summarise());
+    line["replay"] = {{"mode", (*outcome)["mode"]},
+                      {"level", (*outcome)["level"]},
+                      {"result", (*outcome)["result"]},
+                      {"time", (*outcome)["time"]},
+                      {"matchesRecording", (*outcome)["matchesRecording"]}};
+    out << line.dump() << std::endl;
+    engine.Shutdown();
+    return kReplayOk;
+}
+
+int BenchmarkScript(const AppOptions& given, const std::string& path, std::ostream& out, std::ostream& err) {
+    AppOptions options = given;
+    options.fast = false;  // frames as the player gets them
+    std::ifstream file(path);
+    if (!file) {
+        err << "vornstunts: cannot read benchmark " << path << '\n';
+        return 2;
+    }
+    auto w = OpenBenchmarkWindow(options, err);
+    if (!w) return 1;
+    std::string why;
     App app(options);
     Engine& engine = app.engine();
     engine.device.SetHeadless(false);
     AdOverlay ads(app.ads());
-    WindowSystem system(engine, *window, FindContentFolder());
+    WindowSystem system(engine, *w->window, FindContentFolder());
     ShowAdsOn(system, ads, app);
     app.ads().simulator().autoClose = true;  // nobody is there to close them
     if (!system.Init(&why)) {
@@ -208,23 +360,19 @@ int RunBenchmark(const AppOptions& given, std::ostream& out, std::ostream& err) 
     system.pacingPerScene = true;
     ScriptRunner runner(app, out, err);
     int status = runner.Run(file);
-    FrameStats::Summary s = system.pacing().Summarise();
-    nlohmann::ordered_json line = {
-        {"benchmark", *options.benchmark},
-        {"scene", engine.scenes.activeSceneName()},
-        {"preset", GraphicsSettings::PresetName(engine.graphics.preset())},
-        {"renderScale", engine.graphics.renderScale},
-        {"offscreen", offscreen},
-        {"size", std::to_string(window->drawableSize().x) + "x" + std::to_string(window->drawableSize().y)},
-        {"frames", s.frames},
-        {"seconds", std::round(s.seconds * 1000) / 1000},
-        {"p50Ms", std::round(s.p50 * 1e5) / 100},
-        {"p99Ms", std::round(s.p99 * 1e5) / 100},
-        {"steadyFps", std::round(s.steadyRate * 10) / 10},
-        {"scriptStatus", status}};
+    nlohmann::ordered_json line = PacingLine(path, engine, *w, system.pacing().Summarise());
+    line["scriptStatus"] = status;
     out << line.dump() << std::endl;
     engine.Shutdown();
     return status;
+}
+
+}  // namespace
+
+int RunBenchmark(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    std::string path = BenchmarkPath(*options.benchmark);
+    if (KindOfBenchmark(path) == BenchmarkKind::Replay) return BenchmarkReplay(options, path, out, err);
+    return BenchmarkScript(options, path, out, err);
 }
 
 }  // namespace vorn

@@ -17,10 +17,11 @@ std::optional<int> RunWindowed(const AppOptions& options, std::ostream& out, std
 // a PNG of --size (1280×720 by default). Returns the exit code.
 int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err);
 
-// --benchmark FILE: plays the game script FILE on the real clock in a window (offscreen when there
-// is no display) at the stored graphics settings or --graphics, and prints one JSON line of the
-// frame pacing over the whole run: frames, seconds, p50 and p99 frame times in ms, the steady rate.
-// Until recorded replays exist, FILE is a script (content/benchmarks/ has a fixed run of a level).
+// --benchmark FILE: plays FILE in a window (offscreen when there is no display) at the stored
+// graphics settings or --graphics, and prints one JSON line of the frame pacing: frames, seconds,
+// p50 and p99 frame times in ms, the steady rate. FILE is a recorded run (re-simulated exactly, as
+// --replay plays it, and drawn; refused as --replay refuses it), a game script played on the real
+// clock, or the name of a script in content/benchmarks/ ("gt-level-1").
 int RunBenchmark(const AppOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vorn

@@ -10,10 +10,12 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/ReplayRunner.h"
+#include "app/ReplayViewer.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelRecords.h"
 #include "game/core/ReplayFile.h"
 #include "game/core/SaveData.h"
 #include "game/gameplay/Autopilot.h"
@@ -22,6 +24,9 @@
 #include "game/gameplay/ReplayRecorder.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/Vorn_GameController.h"
+#include "game/presentation/GameTutorial.h"
+#include "game/scenes/TutorialObjects.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/scenes/LevelCatalogue.h"
 #include "game/screens/Vorn_LevelSelection.h"
 #include "support/TempFolder.h"
@@ -343,6 +348,118 @@ TEST(ReplayRun, ARetryRecordsTheNextPlaysPresses) {
     for (const ReplayEvent& e : recorder->run().events)
         presses += e.kind == ReplayEvent::Kind::Click && e.name == "pauseBtn";
     EXPECT_EQ(presses, 1);
+}
+
+// The autopilot's win of GT level 1, paused for `pausedSeconds` three seconds after the hand-over
+// (the pause panel's RESUME ends it); the run as recorded, and the HUD's clock at the finish.
+struct PausedPlay {
+    std::optional<ReplayRun> run;
+    double hudSeconds = 0;
+    std::optional<double> bestTime;  // the level's record after the run
+};
+PausedPlay PlayPausedFor(double pausedSeconds, const std::string& folder) {
+    AppOptions o = Options(folder);
+    o.startScene = "MyGamePlayGT";
+    App app(o);
+    GameManager& gm = GameManager::Instance();
+    gm.currentMode = 0;
+    gm.selectedLevel = 0;
+    gm.Initialized = true;
+    SaveData::instance = std::make_shared<SaveData>();
+    PausedPlay out;
+    if (!app.Start()) return out;
+    auto press = [](const char* name) {
+        GameObject* obj = GameObject::Find(name);
+        Button* b = obj ? obj->GetComponent<Button>() : nullptr;
+        return b && b->isActiveAndEnabled() && b->Click();
+    };
+    auto* gc = FindObjectOfType<Vorn_GameController>();
+    for (int i = 0; i < 200 && gc && !gc->activeCar; ++i) app.Frame();
+    if (!gc || !gc->activeCar || !gc->replay) return out;
+    Ref<ReplayRecorder> recorder = gc->replay;
+    press("StartPlaying");
+    gc->activeCar->AddComponent<Autopilot>();
+    auto handedOver = [&] {
+        auto* vc = gc->activeCar ? gc->activeCar->GetComponent<VehicleController>() : nullptr;
+        return vc && vc->canControl;
+    };
+    for (int i = 0; i < 600 && !handedOver(); ++i) app.Frame();
+    for (int i = 0; i < 180; ++i) app.Frame();
+    if (pausedSeconds > 0) {
+        if (!press("pauseBtn")) return out;
+        for (int i = 0; i < static_cast<int>(pausedSeconds * 60); ++i) app.Frame();
+        if (!press("ResumeGame")) return out;
+    }
+    for (int i = 0; i < 300 * 60 && recorder && !recorder->finished(); ++i) app.Frame();
+    if (!recorder || !recorder->finished()) return out;
+    out.run = recorder->run();
+    out.hudSeconds = gc->ElapsedSeconds();
+    out.bestTime = LevelRecords::Instance().Get(0, 0).bestTime;
+    return out;
+}
+
+// The time of a run and its splits are the level timer's, as the HUD and the medals count it: a
+// minute spent on the pause panel is not part of them.
+TEST(ReplayRun, AMinutePausedLeavesTheRecordedTimeAndSplitsAsWithoutThePause) {
+    test::TempFolder plain, paused;
+    PausedPlay a = PlayPausedFor(0, plain.path());
+    PausedPlay b = PlayPausedFor(60, paused.path());
+    ASSERT_TRUE(a.run && b.run);
+    ASSERT_EQ(a.run->result, "won");
+    ASSERT_EQ(b.run->result, "won");
+    // The HUD's clock says how long the paused run really took; the recorder must agree with it.
+    EXPECT_NEAR(b.hudSeconds, a.hudSeconds, 0.05);
+    EXPECT_NEAR(b.run->seconds, a.run->seconds, 0.05);
+    ASSERT_EQ(b.run->splits.size(), a.run->splits.size());
+    ASSERT_FALSE(a.run->splits.empty());
+    for (std::size_t i = 0; i < a.run->splits.size(); ++i)
+        EXPECT_NEAR(b.run->splits[i], a.run->splits[i], 0.05) << "checkpoint " << i + 1;
+    // The best time kept is the run's, pause or not.
+    ASSERT_TRUE(a.bestTime && b.bestTime);
+    EXPECT_NEAR(*b.bestTime, *a.bestTime, 0.05);
+}
+
+// The first play's lesson is part of the run: its replay shows it where the run had it and not
+// where it had not, whatever the folder it plays in has seen, and watching it leaves the player's
+// own "shown" flag as it was.
+TEST(ReplayRun, AReplayShowsTheLessonWhereItsRunHadItAndLeavesThePlayersFlagAlone) {
+    test::TempFolder first, again;
+    {
+        // A player who has had the lesson already.
+        AppOptions o = Options(again.path());
+        App app(o);
+        PlayerPrefs::SetInt(TutorialObjects::kShownKey, 1);
+    }
+    auto withLesson = RecordAutopilotRun({0, 0}, first.path(), false);
+    auto without = RecordAutopilotRun({0, 0}, again.path(), false);
+    ASSERT_TRUE(withLesson && without);
+    EXPECT_TRUE(withLesson->lesson);
+    EXPECT_FALSE(without->lesson);
+    for (const ReplayRun* run : {&*withLesson, &*without}) {
+        test::TempFolder scratch;
+        App app(ReplayOptions(*run, Options(first.path()), scratch.path()));
+        bool seen = false;
+        std::string problem;
+        auto line = PlayRun(app, *run, &problem, [&](std::size_t) {
+            seen = seen || FindObjectOfType<GameTutorial>() != nullptr;
+            return true;
+        });
+        ASSERT_TRUE(line) << problem;
+        EXPECT_EQ((*line)["matchesRecording"], true);
+        EXPECT_EQ(seen, run->lesson) << (run->lesson ? "the run had the lesson" : "the run had no lesson");
+    }
+    // Watched by a player who has never had the lesson: it is still theirs to have.
+    test::TempFolder fresh;
+    AppOptions o = Options(fresh.path());
+    o.startScene = "MyLevelSelection";
+    App app(o);
+    ASSERT_TRUE(app.Start());
+    app.Frame();
+    ASSERT_TRUE(app.viewer().Open(*withLesson, "run"));
+    app.viewer().Seek(5);
+    app.viewer().Close();
+    app.Frame();
+    EXPECT_FALSE(PlayerPrefs::HasKey(TutorialObjects::kShownKey));
 }
 
 // A run this build would play, whose header a case then spoils.

@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/ReplayRunner.h"
 #include "app/ReplayViewer.h"
+#include "app/ReplayViewerWindow.h"
 #include "app/ScriptRunner.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Button.h"
@@ -28,6 +29,8 @@
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/ReplayRecorder.h"
 #include "game/gameplay/Vorn_GameController.h"
+#include "game/scenes/Content.h"
+#include "game/scenes/PlayerSelectionScene.h"
 #include "services/ads/AdSimulator.h"
 #include "support/TempFolder.h"
 
@@ -331,6 +334,30 @@ TEST_F(ReplayViewerTest, TheScriptLinesOpenSeekAndShowTheReplayInTheState) {
     std::istringstream bad("replay speed 9\n");
     EXPECT_NE(runner.Run(bad), 0);
     EXPECT_NE(err.str().find("no replay is open"), std::string::npos) << err.str();
+}
+
+// The header names the run's vehicle as the showroom does, not by its number.
+TEST_F(ReplayViewerTest, TheHeaderNamesTheVehicleAsTheShowroomDoes) {
+    ASSERT_FALSE(path_->empty());
+    auto app = MenuApp();
+    auto content = Content::ReadJson("vehicles.json");
+    ASSERT_TRUE(content);
+    const std::vector<PlayerProperties> showroom = VehiclesFromContent(*content);
+    ASSERT_GE(showroom.size(), 3u);
+    std::string good = ReadFile(*path_).value_or("");
+    auto run = ReplayFile::Decode(good, nullptr);
+    ASSERT_TRUE(run);
+    for (int vehicle : {0, 2}) {
+        run->vehicle = vehicle;
+        run->vehicleHash = ReplayRecorder::VehicleContentHash(vehicle);
+        ReplayViewer& v = app->viewer();
+        ASSERT_TRUE(v.Open(*run, "run")) << v.message();
+        const std::string head = ReplayViewerWindow::Heading(v);
+        const std::string& name = showroom[static_cast<std::size_t>(vehicle)].playerName;
+        EXPECT_NE(head.find("   " + name + "   "), std::string::npos) << head;
+        EXPECT_EQ(head.find("vehicle " + std::to_string(vehicle)), std::string::npos) << head;
+        v.Close();
+    }
 }
 
 TEST(ReplayViewerState, SaysWhileAPlayIsRecorded) {

@@ -18,16 +18,20 @@ Audio& TheAudio() { return Engine::Current().audio; }
 float RateOf(float pitch) { return std::isfinite(pitch) ? std::abs(pitch) : 1.0f; }
 }  // namespace
 
+double AudioSource::Clock() const {
+    return ignoreListenerPause ? Engine::Current().time.UnscaledTime() : TheAudio().PlaybackTime();
+}
+
 double AudioSource::Run() const {
     if (paused_) return runAt_;
-    return runAt_ + (TheAudio().PlaybackTime() - anchor_) * rate_;
+    return runAt_ + (Clock() - anchor_) * rate_;
 }
 
 void AudioSource::Sync() const {
     float rate = RateOf(pitch);
     if (paused_ || rate == rate_) return;
     runAt_ = Run();
-    anchor_ = TheAudio().PlaybackTime();
+    anchor_ = Clock();
     rate_ = rate;
 }
 
@@ -54,7 +58,7 @@ void AudioSource::Play() {
         Engine::Current().log.Warning("audio source " + name() + ": pitch is not finite; playing at 1");
     Sync();
     if (paused_) {
-        anchor_ = TheAudio().PlaybackTime();
+        anchor_ = Clock();
         rate_ = RateOf(pitch);
         paused_ = false;
     }
@@ -66,7 +70,7 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     bool sounding = paused_ || isPlaying();
     if (paused_) {
-        anchor_ = TheAudio().PlaybackTime();
+        anchor_ = Clock();
         rate_ = RateOf(pitch);
         paused_ = false;
     }
@@ -84,7 +88,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
     if (!paused_) return;
-    anchor_ = TheAudio().PlaybackTime();
+    anchor_ = Clock();
     rate_ = RateOf(pitch);
     paused_ = false;
     TheAudio().backend().UnPause(*this);

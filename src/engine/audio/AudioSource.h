@@ -33,6 +33,7 @@ public:
     bool mute = false;
     bool playOnAwake = true;
     AudioGroup group = AudioGroup::Effects;  // the mix group of its plays
+    bool ignoreListenerPause = false;  // set before it first plays
 
     void Play();  // from the start, also when already playing or paused
     void Stop();  // the main clip and the one-shots
@@ -55,6 +56,7 @@ public:
 private:
     // The source's own clock: playback time run at |pitch|, standing still while paused.
     double Run() const;
+    double Clock() const;  // the playback clock, or the unscaled one for a source that ignores the pause
     void Sync() const;
     bool MainSounding() const;
     bool CanSound(const char* operation) const;

@@ -158,7 +158,13 @@ void MixerAudioBackend::SetMasterGain(float gain) { mixer_.SetMasterGain(gain * 
 
 void MixerAudioBackend::SetGroupLevel(AudioGroup group, float level) { mixer_.SetGroupLevel(group, level); }
 
-void MixerAudioBackend::SetListenerPause(bool paused) { mixer_.SetPaused(paused); }
+void MixerAudioBackend::SetListenerPause(bool paused) {
+    // Each voice holds with the listener, except those of sources that ignore its pause (the
+    // buttons of a pause panel must still be heard).
+    listenerPaused_ = paused;
+    const Transform* ears = Ears();
+    for (const Voice& v : voices_) mixer_.Set(v.id, Follow(v, ears));
+}
 
 // ---- following live values ----------------------------------------------------------------------
 
@@ -211,7 +217,7 @@ SoftMixer::Params MixerAudioBackend::Follow(const Voice& v, const Transform* ear
     }
     p.gain = std::clamp(Finite(volume, 0), 0.0f, 1.0f) * gain;
     p.pan = std::isfinite(pan) ? pan : 0.0f;
-    p.paused = v.paused;
+    p.paused = v.paused || (listenerPaused_ && !(s && s->ignoreListenerPause));
     return p;
 }
 

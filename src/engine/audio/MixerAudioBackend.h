@@ -11,6 +11,8 @@
 // and mute, the listener's volume, pitch, and the position relative to the listener (the first
 // enabled AudioListener, else the main camera) for spatial sources.
 //
+// While the listener is paused every voice holds, save those of sources that ignore its pause.
+//
 // Clocked mode leaves the device silent and renders the mix itself on each Update, as much as the
 // game's unscaled clock advanced: what a player would have heard, at the game's pace (a manual
 // clock in tests). Either mode can record what it mixes.
@@ -101,6 +103,7 @@ private:
     std::vector<Voice> voices_;
     std::deque<std::string> started_;
     float listenerVolume_ = 1;
+    bool listenerPaused_ = false;
     double clockedAt_ = -1;  // unscaled seconds rendered up to, clocked mode
     std::vector<float> scratch_;  // clocked mode's render block
 };

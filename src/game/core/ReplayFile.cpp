@@ -135,6 +135,7 @@ std::string ReplayFile::Encode(const ReplayRun& run) {
     h["sky"] = run.sky;
     h["seed"] = run.seed;
     h["eventsUnlocked"] = run.eventsUnlocked;
+    h["lesson"] = run.lesson;
     h["began"] = run.began == ReplayRun::Began::InFrame ? "inFrame" : "betweenFrames";
     h["recordedAt"] = run.recordedAt;
     const Time::State& t = run.time;
@@ -233,6 +234,8 @@ std::optional<ReplayRun> ReplayFile::Decode(std::string_view b, std::string* pro
         run.sky = j.at("sky").get<int>();
         run.seed = j.at("seed").get<std::uint32_t>();
         run.eventsUnlocked = j.at("eventsUnlocked").get<int>();
+        // Files made before it was noted had no lesson to show again.
+        run.lesson = j.contains("lesson") && j.at("lesson").get<bool>();
         const std::string began = j.at("began").get<std::string>();
         if (began != "inFrame" && began != "betweenFrames")
             return Fail(problem, "bad start '" + began + "'"), std::nullopt;

@@ -71,6 +71,7 @@ struct ReplayRun {
     int mode = 0, level = 0, vehicle = 0, sky = 0;  // level 0-based, as GameManager holds it
     std::uint32_t seed = 0;
     int eventsUnlocked = 0;  // the save's bought special levels: they shape the level list
+    bool lesson = false;  // the first play's lesson was on the screen (a replay shows it again)
     // Where the level's scene was built: between frames (a direct load; the readings are those
     // after it) or inside the first recorded frame (an asynchronous load; the readings before it).
     enum class Began : std::uint8_t { BetweenFrames = 0, InFrame = 1 };

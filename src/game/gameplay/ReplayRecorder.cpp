@@ -26,6 +26,7 @@
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/ReplayGhost.h"
 #include "game/gameplay/RoadEyesDriver.h"
+#include "game/presentation/GameTutorial.h"
 #include "game/gameplay/Vorn_GameController.h"
 #include "game/scenes/Content.h"
 
@@ -154,6 +155,13 @@ void ReplayRecorder::AfterUpdate(double) {
         }
         axesNoted_ = true;
     }
+    if (!lessonLooked_) {
+        // The lesson is built with the level's scene, before its first frame.
+        lessonLooked_ = true;
+        if (!playing) run_.lesson = FindObjectOfType<GameTutorial>() != nullptr;
+    }
+    // A frame that ends with the game paused is not the run's time.
+    if (handedOver_ && gc && gc->timerPaused) pausedSeconds_ += e.time.UnscaledDeltaTime();
     if (!handedOver_ && car)
         if (auto* vc = car->GetComponent<VehicleController>(); vc && vc->canControl) {
             handedOver_ = true;
@@ -169,7 +177,7 @@ void ReplayRecorder::AfterUpdate(double) {
 }
 
 double ReplayRecorder::sinceHandOver() const {
-    return handedOver_ ? Engine::Current().time.UnscaledTime() - handOverAt_ : 0.0;
+    return handedOver_ ? Engine::Current().time.UnscaledTime() - handOverAt_ - pausedSeconds_ : 0.0;
 }
 
 void ReplayRecorder::Clicked(Button& b) {
@@ -249,9 +257,8 @@ void ReplayRecorder::ShowSplitTable() {
 void ReplayRecorder::Finish(const std::string& result) {
     if (!started_ || finished_) return;
     finished_ = true;
-    double now = Engine::Current().time.UnscaledTime();
     run_.result = result;
-    run_.seconds = handedOver_ ? now - handOverAt_ : 0;
+    run_.seconds = sinceHandOver();
     // A press after the last frame cannot be given back: nothing follows it in the run.
     std::erase_if(run_.events, [&](const ReplayEvent& e) { return e.frame >= run_.ticks.size(); });
     run_.hash = OutcomeHash();
@@ -318,6 +325,18 @@ std::string ReplayRecorder::VehicleContentHash(int vehicle) {
     if (vehicle < 0 || vehicle >= static_cast<int>(list.size()))
         return Sha256Hex("no vehicle " + std::to_string(vehicle));
     return Sha256Hex(list[static_cast<std::size_t>(vehicle)].dump());
+}
+
+std::string ReplayRecorder::VehicleName(int vehicle) {
+    auto doc = Content::ReadJson("vehicles.json");
+    if (doc && doc->contains("vehicles") && (*doc)["vehicles"].is_array() && vehicle >= 0 &&
+        vehicle < static_cast<int>((*doc)["vehicles"].size())) {
+        const auto& v = (*doc)["vehicles"][static_cast<std::size_t>(vehicle)];
+        if (v.is_object() && v.contains("playerName") && v["playerName"].is_string() &&
+            !v["playerName"].get<std::string>().empty())
+            return v["playerName"].get<std::string>();
+    }
+    return "vehicle " + std::to_string(vehicle);
 }
 
 // ---- the folder ------------------------------------------------------------------------------

@@ -12,7 +12,8 @@
 // kTick; an engine that does not, a test's, is not recorded) and reseed the game's random choices, so that the
 // frame times and the draws are the recording's to give back.
 // Times (the result's, the splits) are in the level timer's seconds, real time from the hand-over:
-// a slow-motion camera zone does not make a run look faster.
+// a slow-motion camera zone does not make a run look faster. Frames the game spends paused (the
+// controller's timer held) do not count, as the HUD's clock and the medals do not count them.
 // While a replay plays (playing set before the scene is built) the same recorder keeps the
 // outcome of the re-simulation and writes nothing.
 #include <array>
@@ -73,6 +74,9 @@ public:
     // The hashes of the content a run depends on: the level's files, the vehicle's record.
     static std::string LevelContentHash(int mode, int level);
     static std::string VehicleContentHash(int vehicle);
+    // The vehicle's name as the showroom shows it (its content record's "playerName"), or
+    // "vehicle N" when the content has none for it.
+    static std::string VehicleName(int vehicle);
     // replays/ in the data folder; empty without one.
     static std::string Folder();
     static std::string BestFileName(int mode, int level);
@@ -103,8 +107,9 @@ private:
     std::optional<ReplayRun> best_;
     std::uint64_t splitShown_ = 0;
     bool started_ = false, finished_ = false, joined_ = false;
-    bool handedOver_ = false, ghostMade_ = false;
+    bool handedOver_ = false, ghostMade_ = false, lessonLooked_ = false;
     double handOverAt_ = 0;
+    double pausedSeconds_ = 0;  // of the frames since the hand-over that ended paused
     std::uint8_t controls_ = 0;
     std::uint8_t driver_ = 0;
     std::array<float, std::size(kReplayAxes)> axes_{};

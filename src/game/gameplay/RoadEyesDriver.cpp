@@ -28,6 +28,7 @@ constexpr float kObstacleMemory = 3;  // seconds a thing seen on the road is rem
 constexpr float kMovingMemory = 0.25f;
 constexpr float kFollowGap = 8;  // units kept behind a car with no room to pass it
 constexpr float kCarHalfWidth = 1.3f;  // with a little room to spare
+constexpr float kSteepClimb = 0.6f;  // rise per unit run steeper than any ramp: a loop's wall
 
 glm::vec3 Flat(const glm::vec3& v) {
     glm::vec3 f(v.x, 0, v.z);
@@ -189,6 +190,8 @@ void RoadEyesDriver::See(const glm::vec3& pos, const glm::vec3& fwd) {
                     }
                 }
         }
+        // Climbing this steeply the road rises out of the down rays' sight (a loop's wall): not a gap.
+        if (!p.hit && slope > kSteepClimb) break;
         if (!p.hit) {
             if (gap.lip >= 0) break;  // a second gap: far enough
             // A gap: find where it begins, then where the road comes back, lower or higher.
@@ -269,6 +272,42 @@ void RoadEyesDriver::See(const glm::vec3& pos, const glm::vec3& fwd) {
         y = cy + slope * kRowSpacing;
         along += kRowSpacing;
     }
+    SeeLoop();
+}
+
+void RoadEyesDriver::SeeLoop() {
+    loop = LoopSight{};
+    if (rows.size() < 3) return;
+    const Row& top = rows.back();
+    const Row& below = rows[rows.size() - 2];
+    float run = glm::length(glm::vec2(top.centre.x - below.centre.x, top.centre.z - below.centre.z));
+    if (top.centre.y - below.centre.y < kSteepClimb * std::max(run, 0.1f)) return;
+    // The foot of the climb: back along the rows to where the road was still about level.
+    std::size_t foot = rows.size() - 1;
+    while (foot > 0) {
+        const Row &a = rows[foot - 1], &b = rows[foot];
+        float r = glm::length(glm::vec2(b.centre.x - a.centre.x, b.centre.z - a.centre.z));
+        if (b.centre.y - a.centre.y < 0.08f * std::max(r, 0.1f)) break;
+        --foot;
+    }
+    // Look up from the wall, ahead and to either side (a loop's top lies over to one side when its
+    // way out passes beside its way in): road facing down over it is the loop's top.
+    const Rigidbody* own = body_.get();
+    const glm::vec3 from = top.centre + glm::vec3(0, 1.5f, 0);
+    float highest = 0;
+    bool over = false;
+    for (float pitch : {40.0f, 55.0f, 70.0f, 85.0f})
+        for (float yaw : {-60.0f, -30.0f, 0.0f, 30.0f, 60.0f}) {
+            glm::vec3 d = Turned(top.dir, glm::radians(yaw)) * std::cos(glm::radians(pitch)) +
+                glm::vec3(0, std::sin(glm::radians(pitch)), 0);
+            RaycastHit hit;
+            if (!Physics::Raycast(from, d, hit, 60) || (own && hit.rigidbody == own) || hit.normal.y > -0.3f) continue;
+            highest = over ? std::max(highest, hit.point.y) : hit.point.y;
+            over = true;
+        }
+    if (!over) return;
+    loop.foot = rows[foot].along;
+    loop.height = std::max(highest - rows[foot].centre.y, 0.0f);
 }
 
 // ---- Seeing obstacles -----------------------------------------------------------------------
@@ -309,6 +348,7 @@ void RoadEyesDriver::SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, do
 
 float RoadEyesDriver::PlanSpeed(float v) {
     jumpSpeed_ = 0;
+    loopSpeed_ = 0;
     float plan = 1e9f;
     slowBeforeLip_ = 1e9f;
     auto cap = [&](float limit, float along) {
@@ -348,7 +388,13 @@ float RoadEyesDriver::PlanSpeed(float v) {
     for (const Row& r : rows)
         if (r.along < 60) narrowest = std::min(narrowest, 2 * r.halfWidth);
     float cruise = std::min(narrowest >= kWideRoad ? kWideCruise : kCruise, narrowest * 1.6f);
-    if (gap.lip >= 0) {
+    if (loop.foot >= 0) {
+        // Into a loop: fast enough at its foot to hold to the road over the top, and no slower on
+        // the way (there is nothing to brake for up the wall).
+        float need = std::sqrt(kLoopSpeedPerHeight * kG * loop.height);
+        cruise = std::max(cruise, need);
+        loopSpeed_ = need;
+    } else if (gap.lip >= 0) {
         if (gap.found) {
             // Leave fast enough to clear the gap with room, and not so fast as to overfly the road.
             float length = gap.landing - gap.lip;
@@ -564,6 +610,10 @@ RoadEyesDriver::Keys RoadEyesDriver::Decide(const glm::vec3& pos, const glm::vec
         // Never with a bend or a crest to slow for before the lip.
         if (jumpSpeed_ > 24 && v < jumpSpeed_ - 9 && slowBeforeLip_ >= jumpSpeed_) k.nitro = true;
     }
+    // So for a loop that asks for more than the run-in gives: more speed only holds the car
+    // firmer to its wall.
+    if (useNitro && loopSpeed_ > 0 && loop.foot < 120 && std::abs(wheel) < 0.1f && k.throttle && v < loopSpeed_ - 3)
+        k.nitro = true;
 
     // Stuck against something: back up with the wheels the other way, then go on.
     if (reverseFor_ > 0) {
@@ -604,6 +654,26 @@ void RoadEyesDriver::Update() {
     Keys want;
     if (GameManager::Instance().isFinished || !vc.canControl) {
         stuckFor_ = reverseFor_ = 0;
+    } else if (looping || (vc.isGrounded() && loop.foot >= 0 && loop.foot < 4 + v * 0.5f)) {
+        // Round a loop a person holds the throttle and the wheel straight: the road winds the car
+        // through, and nothing the down rays see in there is the way on.
+        if (!looping) {
+            tilted_ = false;
+            loopFor_ = 0;
+        }
+        looping = true;
+        stuckFor_ = 0;
+        loopFor_ += dt;
+        float up = transform().up().y;
+        if (up < 0.5f) tilted_ = true;
+        // Out once it runs level again, even leaning (a car often leaves a loop rolled to a side,
+        // and that is when the wheel is wanted).
+        bool level = std::abs(transform().forward().y) < 0.2f && up > 0.6f;
+        if ((tilted_ && level && vc.isGrounded()) || loopFor_ > kLoopSeconds) {
+            looping = false;
+            loop = LoopSight{};
+        }
+        want.throttle = true;
     } else if (!vc.isGrounded()) {
         stuckFor_ = 0;  // in the air: hands off, so it lands the way it flies
     } else {

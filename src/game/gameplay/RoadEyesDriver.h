@@ -34,6 +34,10 @@ public:
     static constexpr float kCruise = 19;  // m/s it keeps to where nothing asks for more
     static constexpr float kWideCruise = 23;  // the same on a road at least kWideRoad across
     static constexpr float kWideRoad = 16;
+    // Speed² a loop asks at its foot, per unit of its height, times g: the climb plus the pull at
+    // the top, and a margin for the tyres' loss on the way.
+    static constexpr float kLoopSpeedPerHeight = 3.0f;
+    static constexpr float kLoopSeconds = 6;  // longest it holds on in a loop before looking again
     static constexpr float kStuckSeconds = 2;
     static constexpr float kReverseSeconds = 1.5f;
 
@@ -57,12 +61,20 @@ public:
         float lipAngle = 0;  // degrees the road points up at the lip
         bool found = false;  // a landing was seen
     };
+    // A loop it saw ahead: the road rising into a wall that curls back over the way in.
+    struct LoopSight {
+        float foot = -1;  // along the path from the car to where the climb begins; < 0: none seen
+        float height = 0;  // of the road overhead above the foot
+    };
 
     bool useNitro = true;
 
     // What it saw and wants, for tests, traces and the script state.
     std::vector<Row> rows;
     Gap gap;
+    LoopSight loop;
+    // Committed to a loop: throttle held and the wheels straight until the car is out of it.
+    bool looping = false;
     float targetSpeed = 0;  // km/h the plan wants now
     float wantSteer = 0;  // steering input it aims for
     float laneOffset = 0;  // units right of the road's middle it keeps to (to pass obstacles)
@@ -85,6 +97,8 @@ public:
 
 private:
     void See(const glm::vec3& pos, const glm::vec3& fwd);
+    // Looks up from where the rows climb steeply: road overhead there makes the climb a loop.
+    void SeeLoop();
     // The lane past what stands on the road: sets laneOffset, or blockedAt when none is wide enough.
     void ChooseLane(const glm::vec3& pos, float v);
     void SeeObstacles(const glm::vec3& pos, const glm::vec3& fwd, double now);
@@ -114,8 +128,11 @@ private:
     float stuckFor_ = 0, reverseFor_ = 0;
     float jumpSpeed_ = 0;  // m/s the gap ahead asks for at its lip, 0: none
     float slowBeforeLip_ = 0;  // m/s the slowest place before that lip allows
+    float loopSpeed_ = 0;  // m/s the loop ahead asks for at its foot, 0: none
     int frame_ = 0;
     bool passing_ = false;  // laneOffset is a lane chosen past something
+    bool tilted_ = false;  // in the loop the car has been well off level
+    float loopFor_ = 0;  // seconds since it committed to the loop
 };
 
 }  // namespace vorn

@@ -503,6 +503,16 @@ void ContentValidator::CheckVariety(const std::vector<LevelLayout>& layouts, std
         }
 }
 
+void ContentValidator::CheckEveryKindUsed(const std::vector<LevelLayout>& layouts, std::vector<std::string>& problems) {
+    for (const std::string& type : LevelLayoutReader::TypeNames()) {
+        LayoutStepKind kind{};
+        LevelLayoutReader::KindOf(type, kind);
+        bool used =
+            std::any_of(layouts.begin(), layouts.end(), [&](const LevelLayout& l) { return Count(l, kind) > 0; });
+        if (!used) problems.push_back("levels: no shipped level uses a \"" + type + "\" step");
+    }
+}
+
 std::vector<std::string> ContentValidator::ValidateAll() {
     std::vector<std::string> problems;
     CheckVehicles(problems);
@@ -514,6 +524,7 @@ std::vector<std::string> ContentValidator::ValidateAll() {
 
     // Level lists and layouts.
     std::map<int, std::vector<LevelEntry>> lists;
+    std::vector<LevelLayout> shipped;
     for (int mode = 0; mode < LevelCatalogue::kModes; ++mode) {
         lists[mode] = LevelCatalogue::Entries(mode, problems);
         int index = 0;
@@ -541,9 +552,12 @@ std::vector<std::string> ContentValidator::ValidateAll() {
         // The race circuits share one plan and differ in size and bends; every other mode's
         // layouts must each be a design of their own.
         if (mode != 3) CheckVariety(layouts, problems);
+        shipped.insert(shipped.end(), layouts.begin(), layouts.end());
         // Every level has its medal times, in order and within its limit.
         LevelMedals::Read(mode, lists[mode], problems);
     }
+
+    CheckEveryKindUsed(shipped, problems);
 
     // Level selection: counts, skies and special levels against the lists.
     auto selection = Content::ReadJson("level_selection.json");

@@ -31,6 +31,9 @@ public:
     // Layouts of one mode more alike than kMaxLikeness are near-copies: one problem per pair,
     // naming both files.
     static constexpr float kMaxLikeness = 0.7f;
+    // Every kind of step the builder lays is used by at least one of `layouts` (all the shipped
+    // levels): one problem per unused kind, naming it.
+    static void CheckEveryKindUsed(const std::vector<LevelLayout>& layouts, std::vector<std::string>& problems);
     static void CheckVariety(const std::vector<LevelLayout>& layouts, std::vector<std::string>& problems);
 };
 

@@ -222,6 +222,7 @@ Transform& Sounds(Vorn_GameController& gc) {
     s.resultMusic->volume = SceneSounds::kMusicVolume;
     s.clickSFX = Sound("clickSFX", &sounds.transform());
     s.clickSFX->group = AudioGroup::UI;
+    s.clickSFX->ignoreListenerPause = true;  // the pause panel's buttons are heard while paused
     // The level clock ticks softly: it sits under the engine and the music.
     s.countDownSFX->volume = 0.6f;
     return sounds.transform();

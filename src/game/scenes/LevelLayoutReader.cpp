@@ -155,6 +155,12 @@ bool LevelLayoutReader::KindOf(const std::string& type, LayoutStepKind& kind) {
     return false;
 }
 
+std::vector<std::string> LevelLayoutReader::TypeNames() {
+    std::vector<std::string> names;
+    for (const auto& k : kKinds) names.emplace_back(k.name);
+    return names;
+}
+
 bool LevelLayoutReader::IsRoad(LayoutStepKind kind) {
     switch (kind) {
         case LayoutStepKind::Straight:

@@ -21,6 +21,8 @@ public:
     static LevelLayout Read(const nlohmann::json& object, const std::string& file, std::vector<std::string>& problems);
     // The step kind of a type name ("straight", "spiralEnter", ...); false for an unknown one.
     static bool KindOf(const std::string& type, LayoutStepKind& kind);
+    // Every type name a step may have, in the reader's order.
+    static std::vector<std::string> TypeNames();
     static bool IsRoad(LayoutStepKind kind);
 };
 

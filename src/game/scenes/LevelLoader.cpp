@@ -141,7 +141,9 @@ private:
                 break;
             case LayoutStepKind::Loop:
                 track_.Loop(s.radius, s.shift, s.drop);
-                Sync(RacingLineKind::Loop);
+                // Into a loop neither slow nor fast: too slow falls off the top, and much faster
+                // presses the car so hard onto its springs that it leaves the helix off line.
+                Sync(RacingLineKind::Loop, std::sqrt(11 * 9.81f * std::max(s.radius, 2.0f)) * 3.6f);
                 break;
             case LayoutStepKind::Gap: Flight(s.length, s.drop); break;
             case LayoutStepKind::HalfPipe: {

@@ -4,6 +4,9 @@
 #include "engine/render/CuePalette.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
+#include "game/scenes/LevelCards.h"
+#include "game/scenes/LevelCatalogue.h"
+#include "game/scenes/LevelDifficulty.h"
 #include "game/scenes/MedalObjects.h"
 #include "engine/render/SkyMood.h"
 #include "game/scenes/SceneSounds.h"
@@ -55,10 +58,29 @@ void BuildLevelSelectionScene() {
     screen->lockedSprite = SceneUi::Shape("card-locked");
     screen->clearedSprite = SceneUi::Shape("card-cleared");
     screen->availableSprite = SceneUi::Shape("card-open");
+    screen->lockedPictureSprite = SceneUi::Shape("card-pictured");
     // Locked cards show a lock, open ones their number and "AVAILABLE"; the colours are the player's palette.
     screen->lockedColor = CuePalette::Of(Cue::Locked);
     screen->availableColor = CuePalette::Of(Cue::Unlocked);
     screen->medalSprites = MedalObjects::Sprites();
+    screen->pipSprite = SceneUi::Shape("circle");
+    screen->emptyPipSprite = SceneUi::Shape("ring");
+    // Each mode's pictures (tools/make_level_cards) and ratings, read once: a card whose picture
+    // is not there shows without one.
+    for (int mode = 0; mode < LevelCatalogue::kModes && mode < static_cast<int>(screen->cardLooks.size()); ++mode) {
+        auto rated = LevelDifficulty::ForMode(mode);
+        for (int i = 0; i < static_cast<int>(rated.size()); ++i) {
+            Vorn_LevelSelection::CardLook look;
+            look.difficulty = rated[static_cast<std::size_t>(i)];
+            std::string path = LevelCards::Picture(mode, i);
+            if (!path.empty()) {
+                look.picture = std::make_shared<Sprite>();
+                look.picture->name = "levelPicture";
+                look.picture->path = path;
+            }
+            screen->cardLooks[static_cast<std::size_t>(mode)].push_back(std::move(look));
+        }
+    }
     if (content.contains("specialLevels") && content["specialLevels"].is_array()) {
         for (const auto& s : content["specialLevels"]) {
             SpecialLevelProperties p;
@@ -103,38 +125,70 @@ void BuildLevelSelectionScene() {
     const int columns = maxPlayable > 15 ? 6 : 5;
     const float step = columns == 6 ? 180.0f : 220.0f;
     const float cardWidth = step - 30;
+    // A card: the level's picture across its top with the number and the medal won on its
+    // corners, and below it two rows: the status and stars, then the difficulty pips and label.
+    const float half = cardWidth * 0.5f;
+    const glm::vec2 pictureSize{std::min(cardWidth - 12, 136.0f), 68};
+    const glm::vec4 ink{0.03f, 0.05f, 0.12f, 0.8f};
     for (int i = 0; i < maxPlayable; ++i) {
+        const std::string n = std::to_string(i);
         glm::vec2 pos{-step * 0.5f * static_cast<float>(columns - 1) + step * static_cast<float>(i % columns),
                       150.0f - 135.0f * static_cast<float>(i / columns)};
         Button* b = SceneUi::BoundButton(
-            "LevelCard_" + std::to_string(i), &grid.transform(), "", [] {}, {cardWidth, 118}, pos);
+            "LevelCard_" + n, &grid.transform(), "", [] {}, {cardWidth, 118}, pos);
         b->focusFirst = i == 0;
         b->GetComponent<Image>()->color = {0.22f, 0.36f, 0.66f, 1};
         b->GetComponent<Image>()->sprite = SceneUi::Shape("card-locked");
         auto* card = b->gameObject().AddComponent<LevelCard>();
         card->levelBtn = b;
         card->backgroundImage = b->GetComponent<Image>();
-        card->levelNo =
-            Title("levelNo_" + std::to_string(i), &b->transform(), "", 40, {cardWidth - 20, 56}, {0, 16}, glm::vec4(1));
-        card->levelStatus = Title("levelStatus_" + std::to_string(i), &b->transform(), "", 16, {cardWidth - 20, 26},
-                                  {0, -24}, glm::vec4(1));
-        GameObject& stars = SceneUi::Rect("filledStars_" + std::to_string(i), &b->transform(), {96, 26}, {0, -44});
+        Image* picture = Picture("levelPicture_" + n, &b->transform(), glm::vec4(1), pictureSize, {0, 19});
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
+        picture->gameObject().SetActive(false);
+        card->rendererImage = picture;
+        Image* lock = Icon("lockBadge_" + n, &b->transform(), "circle", ink, {40, 40}, {0, 19});
+        lock->raycastTarget = false;
+        Icon("lockBadge_" + n + "_icon", &lock->transform(), "lock", {0.8f, 0.83f, 0.9f, 1}, {26, 26});
+        lock->gameObject().SetActive(false);
+        card->lockBadge = &lock->gameObject();
+        // The number on a dark pill in the picture's corner, in the state's colour.
+        card->levelNo = Title("levelNo_" + n, &b->transform(), "", 18, {42, 24}, {-half + 29, 38}, glm::vec4(1));
+        Image* numberBack = card->levelNo->gameObject().AddComponent<Image>();
+        numberBack->sprite = SceneUi::Shape("pill");
+        numberBack->color = ink;
+        numberBack->raycastTarget = false;
+        card->bestStunt = Title("bestStunt_" + n, &b->transform(), "", 11, {92, 17}, {0, -6}, kGold);
+        Image* stuntBack = card->bestStunt->gameObject().AddComponent<Image>();
+        stuntBack->sprite = SceneUi::Shape("pill");
+        stuntBack->color = ink;
+        stuntBack->raycastTarget = false;
+        card->levelStatus = Title("levelStatus_" + n, &b->transform(), "", 12, {half + 14, 18},
+                                  {-half + 6 + (half + 14) * 0.5f, -28}, glm::vec4(1));
+        card->levelStatus->alignment = TextAlignment::MiddleLeft;
+        GameObject& stars = SceneUi::Rect("filledStars_" + n, &b->transform(), {50, 18}, {half - 31, -28});
         for (int k = 0; k < 3; ++k)
-            Icon("filledStars_" + std::to_string(i) + "_" + std::to_string(k), &stars.transform(), "star", kGold,
-                 {26, 26}, {-32.0f + 32.0f * static_cast<float>(k), k == 1 ? 4.0f : 0.0f});
+            Icon("filledStars_" + n + "_" + std::to_string(k), &stars.transform(), "star", kGold, {15, 15},
+                 {-17.0f + 17.0f * static_cast<float>(k), k == 1 ? 2.0f : 0.0f});
         card->filledStars = &stars;
-        card->bestStunt =
-            Label("bestStunt_" + std::to_string(i), &b->transform(), "", 15, {cardWidth - 10, 22}, {0, 44});
-        card->bestStunt->color = kGold;
-        // The best medal won, right of the number: its shape and letter as well as its colour, on a
-        // dark disc that sets every medal's colour off the card's.
-        Image* badge = Icon("medalBadge_" + std::to_string(i), &b->transform(), "circle", {0.04f, 0.06f, 0.14f, 0.75f},
-                            {50, 50}, {66, 14});
+        // The difficulty: five pips, the tier's count of them filled, and its word and number.
+        GameObject& pips = SceneUi::Rect("difficultyPips_" + n, &b->transform(), {44, 10}, {-half + 28, -46});
+        for (int k = 0; k < 5; ++k)
+            Icon("difficultyPips_" + n + "_" + std::to_string(k), &pips.transform(), "ring", kGold, {8, 8},
+                 {-18.0f + 9.0f * static_cast<float>(k), 0});
+        pips.SetActive(false);
+        card->difficultyPips = &pips;
+        const float labelWidth = cardWidth - 12 - 48;
+        card->levelDifficulty = Label("levelDifficulty_" + n, &b->transform(), "", 11, {labelWidth, 16},
+                                      {-half + 54 + labelWidth * 0.5f, -46});
+        card->levelDifficulty->alignment = TextAlignment::MiddleLeft;
+        // The best medal won, in the picture's other corner: its shape and letter as well as its
+        // colour, on a dark disc that sets every medal's colour off the picture's.
+        Image* badge =
+            Icon("medalBadge_" + n, &b->transform(), "circle", {0.04f, 0.06f, 0.14f, 0.85f}, {38, 38}, {half - 25, 34});
         card->medalBadge = &badge->gameObject();
-        card->medalIcon =
-            Icon("medalIcon_" + std::to_string(i), &badge->transform(), "circle", glm::vec4(1), {28, 28}, {0, 7});
-        card->medalLetter =
-            Title("medalLetter_" + std::to_string(i), &badge->transform(), "", 14, {30, 16}, {0, -14}, glm::vec4(1));
+        card->medalIcon = Icon("medalIcon_" + n, &badge->transform(), "circle", glm::vec4(1), {20, 20}, {0, 6});
+        card->medalLetter = Title("medalLetter_" + n, &badge->transform(), "", 11, {24, 13}, {0, -10}, glm::vec4(1));
         badge->gameObject().SetActive(false);
         if (i < screen->gtPlayableLevels) screen->normalLevelProps.push_back({b});
     }

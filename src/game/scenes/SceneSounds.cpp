@@ -46,6 +46,8 @@ Ref<AudioSource> Make(const std::string& objectName, Transform* parent, const st
     s->playOnAwake = music && s->clip;  // music starts with the scene; effects wait for the screen
     s->loop = music;
     s->volume = volume;
+    // A button's sound is heard on a paused screen too; the game's own sounds hold while paused.
+    s->ignoreListenerPause = group == AudioGroup::UI;
     return s;
 }
 }  // namespace

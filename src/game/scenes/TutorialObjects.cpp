@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "game/core/ReplayFile.h"
+#include "game/gameplay/ReplayRecorder.h"
 #include "game/presentation/ControlHint.h"
 #include "game/scenes/SceneUi.h"
 
@@ -25,7 +27,12 @@ void TutorialSteps::Update() {
 
 namespace TutorialObjects {
 
-bool ShouldShow(int mode, int level) { return mode == 0 && level == 0 && PlayerPrefs::GetInt(kShownKey, 0) == 0; }
+bool ShouldShow(int mode, int level) {
+    if (mode != 0 || level != 0) return false;
+    // A replay shows the lesson where its run had it, whatever the player (or a fresh folder) has seen.
+    if (const ReplayRun* run = ReplayRecorder::playing) return run->lesson;
+    return PlayerPrefs::GetInt(kShownKey, 0) == 0;
+}
 
 GameTutorial& Create(Transform* canvas) {
     using namespace SceneUi;
@@ -50,9 +57,12 @@ GameTutorial& Create(Transform* canvas) {
         tutorial->Instruction.emplace_back(&t->gameObject());
     }
     holder.AddComponent<TutorialSteps>()->tutorial = tutorial;
-    // Once: a retry or a later visit to the level does not teach again.
-    PlayerPrefs::SetInt(kShownKey, 1);
-    PlayerPrefs::Save();
+    // Once: a retry or a later visit to the level does not teach again. A replay's lesson is not
+    // the player's.
+    if (!ReplayRecorder::playing) {
+        PlayerPrefs::SetInt(kShownKey, 1);
+        PlayerPrefs::Save();
+    }
     return *tutorial;
 }
 

@@ -18,6 +18,7 @@
 #include "game/core/SceneChange.h"
 #include "game/core/ScreenStart.h"
 #include "game/core/Vorn_SaveLoad.h"
+#include "game/scenes/LevelDifficulty.h"
 #include "game/presentation/SoundManager.h"
 #include "game/screens/StoreLinks.h"
 
@@ -127,6 +128,7 @@ void Vorn_LevelSelection::CheckLevelStatus() {
             card.bestStunt->text =
                 record.bestStuntScore > 0 ? "BEST " + std::to_string(record.bestStuntScore) : std::string();
         ShowMedal(card, Medals::FromKey(record.medal));
+        ShowLook(card, i, open);
         if (open) {
             if (card.levelBtn) card.levelBtn->interactable = true;
             if (!card.levelStatus) continue;
@@ -146,6 +148,9 @@ void Vorn_LevelSelection::CheckLevelStatus() {
             card.levelStatus->text.clear();
             if (card.levelNo) card.levelNo->color = lockedColor;
             if (card.backgroundImage) card.backgroundImage->sprite = lockedSprite;
+            // The picture's own lock stands in for the one on the plain locked face.
+            if (card.backgroundImage && card.lockBadge && card.lockBadge->activeSelf() && lockedPictureSprite)
+                card.backgroundImage->sprite = lockedPictureSprite;
         }
     }
 }
@@ -165,6 +170,37 @@ void Vorn_LevelSelection::ShowMedal(LevelCard& card, Medal medal) const {
         letter->gameObject().SetActive(shown);
         letter->text = shown ? Medals::Letter(medal) : std::string();
         letter->color = Medals::Colour(medal);
+    }
+}
+
+void Vorn_LevelSelection::ShowLook(LevelCard& card, int i, bool open) const {
+    const int mode = GameManager::Instance().currentMode;
+    const CardLook* look = nullptr;
+    if (mode >= 0 && mode < static_cast<int>(cardLooks.size()) && i < static_cast<int>(cardLooks[mode].size()))
+        look = &cardLooks[static_cast<std::size_t>(mode)][static_cast<std::size_t>(i)];
+    const bool pictured = look && look->picture;
+    if (Image* picture = card.rendererImage.get()) {
+        picture->gameObject().SetActive(pictured);
+        if (pictured) {
+            picture->sprite = look->picture;
+            // A locked level shows what is to come, dimmed under its lock.
+            picture->color = open ? glm::vec4(1) : glm::vec4(0.42f, 0.44f, 0.5f, 1);
+        }
+    }
+    Show(card.lockBadge, pictured && !open);
+    // The number's and the best score's backings show only under a text.
+    for (Text* text : {card.levelNo.get(), card.bestStunt.get()})
+        if (text)
+            if (auto* back = text->gameObject().GetComponent<Image>()) back->SetEnabled(!text->text.empty());
+    const bool rated = look && look->difficulty;
+    if (Text* label = card.levelDifficulty.get()) label->text = rated ? LevelDifficulty::Label(*look->difficulty) : "";
+    if (GameObject* pips = card.difficultyPips.get()) {
+        pips->SetActive(rated);
+        const int filled = rated ? LevelDifficulty::TierOf(*look->difficulty).pips : 0;
+        Transform& t = pips->transform();
+        for (int k = 0; k < t.childCount(); ++k)
+            if (auto* pip = t.GetChild(k)->gameObject().GetComponent<Image>())
+                pip->sprite = k < filled ? pipSprite : emptyPipSprite;
     }
 }
 

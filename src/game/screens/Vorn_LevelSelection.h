@@ -41,7 +41,16 @@ public:
     std::vector<SpecialLevelProperties> specialLevelProps;
     int gtPlayableLevels = 0, megaPlayableLevels = 0, imposiblePlayableLevels = 0, multiPlayableLevels = 0;
     std::shared_ptr<Sprite> lockedSprite, clearedSprite, availableSprite;
+    std::shared_ptr<Sprite> lockedPictureSprite;  // a locked card's face under a picture (its lock is on it)
     std::array<std::shared_ptr<Sprite>, 5> medalSprites;  // the cards' medal badges, by Medal (none unused)
+    std::shared_ptr<Sprite> pipSprite, emptyPipSprite;  // the difficulty pips, filled and not
+    // What each card of a mode shows of its level, by mode and card; a card past the end, or
+    // without a picture or a rating, shows without them.
+    struct CardLook {
+        std::shared_ptr<Sprite> picture;
+        std::optional<double> difficulty;
+    };
+    std::array<std::vector<CardLook>, 4> cardLooks;
     Ref<GameObject> levelsContent;
     glm::vec4 lockedColor{0.5f, 0.5f, 0.5f, 1}, clearedColor{0.3f, 0.9f, 0.3f, 1}, availableColor{1, 0.8f, 0.1f, 1};
     Ref<GameObject> iconAd1;
@@ -95,6 +104,7 @@ private:
     int SpecialBought() const;
     bool CardOpen(int i) const;
     void ShowMedal(LevelCard& card, Medal medal) const;
+    void ShowLook(LevelCard& card, int i, bool open) const;
     Routine delaySave();
     Routine LoadScene(std::string loadScene);
 };

@@ -152,6 +152,27 @@ TEST_F(AudioTest, ListenerPauseHoldsEveryPlay) {
     EXPECT_EQ(rec().Count(AudioEventKind::ListenerUnPause), 1u);
 }
 
+// A button's sound on a paused screen: it plays its length while the listener is paused, both
+// sides of its end, and the rest stand still.
+TEST_F(AudioTest, ASourceThatIgnoresTheListenersPausePlaysThroughIt) {
+    auto* game = Source("engine", Clip("horn", 1.0));
+    auto* button = Source("click", Clip("click", 0.5));
+    button->ignoreListenerPause = true;
+    game->Play();
+    AudioListener::SetPause(true);
+    button->Play();
+    Frames(29);
+    EXPECT_TRUE(button->isPlaying());
+    EXPECT_NEAR(button->time(), 29 * kAudioSourceFrame, 1e-6);
+    Frames(1);
+    EXPECT_FALSE(button->isPlaying());
+    EXPECT_TRUE(game->isPlaying());
+    EXPECT_NEAR(game->time(), 0, 1e-9);
+    AudioListener::SetPause(false);
+    Frames(30);
+    EXPECT_NEAR(game->time(), 0.5, 1e-6);
+}
+
 TEST_F(AudioTest, PlayRestartsFromTheBeginning) {
     auto* s = Source("engine", Clip("horn", 1.0));
     s->Play();

@@ -19,8 +19,9 @@ class MixerBackend : public SceneFixture {
 protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        std::string why;
-        auto b = MixerAudioBackend::Open(engine.log, engine.world, std::string(VORN_SOURCE_DIR) + "/content", &why);
+        std::string why, content = VORN_SOURCE_DIR;
+        content += "/content";  // appended: GCC 12 warns falsely on a string + literal here
+        auto b = MixerAudioBackend::Open(engine.log, engine.world, content, &why);
         if (!b) GTEST_SKIP() << "no dummy audio device here: " << why;
         mixer = b.get();
         engine.audio.SetBackend(std::move(b));

@@ -23,8 +23,10 @@
 namespace vorn {
 namespace {
 
+using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class LevelContent : public test::GameFixture {};
 
@@ -192,6 +194,32 @@ TEST(ContentVariety, ElementsCarryTheirMainValues) {
     EXPECT_NE(right, left);
     ASSERT_EQ(spiral.size(), 1u);
     EXPECT_THAT(spiral[0], HasSubstr("spiral"));
+}
+
+// Levels that between them leave out a kind of step get one line naming each kind left out; a
+// kind used by any one level counts as used.
+TEST(ContentVariety, AKindNoLevelUsesIsNamed) {
+    std::vector<std::string> problems;
+    auto read = [&](const char* steps) {
+        std::string json = std::string(R"({"name": "x", "steps": [{"type": "straight", "length": 40}, )") + steps +
+            R"(, {"type": "finish"}]})";
+        return LevelLayoutReader::Read(nlohmann::json::parse(json), "levels/x.json", problems);
+    };
+    LevelLayout looped = read(R"({"type": "loop", "radius": 7, "shift": 22}, {"type": "straight", "length": 40})");
+    LevelLayout swung = read(R"({"type": "swing", "offset": -2.5, "length": 5, "angle": 30})");
+    ASSERT_THAT(problems, IsEmpty());
+    ContentValidator::CheckEveryKindUsed({looped, swung}, problems);
+    EXPECT_THAT(problems, Contains(HasSubstr("no shipped level uses a \"platform\" step")));
+    EXPECT_THAT(problems, Not(Contains(HasSubstr("\"loop\""))));
+    EXPECT_THAT(problems, Not(Contains(HasSubstr("\"swing\""))));
+    EXPECT_THAT(problems, Not(Contains(HasSubstr("\"finish\""))));
+    const std::size_t withoutLoops = [&] {
+        std::vector<std::string> more;
+        ContentValidator::CheckEveryKindUsed({swung}, more);
+        EXPECT_THAT(more, Contains(HasSubstr("no shipped level uses a \"loop\" step")));
+        return more.size();
+    }();
+    EXPECT_EQ(withoutLoops, problems.size() + 1);
 }
 
 TEST(ContentJump, ReachAndTakeoffSpeedFollowTheThrow) {

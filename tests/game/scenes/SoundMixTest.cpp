@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/scenes/SceneLoader.h"
@@ -145,6 +146,35 @@ TEST_F(SoundMix, ClicksAndTheClockTickSitNearTheMusic) {
     EXPECT_GT(tick.PeakDb(), -40) << "the tick is heard";
     EXPECT_LE(tick.PeakDb(), race.PeakDb())
         << "the tick peaks " << tick.PeakDb() << " dBFS, the race " << race.PeakDb();
+}
+
+// On the pause panel the buttons click as on any screen, while the race (its music, the idling
+// car) holds until the game resumes.
+TEST_F(SoundMix, APausedGameHoldsItsSoundsButItsButtonsAreHeard) {
+    auto* gc = OpenLevel();
+    ASSERT_TRUE(gc && gc->soundProps.clickSFX);
+    ASSERT_GT(Hear(1).RmsDb(), kSilentDb) << "the race is heard";
+    Click("pauseBtn");
+    ASSERT_TRUE(AudioListener::pause());
+    Advance(0.2);
+    // The game stands still while paused: nothing of the race is heard.
+    EXPECT_LT(Hear(1).PeakDb(), kSilentDb) << "the race while paused";
+    // The panel's buttons click (heard alone) while the game is still paused: RETRY and MENU leave
+    // the level with the listener paused until the next screen.
+    for (const char* button : {"RetryLevel", "MainMenu"}) {
+        SCOPED_TRACE(button);
+        gc = OpenLevel();
+        ASSERT_TRUE(gc);
+        Click("pauseBtn");
+        engine.audio.SetGroupGain(AudioGroup::Music, 0);
+        engine.audio.SetGroupGain(AudioGroup::Engine, 0);
+        Advance(0.2);
+        ASSERT_TRUE(AudioListener::pause());
+        Click(button);
+        EXPECT_GT(Hear(0.12).PeakDb(), -40) << "the click";
+        engine.audio.SetGroupGain(AudioGroup::Music, 1);
+        engine.audio.SetGroupGain(AudioGroup::Engine, 1);
+    }
 }
 
 // Each moment of a level, heard alone over silence, peaks where the mix puts it: effects well

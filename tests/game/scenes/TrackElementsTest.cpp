@@ -145,7 +145,7 @@ constexpr ElementRun kElementRuns[] = {
     {"platform.json", ElementDriver::Autopilot, 15},
     {"platform.json", ElementDriver::Eyes, 20},
     {"swing.json", ElementDriver::Autopilot, 20},
-    // It swerves round a deadly head too far, off the road's edge: only the pushing one.
+    {"swing.json", ElementDriver::Eyes, 25},
     {"swing_push.json", ElementDriver::Eyes, 20},
     {"beam.json", ElementDriver::Autopilot, 15},
     {"beam.json", ElementDriver::FullThrottle, 15},
@@ -153,6 +153,7 @@ constexpr ElementRun kElementRuns[] = {
     {"spiral.json", ElementDriver::Autopilot, 45},
     {"spiral.json", ElementDriver::Eyes, 50},
     {"loop.json", ElementDriver::Autopilot, 20},
+    {"loop.json", ElementDriver::Eyes, 25},
     {"twist.json", ElementDriver::Autopilot, 15},
     {"twist.json", ElementDriver::Eyes, 20},
 };
