@@ -342,10 +342,11 @@ StuntBoard& Hud(Vorn_GameController& gc, Transform* c, Transform& sounds) {
                        ->gameObject();
     Icon("pauseBtnIcon", &ui.pauseBtn->transform(), "pause", glm::vec4(1), {34, 34});
     // The keys or buttons that matter beyond the pedals, as the player bound them: bright on a dark
-    // strip of their own, since the road under them may be any colour. The strip is no wider than
-    // the line's rectangle, which keeps clear of the on-screen controls.
-    Anchor(Icon("hudHintsBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.7f}, {620, 30}, {0, 24}), {0.5f, 0});
-    Text* hudHints = Anchor(Label("hudHints", c, "", 16, {620, 26}, {0, 24}), {0.5f, 0});
+    // strip of their own, since the road under them may be any colour. Line and strip keep under
+    // the on-screen controls' bottom edge (30 up from the bottom), which a large UI scale spreads
+    // over the line's width.
+    Anchor(Icon("hudHintsBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.7f}, {620, 24}, {0, 15}), {0.5f, 0});
+    Text* hudHints = Anchor(Label("hudHints", c, "", 16, {620, 24}, {0, 15}), {0.5f, 0});
     hudHints->color = {0.93f, 0.95f, 1.0f, 1};
     hudHints->gameObject().AddComponent<ControlHint>()->pattern =
         "{nitro} NITRO  \u00B7  {handbrake} HAND BRAKE  \u00B7  {pause} PAUSE";

@@ -115,11 +115,12 @@ TEST_P(HudMessagesLayout, MessagesOverTheRoadKeepApartAndOffTheControls) {
                                   "throttleButton", "handbrakeButton", "NitroDown"})
             ExpectApart(layout, "MsgPanel", other);
         ExpectOnWindow(layout, "MsgPanel", window);
-        // The key hints sit on their own dark strip, which keeps off the controls as they do.
+        // The key hints sit on their own dark strip, which keeps off the controls as the line does.
         ExpectOnWindow(layout, "hudHintsBack", window);
-        for (const char* control :
-             {"leftButton", "rightButton", "brakeButton", "throttleButton", "handbrakeButton", "NitroDown"})
-            ExpectApart(layout, "hudHintsBack", control);
+        for (const char* hint : {"hudHintsBack", "hudHints"})
+            for (const char* control :
+                 {"leftButton", "rightButton", "brakeButton", "throttleButton", "handbrakeButton", "NitroDown"})
+                ExpectApart(layout, hint, control);
         ExpectCovers(layout, "hudHintsBack", "hudHints");
     }
 
