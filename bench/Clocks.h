@@ -1,6 +1,6 @@
 #pragma once
-// What the benches that time two sides turn about share: the thread's processor clock, the wall
-// clock, and the median of the rounds.
+// What the benches that time two sides turn about share: the thread's and the process's processor
+// clocks, the wall clock, and the median of the rounds.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -11,6 +11,13 @@ namespace vorn::bench {
 inline double ThreadSeconds() {
     timespec t{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The whole process's processor time: every thread's, a software rasteriser's workers too.
+inline double ProcessSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 

@@ -32,6 +32,7 @@ namespace {
 
 using namespace vorn;
 using bench::Median;
+using bench::ProcessSeconds;
 using bench::WallSeconds;
 
 constexpr int kWidth = 1280;
@@ -122,6 +123,7 @@ struct Figures {
     double triangles = 0;
     std::size_t baselineTriangles = 0;
     std::string breakdown;  // each pass as a share of the baseline
+    std::string processor;  // each pass's processor time (all threads) as a share of the baseline's
 };
 // The target rows draw the shadow map every frame, as a race in motion (and the showcase's turning
 // wheels) makes the renderer do. Time stands still in these frames, so left to itself the
@@ -188,32 +190,48 @@ void BM_FrameAndBaseline(benchmark::State& state) {
 
     // Where the time goes: each pass waited out on its own, as shares of the baseline. The waits
     // make the whole a little dearer than a frame of the rounds.
+    // The same in processor time of all threads: the work each pass is, however many threads share
+    // it. A pass whose wall share stays while its processor share falls is one more threads do not
+    // shorten.
     SceneRenderer& scene = s.system->scene();
     scene.timePasses = true;
-    std::vector<double> prepare, shadows, meshes, sky, seeThrough, screen, rest;
+    struct Passes {
+        std::vector<double> prepare, shadows, meshes, sky, seeThrough, screen, rest;
+        void Add(const RenderPassTimes& t, double whole) {
+            prepare.push_back(t.prepare);
+            shadows.push_back(t.shadows);
+            meshes.push_back(t.meshes);
+            sky.push_back(t.sky);
+            seeThrough.push_back(t.seeThrough);
+            screen.push_back(t.screen);
+            rest.push_back(whole - (t.prepare + t.shadows + t.meshes + t.sky + t.seeThrough + t.screen));
+        }
+        std::string Shares(double base) const {
+            char line[320];
+            std::snprintf(
+                line, sizeof line,
+                "prepare %.2f, shadows %.2f, meshes %.2f, sky %.2f, see-through %.2f, screen %.2f, UI and the rest "
+                "%.2f (screen %.1f ms)",
+                Median(prepare) / base, Median(shadows) / base, Median(meshes) / base, Median(sky) / base,
+                Median(seeThrough) / base, Median(screen) / base, Median(rest) / base, Median(screen) * 1e3);
+            return line;
+        }
+    };
+    Passes wall, processor;
+    std::vector<double> baselineProcessor;
     for (int i = 0; i < kBreakdownFrames; ++i) {
-        double start = WallSeconds();
+        double start = WallSeconds(), startProcessor = ProcessSeconds();
         s.engine().RunFrame();
         glFinish();
-        double whole = WallSeconds() - start;
-        const RenderPassTimes& t = scene.passTimes();
-        prepare.push_back(t.prepare);
-        shadows.push_back(t.shadows);
-        meshes.push_back(t.meshes);
-        sky.push_back(t.sky);
-        seeThrough.push_back(t.seeThrough);
-        screen.push_back(t.screen);
-        rest.push_back(whole - (t.prepare + t.shadows + t.meshes + t.sky + t.seeThrough + t.screen));
+        wall.Add(scene.passTimes(), WallSeconds() - start);
+        processor.Add(scene.passProcessorTimes(), ProcessSeconds() - startProcessor);
+        startProcessor = ProcessSeconds();
+        scene.RenderBaseline(s.merged, kWidth, kHeight);
+        glFinish();
+        baselineProcessor.push_back(ProcessSeconds() - startProcessor);
     }
-    double base = out.baselineMs / 1e3;
-    char line[320];
-    std::snprintf(
-        line, sizeof line,
-        "prepare %.2f, shadows %.2f, meshes %.2f, sky %.2f, see-through %.2f, screen %.2f, UI and the rest %.2f "
-        "(screen %.1f ms)",
-        Median(prepare) / base, Median(shadows) / base, Median(meshes) / base, Median(sky) / base,
-        Median(seeThrough) / base, Median(screen) / base, Median(rest) / base, Median(screen) * 1e3);
-    out.breakdown = line;
+    out.breakdown = wall.Shares(out.baselineMs / 1e3);
+    out.processor = processor.Shares(Median(baselineProcessor));
     scene.timePasses = false;
     scene.reuseShadowMap = true;
 
@@ -296,21 +314,31 @@ int RasteriserThreads() {
     return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
-void PrintRow(int kind, const char* name) {
+// Figure names carry the thread count: scripts/bench runs this program at several.
+std::string AtThreads(const char* name) {
+    std::string s(name);
+    s += " (";
+    s += std::to_string(RasteriserThreads());
+    s += " threads)";
+    return s;
+}
+
+void PrintRow(int kind, const char* name, double target) {
     const Figures& f = g_figures[kind];
-    vorn::bench::PrintFigure(name, f.ratio, 1.5, true);
+    vorn::bench::PrintFigure(AtThreads(name).c_str(), f.ratio, target, true);
     char value[160];
     std::snprintf(value, sizeof value, "%.1f ms / %.1f ms; %.0f triangles in %d draws, baseline %zu", f.frameMs,
                   f.baselineMs, f.triangles, f.draws, f.baselineTriangles);
     vorn::bench::PrintReported("  its frame and baseline", value, "reported", "reported");
     vorn::bench::PrintReported("  its passes / baseline", f.breakdown, "reported", "reported");
+    vorn::bench::PrintReported("  its passes' processor time / baseline's", f.processor, "reported", "reported");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return vorn::bench::RunBenchmarks(argc, argv, [](const vorn::bench::RatioReporter&) {
-        PrintRow(kGameplay, "gameplay frame at 1280x720 offscreen / its triangles in one call");
+        PrintRow(kGameplay, "gameplay frame at 1280x720 offscreen / its triangles in one call", 1.3);
         {
             const Figures& f = g_stillFrame;
             char value[400];
@@ -319,15 +347,15 @@ int main(int argc, char** argv) {
             vorn::bench::PrintReported("  the same frame standing still, its shadow map kept", value, "reported",
                                        "reported");
         }
-        vorn::bench::PrintFigure("gameplay frame at LOW / at HIGH", g_presets.low, 0.4, true);
-        vorn::bench::PrintFigure("gameplay frame at MEDIUM / at HIGH", g_presets.medium, 0.7, true);
+        vorn::bench::PrintFigure(AtThreads("gameplay frame at LOW / at HIGH").c_str(), g_presets.low, 0.4, true);
+        vorn::bench::PrintFigure(AtThreads("gameplay frame at MEDIUM / at HIGH").c_str(), g_presets.medium, 0.7, true);
         {
             char value[160];
             std::snprintf(value, sizeof value, "%.1f ms / %.1f ms / %.1f ms", g_presets.lowMs, g_presets.mediumMs,
                           g_presets.highMs);
             vorn::bench::PrintReported("  its LOW, MEDIUM and HIGH frames", value, "reported", "reported");
         }
-        PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call");
+        PrintRow(kShowcase, "showcase track frame at 1280x720 offscreen / its triangles in one call", 1.5);
         vorn::bench::PrintReported("  software rasteriser threads, both sides", std::to_string(RasteriserThreads()),
                                    "reported", "reported");
         g_stage.reset();

@@ -95,9 +95,9 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     Impl& m = *impl_;
     stats_ = RenderStats{};
     passTimes_ = RenderPassTimes{};
-    m.times = &passTimes_;
+    passProcessorTimes_ = RenderPassTimes{};
     if (width <= 0 || height <= 0) return;
-    m.clock.Start(timePasses);
+    m.clock.Start(timePasses, passTimes_, passProcessorTimes_);
     GLint out = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &out);
     m.ResetState();
@@ -119,7 +119,7 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     if (shadowMapSize <= 0) m.light.shadows = false;
     m.CollectDraws();
     const Camera* main = Camera::main();
-    m.clock.Lap(passTimes_.prepare);
+    m.clock.Lap(&RenderPassTimes::prepare);
     // The scene at the render scale; everything sized by the frame (culling, shadows' reach,
     // the offscreen target) works at that size.
     int scale = std::clamp(renderScale, 10, 100);
@@ -128,7 +128,7 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     stats_.height = h;
     m.ShadowPass(main ? *main : *cameras.back(), cameras, w, h, std::clamp(shadowMapSize, 256, 8192),
                  std::max(10.0f, shadowDistance), reuseShadowMap, stats_);
-    m.clock.Lap(passTimes_.shadows);
+    m.clock.Lap(&RenderPassTimes::shadows);
 
     if (!m.target.Ensure(w, h)) {
         m.engine.log.Error("renderer: the offscreen target cannot be made at " + std::to_string(w) + "x" +
@@ -158,7 +158,7 @@ void SceneRenderer::Render(int width, int height, float speedBlur) {
     } else {
         m.Blit(m.target.fbo, w, h, out, width, height);
     }
-    m.clock.Lap(passTimes_.screen);
+    m.clock.Lap(&RenderPassTimes::screen);
     ++stats_.drawCalls;
     m.meshes.Sweep();
 }

@@ -4,11 +4,12 @@
 //
 // A frame: particles are simulated; the sun (first enabled directional light) draws its shadow map
 // when its `shadows` is on (from the casters whose shadow can reach a camera's view; last frame's
-// map is kept while the light's box and those casters are unchanged); then each camera, lowest
-// depth first, clears as its clearFlags say (the gradient sky of RenderSettings' skybox material,
-// see GradientSky, or its background colour), draws the opaque meshes near to far, the see-through
-// ones back to front and the particles as billboards, into
-// an offscreen target; a full-screen pass then darkens edges (outlines where depth jumps or
+// map is kept while the light's box and those casters are unchanged, and a map drawn again first
+// takes out last frame's casters, drawn once more at the far plane, rather than clearing every
+// texel); then each camera, lowest depth first, clears as its clearFlags say (the gradient sky of
+// RenderSettings' skybox material, see GradientSky, or its background colour), draws the opaque
+// meshes near to far, the see-through ones back to front and the particles as billboards, into an
+// offscreen target; a full-screen pass then darkens edges (outlines where depth jumps or
 // surfaces fold), applies the speed blur and a light vignette, and writes the current framebuffer.
 //
 // What a MeshRenderer draws: the MeshFilter mesh on its object, sub-mesh i with material i (the
@@ -45,6 +46,7 @@ struct RenderStats {
     std::size_t triangles = 0;
     std::size_t particles = 0;
     bool shadows = false;
+    int shadowWipes = 0;  // draws that took last frame's casters out of the shadow map (not in drawCalls)
     int width = 0, height = 0;  // the size the scene was drawn at, before scaling up
 };
 
@@ -84,6 +86,8 @@ public:
     // Fills passTimes() each frame, at the cost of waiting for each pass: off in the game.
     bool timePasses = false;
     const RenderPassTimes& passTimes() const { return passTimes_; }
+    // The same passes in processor seconds of the whole process, the rasteriser's threads included.
+    const RenderPassTimes& passProcessorTimes() const { return passProcessorTimes_; }
     float edgeStrength = 0.55f;  // how dark outlines are, 0..1; 0 leaves them out
     int shadowMapSize = 2048;  // 0: no shadows
     // Percent of the framebuffer's width and height the scene is drawn at (50..100); the frame is
@@ -107,6 +111,7 @@ private:
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     RenderPassTimes passTimes_;
+    RenderPassTimes passProcessorTimes_;
 };
 
 }  // namespace vorn

@@ -195,11 +195,11 @@ void SceneRenderer::Impl::DrawCamera(const Camera& cam, int w, int h, RenderStat
                      [](const Draw* a, const Draw* b) { return a->distance + a->radius < b->distance + b->radius; });
     UseMeshProgram(viewProj, eye, cam.transform().forward());
     for (const Draw* d : opaque) DrawOne(*d, stats);
-    clock.Lap(times->meshes);
+    clock.Lap(&RenderPassTimes::meshes);
     if (drawsSky) {
         DrawSky(viewProj);
         mesh.Use();
-        clock.Lap(times->sky);
+        clock.Lap(&RenderPassTimes::sky);
     }
 
     // See-through surfaces, far to near, without writing depth or normals.
@@ -216,7 +216,7 @@ void SceneRenderer::Impl::DrawCamera(const Camera& cam, int w, int h, RenderStat
         glDisable(GL_BLEND);
     }
     DrawParticles(cam, viewProj, eye, stats);
-    clock.Lap(times->seeThrough);
+    clock.Lap(&RenderPassTimes::seeThrough);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
 }

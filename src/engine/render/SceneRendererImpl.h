@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,22 +218,37 @@ struct Lighting {
     glm::vec4 lightSpot[kMaxLights];
 };
 
-// Waits each pass out and adds its time to a slot, when on.
+// Waits each pass out and adds its time to a slot, when on: the wall time, and the processor time
+// of the whole process (the rasteriser's threads with it), which tells work from waiting.
 struct PassClock {
     bool on = false;
+    RenderPassTimes* wall = nullptr;
+    RenderPassTimes* processor = nullptr;
     std::chrono::steady_clock::time_point last;
-    void Start(bool enabled) {
+    double lastProcessor = 0;
+    static double ProcessorSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+    void Start(bool enabled, RenderPassTimes& wallTimes, RenderPassTimes& processorTimes) {
         on = enabled;
+        wall = &wallTimes;
+        processor = &processorTimes;
         if (!on) return;
         glFinish();
         last = std::chrono::steady_clock::now();
+        lastProcessor = ProcessorSeconds();
     }
-    void Lap(double& slot) {
+    void Lap(double RenderPassTimes::*slot) {
         if (!on) return;
         glFinish();
         auto now = std::chrono::steady_clock::now();
-        slot += std::chrono::duration<double>(now - last).count();
+        double p = ProcessorSeconds();
+        wall->*slot += std::chrono::duration<double>(now - last).count();
+        processor->*slot += p - lastProcessor;
         last = now;
+        lastProcessor = p;
     }
 };
 
@@ -265,13 +281,13 @@ struct SceneRenderer::Impl {
     // Where this frame draws the moving bodies, between their last two steps (see PhysicsWorld).
     std::vector<PhysicsWorld::DrawnOffset> drawn;
     std::vector<const Draw*> casters;  // this frame's shadow casters
+    std::vector<const GpuMesh*> wipes;  // the uploads of the casters the map holds, found this frame
     // Kept between frames for their storage.
     std::vector<std::array<glm::vec4, 6>> cameraPlanes;
     std::vector<Draw*> seen;
     std::vector<float> particleData;
     Lighting light;
     PassClock clock;
-    RenderPassTimes* times = nullptr;
     const std::function<bool(const Renderer&, glm::mat4&)>* shownPose = nullptr;  // the owner's
 
     Impl(Engine& e, GlTextureCache& t);
@@ -284,6 +300,10 @@ struct SceneRenderer::Impl {
     glm::mat4 ShadowViewProj(const Camera& cam, int size, float distance) const;
     void ShadowPass(const Camera& cam, const std::vector<Camera*>& cameras, int w, int h, int size, float distance,
                     bool reuse, RenderStats& stats);
+    // Brings the bound shadow map back to clear from what it holds: the casters it was drawn with
+    // drawn again at the far plane over the texels they covered, or the whole map cleared when
+    // its contents are unknown or a caster's upload is gone.
+    void WipeShadowMap(const ShadowContent& held, RenderStats& stats);
 
     // ---- drawing the cameras (SceneRendererCameras.cpp) ----
     void GatherDrawnPoses();

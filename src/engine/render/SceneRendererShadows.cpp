@@ -99,6 +99,73 @@ glm::mat4 SceneRenderer::Impl::ShadowViewProj(const Camera& cam, int size, float
     return proj * view;
 }
 
+// Clearing the whole map costs a read and a write of every texel each frame, work that more
+// rasteriser threads hardly shorten (memory bound), while last frame's casters cover a small part
+// of it. Drawn again where they were, at the far plane, with the same culling, they cover every
+// texel they wrote (their clipping and coverage are the same; texels covered beyond those leave
+// the far depth a clear leaves), and the map is clear again.
+void SceneRenderer::Impl::WipeShadowMap(const ShadowContent& held, RenderStats& stats) {
+    if (!held.valid) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    if (held.casters.empty()) return;  // clear already
+    wipes.clear();
+    std::size_t hint = 0;
+    for (const ShadowCaster& c : held.casters) {
+        const GpuMesh* found = nullptr;
+        // This frame's draws come mostly in last frame's order: search on from the last found.
+        for (std::size_t k = 0; k < draws.size() && !found; ++k) {
+            const Draw& d = draws[(hint + k) % draws.size()];
+            if (d.gpu->upload == c.upload) {
+                found = d.gpu;
+                hint = (hint + k) % draws.size();
+            }
+        }
+        if (!found) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
+        }
+        wipes.push_back(found);
+    }
+    GLint depthFunc = GL_LESS;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glDepthRange(1, 1);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    depth.Use();
+    depth.Set("uLightViewProj", held.lightViewProj);
+    for (std::size_t i = 0; i < held.casters.size();) {
+        const ShadowCaster& c = held.casters[i];
+        std::uint32_t count = c.indexCount;
+        std::size_t next = i + 1;
+        for (; next < held.casters.size(); ++next) {
+            const ShadowCaster& e = held.casters[next];
+            if (e.upload != c.upload || e.model != c.model || e.twoSided != c.twoSided || e.mirrored != c.mirrored ||
+                e.firstIndex != c.firstIndex + count)
+                break;
+            count += e.indexCount;
+        }
+        if (c.twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glFrontFace(c.mirrored ? GL_CCW : GL_CW);
+        depth.Set("uModel", c.model);
+        glBindVertexArray(wipes[i]->vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(std::uint32_t)));
+        ++stats.shadowWipes;
+        i = next;
+    }
+    glDepthRange(0, 1);
+    glDepthFunc(static_cast<GLenum>(depthFunc));
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+}
+
 void SceneRenderer::Impl::ShadowPass(const Camera& cam, const std::vector<Camera*>& cameras, int w, int h, int size,
                                      float distance, bool reuse, RenderStats& stats) {
     if (!light.shadows) return;
@@ -136,7 +203,7 @@ void SceneRenderer::Impl::ShadowPass(const Camera& cam, const std::vector<Camera
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, size, size);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    WipeShadowMap(shadowWanted, stats);
     if (!anyCaster) return;
     // The faces turned away from the sun cast: a closed shape throws the same outline from
     // them, the lit faces cannot shadow themselves, and a ground plane (open, facing up) fills

@@ -239,6 +239,58 @@ TEST_F(OffscreenRender, TheShadowMapIsKeptOnlyWhileNothingInItMoves) {
     }
 }
 
+// A map drawn again takes last frame's casters out by drawing them once more at the far plane
+// instead of clearing every texel: whatever they were (moved, turned, mirrored, two-sided, gone),
+// the picture is the one a newly made map gives, to the byte.
+TEST_F(OffscreenRender, LastFramesCastersLeaveNothingBehindInTheShadowMap) {
+    struct Case {
+        const char* change;
+        std::function<void()> before;  // how the box casts in the first frame
+        std::function<void()> apply;
+    };
+    auto mirrored = [&] { box->transform().SetLocalScale({-1, 1, 1}); };
+    auto twoSided = [&] { box->sharedMaterial()->SetFloat("_Cull", 0); };
+    const Case cases[] = {
+        {"the caster moved", [] {},
+         [&] {
+             box->transform().SetPosition({2.5f, 1.5f, 1});
+         }},
+        {"the caster turned", [] {},
+         [&] {
+             box->transform().SetEulerAngles({0, 35, 20});
+         }},
+        {"a mirrored caster moved", mirrored,
+         [&] {
+             box->transform().SetPosition({-2.5f, 1.5f, 0});
+         }},
+        {"a two-sided caster moved", twoSided,
+         [&] {
+             box->transform().SetPosition({2.5f, 1.5f, -1});
+         }},
+        {"the caster stopped casting", [] {}, [&] { box->castShadows = false; }},
+        {"the sun turned", [] {},
+         [&] {
+             light->transform().SetEulerAngles({30, 100, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        BuildScene(0);
+        SunFromBehindTheBox();
+        c.before();
+        Shot();
+        c.apply();
+        Picture wiped = Shot();
+        EXPECT_GT(system->scene().stats().shadowWipes, 0) << c.change;
+        // A map of another size and back: the new map starts from a whole clear.
+        system->scene().shadowMapSize = 1024;
+        Shot();
+        system->scene().shadowMapSize = 2048;
+        Picture fresh = Shot();
+        EXPECT_EQ(system->scene().stats().shadowWipes, 0) << c.change;
+        EXPECT_TRUE(wiped.rgba == fresh.rgba) << c.change << ": " << Differing(wiped, fresh) << " pixels differ";
+    }
+}
+
 // A caster the camera cannot see still throws its shadow into the view when the sun is behind it;
 // one whose shadow runs away from the view is left out of the shadow map.
 TEST_F(OffscreenRender, CastersOutOfViewCastOnlyWhereTheCameraLooks) {
