@@ -49,17 +49,21 @@ void AdOverlay::DrawBanners(glm::vec2 windowSize, const UiRenderer& ui) {
         if (h < 1 || max.x - min.x < 1) continue;
         dl->AddRectFilled(V(min), V(max), IM_COL32(236, 238, 242, 255));
         dl->AddRect(V(min), V(max), IM_COL32(120, 126, 140, 255), 0, 0, 1.5f);
-        float label = std::clamp(h * 0.42f, 9.0f, 22.0f);
-        ImFont* bold = ui.Font(label, true);
-        ImVec2 ad = bold->CalcTextSizeA(label, FLT_MAX, 0, "AD");
-        glm::vec2 tag(min.x + 6, min.y + (h - ad.y - 4) / 2);
-        dl->AddRectFilled(V(tag), ImVec2(tag.x + ad.x + 8, tag.y + ad.y + 4), IM_COL32(250, 196, 40, 255), 3);
-        dl->AddText(bold, label, ImVec2(tag.x + 4, tag.y + 2), IM_COL32(30, 30, 30, 255), "AD");
-        std::string text = b.unitId + (b.test ? "  (test)" : "");
-        dl->PushClipRect(V(min), V(max), true);
-        dl->AddText(ui.Font(label, false), label, ImVec2(tag.x + ad.x + 16, tag.y + 2), IM_COL32(60, 64, 76, 255),
-                    text.c_str());
-        dl->PopClipRect();
+        BannerLabel label = AdOverlayModel::LayoutBannerLabel(
+            rects[i], AdOverlayModel::BannerText(b), [&ui](float size, bool bold, const std::string& text) {
+                ImVec2 s = ui.Font(size, bold)->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
+                return glm::vec2(s.x, s.y);
+            });
+        const Rect& tag = label.tag;
+        dl->AddRectFilled(ImVec2(tag.x, tag.y), ImVec2(tag.x + tag.width, tag.y + tag.height),
+                          IM_COL32(250, 196, 40, 255), 3);
+        dl->AddText(ui.Font(label.size, true), label.size, V(label.tagTextAt), IM_COL32(30, 30, 30, 255), "AD");
+        if (!label.text.empty()) {
+            dl->PushClipRect(V(min), V(max), true);
+            dl->AddText(ui.Font(label.textSize, false), label.textSize, V(label.textAt), IM_COL32(60, 64, 76, 255),
+                        label.text.c_str());
+            dl->PopClipRect();
+        }
     }
 }
 

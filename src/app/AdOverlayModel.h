@@ -3,6 +3,7 @@
 // tests read it on the manual clock): the full-screen panel of the ad on screen, and the banner
 // strips. AdOverlay draws it and turns the player's presses into the simulator's Close and Skip.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,27 @@ struct AdPanelView {
     bool skipVisible = false;
 };
 
+// A banner strip's label as laid out: the "AD" tag and, beside it, the unit id, in window points.
+// The id is made smaller and then cut with "..." so that everything stays inside the strip.
+struct BannerLabel {
+    Rect tag;  // the tag's box
+    glm::vec2 tagTextAt{0};  // where "AD" is drawn (top left)
+    float size = 0;  // the tag's text size, pixels
+    std::string text;  // the unit id as drawn; empty when no letter fits
+    glm::vec2 textAt{0};
+    float textSize = 0;
+};
+
 class AdOverlayModel {
 public:
+    // Width and height of a text at a size in pixels, bold or not, in the font it is drawn with.
+    using TextMeasure = std::function<glm::vec2(float size, bool bold, const std::string& text)>;
+    // The smallest label text worth drawing.
+    static constexpr float kMinLabel = 8;
+    static BannerLabel LayoutBannerLabel(const Rect& strip, const std::string& text, const TextMeasure& measure);
+    // The text a banner's label shows: its unit id, marked when it is a test id.
+    static std::string BannerText(const ShownBanner& banner) { return banner.unitId + (banner.test ? "  (test)" : ""); }
+
     static AdPanelView Panel(const AdSimulator& sim);
     // The visible banners, each labelled "AD" and with its unit id when drawn.
     static std::vector<ShownBanner> Banners(const SimPrimaryAdNetwork& primary) { return primary.VisibleBanners(); }

@@ -41,6 +41,12 @@ inline void ChooseRunsLevel(const ReplayRun& run) {
 class ReplayFeeder final : public EngineSystem {
 public:
     ReplayFeeder(Engine& engine, const ReplayRun& run) : engine_(engine), run_(run) {}
+    // A run that ended under an ad leaves the game going on.
+    ~ReplayFeeder() override {
+        if (holding_) engine_.time.SetHeldValue(false);
+    }
+    ReplayFeeder(const ReplayFeeder&) = delete;
+    ReplayFeeder& operator=(const ReplayFeeder&) = delete;
     std::size_t frame = 0;
     std::size_t next = 0;  // the first event not yet given
     std::string missing;  // a button the run pressed that was not there
@@ -71,6 +77,11 @@ public:
         for (std::size_t i = next; i < run_.events.size() && run_.events[i].frame == frame; ++i) {
             const ReplayEvent& e = run_.events[i];
             if (e.kind == ReplayEvent::Kind::Click && !e.value) Press(e.name);
+            // The ads are not shown again; the game stands where it stood under them.
+            if (e.kind == ReplayEvent::Kind::Hold) {
+                engine_.time.SetHeldValue(e.value != 0);
+                holding_ = e.value != 0;
+            }
             if (e.kind == ReplayEvent::Kind::Autopilot)
                 PlayerDrive::Hand(e.value == 1       ? PlayerDrive::Driver::Autopilot
                                       : e.value == 2 ? PlayerDrive::Driver::Eyes
@@ -90,6 +101,7 @@ private:
 
     Engine& engine_;
     const ReplayRun& run_;
+    bool holding_ = false;  // a Hold event put the game on hold
 };
 
 // A data folder for a re-simulation alone (its save, records and replays), removed when it ends.

@@ -21,6 +21,9 @@ double Time::unscaledTime() { return Engine::Current().time.UnscaledTime(); }
 double Time::realtimeSinceStartup() { return Engine::Current().time.Realtime(); }
 double Time::timeScale() { return Engine::Current().time.TimeScale(); }
 void Time::SetTimeScale(double scale) { Engine::Current().time.SetTimeScaleValue(scale); }
+bool Time::held() { return Engine::Current().time.Held(); }
+bool Time::frameHeld() { return Engine::Current().time.FrameHeld(); }
+void Time::SetHeld(bool on) { Engine::Current().time.SetHeldValue(on); }
 std::uint64_t Time::frameCount() { return Engine::Current().time.FrameCount(); }
 
 // ---- random ---------------------------------------------------------------------------------

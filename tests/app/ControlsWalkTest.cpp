@@ -17,12 +17,11 @@ std::string ControlsTimes(int n, const std::string& what) {
     return s;
 }
 // From the consent to the page by one device: the settings from the menu's bottom row, the page
-// from beside the vibration switch. The arguments are script lines without their down|up.
-std::string OpenControls(const std::string& press, const std::string& down, const std::string& left,
-                         const std::string& right) {
+// from the row under the vibration switch. The arguments are script lines without their down|up.
+std::string OpenControls(const std::string& press, const std::string& down, const std::string& left) {
     return "wait 1\nclick Yes\nwait 4\nexpect scene MyMainMenu\n" + ControlsTap(press) + "expect focus PlayBtn\n" +
         ControlsTimes(2, ControlsTap(down)) + ControlsTimes(3, ControlsTap(left)) + "expect focus ShowSettingsPanel\n" +
-        ControlsTap(press) + "frames 2\n" + ControlsTimes(3, ControlsTap(down)) + ControlsTimes(2, ControlsTap(right)) +
+        ControlsTap(press) + "frames 2\nexpect focus AdjustSound\n" + ControlsTimes(3, ControlsTap(down)) +
         "expect focus ShowControlsPanel\n" + ControlsTap(press) + "frames 2\n";
 }
 
@@ -41,8 +40,8 @@ TEST(ControlsWalk, WithTheKeysAlone) {
     ASSERT_TRUE(dir.ok());
     std::string out;
     // The page opens with the focus on its first row; a press waits for a key.
-    std::string first = OpenControls("key return", "key down", "key left", "key right") +
-        "expect focus Rebind_throttle\n" + ControlsTap("key return") +
+    std::string first = OpenControls("key return", "key down", "key left") + "expect focus Rebind_throttle\n" +
+        ControlsTap("key return") +
         "expect bindings.waiting true\nexpect texts.Rebind_throttleKeys \"PRESS A KEY\\u2026\"\n" +
         ControlsTap("key i") + "expect bindings.waiting false\nexpect bindings.keys.throttle [\"i\"]\n" +
         // Brake takes I from throttle, which has no key left.
@@ -71,7 +70,7 @@ TEST(ControlsWalk, WithAControllerAlone) {
     vorn::test::TempFolder dir;
     ASSERT_TRUE(dir.ok());
     std::string out;
-    std::string script = "pad family playstation\n" + OpenControls("pad a", "pad dpdown", "pad dpleft", "pad dpright") +
+    std::string script = "pad family playstation\n" + OpenControls("pad a", "pad dpdown", "pad dpleft") +
         "expect focus Rebind_throttle\nexpect texts.Rebind_nitroPad \"\\u2715\"\n" +
         // North on throttle; then brake takes it.
         ControlsTap("pad a") + "expect bindings.waiting true\n" + ControlsTap("pad y") +

@@ -80,7 +80,8 @@ TEST(PlayTestWalk, TheDailyClaimShowsInTheMenuBalanceOncePerDay) {
 namespace {
 
 // Off the track until the chances are used up, decline the revive, and leave at once from the
-// failure panel: the result's adaptive banner must not come up over the level selection.
+// failure panel: the result's adaptive banner must not come up over the level selection. The
+// interstitial on the way into the level holds it until the ad closes itself (5.5 s).
 TEST(PlayTestWalk, LeavingTheResultAtOnceLeavesNoAdaptiveBannerBehind) {
     vorn::test::TempFolder dir;
     int status = 0;
@@ -88,7 +89,7 @@ TEST(PlayTestWalk, LeavingTheResultAtOnceLeavesNoAdaptiveBannerBehind) {
         Play(dir.path(),
              std::string(kFirstStart) +
                  "click PlayBtn\\nwait 1.5\\nclick PlayLevel\\nwait 1.5\\nclick SelectMode_0\\nclick LevelCard_0\\n"
-                 "click SelectSky_0\\nwait 2\\nclick EnableCameras\\ninput throttle on\\nwait 60\\n"
+                 "click SelectSky_0\\nwait 8\\nclick EnableCameras\\ninput throttle on\\nwait 60\\n"
                  "input throttle off\\nclick ShowFinalPanels\\nclick MainMenu\\nwait 3\\n"
                  "expect scene MyLevelSelection\\nexpect ads.manager.isAdaptiveBannerShowing false\\nquit\\n",
              status);

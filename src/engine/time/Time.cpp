@@ -24,8 +24,9 @@ int Time::BeginFrame() {
         frameReal_ = static_cast<double>(lastTick_) * tick_;
     }
     ++frame_;
+    frameHeld_ = held_;
     unscaledDelta_ = std::min(real, frameCap);
-    delta_ = unscaledDelta_ * timeScale_;
+    delta_ = unscaledDelta_ * TimeScale();
     unscaledTime_ += unscaledDelta_;
     time_ += delta_;
 

@@ -35,11 +35,20 @@ public:
     double FrameRealtime() const { return frameReal_; }  // raw clock at the start of this frame
     double FrameScaledTime() const { return time_; }  // scaled time of this frame, even inside a step
     double FixedTime() const { return fixedTime_; }
-    double TimeScale() const { return timeScale_; }
+    // 0 while held; otherwise the scale last set.
+    double TimeScale() const { return held_ ? 0 : timeScale_; }
     // How far this frame is past the last physics step, in steps (0..1): where moving bodies are
     // drawn between their last two stepped poses.
     double StepFraction() const { return std::clamp(accumulator_ / kFixedStep, 0.0, 1.0); }
     void SetTimeScaleValue(double s) { timeScale_ = s < 0 ? 0 : s; }
+    // A hold stops scaled time and physics whatever the time scale, which stays as set (a new
+    // scene setting it to 1 under the hold keeps standing): the game under a full-screen ad. Not
+    // part of State: a replay gives holds back as its own events.
+    void SetHeldValue(bool on) { held_ = on; }
+    bool Held() const { return held_; }
+    // Whether this frame began held (its scaled time and steps stood): what clocks that count
+    // the frame's real time ask, so a hold put on or off inside a frame counts from the next.
+    bool FrameHeld() const { return frameHeld_; }
     std::uint64_t FrameCount() const { return frame_; }
     double frameCap = kDefaultFrameCap;
 
@@ -72,6 +81,9 @@ public:
     static double fixedDeltaTime() { return kFixedStep; }
     static double timeScale();
     static void SetTimeScale(double scale);
+    static bool held();
+    static bool frameHeld();
+    static void SetHeld(bool on);
     static std::uint64_t frameCount();
 
 private:
@@ -86,6 +98,8 @@ private:
     double fixedTime_ = 0;
     double accumulator_ = 0;
     double timeScale_ = 1;
+    bool held_ = false;
+    bool frameHeld_ = false;
     bool inFixedStep_ = false;
     std::uint64_t frame_ = 0;
     double tick_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/log/Guarded.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/ads/AdSafeArea.h"
@@ -63,6 +64,7 @@ void MyAdsManager::Update() {
 
 void MyAdsManager::OnDestroy() {
     if (instance.get() != this) return;
+    if (fullScreenOnScreen_) ReleaseGame();
     // Nothing may reach this object once it is gone: forget it as a listener, drop the ads.
     if (auto* s = Secondary()) s->ForgetListener(this);
     for (auto* view : {primaryBannerView.get(), adaptiveBannerView.get()})
@@ -109,6 +111,7 @@ void MyAdsManager::FullScreenAdBegins() {
     if (!fullScreenOnScreen_) {
         playBeforeShow_ = playSeconds_;
         seenBeforeShow_ = fullScreenSeen_;
+        HoldGame();
     }
     fullScreenOnScreen_ = true;
     fullScreenSeen_ = true;
@@ -118,12 +121,31 @@ void MyAdsManager::FullScreenAdBegins() {
 void MyAdsManager::FullScreenAdEnds(bool shown) {
     if (!fullScreenOnScreen_) return;
     fullScreenOnScreen_ = false;
+    ReleaseGame();
     if (shown) {
         playSeconds_ = 0;
     } else {
         playSeconds_ += playBeforeShow_;
         fullScreenSeen_ = seenBeforeShow_;
     }
+}
+
+void MyAdsManager::HoldGame() {
+    // The ad has the screen and the player's hands: the level stands under it (physics, scaled
+    // waits, the level clock) and its sounds stop, whatever the game sets meanwhile. It stands
+    // until the ad's end is heard, however long the player leaves it on screen.
+    if (Time::held()) return;
+    Time::SetHeld(true);
+    audioPausedBeforeHold_ = AudioListener::pause();
+    AudioListener::SetPause(true);
+    holding_ = true;
+}
+
+void MyAdsManager::ReleaseGame() {
+    if (!holding_) return;
+    holding_ = false;
+    Time::SetHeld(false);
+    AudioListener::SetPause(audioPausedBeforeHold_);
 }
 
 bool MyAdsManager::isInternetAvailble() const {

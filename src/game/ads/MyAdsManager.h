@@ -281,6 +281,10 @@ private:
     // not be shown (the play before it counts again).
     void FullScreenAdBegins();
     void FullScreenAdEnds(bool shown);
+    // The game stands while a full-screen ad is on screen (Time's hold, the audio paused), and
+    // goes on as it was when the ad ends.
+    void HoldGame();
+    void ReleaseGame();
 
     // Who a shown ad rewards, and which of its events were already taken.
     struct ShownAd {
@@ -314,6 +318,8 @@ private:
     double playBeforeShow_ = 0;
     bool seenBeforeShow_ = false;
     bool fullScreenOnScreen_ = false;
+    bool holding_ = false;  // this manager put the hold on
+    bool audioPausedBeforeHold_ = false;
 
     static inline std::uint64_t videoActionNumber_ = 0;
     static inline std::uint64_t interstitialActionNumber_ = 0;

@@ -294,7 +294,7 @@ std::optional<ReplayRun> ReplayFile::Decode(std::string_view b, std::string* pro
         auto kind = r.Byte();
         e.value = r.Byte();
         if (r.bad || frame >= frames) return Fail(problem, "an event past the last frame"), std::nullopt;
-        if (kind < 1 || kind > 4) return Fail(problem, "an unknown event"), std::nullopt;
+        if (kind < 1 || kind > 5) return Fail(problem, "an unknown event"), std::nullopt;
         e.frame = static_cast<std::uint32_t>(frame);
         e.kind = static_cast<ReplayEvent::Kind>(kind);
         if (e.kind == ReplayEvent::Kind::Click) {

@@ -26,12 +26,13 @@
 namespace vorn {
 
 struct ReplayEvent {
-    enum class Kind : std::uint8_t { Controls = 1, Click = 2, Autopilot = 3, Axis = 4 };
+    enum class Kind : std::uint8_t { Controls = 1, Click = 2, Autopilot = 3, Axis = 4, Hold = 5 };
     std::uint32_t frame = 0;  // index of the recorded frame it belongs to
     Kind kind = Kind::Controls;
     std::uint8_t value = 0;  // Controls: the held mask; Click: 1 when pressed inside the frame; Autopilot: who
         // drives from then on: 0 the inputs, 1 the autopilot, 2 the road driver; Axis: which
-        // (ReplayAxes)
+        // (ReplayAxes); Hold: 1 when the game stands under a full-screen ad from that frame on
+        // (given back before the frame), 0 when it goes on
     std::string name;  // Click: the button's object name
     float amount = 0;  // Axis: its value from then on, kept to the bit
 };

@@ -104,8 +104,10 @@ void ReplayRecorder::Begin(Vorn_GameController& gc) {
     started_ = true;
     // What this play is measured against; a replay's outcome does not depend on it.
     if (!playing) best_ = LoadBest(run_.mode, run_.level);
-    if (e.inFrame())
+    if (e.inFrame()) {
         run_.ticks.push_back(static_cast<std::uint32_t>(std::clamp<std::int64_t>(e.time.FrameTicks(), 0, 0xffffffff)));
+        NoteHold();
+    }
     e.random.Seed(run_.seed);
     e.AddSystem(this);
     joined_ = true;
@@ -117,6 +119,18 @@ void ReplayRecorder::PollInput() {
     if (!started_ || finished_) return;
     run_.ticks.push_back(
         static_cast<std::uint32_t>(std::clamp<std::int64_t>(Engine::Current().time.FrameTicks(), 0, 0xffffffff)));
+    NoteHold();
+}
+
+void ReplayRecorder::NoteHold() {
+    // The frames a full-screen ad held: a replay shows no ads, so it is told where the game stood.
+    bool held = Engine::Current().time.FrameHeld();
+    if (held == holdNoted_ || run_.ticks.empty()) return;
+    holdNoted_ = held;
+    Note({static_cast<std::uint32_t>(run_.ticks.size() - 1),
+          ReplayEvent::Kind::Hold,
+          static_cast<std::uint8_t>(held ? 1 : 0),
+          {}});
 }
 
 void ReplayRecorder::AfterUpdate(double) {
@@ -160,8 +174,8 @@ void ReplayRecorder::AfterUpdate(double) {
         lessonLooked_ = true;
         if (!playing) run_.lesson = FindObjectOfType<GameTutorial>() != nullptr;
     }
-    // A frame that ends with the game paused is not the run's time.
-    if (handedOver_ && gc && gc->timerPaused) pausedSeconds_ += e.time.UnscaledDeltaTime();
+    // A frame that ends with the game paused, or that a full-screen ad held, is not the run's time.
+    if (handedOver_ && gc && gc->clockHeld()) pausedSeconds_ += e.time.UnscaledDeltaTime();
     if (!handedOver_ && car)
         if (auto* vc = car->GetComponent<VehicleController>(); vc && vc->canControl) {
             handedOver_ = true;

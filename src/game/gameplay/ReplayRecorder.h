@@ -96,6 +96,7 @@ private:
     void AfterUpdate(double dt) override;
     void Clicked(Button& b);
     void Note(ReplayEvent e);
+    void NoteHold();
     std::string OutcomeHash() const;
 
     void ShowSplit(double split, std::size_t index);
@@ -113,6 +114,7 @@ private:
     std::uint8_t controls_ = 0;
     std::uint8_t driver_ = 0;
     std::array<float, std::size(kReplayAxes)> axes_{};
+    bool holdNoted_ = false;  // the hold as last noted (none before the run)
     bool axesNoted_ = true;  // axes_ holds what the run was last given (at rest to begin with)
     std::set<std::string> checkpoints_;
     std::string storedPath_;

@@ -120,7 +120,7 @@ void Vorn_GameController::Update() {
     // Coins change from many places (rewards, doubling, the offer wall): the labels follow the
     // balance rather than each change remembering to write them.
     if (Save().Coins != shownCoins_) ShowCoins();
-    if (playing_ && !timerPaused && !resultGiven_) elapsed_ += Time::unscaledDeltaTime();
+    if (playing_ && !clockHeld() && !resultGiven_) elapsed_ += Time::unscaledDeltaTime();
 }
 
 void Vorn_GameController::ShowCoins() {
@@ -210,8 +210,9 @@ Routine Vorn_GameController::TimeManager() {
         }
         co_await WaitRealSeconds(1);
         // The clock runs only while the play is undecided: it stops at the finish, holds from a
-        // failure through the revive offer, and a revive by video lets it run on.
-        if (!timerPaused && !resultGiven_) {
+        // failure through the revive offer, and a revive by video lets it run on. It stands while
+        // a full-screen ad holds the game, as in a pause.
+        if (!clockHeld() && !resultGiven_) {
             totalSeconds -= 1;
             SetTime();
             // Only the last seconds tick: a beep every second of a long level drowned the race.

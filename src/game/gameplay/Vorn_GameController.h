@@ -22,6 +22,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Material.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ads/PlaceholderName.h"
 #include "game/core/Scenes.h"
@@ -155,6 +156,8 @@ public:
     int ChancesLeft() const;
     // Real seconds driven since the hand-over, not counting pauses or the time after a result.
     double ElapsedSeconds() const { return elapsed_; }
+    // The level clock stands: the player paused, or a full-screen ad holds the game.
+    bool clockHeld() const { return timerPaused || Time::frameHeld(); }
     // The play has a result (finished or failed) that no revive has taken back.
     bool resultGiven() const { return resultGiven_; }
 

@@ -341,9 +341,13 @@ StuntBoard& Hud(Vorn_GameController& gc, Transform* c, Transform& sounds) {
                           {1, 1})
                        ->gameObject();
     Icon("pauseBtnIcon", &ui.pauseBtn->transform(), "pause", glm::vec4(1), {34, 34});
-    // The keys or buttons that matter beyond the pedals, as the player bound them.
-    Text* hudHints = Anchor(Label("hudHints", c, "", 16, {620, 26}, {0, 24}), {0.5f, 0});
-    hudHints->color = kDim;
+    // The keys or buttons that matter beyond the pedals, as the player bound them: bright on a dark
+    // strip of their own, since the road under them may be any colour. Line and strip keep under
+    // the on-screen controls' bottom edge (30 up from the bottom), which a large UI scale spreads
+    // over the line's width.
+    Anchor(Icon("hudHintsBack", c, "pill", {0.02f, 0.04f, 0.1f, 0.7f}, {620, 24}, {0, 15}), {0.5f, 0});
+    Text* hudHints = Anchor(Label("hudHints", c, "", 16, {620, 24}, {0, 15}), {0.5f, 0});
+    hudHints->color = {0.93f, 0.95f, 1.0f, 1};
     hudHints->gameObject().AddComponent<ControlHint>()->pattern =
         "{nitro} NITRO  \u00B7  {handbrake} HAND BRAKE  \u00B7  {pause} PAUSE";
     return stunts;
@@ -440,8 +444,14 @@ Ref<GameObject> ResultPanel(const PanelKit& kit, Transform* canvas, const std::s
     Label(name + "CoinsCaption", t, "COINS EARNED", 20, {400, 30}, {0, 70})->color = kDim;
     Icon(name + "CoinIcon", t, "coin", kGold, {46, 46}, {-70, 28});
     f.coins = Title(f.coinsName, t, "0", 44, {200, 60}, {30, 28}, glm::vec4(1));
-    f.total = Label(f.totalName, t, "0", 26, {400, 40}, {0, -22});
-    f.total->color = kDim;
+    // The balance after this play, named and with the coin as every other screen shows coins, so it
+    // does not read as a second score.
+    Text* balance = Label(name + "BalanceCaption", t, "BALANCE", 20, {160, 40}, {-110, -22});
+    balance->alignment = TextAlignment::MiddleRight;
+    balance->color = kDim;
+    Icon(name + "BalanceIcon", t, "coin", kGold, {30, 30}, {-10, -22});
+    f.total = Label(f.totalName, t, "0", 26, {200, 40}, {112, -22});
+    f.total->alignment = TextAlignment::MiddleLeft;
     f.stuntTally = Label(f.stuntsName, t, "", 22, {600, 34}, {0, -58});
     f.stuntTally->color = kGold;
     f.splits = Label(f.splitsName, t, "", 18, {660, 28}, {0, -92});
@@ -606,6 +616,7 @@ void Build(int mode) {
     IntroCue& intro = GameplayCameras::Intro(gc, screen.chase, screen.layout, &sounds);
     // The lesson shares the middle of the screen with the messages that come and go there, and
     // steps aside while any of them is up; it has nothing to teach over a pause or a result.
+    if (tutorial) TutorialObjects::AfterHandOver(*tutorial, &intro);
     if (tutorial)
         TutorialObjects::GiveWay(*tutorial,
                                  {ui.voiceOverText ? &ui.voiceOverText->gameObject() : nullptr, stunts.stuntPopup.get(),

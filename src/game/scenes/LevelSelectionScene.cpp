@@ -119,7 +119,9 @@ void BuildLevelSelectionScene() {
     // a mode has more than fifteen cards), clear of the buttons along the bottom.
     GameObject& normal = SceneUi::Rect("normalLevelPanel", root);
     ui.normalLevelPanel = &normal;
-    Title("levelsTitle", &normal.transform(), "SELECT LEVEL", 44, {600, 60}, {0, 290});
+    // The title and, under it, the mode the grid is of (the player may have come back to it).
+    Title("levelsTitle", &normal.transform(), "SELECT LEVEL", 40, {600, 50}, {0, 300});
+    ui.modeName = Title("levelsMode", &normal.transform(), "", 22, {400, 26}, {0, 256}, kGold);
     GameObject& grid = SceneUi::Rect("levelsContent", &normal.transform(), {1100, 440}, {0, 20});
     screen->levelsContent = &grid;
     const int columns = maxPlayable > 15 ? 6 : 5;
@@ -310,7 +312,7 @@ void BuildLevelSelectionScene() {
     ui.modePanel = &modes;
     Backdrop("modeBackdrop", &modes.transform(), {0.16f, 0.3f, 0.55f, 1});
     Title("modeTitle", &modes.transform(), "SELECT MODE", 44, {600, 60}, {0, 290});
-    const char* names[] = {"GT STUNTS", "MEGA RAMP", "IMPOSSIBLE", "RACE"};
+    const char* const* names = kModeNames;
     const char* icons[] = {"flag", "arrow-up", "bolt", "trophy"};
     const char* lines[] = {"Stunt tracks in the sky", "Huge ramps and long jumps", "Tracks no one should drive",
                            "Beat the other cars"};

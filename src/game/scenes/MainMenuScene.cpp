@@ -108,7 +108,10 @@ void BuildMainMenuScene() {
                kGrey, "retry"),
         {0, 1});
 
-    // Settings panel: opening records the values, CANCEL puts them back.
+    // Settings panel: opening records the values, CANCEL puts them back. The pages and switches
+    // that are not a sound or a pill share one row of equal buttons under the three ON/OFF rows.
+    const glm::vec2 kSettingsPage{160, 50};
+    auto settingsPageAt = [](int i) { return glm::vec2{-255.0f + 170.0f * static_cast<float>(i), -52}; };
     GameObject& settings = Dialog("settingsPanel", root, {720, 560});
     settings.SetActive(false);
     Transform* s = &settings.transform();
@@ -139,7 +142,8 @@ void BuildMainMenuScene() {
     {
         // The frame-rate counter's setting (F2 flips it too).
         auto label = [] { return std::string(FrameRateSetting::Enabled() ? "FPS ON" : "FPS OFF"); };
-        Button* fps = BoundButton("ToggleFrameRate", s, label(), [] {}, {130, 46}, {275, 140});
+        Button* fps = BoundButton(
+            "ToggleFrameRate", s, label(), [] {}, kSettingsPage, settingsPageAt(2));
         Styled(fps, kGrey);
         Ref<Text> text = fps->transform().Find("ToggleFrameRateLabel")->gameObject().GetComponent<Text>();
         fps->onClick.AddListener([text, label] {
@@ -150,7 +154,8 @@ void BuildMainMenuScene() {
     {
         // The best run's see-through car beside the player (per-user store; on by default).
         auto label = [] { return std::string(ReplayGhost::Wanted() ? "GHOST ON" : "GHOST OFF"); };
-        Button* ghost = BoundButton("ToggleGhost", s, label(), [] {}, {130, 46}, {275, 64});  // GRAPHICS has the corner
+        Button* ghost = BoundButton(
+            "ToggleGhost", s, label(), [] {}, kSettingsPage, settingsPageAt(3));
         Styled(ghost, kGrey);
         Ref<Text> text = ghost->transform().Find("ToggleGhostLabel")->gameObject().GetComponent<Text>();
         ghost->onClick.AddListener([text, label] {
@@ -158,22 +163,22 @@ void BuildMainMenuScene() {
             if (text) text->text = label();
         });
     }
-    Styled(BoundButton("AdjustSound", s, "SOUND", sound, {260, 64}, {-90, 140}), kBlue, "sound");
-    sp.soundOn = onOff("soundOn", {150, 140}, true, sound);
-    sp.soundOff = onOff("soundOff", {150, 140}, false, sound);
-    Styled(BoundButton("AdjustMusic", s, "MUSIC", music, {260, 64}, {-90, 64}), kBlue, "music");
-    sp.musicOn = onOff("musicOn", {150, 64}, true, music);
-    sp.musicOff = onOff("musicOff", {150, 64}, false, music);
-    Styled(BoundButton("AdjustVibration", s, "VIBRATION", vibration, {260, 64}, {-90, -12}), kBlue);
-    sp.vibrationOn = onOff("vibrationOn", {150, -12}, true, vibration);
-    sp.vibrationOff = onOff("vibrationOff", {150, -12}, false, vibration);
-    Label("controlsTitle", s, "DRIVING CONTROLS", 22, {400, 36}, {0, -72})->color = kDim;
+    Styled(BoundButton("AdjustSound", s, "SOUND", sound, {300, 60}, {-65, 150}), kBlue, "sound");
+    sp.soundOn = onOff("soundOn", {165, 150}, true, sound);
+    sp.soundOff = onOff("soundOff", {165, 150}, false, sound);
+    Styled(BoundButton("AdjustMusic", s, "MUSIC", music, {300, 60}, {-65, 82}), kBlue, "music");
+    sp.musicOn = onOff("musicOn", {165, 82}, true, music);
+    sp.musicOff = onOff("musicOff", {165, 82}, false, music);
+    Styled(BoundButton("AdjustVibration", s, "VIBRATION", vibration, {300, 60}, {-65, 14}), kBlue);
+    sp.vibrationOn = onOff("vibrationOn", {165, 14}, true, vibration);
+    sp.vibrationOff = onOff("vibrationOff", {165, 14}, false, vibration);
+    Label("controlsTitle", s, "DRIVING CONTROLS", 22, {400, 36}, {0, -98})->color = kDim;
     Button* left = Styled(
-        BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -125}), kBlue);
+        BoundButton("LeftControls", s, "WHEEL", [menu] { menu->LeftControls(); }, {230, 64}, {-125, -148}), kBlue);
     Icon("leftControlSelected", &left->transform(), "check", kGold, {30, 30}, {90, 0})->transform().SetAsFirstSibling();
     sp.leftControlOn = &left->gameObject();
     Button* right = Styled(
-        BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {230, 64}, {125, -125}), kBlue);
+        BoundButton("RightControls", s, "BUTTONS", [menu] { menu->RightControls(); }, {230, 64}, {125, -148}), kBlue);
     Icon("rightControlSelected", &right->transform(), "check", kGold, {30, 30}, {90, 0})
         ->transform()
         .SetAsFirstSibling();
@@ -187,14 +192,14 @@ void BuildMainMenuScene() {
                                menu->HideSettingsPopup();
                                if (panel) panel->SetActive(false);
                            },
-                           {220, 62}, {-125, -220}),
+                           {220, 62}, {-125, -222}),
                kGrey, "close");
         Styled(BoundButton("CloseSettings", s, "DONE",
                            [menu, panel] {
                                menu->PlayClick();
                                if (panel) panel->SetActive(false);
                            },
-                           {220, 62}, {125, -220}),
+                           {220, 62}, {125, -222}),
                kGreen, "check");
     }
 
@@ -253,11 +258,12 @@ void BuildMainMenuScene() {
                            {220, 54}, {-215, 56.0f - 62.0f * 5}),
                kGreen, "check");
         Ref<GameObject> opened = &graphics;
-        Styled(BoundButton("ShowGraphicsPanel", s, "GRAPHICS",
-                           [opened] {
-                               if (opened) opened->SetActive(true);
-                           },
-                           {150, 46}, {-262, 222}),
+        Styled(BoundButton(
+                   "ShowGraphicsPanel", s, "GRAPHICS",
+                   [opened] {
+                       if (opened) opened->SetActive(true);
+                   },
+                   kSettingsPage, settingsPageAt(0)),
                kBlue);
     }
 
@@ -266,11 +272,12 @@ void BuildMainMenuScene() {
     GameObject& controls = ControlsObjects::Create(root);
     {
         Ref<GameObject> opened = &controls;
-        Styled(BoundButton("ShowControlsPanel", s, "CONTROLS",
-                           [opened] {
-                               if (opened) opened->SetActive(true);
-                           },
-                           {130, 46}, {282, -12}),
+        Styled(BoundButton(
+                   "ShowControlsPanel", s, "CONTROLS",
+                   [opened] {
+                       if (opened) opened->SetActive(true);
+                   },
+                   kSettingsPage, settingsPageAt(1)),
                kBlue);
     }
 

@@ -15,6 +15,7 @@ void TutorialSteps::Update() {
     // Only in normal time: a paused game is not the player acting, and completing a message sets
     // the time scale to 1, which must not end a slow-motion stretch.
     if (!tutorial || !tutorial->nextMsg || Time::timeScale() != 1) return;
+    if (intro && !intro->handedOver()) return;
     const Input& in = Engine::Current().input;
     bool done = false;
     switch (tutorial->x) {
@@ -28,7 +29,7 @@ void TutorialSteps::Update() {
 
 void TutorialSteps::LateUpdate() {
     if (!fade) return;
-    bool other = false;
+    bool other = intro && !intro->handedOver();
     for (const Ref<GameObject>& m : giveWayTo) {
         if (!m || !m->activeInHierarchy()) continue;
         // A caption or a count is up while it has something to say.
@@ -86,6 +87,10 @@ void GiveWay(GameTutorial& tutorial, const std::vector<GameObject*>& messages) {
     if (!steps) return;
     for (GameObject* m : messages)
         if (m) steps->giveWayTo.emplace_back(m);
+}
+
+void AfterHandOver(GameTutorial& tutorial, IntroCue* intro) {
+    if (auto* steps = tutorial.GetComponent<TutorialSteps>()) steps->intro = intro;
 }
 
 }  // namespace TutorialObjects

@@ -7,6 +7,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/presentation/GameTutorial.h"
+#include "game/scenes/IntroCue.h"
 
 #include <vector>
 
@@ -15,11 +16,13 @@ namespace vorn {
 // Completes the waiting message when the player does what it asks: drive, steer, nitro. And keeps
 // the lesson out of sight while a message that shares its place is up (the intro's count, a
 // checkpoint's caption, a stunt's pop-up, the revive notice), so no two are drawn over each other;
-// the lesson comes back as they go.
+// the lesson comes back as they go. Nothing shows or counts before the intro hands the car over:
+// its cuts are no time to be told to drive a car the player does not have yet.
 class TutorialSteps final : public Behaviour {
 public:
     Ref<GameTutorial> tutorial;
     Ref<CanvasGroup> fade;  // on the lesson's panel
+    Ref<IntroCue> intro;  // missing: the car is the player's from the start
     std::vector<Ref<GameObject>> giveWayTo;
     void Update() override;
     void LateUpdate() override;
@@ -36,6 +39,8 @@ bool ShouldShow(int mode, int level);
 GameTutorial& Create(Transform* canvas);
 // The messages the lesson steps aside for; missing ones are skipped.
 void GiveWay(GameTutorial& tutorial, const std::vector<GameObject*>& messages);
+// The intro whose hand-over the lesson waits for.
+void AfterHandOver(GameTutorial& tutorial, IntroCue* intro);
 
 }  // namespace TutorialObjects
 }  // namespace vorn

@@ -5,6 +5,10 @@
 
 #include "engine/Engine.h"
 #include "engine/render/CuePalette.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiScroll.h"
+#include "game/ads/AdSafeAreaFit.h"
 #include "game/presentation/UiScaleSetting.h"
 
 namespace vorn {
@@ -20,6 +24,30 @@ std::size_t NextIndex(const T (&values)[N], Same same) {
 }
 
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
+
+struct PageBox {
+    glm::vec2 lo{0}, hi{0};
+    glm::vec2 centre() const { return (lo + hi) * 0.5f; }
+};
+
+// Where `object` was drawn on the window, if it was.
+bool LaidBoxOf(const UiLayout& layout, const GameObject& object, PageBox* out) {
+    const UiElement* e = layout.Find(object);
+    if (!e) return false;
+    out->lo = out->hi = e->corners[0];
+    for (const glm::vec2& c : e->corners) {
+        out->lo = glm::min(out->lo, c);
+        out->hi = glm::max(out->hi, c);
+    }
+    return true;
+}
+
+UiLayout LayoutNow() {
+    Engine& e = Engine::Current();
+    UiLayout layout;
+    layout.Build(e.world, {static_cast<float>(e.device.screenWidth()), static_cast<float>(e.device.screenHeight())});
+    return layout;
+}
 
 }  // namespace
 
@@ -115,8 +143,58 @@ void GraphicsPage::CycleWindowSize() {
 }
 
 void GraphicsPage::CycleUiScale() {
+    // The pressed control: the one whose label this is (found before the layout changes).
+    GameObject* control = nullptr;
+    if (Text* label = uiScaleLabel.get())
+        if (Transform* parent = label->transform().parent()) control = &parent->gameObject();
+    PageBox before;
+    const bool placed = control && LaidBoxOf(LayoutNow(), *control, &before);
     UiScaleSetting::Next();
     Refresh();
+    if (placed) KeepInPlace(*control, before.centre());
+}
+
+void GraphicsPage::OnDisable() {
+    if (!moved_) return;
+    if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = home_;
+    moved_ = false;
+}
+
+void GraphicsPage::KeepInPlace(GameObject& control, glm::vec2 before) {
+    // The menu takes its new size now rather than at the end of the frame, so that what is laid out
+    // here is what the player sees next.
+    if (auto* fit = GetComponentInParent<AdSafeAreaFit>()) fit->Fit();
+    UiLayout layout = LayoutNow();
+    PageBox now;
+    if (!LaidBoxOf(layout, control, &now) || layout.scale() <= 0) return;
+    glm::vec2 off = now.centre() - before;
+    if (auto* scroll = GetComponentInParent<UiScroll>(); scroll && glm::length(off) > 0.5f) {
+        scroll->ScrollBy(off / layout.scale());
+        layout = LayoutNow();
+        if (!LaidBoxOf(layout, control, &now)) return;
+        off = now.centre() - before;
+    }
+    if (glm::length(off) <= 0.5f) return;
+    // What scrolling could not make up, the page makes up by moving, as far as it stays whole in the
+    // room the menu has (the scroll view's, else the window).
+    auto* rt = GetComponent<RectTransform>();
+    PageBox page, room{{0, 0}, layout.windowSize()};
+    if (!rt || !LaidBoxOf(layout, gameObject(), &page) || rt->sizeDelta.x <= 0) return;
+    if (auto* scroll = GetComponentInParent<UiScroll>())
+        if (Transform* viewport = scroll->transform().parent()) LaidBoxOf(layout, viewport->gameObject(), &room);
+    glm::vec2 move = -off;
+    for (int axis = 0; axis < 2; ++axis) {
+        // A page already past the room's edge is not pushed further past it.
+        const float lo = std::min(0.0f, room.lo[axis] - page.lo[axis]);
+        const float hi = std::max(0.0f, room.hi[axis] - page.hi[axis]);
+        move[axis] = std::clamp(move[axis], lo, hi);
+    }
+    const float pixelsPerUnit = (page.hi.x - page.lo.x) / rt->sizeDelta.x;
+    if (pixelsPerUnit <= 0) return;
+    if (!moved_) home_ = rt->anchoredPosition;
+    moved_ = true;
+    // Window y runs down, the page's anchored position up.
+    rt->anchoredPosition += glm::vec2(move.x, -move.y) / pixelsPerUnit;
 }
 
 void GraphicsPage::TogglePalette() {

@@ -4,7 +4,14 @@
 // (the window applies it on its next frame) and into the per-user store, never into the save.
 //
 // The labels are designer-set and each may be absent; a button's label reads "NAME  VALUE".
+//
+// A new UI scale grows or shrinks the whole layout at once, which would carry the UI SCALE button
+// away from the pointer that pressed it: the page scrolls the menu (and, where the menu fits and
+// cannot scroll, moves itself, staying whole in the menu's room) so that the button's centre stays
+// where it was, and a player pressing again presses it again. Closing the page puts it back.
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/objects/Behaviour.h"
 #include "engine/objects/Ref.h"
@@ -35,6 +42,7 @@ public:
     void TogglePalette();
 
     void OnEnable() override { Refresh(); }
+    void OnDisable() override;
     // Writes every label from the settings as they are now.
     void Refresh();
 
@@ -46,6 +54,12 @@ public:
 
 private:
     void Changed();
+    // Scrolls or moves the page so that `control`, centred at `before` (window pixels) before the
+    // UI scale changed, is centred there again.
+    void KeepInPlace(GameObject& control, glm::vec2 before);
+
+    bool moved_ = false;
+    glm::vec2 home_{0};  // where the designer put the page
 };
 
 }  // namespace vorn

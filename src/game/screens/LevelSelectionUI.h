@@ -1,7 +1,7 @@
 #pragma once
 // Level selection's panels, labels and load bar (designer-set; each optional). unlockCoinsLabel
 // is the label of the unlock panel's coin option. defaultImage, lockedImage and loadProgressText
-// are held for the scene, not driven.
+// are held for the scene, not driven. modeName, under the grid's title, names the mode picked.
 #include <memory>
 
 #include "engine/objects/GameObject.h"
@@ -11,6 +11,9 @@
 #include "engine/ui/Text.h"
 
 namespace vorn {
+
+// The modes' names as their buttons show them, by mode index.
+inline constexpr const char* kModeNames[] = {"GT STUNTS", "MEGA RAMP", "IMPOSSIBLE", "RACE"};
 
 struct LevelSelectionUI {
     Ref<GameObject> loadingPanel, normalLevelPanel, specialLevelPanel, unlockPanel, modePanel, skyPanel;
@@ -22,6 +25,7 @@ struct LevelSelectionUI {
     Ref<Image> barFill;
     std::shared_ptr<Sprite> defaultImage, lockedImage;
     Ref<Text> loadProgressText;
+    Ref<Text> modeName;
 };
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include "game/screens/Vorn_LevelSelection.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
@@ -227,6 +228,9 @@ void Vorn_LevelSelection::SelectMode(int indexValue) {
         shownLevels = normalLevels + static_cast<int>(specialLevelProps.size());
         unlockedLevels = counters[indexValue];
     }
+    if (Text* name = levelSelectionUI.modeName.get())
+        name->text =
+            indexValue >= 0 && indexValue < static_cast<int>(std::size(kModeNames)) ? kModeNames[indexValue] : "";
     CheckLevelStatus();
     CheckSkyStatus();
     Show(levelSelectionUI.modePanel, false);

@@ -52,5 +52,32 @@ TEST_F(TimeSteps, ScaledAndUnscaledClocks) {
     EXPECT_EQ(Time::frameCount(), 60u);
 }
 
+// A hold stands scaled time and physics whatever the scale, and the scale set under it (a scene
+// waking up sets 1) is the one that runs after it. Frames count as held from the one after the
+// hold goes on to the one in which it comes off.
+TEST_F(TimeSteps, AHoldStandsScaledTimeAndKeepsTheScaleSetUnderIt) {
+    Time::SetTimeScale(0.5);
+    Frames(30);
+    const double scaled = Time::time();
+    Time::SetHeld(true);
+    EXPECT_FALSE(Time::frameHeld());  // this frame ran
+    EXPECT_EQ(Time::timeScale(), 0);
+    counter->steps = 0;
+    Frame();
+    EXPECT_TRUE(Time::frameHeld());
+    Time::SetTimeScale(1);
+    EXPECT_EQ(Time::timeScale(), 0);
+    Advance(3);
+    EXPECT_EQ(counter->steps, 0);
+    EXPECT_DOUBLE_EQ(Time::time(), scaled);
+    Time::SetHeld(false);
+    EXPECT_TRUE(Time::frameHeld());  // the frame began held
+    EXPECT_EQ(Time::timeScale(), 1);
+    Advance(1);
+    EXPECT_FALSE(Time::frameHeld());
+    EXPECT_EQ(counter->steps, 50);
+    EXPECT_NEAR(Time::time(), scaled + 1, 1e-6);
+}
+
 }  // namespace
 }  // namespace vorn

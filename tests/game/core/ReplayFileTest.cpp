@@ -57,6 +57,9 @@ ReplayRun MinuteOfDriving() {
     }
     run.events.push_back({3599, ReplayEvent::Kind::Click, 0, "PauseGame"});
     run.events.push_back({3599, ReplayEvent::Kind::Autopilot, 1, {}});
+    // A full-screen ad held the game for a while.
+    run.events.insert(run.events.begin() + 11, {151, ReplayEvent::Kind::Hold, 1, {}});
+    run.events.insert(run.events.begin() + 13, {170, ReplayEvent::Kind::Hold, 0, {}});
     return run;
 }
 
@@ -154,6 +157,11 @@ const BadRun kBadRuns[] = {
          r.events.push_back({4000, ReplayEvent::Kind::Controls, 1, {}});
      },
      "past the last frame"},
+    {"an event of a kind this build does not know",
+     [](ReplayRun& r) {
+         r.events.push_back({3599, static_cast<ReplayEvent::Kind>(6), 1, {}});
+     },
+     "unknown event"},
 };
 
 class ReplayFileBadRun : public ::testing::TestWithParam<BadRun> {};

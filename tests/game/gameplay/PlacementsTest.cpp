@@ -24,6 +24,7 @@ TEST_F(Placements, TheTutorialTeachesOnTheFirstPlayOfTheFirstLevelOnce) {
     Open(0, 0);
     auto* tutorial = FindObjectOfType<GameTutorial>();
     ASSERT_NE(tutorial, nullptr);
+    WaitForHandOver();  // it teaches the car once the player has it
     Frame();
     ASSERT_TRUE(tutorial->MsgPanel->activeSelf());
     EXPECT_TRUE(tutorial->Instruction[0]->activeSelf());

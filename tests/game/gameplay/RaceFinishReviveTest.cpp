@@ -75,6 +75,9 @@ TEST_F(RaceFinishRevive, OnlyADeathIsOfferedARevive) {
         Advance(1);
         EXPECT_EQ(gc->gameplay_UI.revivePanel->activeSelf(), c.offered);
         EXPECT_EQ(gc->gameplay_UI.levelFailPanel->activeSelf(), !c.offered);
+        // The result's interstitial holds the game until it closes: it plays out before the next race.
+        for (int i = 0; i < 60 * 30 && ads.simulator().showing(); ++i) Frame();
+        ASSERT_EQ(ads.simulator().showing(), nullptr);
     }
 }
 

@@ -63,6 +63,23 @@ protected:
         EXPECT_TRUE(b.lo.x >= -0.5f && b.lo.y >= -0.5f && b.hi.x <= window.x + 0.5f && b.hi.y <= window.y + 0.5f)
             << name << " runs off the window";
     }
+    // The whole of b's ink-high middle lies on a: the backing is under the line it backs.
+    static void ExpectCovers(const UiLayout& layout, const char* a, const char* b) {
+        HudBox ba = BoxOf(layout, a), bb = BoxOf(layout, b);
+        ASSERT_LT(ba.lo.x, ba.hi.x) << a << " is not laid out";
+        ASSERT_LT(bb.lo.x, bb.hi.x) << b << " is not laid out";
+        EXPECT_TRUE(ba.lo.x <= bb.lo.x + 0.5f && ba.hi.x >= bb.hi.x - 0.5f && ba.lo.y <= bb.lo.y + 0.5f &&
+                    ba.hi.y >= bb.hi.y - 0.5f)
+            << a << " does not back " << b;
+        // Drawn before it, so the line shows on top.
+        int ia = -1, ib = -1, i = 0;
+        for (const UiElement& e : layout.elements()) {
+            if (e.object && e.object->name == a) ia = i;
+            if (e.object && e.object->name == b) ib = i;
+            ++i;
+        }
+        EXPECT_LT(ia, ib) << a << " is drawn over " << b;
+    }
     static HudBox BoxOf(const UiLayout& layout, const char* name) {
         HudBox b;
         for (const UiElement& e : layout.elements())
@@ -98,6 +115,13 @@ TEST_P(HudMessagesLayout, MessagesOverTheRoadKeepApartAndOffTheControls) {
                                   "throttleButton", "handbrakeButton", "NitroDown"})
             ExpectApart(layout, "MsgPanel", other);
         ExpectOnWindow(layout, "MsgPanel", window);
+        // The key hints sit on their own dark strip, which keeps off the controls as the line does.
+        ExpectOnWindow(layout, "hudHintsBack", window);
+        for (const char* hint : {"hudHintsBack", "hudHints"})
+            for (const char* control :
+                 {"leftButton", "rightButton", "brakeButton", "throttleButton", "handbrakeButton", "NitroDown"})
+                ExpectApart(layout, hint, control);
+        ExpectCovers(layout, "hudHintsBack", "hudHints");
     }
 
     // Then everything that comes and goes in the middle at once.
@@ -148,6 +172,30 @@ protected:
         return panel ? CanvasGroup::AlphaAt(*panel) : 0.0f;
     }
 };
+
+TEST_F(LessonOverPanels, WaitsForTheCarThroughTheIntro) {
+    PlayerPrefs::DeleteKey(TutorialObjects::kShownKey);
+    Open(0, 0);
+    IntroCue& cue = Cue();
+    for (int i = 0; i < 30 && !cue.introStarted(); ++i) Frame();
+    ASSERT_TRUE(cue.introStarted());
+    // The player holds the throttle through the camera cuts: no lesson yet, and none taken as done.
+    engine.input.SetControl("throttle", true);
+    double elapsed = 0;
+    while (elapsed + 0.5 < GameplayCameras::kGoTime - 0.3) {
+        Advance(0.5);
+        elapsed += 0.5;
+        ASSERT_FALSE(cue.handedOver()) << elapsed << " s into the intro";
+        EXPECT_LT(LessonAlpha(), 0.05f) << "the lesson shows " << elapsed << " s into the intro";
+    }
+    engine.input.SetControl("throttle", false);
+    Advance(GameplayCameras::kGoTime - elapsed + 1.5);  // the hand-over, then past "GO!"
+    ASSERT_TRUE(cue.handedOver());
+    EXPECT_GT(LessonAlpha(), 0.95f) << "the lesson shows once the car is the player's";
+    GameObject* first = GameObject::Find("tutorialMessage_1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->activeInHierarchy()) << "its first message still waits to be done";
+}
 
 TEST_F(LessonOverPanels, LeavesThePauseAndTheResultsToThemselves) {
     PlayerPrefs::DeleteKey(TutorialObjects::kShownKey);

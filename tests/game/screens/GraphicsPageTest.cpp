@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,11 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiLayout.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/presentation/UiScaleSetting.h"
 #include "game/screens/GraphicsPage.h"
 #include "support/GameFixture.h"
 
@@ -94,6 +98,46 @@ TEST_F(GraphicsPageTest, OpensFromTheSettingsAndEachButtonStepsItsPartIntoTheSto
 
 // On a laptop's 1366x768 display, the sizes offered are those it has room for; a size stored from a
 // larger display steps on to one that fits. With the display unknown every size is offered.
+// Pressing UI SCALE again and again with the pointer kept still presses UI SCALE every time, through
+// every step and round to the first, though each step grows or shrinks the whole layout.
+TEST_F(GraphicsPageTest, RepeatedUiScalePressesStayOnTheButton) {
+    struct BackToFullScale {
+        ~BackToFullScale() { UiLayout::SetUserScalePercent(100); }
+    } backToFullScale;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine.device.SetScreenSize(w, h);
+        const glm::vec2 window(static_cast<float>(w), static_cast<float>(h));
+        UiScaleSetting::Set(UiScaleSetting::kSteps[0]);
+        Click("ShowSettingsPanel");
+        Click("ShowGraphicsPanel");
+        Frames(3);
+        auto centreOf = [&](const char* name) {
+            UiLayout layout;
+            layout.Build(engine.world, window);
+            const UiElement* e = layout.Find(*GameObject::Find(name));
+            EXPECT_NE(e, nullptr) << name;
+            return e ? (e->corners[0] + e->corners[2]) * 0.5f : glm::vec2(-1);
+        };
+        const glm::vec2 pointer = centreOf("CycleUiScale");
+        UiInput input;
+        const std::size_t steps = std::size(UiScaleSetting::kSteps);
+        for (std::size_t i = 1; i <= steps; ++i) {
+            UiLayout layout;
+            layout.Build(engine.world, window);
+            input.PointerDown(layout, pointer);
+            input.PointerUp(layout, pointer);
+            Frames(2);
+            const int want = UiScaleSetting::kSteps[i % steps];
+            ASSERT_EQ(UiScaleSetting::Current(), want) << "press " << i << " missed UI SCALE";
+            EXPECT_EQ(LabelOf("CycleUiScale"), "UI SCALE  " + std::to_string(want) + "%");
+        }
+        Click("HideGraphicsPanel");
+        Click("CloseSettings");
+        Frames(2);
+    }
+}
+
 TEST_F(GraphicsPageTest, WindowSizesAreThoseTheDisplayHasRoomFor) {
     Click("ShowSettingsPanel");
     Click("ShowGraphicsPanel");

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "game/core/Vorn_SaveLoad.h"
 
@@ -185,6 +186,48 @@ TEST_F(LevelSelection, EachModeShowsItsOwnCards) {
         for (auto& card : screen->levelCards) shown += card->gameObject().activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, normal[mode] + 1) << "mode " << mode;
         EXPECT_TRUE(screen->levelCards[static_cast<std::size_t>(normal[mode])]->gameObject().activeSelf());
+    }
+}
+
+// The grid says whose levels it shows, in the words of the mode's own button, on a line of its own
+// between the title and the cards.
+TEST_F(LevelSelection, TheGridNamesItsMode) {
+    Open();
+    const char* names[] = {"GT STUNTS", "MEGA RAMP", "IMPOSSIBLE", "RACE"};
+    // The modes' own buttons, read while their panel is up.
+    std::string buttons[4];
+    for (int mode = 0; mode < 4; ++mode) {
+        GameObject* label = GameObject::Find("SelectMode_" + std::to_string(mode) + "Label");
+        ASSERT_NE(label, nullptr);
+        buttons[mode] = label->GetComponent<Text>()->text;
+        EXPECT_EQ(buttons[mode], names[mode]);
+    }
+    for (int mode : {2, 0, 3, 1}) {
+        SCOPED_TRACE(mode);
+        screen->SelectMode(mode);
+        Frame();
+        GameObject* line = GameObject::Find("levelsMode");
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(line->activeInHierarchy());
+        EXPECT_EQ(line->GetComponent<Text>()->text, buttons[mode]);
+        UiLayout layout;
+        layout.Build(engine.world, {1280, 720});
+        auto box = [&](const char* name) {
+            const UiElement* e = layout.Find(*GameObject::Find(name));
+            EXPECT_NE(e, nullptr) << name;
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            if (e)
+                for (const glm::vec2& c : e->corners) {
+                    lo = glm::min(lo, c);
+                    hi = glm::max(hi, c);
+                }
+            return std::pair{lo, hi};
+        };
+        auto [lineLo, lineHi] = box("levelsMode");
+        auto [titleLo, titleHi] = box("levelsTitle");
+        auto [cardLo, cardHi] = box("LevelCard_0");
+        EXPECT_LE(titleHi.y, lineLo.y + 0.5f) << "under the title";
+        EXPECT_LE(lineHi.y, cardLo.y + 0.5f) << "above the cards";
     }
 }
 

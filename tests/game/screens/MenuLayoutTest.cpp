@@ -119,6 +119,53 @@ TEST_F(MenuLayout, MainMenuAndItsPopUps) {
     Press("CloseSettings");
 }
 
+// The settings' buttons line up: the three sound rows in one column (their pills in another), the
+// pages and switches one row of equal buttons, all below the title's row, at every window.
+TEST_F(MenuLayout, SettingsButtonsLineUp) {
+    Open("MyMainMenu");
+    Press("ShowSettingsPanel");
+    for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(700, 700), glm::vec2(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
+        UiLayout layout;
+        layout.Build(engine.world, window);
+        auto box = [&](const char* name) {
+            GameObject* g = GameObject::Find(name);
+            const UiElement* e = g ? layout.Find(*g) : nullptr;
+            EXPECT_NE(e, nullptr) << name;
+            return e ? BoxOf(*e) : Box{};
+        };
+        const float tolerance = 0.5f;
+        Box title = box("settingsTitle"), gear = box("settingsIcon");
+        const float titleBottom = std::max(title.hi.y, gear.hi.y);
+        // A column: the same left and right edges.
+        auto column = [&](std::initializer_list<const char*> names) {
+            Box first = box(*names.begin());
+            for (const char* n : names) {
+                Box b = box(n);
+                EXPECT_NEAR(b.lo.x, first.lo.x, tolerance) << n;
+                EXPECT_NEAR(b.hi.x, first.hi.x, tolerance) << n;
+                EXPECT_GT(b.lo.y, titleBottom) << n << " sits in the title's row";
+            }
+        };
+        column({"AdjustSound", "AdjustMusic", "AdjustVibration"});
+        column({"soundOn", "musicOn", "vibrationOn"});
+        // A row: the same top, bottom and width, evenly spaced, all under the title's row.
+        const char* row[] = {"ShowGraphicsPanel", "ShowControlsPanel", "ToggleFrameRate", "ToggleGhost"};
+        Box first = box(row[0]), second = box(row[1]);
+        const float step = second.lo.x - first.lo.x;
+        EXPECT_GT(step, first.hi.x - first.lo.x) << "apart";
+        for (int i = 0; i < 4; ++i) {
+            Box b = box(row[i]);
+            EXPECT_NEAR(b.lo.y, first.lo.y, tolerance) << row[i];
+            EXPECT_NEAR(b.hi.y, first.hi.y, tolerance) << row[i];
+            EXPECT_NEAR(b.hi.x - b.lo.x, first.hi.x - first.lo.x, tolerance) << row[i];
+            EXPECT_NEAR(b.lo.x - first.lo.x, step * static_cast<float>(i), tolerance) << row[i];
+            EXPECT_GT(b.lo.y, box("AdjustVibration").hi.y) << row[i] << " is not under the sound rows";
+        }
+    }
+    Press("CloseSettings");
+}
+
 TEST_F(MenuLayout, VehicleSelection) {
     Open("MyPlayerSelection");
     Check("vehicle selection");
