@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "engine/storage/Files.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/ads/MyAdsManager.h"
@@ -69,6 +70,7 @@ bool ReplayViewer::Open(const ReplayRun& run, const std::string& name) {
     double at = 0;
     for (std::uint32_t t : run_.ticks) ends_.push_back(at += static_cast<double>(t) * run_.time.tick);
     frames_.clear();
+    chase_ = nullptr;
     slots_.clear();
     slotOf_.clear();
     seen_.clear();
@@ -178,6 +180,7 @@ void ReplayViewer::Close() {
     engine.input.ReleaseAll();
     feeder_.reset();
     scratch_.reset();
+    chase_ = nullptr;
     open_ = false;
     app_.LetClockGo();
     if (windowJoins) windowJoins(true);
@@ -225,7 +228,13 @@ void ReplayViewer::Capture(std::size_t frame) {
         s.carRotation = car->transform().rotation();
         if (auto* vc = car->GetComponent<VehicleController>()) s.speed = vc->speed();
     }
-    if (Camera* cam = Camera::main()) {
+    // The chase view: the chase camera's rig follows the car from its first frame, its camera
+    // switched off while the intro's cameras cut; where the rig has no car yet, the main camera.
+    Camera* cam = nullptr;
+    if (!chase_) chase_ = FindObjectOfType<ChaseCamera>();
+    if (ChaseCamera* chase = chase_.get(); chase && chase->target() && chase->camera()) cam = chase->camera();
+    if (!cam) cam = Camera::main();
+    if (cam) {
         s.hasCamera = true;
         s.camera = {cam->transform().position(), cam->transform().rotation(), cam->fieldOfView};
     }

@@ -36,6 +36,7 @@
 namespace vorn {
 
 class App;
+class ChaseCamera;
 class GameManager;
 class Renderer;
 class ReplayRecorder;
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<ReplayScratchFolder> scratch_;
     std::unique_ptr<ReplayFeeder> feeder_;
     Ref<ReplayRecorder> recorder_;
+    Ref<ChaseCamera> chase_;  // the level's chase camera, once found
     std::vector<double> ends_;  // seconds of the recording at the end of each frame
     std::vector<Shown> frames_;
     std::vector<Slot> slots_;

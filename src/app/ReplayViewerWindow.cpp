@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/ReplayViewer.h"
 #include "engine/render/Camera.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "engine/window/UiRenderer.h"
 #include "engine/window/WindowSystem.h"
 
@@ -171,24 +172,40 @@ void ReplayViewerWindow::Show() {
     // Each renderer at its pose of the shown frame, and the camera there; the simulation's own
     // poses (it may have run ahead) are put back right after.
     system_.scene().shownPose = [&v](const Renderer& r, glm::mat4& m) { return v.ShownPose(r, m); };
+    // The shown view is drawn through one camera alone: the simulation may be ahead, in its intro
+    // with the chase camera off and a cut camera on, or past it.
+    auto view = v.ShownView();
     Camera* cam = Camera::main();
+    if (!cam)
+        if (auto* chase = FindObjectOfType<ChaseCamera>()) cam = chase->camera();
     glm::vec3 keptPosition{0};
     glm::quat keptRotation{1, 0, 0, 0};
     float keptFov = 60;
-    if (cam) {
+    std::vector<Camera*> switchedOff;
+    bool switchedOn = false;
+    if (cam && view) {
         keptPosition = cam->transform().localPosition();
         keptRotation = cam->transform().localRotation();
         keptFov = cam->fieldOfView;
-        if (auto view = v.ShownView()) {
-            cam->transform().SetPositionAndRotation(view->position, view->rotation);
-            cam->fieldOfView = view->fieldOfView;
+        cam->transform().SetPositionAndRotation(view->position, view->rotation);
+        cam->fieldOfView = view->fieldOfView;
+        for (Camera* other : Camera::AllCameras())
+            if (other != cam) {
+                other->SetEnabled(false);
+                switchedOff.push_back(other);
+            }
+        if (!cam->enabled()) {
+            cam->SetEnabled(true);
+            switchedOn = true;
         }
     }
     system_.Render();
-    if (cam) {
+    if (cam && view) {
         cam->transform().SetLocalPosition(keptPosition);
         cam->transform().SetLocalRotation(keptRotation);
         cam->fieldOfView = keptFov;
+        if (switchedOn) cam->SetEnabled(false);
+        for (Camera* other : switchedOff) other->SetEnabled(true);
     }
     system_.scene().shownPose = nullptr;
     system_.EndFrame();

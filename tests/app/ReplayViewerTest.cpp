@@ -196,6 +196,36 @@ TEST_F(ReplayViewerTest, ASeekLandsOnThePoseOfPlayingThroughBeforeAndAfterTheSim
     }
 }
 
+// The chase view is behind the car and above it, looking at it, from the first frame the car is
+// there: through the intro too, while the cut cameras have the screen in play and the chase
+// camera's own is off, and after the hand-over.
+TEST_F(ReplayViewerTest, TheChaseViewStandsBehindTheCarFromItsFirstFrame) {
+    ASSERT_FALSE(path_->empty());
+    auto app = MenuApp();
+    ReplayViewer& v = app->viewer();
+    ASSERT_TRUE(v.Open(*path_)) << v.message();
+    int checked = 0, beforeGo = 0;
+    bool handedOver = false;
+    for (std::size_t f = 0; f < v.frameCount() && !handedOver; ++f) {
+        v.Seek(FrameEnd(v, f));
+        auto pose = v.carPose();
+        if (!pose) continue;
+        if (v.runTime() > 1) handedOver = true;
+        if (v.runTime() == 0) ++beforeGo;
+        auto view = v.ShownView();
+        ASSERT_TRUE(view) << "no view at frame " << f;
+        glm::vec3 off = glm::inverse(pose->second) * (view->position - pose->first);
+        ASSERT_LT(off.z, -4) << "not behind the car at frame " << f;
+        ASSERT_GT(off.y, 1) << "not above the car at frame " << f;
+        glm::vec3 toCar = glm::normalize(pose->first - view->position);
+        ASSERT_GT(glm::dot(view->rotation * glm::vec3(0, 0, 1), toCar), 0.9f) << "looking away at frame " << f;
+        ++checked;
+    }
+    EXPECT_TRUE(handedOver);
+    EXPECT_GT(beforeGo, 30) << "the intro's frames";
+    EXPECT_GT(checked, beforeGo);
+}
+
 struct SpeedCase {
     double asked, played;
 };

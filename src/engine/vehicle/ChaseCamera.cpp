@@ -17,23 +17,29 @@ namespace vorn {
 namespace {
 
 constexpr float kSnapDistance = 40;
+constexpr float kTrailSpacing = 0.5f;  // units between the remembered points of the car's way
+constexpr std::size_t kTrailSamples = 64;  // enough way for the farthest the camera stands back
+constexpr float kAirGrace = 0.4f;  // seconds off the wheels before the view leaves the road's frame
+const glm::vec3 kWorldUp(0, 1, 0);
 
 // The car as it is drawn this frame, between its last two physics steps: following the stepped
 // pose would jerk the view at every frame that saw no step or two.
 struct CarPose {
     glm::vec3 position{0};
     glm::vec3 forward{0, 0, 1};
+    glm::vec3 up{0, 1, 0};
 };
 
 CarPose DrawnPoseOf(const VehicleController& car) {
-    CarPose pose{car.transform().position(), car.transform().forward()};
+    CarPose pose{car.transform().position(), car.transform().forward(), car.transform().up()};
     Engine& e = Engine::Current();
     PhysicsWorld* physics = e.physicsIfMade();
     Rigidbody* body = car.rigidbody();
     if (!physics || !body) return pose;
     glm::vec3 p;
     glm::quat q;
-    if (physics->DrawnPose(*body, static_cast<float>(e.time.StepFraction()), p, q)) pose = {p, q * glm::vec3(0, 0, 1)};
+    if (physics->DrawnPose(*body, static_cast<float>(e.time.StepFraction()), p, q))
+        pose = {p, q * glm::vec3(0, 0, 1), q * glm::vec3(0, 1, 0)};
     return pose;
 }
 
@@ -62,13 +68,17 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
     return out;
 }
 
-glm::quat ChaseLookRotation(const glm::vec3& forward) {
+glm::quat ChaseLookRotation(const glm::vec3& forward, glm::vec3 up) {
     glm::vec3 f = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
-    glm::vec3 up(0, 1, 0);
-    if (std::abs(glm::dot(f, up)) > 0.999f) up = glm::vec3(0, 0, 1);
+    if (std::abs(glm::dot(f, up)) > 0.999f) up = std::abs(f.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
     glm::vec3 r = glm::normalize(glm::cross(up, f));
     glm::vec3 u = glm::cross(f, r);
     return glm::quat_cast(glm::mat3(r, u, f));
+}
+
+float ChaseSmoothstep(float from, float to, float x) {
+    float t = std::clamp((x - from) / std::max(to - from, 1e-4f), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
 }
 
 }  // namespace
@@ -129,19 +139,86 @@ glm::vec3 ChaseCamera::DesiredPosition(const VehicleController& car, float& fov)
     fov = useFixedFieldOfView ? fixedFieldOfView
                               : minFieldOfView +
             (maxFieldOfView - minFieldOfView) * std::clamp(speed / std::max(1.0f, car.maxspeed), 0.0f, 1.0f);
-    return ct.position + glm::vec3(0, height, 0) + back * d;
+    glm::vec3 level = ct.position + glm::vec3(0, height, 0) + back * d;
+    if (roadFrame_ <= 0) return level;
+    // Turned with the road: above the way the car came, along the road's up there, which inside a
+    // loop is towards its middle, on the side the car drives on.
+    glm::vec3 upThere;
+    glm::vec3 behind = Behind(d, ct.position, ct.forward, upThere);
+    return glm::mix(level, behind + upThere * height, roadFrame_);
+}
+
+void ChaseCamera::Remember(const glm::vec3& position, const glm::vec3& up) {
+    if (!trail_.empty() && glm::distance(trail_.front().position, position) < kTrailSpacing) return;
+    trail_.push_front({position, up});
+    while (trail_.size() > kTrailSamples) trail_.pop_back();
+}
+
+glm::vec3 ChaseCamera::Behind(float back, const glm::vec3& carPosition, const glm::vec3& carForward,
+                              glm::vec3& upThere) const {
+    glm::vec3 at = carPosition;
+    upThere = carUp_;
+    float left = back;
+    for (const TrailSample& s : trail_) {
+        float step = glm::distance(at, s.position);
+        if (step >= left && step > 1e-5f) {
+            float t = left / step;
+            glm::vec3 u = glm::mix(upThere, s.up, t);
+            if (glm::length(u) > 1e-4f) upThere = glm::normalize(u);
+            return glm::mix(at, s.position, t);
+        }
+        left -= step;
+        at = s.position;
+        upThere = s.up;
+    }
+    // Not that much way yet (just placed): on along the way's last stretch, or straight back.
+    glm::vec3 dir = -carForward;
+    if (trail_.size() >= 2) {
+        glm::vec3 d = trail_[trail_.size() - 1].position - trail_[trail_.size() - 2].position;
+        if (glm::length(d) > 1e-4f) dir = glm::normalize(d);
+    }
+    return at + dir * left;
+}
+
+void ChaseCamera::UpdateRoadFrame(const glm::vec3& carUp, bool onWheels, float dt) {
+    airborne_ = onWheels ? 0 : airborne_ + dt;
+    if (dt > 0) {
+        glm::vec3 u = carUp_ + (carUp - carUp_) * (1.0f - std::exp(-dt / 0.1f));
+        carUp_ = glm::length(u) > 1e-3f ? glm::normalize(u) : carUp;
+    } else {
+        carUp_ = carUp;
+    }
+    float lean = glm::degrees(std::acos(std::clamp(glm::dot(carUp_, kWorldUp), -1.0f, 1.0f)));
+    float wanted = airborne_ < kAirGrace ? ChaseSmoothstep(roadFrameFrom, roadFrameFull, lean) : 0.0f;
+    roadFrame_ =
+        dt > 0 ? roadFrame_ + (wanted - roadFrame_) * (1.0f - std::exp(-dt / std::max(roadFrameTime, 1e-3f))) : wanted;
+    if (roadFrame_ < 1e-3f) roadFrame_ = 0;
+    // The vertical turned towards the car's up by that much. Upside down the axis is the last one
+    // it had, so that the view never flips over the top.
+    glm::vec3 axis = glm::cross(kWorldUp, carUp_);
+    if (glm::length(axis) > 0.05f) tiltAxis_ = glm::normalize(axis);
+    up_ = glm::angleAxis(glm::radians(lean) * roadFrame_, tiltAxis_) * kWorldUp;
 }
 
 // Ahead of the car along its nose while the wheels are down (down a slope the view dips with the
-// road); in the air, ahead along the camera's own heading.
+// road), along the camera's own heading in the air or nose up or down; turned with the road,
+// along the nose.
 glm::vec3 ChaseCamera::LookPoint(const VehicleController& car) const {
     const CarPose ct = DrawnPoseOf(car);
     glm::vec3 ahead = ct.forward;
-    if (!car.isGrounded() || std::abs(ahead.y) > 0.7f) {
-        float yaw = glm::radians(yaw_);
-        ahead = glm::vec3(std::sin(yaw), 0, std::cos(yaw));
+    float yaw = glm::radians(yaw_);
+    glm::vec3 heading(std::sin(yaw), 0, std::cos(yaw));
+    if (!car.isGrounded()) {
+        ahead = heading;
+    } else {
+        // Going steeper the aim slides over to the heading, rather than jumping there.
+        float k = ChaseSmoothstep(0.55f, 0.85f, std::abs(ahead.y));
+        glm::vec3 mixed = glm::mix(ahead, heading, k);
+        ahead = glm::length(mixed) > 1e-3f ? glm::normalize(mixed) : heading;
     }
-    return ct.position + glm::vec3(0, lookHeight, 0) + ahead * lookAhead;
+    glm::vec3 level = ct.position + glm::vec3(0, lookHeight, 0) + ahead * lookAhead;
+    if (roadFrame_ <= 0) return level;
+    return glm::mix(level, ct.position + up_ * lookHeight + ct.forward * lookAhead, roadFrame_);
 }
 
 void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car, float dt) {
@@ -150,7 +227,7 @@ void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car,
     if (avoidObstacles) {
         // Pull in before a wall between the car and the camera: at once, so that the wall never
         // hides the car, then back out gently, so that a ray grazing the road does not shake it.
-        glm::vec3 from = DrawnPoseOf(car).position + glm::vec3(0, lookHeight, 0);
+        glm::vec3 from = DrawnPoseOf(car).position + up_ * lookHeight;
         glm::vec3 dir = at - from;
         float len = glm::length(dir);
         RaycastHit hit;
@@ -168,7 +245,7 @@ void ChaseCamera::Place(const glm::vec3& position, const VehicleController& car,
         else if (len > 1e-4f)
             at = from + dir / len * pull_;
     }
-    transform().SetPositionAndRotation(at, ChaseLookRotation(look - at));
+    transform().SetPositionAndRotation(at, ChaseLookRotation(look - at, up_));
 }
 
 void ChaseCamera::SnapToTarget() {
@@ -179,6 +256,10 @@ void ChaseCamera::SnapToTarget() {
     if (f.x * f.x + f.z * f.z > 0.01f) yaw_ = glm::degrees(std::atan2(f.x, f.z));
     yawVelocity_ = 0;
     tilt_ = 0;
+    trail_.clear();
+    airborne_ = 0;
+    UpdateRoadFrame(drawn.up, car->isGrounded(), 0);
+    Remember(drawn.position, drawn.up);
     float fov = 0;
     position_ = DesiredPosition(*car, fov);
     velocity_ = glm::vec3(0);
@@ -223,6 +304,10 @@ void ChaseCamera::LateUpdate() {
     }
     lastTarget_ = p;
     float dt = static_cast<float>(e.time.DeltaTime());
+    if (dt > 0) {
+        Remember(p, ct.up);
+        UpdateRoadFrame(ct.up, car->isGrounded(), dt);
+    }
 
     // Orbit: drags turn it; untouched for a while, it swings back behind a moving car.
     bool dragging = dragArea && dragArea->pressed();
@@ -246,11 +331,12 @@ void ChaseCamera::LateUpdate() {
         return;
     }
 
-    // Heading: the car's, lagging; in the air, or pointing up or down, it holds.
+    // Heading: the car's, lagging; in the air, pointing up or down, or upside down over the top of
+    // a loop (where its nose points back the way it came), it holds.
     bool grounded = car->isGrounded();
     glm::vec3 f = ct.forward;
     float flat = std::sqrt(f.x * f.x + f.z * f.z);
-    if (grounded && flat > 0.5f) {
+    if (grounded && flat > 0.5f && carUp_.y > 0.2f) {
         float wanted = glm::degrees(std::atan2(f.x, f.z));
         float target = yaw_ + WrapDegrees(wanted - yaw_);
         yaw_ = WrapDegrees(SmoothDamp(yaw_, target, yawVelocity_, headingSmoothTime, dt));

@@ -16,6 +16,13 @@
 // the car whenever the camera comes back on (the hand-over after an intro, the end of a cut-away):
 // from behind, looking along the road. Every follow eases by a time constant on the scaled clock,
 // as the car moves; the pivot swing and the orbit's return run on the real clock.
+//
+// On a road that leans far from level (a loop, a wall) the view turns with the road instead: the
+// camera's up becomes the car's, and it rides above the way the car came, so that inside a loop
+// it stays on the road's open side rather than behind the road curving up over the car. It eases
+// into that frame as the road tilts and back to the level chase once the car is level again.
+#include <deque>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -51,6 +58,11 @@ public:
     float orbitReturnSpeed = 90;  // degrees per second, while the car drives
     float dragSensitivity = 0.25f;  // degrees per UI pixel
     float pivotSwitchTime = 0.35f;  // real seconds to swing to a new pivot; 0 at once
+    // Degrees the car's up leans off the vertical at which the view starts turning with the road,
+    // and at which it has turned all the way; the banks and ramps of an ordinary road stay below.
+    float roadFrameFrom = 35;
+    float roadFrameFull = 60;
+    float roadFrameTime = 0.25f;  // seconds to ease into or out of the road's frame
     bool avoidObstacles = true;
     LayerMask obstacleLayers = Layers::kDefaultRaycastLayers;
     Ref<TouchDragArea> dragArea;
@@ -74,6 +86,15 @@ private:
     glm::vec3 DesiredPosition(const VehicleController& car, float& fov) const;
     void Place(const glm::vec3& position, const VehicleController& car, float dt);
     glm::vec3 LookPoint(const VehicleController& car) const;
+    // The road-frame follow: where the car was `back` units ago along its way, and its up there.
+    void Remember(const glm::vec3& position, const glm::vec3& up);
+    glm::vec3 Behind(float back, const glm::vec3& carPosition, const glm::vec3& carForward, glm::vec3& upThere) const;
+    void UpdateRoadFrame(const glm::vec3& carUp, bool onWheels, float dt);
+
+    struct TrailSample {
+        glm::vec3 position;
+        glm::vec3 up;
+    };
 
     Ref<Transform> pivot_;
     Ref<Camera> camera_;
@@ -91,6 +112,12 @@ private:
     glm::vec3 pivotFromPosition_{0}, pivotToPosition_{0};
     glm::quat pivotFromRotation_{1, 0, 0, 0}, pivotToRotation_{1, 0, 0, 0};
     float pivotBlend_ = 1;
+    std::deque<TrailSample> trail_;  // newest first, a sample every little way
+    float roadFrame_ = 0;  // 0: the level chase; 1: turned with the road
+    glm::vec3 carUp_{0, 1, 0};  // the car's up, eased
+    glm::vec3 up_{0, 1, 0};  // the camera's up: the vertical turned towards carUp_ by roadFrame_
+    glm::vec3 tiltAxis_{1, 0, 0};  // the last axis the vertical turned about
+    float airborne_ = 0;  // seconds since the wheels were last down
 };
 
 }  // namespace vorn

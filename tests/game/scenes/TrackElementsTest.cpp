@@ -19,8 +19,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/Files.h"
 #include "engine/time/Time.h"
+#include "engine/vehicle/ChaseCamera.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/Autopilot.h"
 #include "game/gameplay/BoostPad.h"
@@ -164,6 +167,96 @@ constexpr ElementRun kElementRuns[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ElementDrive, ::testing::ValuesIn(kElementRuns), ElementRunName);
+
+// Through a loop the chase camera stays on the road's open side, behind the car as the road turns
+// it over: from the camera the car and the road just ahead are in the frame with nothing between,
+// the view turns smoothly (no flip over the top), and once the car is level again the camera is
+// back behind it, upright.
+TEST_F(TrackElements, TheChaseCameraKeepsTheCarAndTheRoadAheadInViewThroughALoop) {
+    for (ElementDriver driver : {ElementDriver::Autopilot, ElementDriver::Eyes}) {
+        SCOPED_TRACE(driver == ElementDriver::Autopilot ? "autopilot" : "eyes");
+        engine.scenes.LoadBuilt(driver == ElementDriver::Autopilot ? "LoopA" : "LoopB", [] {});
+        Lay("loop.json");
+        if (driver == ElementDriver::Autopilot) {
+            vc->gameObject().AddComponent<Autopilot>();
+        } else {
+            vc->externalController = false;
+            vc->gameObject().AddComponent<RoadEyesDriver>();
+        }
+        auto* line = level->GetComponent<RacingLine>();
+        ASSERT_NE(line, nullptr);
+        ChaseCamera& chase = *GameObject::Create("ChaseCamera").AddComponent<ChaseCamera>();
+        chase.playerCar = vc;
+        Camera& cam = *chase.camera();
+        PhysicsWorld& world = engine.physics();
+        auto seen = [&](const glm::vec3& point, glm::vec2& ndc) {
+            glm::vec4 c = cam.ProjectionMatrix(16.0f / 9.0f) * cam.ViewMatrix() * glm::vec4(point, 1);
+            if (c.w <= 1e-4f) return false;
+            ndc = glm::vec2(c) / c.w;
+            return std::abs(ndc.x) < 1 && std::abs(ndc.y) < 1;
+        };
+        // What lies between the camera and a point, other than the car.
+        auto blocked = [&](const glm::vec3& point, float slack) {
+            glm::vec3 from = cam.transform().position();
+            glm::vec3 d = point - from;
+            float len = glm::length(d);
+            RaycastHit hit;
+            return len > slack &&
+                world.Raycast(from, d, hit, len - slack, Layers::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore,
+                              vc->rigidbody());
+        };
+        int at = 0, inLoop = 0;
+        bool overTheTop = false, out = false;
+        glm::vec3 lastUp = cam.transform().up(), lastForward = cam.transform().forward();
+        double end = Now() + 25, left = 0;
+        while (Now() < end && !zones->Saw("Finish")) {
+            Frame();
+            glm::vec3 up = cam.transform().up(), forward = cam.transform().forward();
+            float turnUp = glm::degrees(std::acos(std::clamp(glm::dot(up, lastUp), -1.0f, 1.0f)));
+            float turnForward = glm::degrees(std::acos(std::clamp(glm::dot(forward, lastForward), -1.0f, 1.0f)));
+            lastUp = up;
+            lastForward = forward;
+            glm::vec3 p = vc->transform().position();
+            at = line->Nearest(p, std::max(0, at - 5), 40);
+            const bool looping = line->points[static_cast<std::size_t>(at)].kind == RacingLineKind::Loop;
+            if (!looping && inLoop == 0) continue;
+            if (looping) {
+                ++inLoop;
+                if (vc->transform().up().y < -0.5f) overTheTop = true;
+            } else if (!out) {
+                out = true;
+                left = Now();
+            }
+            const std::string where = glm::to_string(p) + " camera " + glm::to_string(cam.transform().position());
+            if (std::getenv("VORN_CAM_TRACE"))
+                std::cout << Now() << " car " << glm::to_string(p) << " up " << glm::to_string(vc->transform().up())
+                          << " g " << vc->isGrounded() << " cam " << glm::to_string(cam.transform().position())
+                          << " up " << glm::to_string(up) << " turn " << turnUp << " " << turnForward << "\n";
+            ASSERT_LT(turnUp, 6) << "the view flips at " << where;
+            ASSERT_LT(turnForward, 8) << "the view jerks at " << where;
+            glm::vec3 body = p + vc->transform().up() * 0.6f;
+            glm::vec2 ndc;
+            ASSERT_TRUE(seen(body, ndc)) << "the car is out of the frame at " << where << ": " << glm::to_string(ndc);
+            ASSERT_FALSE(blocked(body, 1.5f)) << "the road hides the car at " << where;
+            // The road a few units on: in the frame, seen from its driving side.
+            const RacingLinePoint& ahead = line->points[static_cast<std::size_t>(line->Ahead(at, 6))];
+            ASSERT_TRUE(seen(ahead.position, ndc))
+                << "the road ahead is out of the frame at " << where << ": " << glm::to_string(ndc);
+            ASSERT_FALSE(blocked(ahead.position, 1.5f)) << "the road ahead is hidden at " << where;
+            if (out && Now() - left > 1.5) break;
+        }
+        EXPECT_GT(inLoop, 60) << "never went round";
+        EXPECT_TRUE(overTheTop);
+        ASSERT_TRUE(out) << "never came out";
+        // Level again: upright behind the car.
+        Drive(1.0, [] {});
+        glm::vec3 off = vc->transform().InverseTransformPoint(cam.transform().position());
+        EXPECT_LT(off.z, -5) << glm::to_string(off);
+        EXPECT_NEAR(off.x, 0, 1.5f) << glm::to_string(off);
+        EXPECT_GT(cam.transform().up().y, 0.9f);
+        EXPECT_GT(glm::dot(cam.transform().right(), vc->transform().right()), 0.95f);
+    }
+}
 
 // Every element is drawn where it collides: the racing line lies on colliders and on drawn road
 // all the way through each fixture (a loop's own stretch aside), and no road passes too close over
