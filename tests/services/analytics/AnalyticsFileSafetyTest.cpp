@@ -47,9 +47,12 @@ TEST(AnalyticsFileSafety, TheReaderSkipsATornLine) {
 
 TEST(AnalyticsFileSafety, TheFileRotatesAtItsCapKeepingOnePreviousFile) {
     test::TempFolder dir;
-    ASSERT_TRUE(WriteFileAtomic(Path(dir), std::string(200, 'x') + "\n", nullptr));
+    // Built by appending: GCC 12 warns falsely on a string-plus-literal here.
+    std::string old(200, 'x');
+    old.push_back('\n');
+    ASSERT_TRUE(WriteFileAtomic(Path(dir), old, nullptr));
     LogOne(dir, 100);
-    EXPECT_EQ(ReadFile(PreviousFilePath(Path(dir))), std::string(200, 'x') + "\n");
+    EXPECT_EQ(ReadFile(PreviousFilePath(Path(dir))), old);
     EXPECT_EQ(LocalAnalyticsService::ReadFileLines(Path(dir)).size(), 1u);
 }
 
