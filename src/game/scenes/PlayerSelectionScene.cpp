@@ -1,6 +1,7 @@
 #include "game/scenes/PlayerSelectionScene.h"
 
 #include "engine/Engine.h"
+#include "game/core/JsonField.h"
 #include "game/scenes/AdsObjects.h"
 #include "game/scenes/Content.h"
 #include "game/scenes/SceneSounds.h"
@@ -46,13 +47,14 @@ std::vector<PlayerProperties> VehiclesFromContent(const nlohmann::json& object) 
         p.playerName = v["playerName"].get<std::string>();
         p.isLocked = v["isLocked"].get<bool>();
         // Optional fields keep their defaults when missing or of the wrong kind.
-        std::string unlock = v.contains("unlockType") && v["unlockType"].is_string()
-            ? v["unlockType"].get<std::string>()
-            : std::string("withCoins");
+        std::string unlock = "withCoins", why;
+        if (!JsonField::Read(v, "unlockType", unlock, &why))
+            Engine::Current().log.Error(where + ": " + why + "; its default is used");
+        if (!JsonField::Read(v, "updateNow", p.updateNow, &why))
+            Engine::Current().log.Error(where + ": " + why + "; its default is used");
         p.unlockType = unlock == "none" ? UnlockType::none
             : unlock == "withVideo"     ? UnlockType::withVideo
                                         : UnlockType::withCoins;
-        p.updateNow = v.contains("updateNow") && v["updateNow"].is_boolean() && v["updateNow"].get<bool>();
         out.push_back(std::move(p));
     }
     return out;
