@@ -1,6 +1,6 @@
 #include "game/core/Vorn_SaveLoad.h"
 
-#include <openssl/evp.h>
+#include "game/core/Sha256.h"
 
 #include "engine/Engine.h"
 #include "engine/storage/BoundedJson.h"
@@ -203,20 +203,9 @@ void Vorn_SaveLoad::DeleteProgress() {
 // ---- digest ----------------------------------------------------------------------------------
 
 std::string Vorn_SaveLoad::HashGenerator(std::string_view saveContent) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(saveContent.data(), saveContent.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-        Log::error("SHA-256 failed; the save is written without a digest");
-        return {};
-    }
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    std::string digest = Sha256Hex(saveContent);
+    if (digest.empty()) Log::error("SHA-256 failed; the save is written without a digest");
+    return digest;
 }
 
 }  // namespace vorn

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <random>
 
-#include <openssl/evp.h>
+#include "game/core/Sha256.h"
 
 #include "Version.h"
 #include "engine/Engine.h"
@@ -38,19 +38,6 @@ std::string TwoDigits(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%02d", n);
     return b;
-}
-
-std::string Sha256Hex(const std::string& bytes) {
-    unsigned char d[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), d, &n, EVP_sha256(), nullptr) != 1) return {};
-    std::string hex;
-    char b[3];
-    for (unsigned int i = 0; i < n; ++i) {
-        std::snprintf(b, sizeof b, "%02x", d[i]);
-        hex += b;
-    }
-    return hex;
 }
 
 std::uint8_t HeldControls(const Input& in) {

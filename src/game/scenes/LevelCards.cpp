@@ -1,6 +1,6 @@
 #include "game/scenes/LevelCards.h"
 
-#include <openssl/evp.h>
+#include "game/core/Sha256.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,19 +17,6 @@ namespace {
 
 constexpr std::size_t kCardIndexBytes = std::size_t{1} << 20;
 constexpr std::size_t kCardLayoutBytes = std::size_t{4} << 20;
-
-std::string CardKeyHex(const std::string& bytes) {
-    unsigned char d[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), d, &n, EVP_sha256(), nullptr) != 1) return {};
-    std::string hex;
-    char b[3];
-    for (unsigned int i = 0; i < n; ++i) {
-        std::snprintf(b, sizeof b, "%02x", d[i]);
-        hex += b;
-    }
-    return hex;
-}
 
 std::string CardStem(const std::string& layoutFile) {
     std::string stem = std::filesystem::path(layoutFile).stem().string();
@@ -67,7 +54,7 @@ std::string Key(int mode, const LevelEntry& entry) {
     keyed += std::to_string(kHeight);
     keyed += '\n';
     keyed += *bytes;
-    return CardKeyHex(keyed);
+    return Sha256Hex(keyed);
 }
 
 std::vector<std::pair<std::string, std::string>> ReadIndex(int mode) {
